@@ -96,7 +96,7 @@ PcmClip SkinSelect(int rate, int) {
 
 PcmClip SkinCirculate(int rate, int) {
     // Plays as often as every 0.05 s during the roulette, so it must be over before the next tick.
-    SynthBuffer b(rate, 0.05f);
+    SynthBuffer b(rate, 0.045f);
     b.Add({.freq = 2100.0f, .freqEnd = 1500.0f, .sweep = 0.015f, .gain = 0.5f, .env = Pluck(0.028f, 0.008f)});
     b.Add({.wave = Waveform::Noise, .gain = 0.18f, .env = Pluck(0.006f, 0.003f), .highPass = 3000.0f});
     return b.Finish(0.42f);
@@ -216,7 +216,7 @@ PcmClip CharacterDead2(int rate, int) {
         b.Add(body);
     }
     b.Reverb(0.4f, 0.5f, 0.15f);
-    return b.Finish(0.5f);
+    return b.Finish(0.45f);
 }
 
 PcmClip CharacterGoal(int rate, int) {

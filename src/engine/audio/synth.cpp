@@ -13,7 +13,7 @@ constexpr float TWO_PI = 2.0f * std::numbers::pi_v<float>;
 
 // sin(2*pi*phase) for phase in [0, 1); a short odd polynomial is far below audible error and
 // keeps start-up synthesis cheap.
-float SinePhase(float phase) {
+inline float SinePhase(float phase) {
     float q = phase - 0.5f;  // sin(2*pi*phase) = -sin(2*pi*q), q in [-0.5, 0.5)
     if (q > 0.25f) q = 0.5f - q;
     if (q < -0.25f) q = -0.5f - q;
@@ -24,7 +24,7 @@ float SinePhase(float phase) {
 }
 
 // Polynomial band-limited step: rounds the corners of hard edges so high notes do not alias.
-float PolyBlep(float t, float dt) {
+inline float PolyBlep(float t, float dt) {
     if (t < dt) {
         t /= dt;
         return t + t - t * t - 1.0f;
@@ -36,54 +36,69 @@ float PolyBlep(float t, float dt) {
     return 0.0f;
 }
 
-float Wrap(float phase) {
-    return phase - std::floor(phase);
+inline float WrapOnce(float phase) {
+    return phase >= 1.0f ? phase - 1.0f : phase;
 }
 
-float Oscillate(Waveform wave, float phase, float dt, float duty, uint32_t& noise) {
-    switch (wave) {
-        case Waveform::Sine:
-            return SinePhase(phase);
-        case Waveform::Triangle: {
-            const float p = Wrap(phase + 0.25f);
-            return 1.0f - 4.0f * std::fabs(p - 0.5f);
-        }
-        case Waveform::Square: {
-            float v = phase < duty ? 1.0f : -1.0f;
-            v += PolyBlep(phase, dt);
-            v -= PolyBlep(Wrap(phase + 1.0f - duty), dt);
-            return v - (2.0f * duty - 1.0f);
-        }
-        case Waveform::Saw:
-            return 2.0f * phase - 1.0f - PolyBlep(phase, dt);
-        case Waveform::Noise:
-            noise ^= noise << 13;
-            noise ^= noise >> 17;
-            noise ^= noise << 5;
-            return static_cast<float>(static_cast<int32_t>(noise)) / 2147483648.0f;
+template <Waveform WAVE>
+inline float Oscillate(float phase, float dt, float duty, uint32_t& noise) {
+    if constexpr (WAVE == Waveform::Sine) {
+        return SinePhase(phase);
+    } else if constexpr (WAVE == Waveform::Triangle) {
+        const float p = WrapOnce(phase + 0.25f);
+        return 1.0f - 4.0f * std::fabs(p - 0.5f);
+    } else if constexpr (WAVE == Waveform::Square) {
+        float v = phase < duty ? 1.0f : -1.0f;
+        v += PolyBlep(phase, dt);
+        v -= PolyBlep(WrapOnce(phase + 1.0f - duty), dt);
+        return v - (2.0f * duty - 1.0f);
+    } else if constexpr (WAVE == Waveform::Saw) {
+        return 2.0f * phase - 1.0f - PolyBlep(phase, dt);
+    } else {
+        noise ^= noise << 13;
+        noise ^= noise >> 17;
+        noise ^= noise << 5;
+        return static_cast<float>(static_cast<int32_t>(noise)) * (1.0f / 2147483648.0f);
     }
-    return 0.0f;
 }
 
-float AttackDecay(const Envelope& env, float t) {
-    if (t < env.attack) return t / env.attack;
-    const float x = (t - env.attack) / std::max(env.decay, 1e-4f);
-    if (x >= 1.0f) return env.sustain;
-    const float k = 1.0f - x;
-    return env.sustain + (1.0f - env.sustain) * k * k;
-}
+// The envelope with its divisions done once per voice.
+class EnvelopeShape {
+public:
+    EnvelopeShape(const Envelope& env, float gate)
+        : attack_(std::max(env.attack, 1e-4f)),
+          decayEnd_(attack_ + std::max(env.decay, 1e-4f)),
+          gate_(gate),
+          sustain_(env.sustain),
+          inverseAttack_(1.0f / attack_),
+          inverseDecay_(1.0f / std::max(env.decay, 1e-4f)),
+          inverseRelease_(1.0f / std::max(env.release, 1e-4f)),
+          gateLevel_(AttackDecay(gate)) {}
 
-float EnvelopeLevel(const Envelope& env, float gate, float t) {
-    if (t < gate) return AttackDecay(env, t);
-    const float r = (t - gate) / std::max(env.release, 1e-4f);
-    if (r >= 1.0f) return 0.0f;
-    const float k = 1.0f - r;
-    return AttackDecay(env, gate) * k * k;
-}
+    float Level(float t) const {
+        if (t < gate_) return AttackDecay(t);
+        const float r = (t - gate_) * inverseRelease_;
+        if (r >= 1.0f) return 0.0f;
+        const float k = 1.0f - r;
+        return gateLevel_ * k * k;
+    }
+
+private:
+    float AttackDecay(float t) const {
+        if (t < attack_) return t * inverseAttack_;
+        if (t >= decayEnd_) return sustain_;
+        const float k = 1.0f - (t - attack_) * inverseDecay_;
+        return sustain_ + (1.0f - sustain_) * k * k;
+    }
+
+    float attack_, decayEnd_, gate_, sustain_;
+    float inverseAttack_, inverseDecay_, inverseRelease_;
+    float gateLevel_;
+};
 
 // One-pole smoothing coefficient; w / (1 + w) stays stable and close to 1 - exp(-w) where it matters.
-float OnePoleCoefficient(float hz, int sampleRate) {
-    const float w = TWO_PI * hz / static_cast<float>(sampleRate);
+float OnePoleCoefficient(float hz, float sampleRate) {
+    const float w = TWO_PI * std::min(hz, sampleRate * 0.45f) / sampleRate;
     return w / (1.0f + w);
 }
 
@@ -107,6 +122,64 @@ void OnePoleHighPass(std::vector<float>& samples, float a) {
     }
 }
 
+// Everything a voice needs per sample, worked out once.
+struct VoicePlan {
+    size_t first = 0;
+    size_t count = 0;
+    float secondsPerFrame = 0.0f;
+    float gainLeft = 0.0f, gainRight = 0.0f;
+    float freq = 0.0f, freqStep = 1.0f;
+    size_t sweepFrames = 0;
+    float vibratoDepth = 0.0f, vibratoStep = 0.0f;
+    float cutoff = 0.0f, cutoffStep = 1.0f;
+    float highPassA = 0.0f;
+    float duty = 0.5f;
+    uint32_t seed = 1;
+};
+
+template <Waveform WAVE>
+void RenderVoice(const VoicePlan& plan, const EnvelopeShape& envelope, float sampleRate, float* left,
+                 float* right) {
+    uint32_t noise = plan.seed;
+    float freq = plan.freq;
+    float phase = 0.0f;
+    float vibratoPhase = 0.0f;
+    float cutoff = plan.cutoff;
+    float lowA = cutoff > 0.0f ? OnePoleCoefficient(cutoff, sampleRate) : 0.0f;
+    const bool sweepingCutoff = plan.cutoffStep != 1.0f;
+    float lowState = 0.0f;
+    float highState = 0.0f;
+    for (size_t i = 0; i < plan.count; ++i) {
+        float instant = freq;
+        if (plan.vibratoStep > 0.0f) {
+            // exp(x) as 1 + x + x^2 / 2: exact enough for a vibrato of a few cents.
+            const float x = plan.vibratoDepth * SinePhase(vibratoPhase);
+            instant *= 1.0f + x + 0.5f * x * x;
+            vibratoPhase = WrapOnce(vibratoPhase + plan.vibratoStep);
+        }
+        const float dt = std::min(instant * plan.secondsPerFrame, 0.5f);
+        float sample = Oscillate<WAVE>(phase, dt, plan.duty, noise);
+        phase = WrapOnce(phase + dt);
+        if (i < plan.sweepFrames) freq *= plan.freqStep;
+
+        if (lowA > 0.0f) {
+            lowState += lowA * (sample - lowState);
+            sample = lowState;
+            if (sweepingCutoff) {
+                cutoff *= plan.cutoffStep;
+                lowA = OnePoleCoefficient(cutoff, sampleRate);
+            }
+        }
+        if (plan.highPassA > 0.0f) {
+            highState += plan.highPassA * (sample - highState);
+            sample -= highState;
+        }
+        sample *= envelope.Level(static_cast<float>(i) * plan.secondsPerFrame);
+        left[i] += sample * plan.gainLeft;
+        right[i] += sample * plan.gainRight;
+    }
+}
+
 // A Freeverb-style damped comb filter.
 class Comb {
 public:
@@ -115,7 +188,7 @@ public:
         const float out = buffer_[index_];
         store_ = out * (1.0f - damping) + store_ * damping;
         buffer_[index_] = input + store_ * feedback;
-        index_ = (index_ + 1) % buffer_.size();
+        if (++index_ == buffer_.size()) index_ = 0;
         return out;
     }
 
@@ -132,7 +205,7 @@ public:
     float Process(float input) {
         const float delayed = buffer_[index_];
         buffer_[index_] = input + delayed * 0.5f;
-        index_ = (index_ + 1) % buffer_.size();
+        if (++index_ == buffer_.size()) index_ = 0;
         return delayed - input;
     }
 
@@ -140,28 +213,6 @@ private:
     std::vector<float> buffer_;
     size_t index_ = 0;
 };
-
-void ReverbChannel(std::vector<float>& samples, int sampleRate, size_t spread, float roomSize, float damping,
-                   float mix) {
-    constexpr std::array<size_t, 4> COMB_LENGTHS{1116, 1277, 1422, 1557};
-    constexpr std::array<size_t, 2> ALLPASS_LENGTHS{556, 341};
-    const float scale = static_cast<float>(sampleRate) / 44100.0f;
-    std::vector<Comb> combs;
-    for (size_t length : COMB_LENGTHS) combs.emplace_back(static_cast<size_t>(scale * (length + spread)));
-    std::vector<AllPass> allPasses;
-    for (size_t length : ALLPASS_LENGTHS)
-        allPasses.emplace_back(static_cast<size_t>(scale * (length + spread)));
-    const float feedback = 0.7f + 0.28f * std::clamp(roomSize, 0.0f, 1.0f);
-    const float damp = std::clamp(damping, 0.0f, 1.0f) * 0.4f;
-    constexpr float INPUT_GAIN = 0.06f;
-    for (float& x : samples) {
-        const float in = x * INPUT_GAIN;
-        float wet = 0.0f;
-        for (Comb& comb : combs) wet += comb.Process(in, feedback, damp);
-        for (AllPass& allPass : allPasses) wet = allPass.Process(wet);
-        x += mix * wet;
-    }
-}
 
 }  // namespace
 
@@ -175,71 +226,60 @@ SynthBuffer::SynthBuffer(int sampleRate, float seconds)
 }
 
 void SynthBuffer::Add(const Voice& voice) {
-    const size_t first = ToFrames(voice.start, sampleRate_);
-    if (first >= Frames()) return;
+    VoicePlan plan;
+    plan.first = ToFrames(voice.start, sampleRate_);
+    if (plan.first >= Frames()) return;
     const float gate = voice.gate > 0.0f ? voice.gate : voice.env.attack + voice.env.decay;
     const float length = gate + voice.env.release;
-    const size_t count = std::min(ToFrames(length, sampleRate_), Frames() - first);
-    if (count == 0) return;
+    plan.count = std::min(ToFrames(length, sampleRate_), Frames() - plan.first);
+    if (plan.count == 0) return;
 
     const float rate = static_cast<float>(sampleRate_);
+    plan.secondsPerFrame = 1.0f / rate;
     const float angle = (std::clamp(voice.pan, -1.0f, 1.0f) + 1.0f) * std::numbers::pi_v<float> / 4.0f;
-    const float gainLeft = voice.gain * std::cos(angle);
-    const float gainRight = voice.gain * std::sin(angle);
-
-    float freq = voice.freq;
-    float freqStep = 1.0f;
-    size_t sweepFrames = 0;
+    plan.gainLeft = voice.gain * std::cos(angle);
+    plan.gainRight = voice.gain * std::sin(angle);
+    plan.freq = voice.freq;
     if (voice.freqEnd > 0.0f && voice.freq > 0.0f) {
-        sweepFrames = std::max<size_t>(1, ToFrames(voice.sweep > 0.0f ? voice.sweep : length, sampleRate_));
-        freqStep = std::pow(voice.freqEnd / voice.freq, 1.0f / static_cast<float>(sweepFrames));
+        plan.sweepFrames =
+            std::max<size_t>(1, ToFrames(voice.sweep > 0.0f ? voice.sweep : length, sampleRate_));
+        plan.freqStep = std::pow(voice.freqEnd / voice.freq, 1.0f / static_cast<float>(plan.sweepFrames));
     }
-    float cutoff = voice.lowPass;
-    float cutoffStep = 1.0f;
+    plan.vibratoDepth = voice.vibratoCents / 1200.0f * std::numbers::ln2_v<float>;
+    plan.vibratoStep = voice.vibratoHz / rate;
+    plan.cutoff = voice.lowPass;
     if (voice.lowPass > 0.0f && voice.lowPassEnd > 0.0f) {
-        cutoffStep = std::pow(voice.lowPassEnd / voice.lowPass, 1.0f / static_cast<float>(count));
+        plan.cutoffStep = std::pow(voice.lowPassEnd / voice.lowPass, 1.0f / static_cast<float>(plan.count));
     }
-    const float highPassA = voice.highPass > 0.0f ? OnePoleCoefficient(voice.highPass, sampleRate_) : 0.0f;
-    const float duty = std::clamp(voice.duty, 0.05f, 0.95f);
+    plan.highPassA = voice.highPass > 0.0f ? OnePoleCoefficient(voice.highPass, rate) : 0.0f;
+    plan.duty = std::clamp(voice.duty, 0.05f, 0.95f);
+    plan.seed = voice.seed != 0 ? voice.seed : 1u;
 
-    uint32_t noise = voice.seed != 0 ? voice.seed : 1u;
-    float phase = 0.0f;
-    float lowState = 0.0f;
-    float highState = 0.0f;
-    for (size_t i = 0; i < count; ++i) {
-        const float t = static_cast<float>(i) / rate;
-        float instant = freq;
-        if (voice.vibratoHz > 0.0f) {
-            instant *= std::exp2(voice.vibratoCents / 1200.0f * SinePhase(Wrap(voice.vibratoHz * t)));
-        }
-        const float dt = std::min(instant / rate, 0.5f);
-        float sample = Oscillate(voice.wave, phase, dt, duty, noise);
-        phase = Wrap(phase + dt);
-        if (i < sweepFrames) freq *= freqStep;
-
-        if (cutoff > 0.0f) {
-            lowState += OnePoleCoefficient(std::min(cutoff, rate * 0.45f), sampleRate_) * (sample - lowState);
-            sample = lowState;
-            cutoff *= cutoffStep;
-        }
-        if (highPassA > 0.0f) {
-            highState += highPassA * (sample - highState);
-            sample -= highState;
-        }
-        sample *= EnvelopeLevel(voice.env, gate, t);
-        left_[first + i] += sample * gainLeft;
-        right_[first + i] += sample * gainRight;
+    const EnvelopeShape envelope(voice.env, gate);
+    float* left = left_.data() + plan.first;
+    float* right = right_.data() + plan.first;
+    switch (voice.wave) {
+        case Waveform::Sine:
+            return RenderVoice<Waveform::Sine>(plan, envelope, rate, left, right);
+        case Waveform::Triangle:
+            return RenderVoice<Waveform::Triangle>(plan, envelope, rate, left, right);
+        case Waveform::Square:
+            return RenderVoice<Waveform::Square>(plan, envelope, rate, left, right);
+        case Waveform::Saw:
+            return RenderVoice<Waveform::Saw>(plan, envelope, rate, left, right);
+        case Waveform::Noise:
+            return RenderVoice<Waveform::Noise>(plan, envelope, rate, left, right);
     }
 }
 
 void SynthBuffer::LowPass(float hz) {
-    const float a = OnePoleCoefficient(hz, sampleRate_);
+    const float a = OnePoleCoefficient(hz, static_cast<float>(sampleRate_));
     OnePoleLowPass(left_, a);
     OnePoleLowPass(right_, a);
 }
 
 void SynthBuffer::HighPass(float hz) {
-    const float a = OnePoleCoefficient(hz, sampleRate_);
+    const float a = OnePoleCoefficient(hz, static_cast<float>(sampleRate_));
     OnePoleHighPass(left_, a);
     OnePoleHighPass(right_, a);
 }
@@ -256,13 +296,39 @@ void SynthBuffer::Echo(float delaySeconds, float feedback, float mix) {
         lineRight[index] = feedback * outLeft;
         left_[i] += mix * outLeft;
         right_[i] += mix * outRight;
-        index = (index + 1) % delay;
+        if (++index == delay) index = 0;
     }
 }
 
 void SynthBuffer::Reverb(float roomSize, float damping, float mix) {
-    ReverbChannel(left_, sampleRate_, 0, roomSize, damping, mix);
-    ReverbChannel(right_, sampleRate_, 23, roomSize, damping, mix);
+    // One comb bank on the mid signal; the two sides differ in their all-pass lengths, which is
+    // enough width for effects this short at half the cost of two full reverbs.
+    constexpr std::array<size_t, 4> COMB_LENGTHS{1116, 1277, 1422, 1557};
+    constexpr std::array<size_t, 2> ALLPASS_LENGTHS{556, 341};
+    constexpr size_t STEREO_SPREAD = 23;
+    constexpr float INPUT_GAIN = 0.06f;
+    const float scale = static_cast<float>(sampleRate_) / 44100.0f;
+    std::vector<Comb> combs;
+    for (size_t length : COMB_LENGTHS) combs.emplace_back(static_cast<size_t>(scale * length));
+    std::array<std::vector<AllPass>, 2> sides;
+    for (size_t side = 0; side < sides.size(); ++side) {
+        for (size_t length : ALLPASS_LENGTHS) {
+            sides[side].emplace_back(static_cast<size_t>(scale * (length + side * STEREO_SPREAD)));
+        }
+    }
+    const float feedback = 0.55f + 0.35f * std::clamp(roomSize, 0.0f, 1.0f);
+    const float damp = std::clamp(damping, 0.0f, 1.0f) * 0.4f;
+    for (size_t i = 0; i < Frames(); ++i) {
+        const float in = 0.5f * (left_[i] + right_[i]) * INPUT_GAIN;
+        float wet = 0.0f;
+        for (Comb& comb : combs) wet += comb.Process(in, feedback, damp);
+        float wetLeft = wet;
+        for (AllPass& allPass : sides[0]) wetLeft = allPass.Process(wetLeft);
+        float wetRight = wet;
+        for (AllPass& allPass : sides[1]) wetRight = allPass.Process(wetRight);
+        left_[i] += mix * wetLeft;
+        right_[i] += mix * wetRight;
+    }
 }
 
 PcmClip SynthBuffer::Finish(float peak) const {
@@ -274,7 +340,7 @@ PcmClip SynthBuffer::Finish(float peak) const {
     if (loudest <= 0.0f) return clip;
 
     const float scale = std::clamp(peak, 0.0f, 1.0f) / loudest;
-    const float silence = loudest * 0.0005f;  // about -66 dB under the peak
+    const float silence = loudest * 0.004f;  // -48 dB under the peak: a tail nobody hears over a game
     size_t last = 0;
     for (size_t i = Frames(); i-- > 0;) {
         if (std::fabs(left_[i]) > silence || std::fabs(right_[i]) > silence) {
@@ -283,21 +349,22 @@ PcmClip SynthBuffer::Finish(float peak) const {
         }
     }
     const size_t fadeIn = ToFrames(0.0015f, sampleRate_);
-    const size_t fadeOut = ToFrames(0.006f, sampleRate_);
+    const size_t fadeOut = ToFrames(0.02f, sampleRate_);
     const size_t frames = std::min(Frames(), last + 1 + fadeOut);
 
+    const auto toSample = [](float x) {
+        const float rounded = x + (x >= 0.0f ? 0.5f : -0.5f);
+        return static_cast<int16_t>(std::clamp(rounded, -32767.0f, 32767.0f));
+    };
     clip.samples.resize(frames * PcmClip::CHANNELS);
     for (size_t i = 0; i < frames; ++i) {
         float fade = 1.0f;
         if (i < fadeIn) fade = 0.5f - 0.5f * std::cos(std::numbers::pi_v<float> * i / fadeIn);
         const size_t fromEnd = frames - 1 - i;
-        if (fromEnd < fadeOut) {
-            fade *= 0.5f - 0.5f * std::cos(std::numbers::pi_v<float> * fromEnd / fadeOut);
-        }
+        if (fromEnd < fadeOut) fade *= 0.5f - 0.5f * std::cos(std::numbers::pi_v<float> * fromEnd / fadeOut);
         const float gain = scale * fade * 32767.0f;
-        clip.samples[2 * i] = static_cast<int16_t>(std::clamp(std::lround(left_[i] * gain), -32767L, 32767L));
-        clip.samples[2 * i + 1] =
-            static_cast<int16_t>(std::clamp(std::lround(right_[i] * gain), -32767L, 32767L));
+        clip.samples[2 * i] = toSample(left_[i] * gain);
+        clip.samples[2 * i + 1] = toSample(right_[i] * gain);
     }
     return clip;
 }
