@@ -22,6 +22,7 @@ void SoundPlayer::Play(std::string_view clipName) {
     }
     if (muted_ || !effectsEnabled_) return;
     StartClip(clipName, *clip);
+    if (listener_) listener_(clipName);
 }
 
 void SoundPlayer::StopAllEffects() {

@@ -41,6 +41,12 @@ public:
     void SetEffectsEnabled(bool enabled) { effectsEnabled_ = enabled; }
     bool EffectsEnabled() const { return effectsEnabled_; }
 
+    // Told about every effect that actually starts (after mute, effects switch and name checks);
+    // the app points it at the trace. One listener; whoever sets it clears it (an empty function)
+    // before it goes away.
+    using PlayListener = std::function<void(std::string_view clipName)>;
+    void SetPlayListener(PlayListener listener) { listener_ = std::move(listener); }
+
     const SoundBank& Bank() const { return *bank_; }
 
 protected:
@@ -53,6 +59,7 @@ protected:
 private:
     std::shared_ptr<const SoundBank> bank_;
     AudioLog log_;
+    PlayListener listener_;
     std::set<std::string, std::less<>> reportedUnknown_;
     bool muted_ = false;
     bool effectsEnabled_ = true;

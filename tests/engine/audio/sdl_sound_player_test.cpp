@@ -29,9 +29,13 @@ constexpr const char* LONG_CLIP = "crt_goal";
 
 }  // namespace
 
-TEST_F(SdlPlayer, PlaysEveryClipAndStopsThemAll) {
+TEST_F(SdlPlayer, PlaysEveryClipReportsItAndStopsThemAll) {
+    std::vector<std::string> played;
+    player_->SetPlayListener([&played](std::string_view clip) { played.emplace_back(clip); });
     for (const std::string& name : player_->Bank().Names()) player_->Play(name);
+    player_->SetPlayListener({});
     EXPECT_TRUE(logged_.empty()) << logged_.front();
+    EXPECT_EQ(played, player_->Bank().Names());
     EXPECT_GT(player_->PlayingCount(), 0);
     player_->StopAllEffects();
     EXPECT_EQ(player_->PlayingCount(), 0);
