@@ -25,6 +25,16 @@ std::shared_ptr<const SoundBank> SoundBank::Shared() {
     return shared;
 }
 
+std::shared_ptr<const SoundBank> SoundBank::NamesOnly() {
+    static const std::shared_ptr<const SoundBank> namesOnly = [] {
+        auto bank = std::make_shared<SoundBank>();
+        for (const SoundRecipe& recipe : SoundRecipes())
+            bank->clips_.emplace(std::string(recipe.name), PcmClip{});
+        return std::shared_ptr<const SoundBank>(std::move(bank));
+    }();
+    return namesOnly;
+}
+
 const PcmClip* SoundBank::Find(std::string_view name) const {
     const auto it = clips_.find(name);
     return it == clips_.end() ? nullptr : &it->second;

@@ -19,6 +19,9 @@ public:
     static SoundBank Synthesise(int sampleRate = DEFAULT_SAMPLE_RATE);
     // The bank at the default rate, built on first use and shared by every player of the process.
     static std::shared_ptr<const SoundBank> Shared();
+    // Every clip name with no sound rendered: enough for a player that is never heard, and free
+    // at start-up (headless runs start often).
+    static std::shared_ptr<const SoundBank> NamesOnly();
 
     // Nothing for a name the bank does not have.
     const PcmClip* Find(std::string_view name) const;

@@ -35,6 +35,8 @@ TEST(SoundBank, HasExactlyTheGameClips) {
     for (const std::string& name : GAME_CLIPS) EXPECT_TRUE(Bank().Has(name)) << name;
     EXPECT_FALSE(Bank().Has("crt_pass_8"));
     EXPECT_EQ(Bank().Find(""), nullptr);
+    EXPECT_EQ(SoundBank::NamesOnly()->Names(), Bank().Names())
+        << "a headless player must know the same names";
 }
 
 TEST(SoundBank, EveryClipIsAudibleUnclippedShortAndSilentAtItsEdges) {
