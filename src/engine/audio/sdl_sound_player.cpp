@@ -54,6 +54,7 @@ SdlSoundPlayer::~SdlSoundPlayer() {
 
 Result<void> SdlSoundPlayer::LoadChunks() {
     for (const std::string& name : Bank().Names()) {
+        if (Bank().Find(name)->Empty()) return Error{"audio: clip \"" + name + "\" has no sound rendered"};
         // Loading through a WAV image lets the mixer convert should the device differ from the clip.
         const std::vector<uint8_t> wav = EncodeWav(*Bank().Find(name));
         SDL_RWops* stream = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));

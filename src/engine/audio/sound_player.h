@@ -11,7 +11,8 @@
 
 namespace engine {
 
-// Where the audio layer writes its warnings; the app points it at the engine log.
+// Where the audio layer writes its warnings; the app points it at the engine log, which adds the
+// subsystem tag. Without one they go to stderr tagged "[audio]".
 using AudioLog = std::function<void(std::string_view message)>;
 
 // Plays the game's one-shot effects by clip name. Backends differ only in how a clip reaches the

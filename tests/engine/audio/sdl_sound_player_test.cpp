@@ -77,3 +77,12 @@ TEST_F(SdlPlayer, UnknownNameIsLoggedOnce) {
     EXPECT_EQ(logged_.size(), 1u);
     EXPECT_EQ(player_->PlayingCount(), 0);
 }
+
+TEST(SdlPlayerOpen, RefusesABankWithoutSound) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    auto opened = SdlSoundPlayer::Open(engine::SoundBank::NamesOnly());
+    ASSERT_FALSE(opened);
+    EXPECT_NE(opened.error().find("no sound"), std::string::npos);
+    auto reopened = SdlSoundPlayer::Open();  // the failed attempt left the device closed
+    EXPECT_TRUE(reopened) << reopened.error();
+}
