@@ -24,6 +24,9 @@ engine::Error Malformed(std::size_t offset, const std::string& what) {
 class Reader {
 public:
     explicit Reader(std::string_view content) : in_(content) { root_.SetText(XMLNode::TEXT, ""); }
+    // `current_` points into the reader itself.
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
 
     engine::Result<XMLNode> Run() {
         while (at_ < in_.size()) {
