@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include "asset_text.h"
+#include "core/config/device_preferences.h"
+#include "core/config/game_settings.h"
+#include "core/config/global_setting.h"
+#include "log_capture.h"
+
+namespace {
+
+class GlobalSettingTest : public testing::Test {
+protected:
+    void SetUp() override { GlobalSetting::ConfigData = ConfigJson(); }
+    void TearDown() override { GlobalSetting::ConfigData = ConfigJson(); }
+};
+
+TEST_F(GlobalSettingTest, VersionArithmetic) {
+    struct Case {
+        const char* version;
+        int number;
+        const char* content;
+        int code;
+    };
+    const Case cases[] = {
+        {"1.2.3", 100203, "1.2", 100000},
+        {"2.10.5", 201005, "2.10", 200000},
+        {"0.1.0", 100, "0.1", 0},
+        {"3.0.7.9", 300007, "3.0", 300000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        GlobalSetting::LoadConfigData(std::string(R"({"AppVersion": ")") + c.version + "\"}");
+        EXPECT_EQ(GlobalSetting::ConfigData.AppVersion, c.version);
+        EXPECT_EQ(GlobalSetting::ConfigData.AppVersionNumber, c.number);
+        EXPECT_EQ(GlobalSetting::ConfigData.AppContentVersion, c.content);
+        EXPECT_EQ(GlobalSetting::ConfigData.AppVersionCode, c.code);
+    }
+}
+
+TEST_F(GlobalSettingTest, AMissingAssetKeepsTheDefaultsSilently) {
+    LogCapture log;
+    GlobalSetting::LoadConfigData(std::nullopt);
+    EXPECT_EQ(GlobalSetting::ConfigData, ConfigJson());
+    EXPECT_EQ(GlobalSetting::ConfigData.AppVersionNumber, 100000);
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(GlobalSettingTest, AConfigurationThatDoesNotParseKeepsWhatWasLoadedAndIsLogged) {
+    GlobalSetting::LoadConfigData(R"({"AppVersion": "1.2.3"})");
+    const ConfigJson good = GlobalSetting::ConfigData;
+    const char* broken[] = {
+        R"({"AppVersion": "1.2"})",
+        R"({"AppVersion": "1.x.3"})",
+        R"({"AppVersion": "1..3"})",
+        R"({"AppVersion": "1.2.-3"})",
+        R"({"AppVersion": 123})",
+        R"({"AppContentVersion": "1.0"})",
+        R"({"AppVersion": "99999.0.0"})",
+        "[\"1.2.3\"]",
+        "{not json",
+    };
+    for (const char* text : broken) {
+        SCOPED_TRACE(text);
+        LogCapture log;
+        GlobalSetting::LoadConfigData(std::string(text));
+        EXPECT_EQ(GlobalSetting::ConfigData, good);
+        EXPECT_EQ(log.lines.size(), 1u);
+    }
+}
+
+TEST_F(GlobalSettingTest, TheShippedConfigurationLoads) {
+    const auto text = ReadShippedAsset("config.json.android");
+    ASSERT_TRUE(text.has_value());
+    ASSERT_TRUE(ParseConfigJson(*text).ok()) << ParseConfigJson(*text).error();
+    EXPECT_EQ(GlobalSetting::FPS, 50);
+    EXPECT_EQ(GlobalSetting::storeMarket, StoreMarket::GooglePlay);
+    EXPECT_EQ(static_cast<int>(StoreMarket::OneStore), 4);
+}
+
+TEST(GameSettings, DefaultsAreValidAndABadServerAddressIsRefused) {
+    GameSettings settings;
+    EXPECT_TRUE(settings.Validate().ok());
+    settings.GameServerURL = "https://game.example/api/";
+    EXPECT_TRUE(settings.Validate().ok());
+    for (const char* url : {"https://game.example/api", "ftp://game.example/", "game.example/"}) {
+        settings.GameServerURL = url;
+        EXPECT_FALSE(settings.Validate().ok()) << url;
+    }
+    settings.GameServerURL.clear();
+    settings.BundleName = "com.x&y";
+    EXPECT_FALSE(settings.Validate().ok());
+}
+
+TEST(LastLogin, FirstStartThenSecondStartReadsItBack) {
+    const LocalDateTime first{2025, 2, 28, 9, 5, 7};
+    const auto start1 = ReadLastLogin(std::nullopt, first);
+    EXPECT_TRUE(start1.IsFirstAppInstall);
+    EXPECT_EQ(start1.lastLoginDateTime, first);
+    EXPECT_EQ(start1.textToStore, "02/28/2025 09:05:07");
+
+    const LocalDateTime second{2025, 3, 1, 21, 0, 0};
+    const auto start2 = ReadLastLogin(start1.textToStore, second);
+    EXPECT_FALSE(start2.IsFirstAppInstall);
+    EXPECT_EQ(start2.lastLoginDateTime, first);
+    EXPECT_EQ(start2.textToStore, "03/01/2025 21:00:00");
+
+    EXPECT_TRUE(ReadLastLogin(std::string(), second).IsFirstAppInstall);
+}
+
+TEST(LastLogin, AnUnreadableTimeIsAnEarlierStartAtNowAndIsLogged) {
+    const LocalDateTime now{2025, 3, 1, 21, 0, 0};
+    for (const char* text : {"yesterday", "02/29/2025 10:00:00", "13/01/2025 10:00:00", "02/28/2025 24:00:00",
+                             "2/28/2025 10:00:00", "02/28/2025 10:00:00 PM"}) {
+        SCOPED_TRACE(text);
+        LogCapture log;
+        const auto login = ReadLastLogin(std::string(text), now);
+        EXPECT_FALSE(login.IsFirstAppInstall);
+        EXPECT_EQ(login.lastLoginDateTime, now);
+        EXPECT_EQ(log.lines.size(), 1u);
+    }
+    EXPECT_TRUE(ParseLoginDateTime("02/29/2024 23:59:59").has_value());
+}
+
+TEST(DevicePreferences, SoundOptionsAndPurchases) {
+    const auto off = SoundOptions::FromStored(0, 2);
+    EXPECT_FALSE(off.IsOnSoundBGM);
+    EXPECT_FALSE(off.IsOnSoundEffect);
+    EXPECT_EQ(off.MusicVolume(), 0.0f);
+    EXPECT_TRUE(SoundOptions::FromStored(1, 1).IsOnSoundEffect);
+
+    PayInfo pay;
+    EXPECT_FALSE(pay.IsPayUser());
+    pay.AddPurchase(4.99f, 1735000000);
+    EXPECT_TRUE(pay.IsPayUser());
+    EXPECT_EQ(pay.PayCount, 1);
+    EXPECT_FLOAT_EQ(pay.PayTotalDollar, 4.99f);
+    EXPECT_EQ(pay.LastPayUnixTimeStamp, 1735000000);
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "core/functions.h"
+#include "core/progress/ad_watch_log.h"
+#include "core/progress/player_data_codec.h"
+#include "log_capture.h"
+
+namespace {
+
+constexpr const char* kKey = "Pw4Ghu8Rk2XcbeqvLMaYtnsJF";
+
+std::string Seal(std::string_view plain) {
+    return *Functions::Encrypt(plain, kKey);
+}
+
+std::string Plain(const core::MemoryProgressStore& store, std::string_view key) {
+    return *Functions::Decrypt(*store.GetString(key), kKey);
+}
+
+TEST(PlayerData, FreshRecordOwnsSkinZeroButAGivenEmptyListStaysEmpty) {
+    EXPECT_EQ(PlayerData().skins, std::vector<int>{0});
+    EXPECT_EQ(PlayerData(3, 10, std::nullopt, 0).skins, std::vector<int>{0});
+    EXPECT_TRUE(PlayerData(3, 10, std::vector<int>{}, 0).skins.empty());
+}
+
+TEST(PlayerProgress, FirstRunStartsAtLevelZeroOwningAndWearingSkinZero) {
+    core::MemoryProgressStore store;
+    const auto loaded = core::LoadPlayerData(store, kKey);
+    EXPECT_EQ(loaded.data, PlayerData(0, 0, std::vector<int>{0}, 0));
+    EXPECT_EQ(loaded.lastMoney, 0);
+    EXPECT_TRUE(loaded.unreadableKeys.empty());
+    EXPECT_EQ(store.CommitCount(), 0);
+}
+
+TEST(PlayerProgress, SaveWritesTheFourEntriesInTheirTextFormatsInOneCommit) {
+    core::MemoryProgressStore store;
+    const PlayerData data(12, 250, std::vector<int>{0, 5, 5, 2}, 5);
+    ASSERT_TRUE(core::SavePlayerData(store, kKey, &data).ok());
+    EXPECT_EQ(store.CommitCount(), 1);
+    EXPECT_EQ(Plain(store, "pd_level"), "12");
+    EXPECT_EQ(Plain(store, "pd_money"), "250");
+    EXPECT_EQ(Plain(store, "pd_select"), "5");
+    EXPECT_EQ(Plain(store, "pd_skins"), "0,5,5,2");
+    // Fixed known answer, so a change of cipher or format cannot pass unnoticed.
+    EXPECT_EQ(*store.GetString("pd_skins"), "Gf1h7eOs42iA4FgFhZ1sCw==");
+
+    const auto entries = core::EncipherPlayerData(data, kKey);
+    ASSERT_TRUE(entries.ok());
+    std::vector<std::string> order;
+    for (const auto& entry : *entries) order.push_back(entry.first);
+    EXPECT_EQ(order, (std::vector<std::string>{"pd_level", "pd_money", "pd_select", "pd_skins"}));
+}
+
+TEST(PlayerProgress, RoundTripsInStoredOrderWithDuplicatesAndNegativeValues) {
+    const PlayerData cases[] = {
+        PlayerData(),
+        PlayerData(12, 250, std::vector<int>{3, 0, 3, 3, 17}, 3),
+        PlayerData(-1, -40, std::vector<int>{1}, 1),
+    };
+    for (const auto& data : cases) {
+        core::MemoryProgressStore store;
+        ASSERT_TRUE(core::SavePlayerData(store, kKey, &data).ok());
+        const auto loaded = core::LoadPlayerData(store, kKey);
+        EXPECT_EQ(loaded.data, data);
+        EXPECT_EQ(loaded.lastMoney, data.money);
+    }
+}
+
+TEST(PlayerProgress, AnEmptiedSkinsListIsSavedAsEmptyTextAndLoadsAsSkinZero) {
+    core::MemoryProgressStore store;
+    const PlayerData data(4, 9, std::vector<int>{}, 0);
+    ASSERT_TRUE(core::SavePlayerData(store, kKey, &data).ok());
+    EXPECT_EQ(*store.GetString("pd_skins"), "9RJKVS0SVS3/XQ+U/k5VVw==");
+    EXPECT_EQ(core::LoadPlayerData(store, kKey).data.skins, std::vector<int>{0});
+}
+
+TEST(PlayerProgress, SavingNoRecordWritesNothing) {
+    core::MemoryProgressStore store;
+    EXPECT_TRUE(core::SavePlayerData(store, kKey, nullptr).ok());
+    EXPECT_EQ(store.CommitCount(), 0);
+}
+
+TEST(PlayerProgress, AFailedCommitIsReportedAndLeavesTheOldSave) {
+    core::MemoryProgressStore store;
+    const PlayerData before(2, 20, std::nullopt, 0);
+    ASSERT_TRUE(core::SavePlayerData(store, kKey, &before).ok());
+    store.SetFailCommits(true);
+    LogCapture log;
+    const PlayerData after(3, 30, std::nullopt, 0);
+    EXPECT_FALSE(core::SavePlayerData(store, kKey, &after).ok());
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(core::LoadPlayerData(store, kKey).data, before);
+}
+
+// Each damaged entry: the game goes on with that field's first-run value, the damaged text is kept
+// under a backup key, the problem is logged, and every other field still loads.
+TEST(PlayerProgress, ADamagedEntrySurvivesAsABackupAndOnlyItsFieldResets) {
+    struct Case {
+        const char* key;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {"pd_level", "%%% not base64 %%%"},
+        {"pd_money", "MTIz"},                             // Base64, but not cipher blocks
+        {"pd_select", Seal("7").substr(0, 20) + "AA=="},  // blocks that fail the padding check
+        {"pd_money", Seal("12a")},                        // deciphers, not a number
+        {"pd_level", Seal("99999999999")},                // does not fit an int
+        {"pd_skins", Seal("1,,2")},                       // one piece is not a number
+        {"pd_skins", "####"},
+    };
+    const PlayerData saved(7, 80, std::vector<int>{0, 2, 4}, 2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.stored);
+        core::MemoryProgressStore store;
+        ASSERT_TRUE(core::SavePlayerData(store, kKey, &saved).ok());
+        store.Put(c.key, c.stored);
+        LogCapture log;
+
+        const auto loaded = core::LoadPlayerData(store, kKey);
+
+        PlayerData expected = saved;
+        const std::string key = c.key;
+        if (key == "pd_level") expected.level = 0;
+        if (key == "pd_money") expected.money = 0;
+        if (key == "pd_select") expected.selected = 0;
+        if (key == "pd_skins") expected.skins = {0};
+        EXPECT_EQ(loaded.data, expected);
+        EXPECT_EQ(loaded.lastMoney, expected.money);
+        EXPECT_EQ(loaded.unreadableKeys, std::vector<std::string>{key});
+        EXPECT_EQ(store.GetString(key + "_unreadable"), c.stored);
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find(key + "_unreadable"), std::string::npos);
+    }
+}
+
+TEST(PlayerProgress, EveryDamagedEntryIsBackedUpInOneCommitAndTheNextSaveRepairsThem) {
+    core::MemoryProgressStore store;
+    for (const char* key : {"pd_level", "pd_money", "pd_select", "pd_skins"}) store.Put(key, "garbage");
+    LogCapture log;
+    const auto loaded = core::LoadPlayerData(store, kKey);
+    EXPECT_EQ(loaded.data, PlayerData());
+    EXPECT_EQ(loaded.unreadableKeys.size(), 4u);
+    EXPECT_EQ(store.CommitCount(), 1);
+    EXPECT_EQ(log.lines.size(), 4u);
+
+    ASSERT_TRUE(core::SavePlayerData(store, kKey, &loaded.data).ok());
+    EXPECT_TRUE(core::LoadPlayerData(store, kKey).unreadableKeys.empty());
+    EXPECT_EQ(store.GetString("pd_level_unreadable"), "garbage");
+}
+
+TEST(PlayerProgress, ProgressWrittenUnderAnotherKeyIsRecoveredNotFatal) {
+    core::MemoryProgressStore store;
+    const PlayerData data(5, 50, std::vector<int>{0, 1}, 1);
+    ASSERT_TRUE(core::SavePlayerData(store, "another key text", &data).ok());
+    LogCapture log;
+    const auto loaded = core::LoadPlayerData(store, kKey);
+    EXPECT_FALSE(loaded.unreadableKeys.empty());
+}
+
+TEST(AdWatchLog, AbsentOrNoMeansFirstWatch) {
+    EXPECT_TRUE(AdWatchLog::IsFirstWatch(std::nullopt));
+    EXPECT_TRUE(AdWatchLog::IsFirstWatch(std::string("NO")));
+    EXPECT_FALSE(AdWatchLog::IsFirstWatch(std::string("YES")));
+    EXPECT_EQ(AdWatchLog::Text(std::nullopt), "NO");
+}
+
+}  // namespace
