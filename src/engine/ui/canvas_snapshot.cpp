@@ -13,8 +13,8 @@ int CanvasSnapshot::IndexOf(UiNodeId id) const {
 
 UiDrawKey CanvasSnapshot::DrawKeyOf(int index) const {
     const Node& node = nodes_.at(static_cast<std::size_t>(index));
-    return {DrawsAbovePopupBackdrop(index) ? 1 : 0, canvases_[static_cast<std::size_t>(node.canvas)].sortOrder,
-            index};
+    return {DrawsAbovePopupBackdrop(index) ? 1 : 0,
+            canvases_[static_cast<std::size_t>(node.canvas)].sortOrder, index};
 }
 
 bool CanvasSnapshot::DrawsAbovePopupBackdrop(int index) const {
@@ -34,7 +34,8 @@ bool CanvasSnapshot::Hits(int index, glm::vec2 screenPixels) const {
     if (node.rect.Width() <= 0.0f || node.rect.Height() <= 0.0f) {
         return false;
     }
-    const glm::vec2 point = canvases_[static_cast<std::size_t>(node.canvas)].scaling.ScreenToCanvas(screenPixels);
+    const glm::vec2 point =
+        canvases_[static_cast<std::size_t>(node.canvas)].scaling.ScreenToCanvas(screenPixels);
     if (node.clipped && !node.clip.Contains(point)) {
         return false;
     }
@@ -81,7 +82,8 @@ CanvasSnapshotBuilder::Frame& CanvasSnapshotBuilder::Top() {
     return stack_.back();
 }
 
-CanvasSnapshot::Node& CanvasSnapshotBuilder::Push(UiNodeId id, const UiElement& element, const Frame& parent) {
+CanvasSnapshot::Node& CanvasSnapshotBuilder::Push(UiNodeId id, const UiElement& element,
+                                                  const Frame& parent) {
     CanvasSnapshot::Node node;
     node.id = id;
     node.parent = parent.index;

@@ -44,8 +44,8 @@ public:
         // False for a plain object (a 3D model) placed under the canvas: drawn in tree order, never hit.
         bool isRect = true;
         int layer = 0;
-        glm::mat4 world{1.0f};        // own space to canvas units
-        UiRect rect;                  // own space, pivot at the origin
+        glm::mat4 world{1.0f};          // own space to canvas units
+        UiRect rect;                    // own space, pivot at the origin
         glm::vec3 localPosition{0.0f};  // pivot in the parent's space, for the transform to follow
         float alpha = 1.0f;
         bool interactable = true;

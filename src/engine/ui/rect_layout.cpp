@@ -47,7 +47,8 @@ RectPlacement PlaceRect(const RectLayout& layout, const UiRect& parentRect) {
     return placement;
 }
 
-glm::vec2 AnchoredPositionForLocal(const RectLayout& layout, const UiRect& parentRect, glm::vec2 localPosition) {
+glm::vec2 AnchoredPositionForLocal(const RectLayout& layout, const UiRect& parentRect,
+                                   glm::vec2 localPosition) {
     return localPosition - AnchorReferencePoint(layout, parentRect);
 }
 
@@ -57,7 +58,8 @@ void SetSizeKeepingAnchors(RectLayout& layout, const UiRect& parentRect, glm::ve
 
 void SetSizeKeepingAnchors(RectLayout& layout, const UiRect& parentRect, int axis, float size) {
     assert((axis == 0 || axis == 1) && "a rectangle has axes 0 (x) and 1 (y)");
-    layout.sizeDelta[axis] = size - (layout.anchorMax[axis] - layout.anchorMin[axis]) * parentRect.Size()[axis];
+    layout.sizeDelta[axis] =
+        size - (layout.anchorMax[axis] - layout.anchorMin[axis]) * parentRect.Size()[axis];
 }
 
 glm::mat4 LocalMatrix(glm::vec3 localPosition, const glm::quat& rotation, glm::vec3 scale) {

@@ -30,9 +30,12 @@ template <class... Kinds>
 constexpr UiEventMask MaskOf(UiEventKind first, Kinds... rest) {
     return static_cast<UiEventMask>(MaskOf(first) | (MaskOf(rest) | ...));
 }
-constexpr bool Handles(UiEventMask mask, UiEventKind kind) { return (mask & MaskOf(kind)) != 0; }
+constexpr bool Handles(UiEventMask mask, UiEventKind kind) {
+    return (mask & MaskOf(kind)) != 0;
+}
 
-inline constexpr UiEventMask kDragEvents = MaskOf(UiEventKind::BeginDrag, UiEventKind::Drag, UiEventKind::EndDrag);
+inline constexpr UiEventMask kDragEvents =
+    MaskOf(UiEventKind::BeginDrag, UiEventKind::Drag, UiEventKind::EndDrag);
 
 // Alpha and input switches that a group applies to its node and everything below it.
 struct CanvasGroupModel {

@@ -92,7 +92,9 @@ void UiInputDispatcher::Press(int pointerId, glm::vec2 position, const CanvasSna
     state.downTarget = FirstHandler(chain, UiEventKind::Down);
     state.upTarget = FirstHandler(chain, UiEventKind::Up);
     state.clickTarget = FirstHandler(chain, UiEventKind::Click);
-    state.dragTarget = FirstHandler(chain, kDragEvents);
+    const Link* drag = FirstHandler(chain, kDragEvents);
+    state.dragTarget = drag ? drag->id : kNoUiNode;
+    state.dragHandles = drag ? drag->handles : 0;
     state.eligibleForClick = state.clickTarget != kNoUiNode;
 
     const std::uint64_t session = state.session;
@@ -124,7 +126,7 @@ void UiInputDispatcher::Move(int pointerId, glm::vec2 position, const CanvasSnap
     if (!live->dragging && glm::distance(live->position, live->pressPosition) >= dragThreshold_) {
         live->dragging = true;
         live->eligibleForClick = false;
-        Send(live->dragTarget, UiEventKind::BeginDrag, pointerId, *live);
+        SendDrag(UiEventKind::BeginDrag, pointerId, *live);
         live = Live(pointerId, session);
         if (live && live->upTarget != kNoUiNode && live->upTarget != live->dragTarget) {
             const UiNodeId released = live->upTarget;
@@ -134,7 +136,7 @@ void UiInputDispatcher::Move(int pointerId, glm::vec2 position, const CanvasSnap
         }
     }
     if (live && live->dragging) {
-        Send(live->dragTarget, UiEventKind::Drag, pointerId, *live);
+        SendDrag(UiEventKind::Drag, pointerId, *live);
     }
 }
 
@@ -168,8 +170,8 @@ void UiInputDispatcher::Finish(int pointerId, PointerState state) {
     if (state.down && state.upTarget != kNoUiNode) {
         Send(state.upTarget, UiEventKind::Up, pointerId, state);
     }
-    if (state.down && state.dragging && state.dragTarget != kNoUiNode) {
-        Send(state.dragTarget, UiEventKind::EndDrag, pointerId, state);
+    if (state.down && state.dragging) {
+        SendDrag(UiEventKind::EndDrag, pointerId, state);
     }
     const Chain hover = std::move(state.hover);
     state.hover.clear();
@@ -230,6 +232,12 @@ void UiInputDispatcher::Send(UiNodeId target, UiEventKind kind, int pointerId, c
     sink_.Deliver(target, kind, data);
 }
 
+void UiInputDispatcher::SendDrag(UiEventKind kind, int pointerId, const PointerState& state) {
+    if (state.dragTarget != kNoUiNode && Handles(state.dragHandles, kind)) {
+        Send(state.dragTarget, kind, pointerId, state);
+    }
+}
+
 UiInputDispatcher::PointerState* UiInputDispatcher::Live(int pointerId, std::uint64_t session) {
     const auto found = pointers_.find(pointerId);
     return found != pointers_.end() && found->second.session == session ? &found->second : nullptr;
@@ -246,16 +254,17 @@ UiInputDispatcher::Chain UiInputDispatcher::ChainAt(const CanvasSnapshot& snapsh
 }
 
 UiNodeId UiInputDispatcher::FirstHandler(const Chain& chain, UiEventKind kind) {
-    return FirstHandler(chain, MaskOf(kind));
+    const Link* link = FirstHandler(chain, MaskOf(kind));
+    return link ? link->id : kNoUiNode;
 }
 
-UiNodeId UiInputDispatcher::FirstHandler(const Chain& chain, UiEventMask mask) {
+const UiInputDispatcher::Link* UiInputDispatcher::FirstHandler(const Chain& chain, UiEventMask mask) {
     for (const Link& link : chain) {
         if ((link.handles & mask) != 0) {
-            return link.id;
+            return &link;
         }
     }
-    return kNoUiNode;
+    return nullptr;
 }
 
 }  // namespace engine

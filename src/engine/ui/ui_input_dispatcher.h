@@ -64,6 +64,7 @@ private:
         UiNodeId upTarget = kNoUiNode;
         UiNodeId clickTarget = kNoUiNode;
         UiNodeId dragTarget = kNoUiNode;
+        UiEventMask dragHandles = 0;
         Chain hover;
     };
 
@@ -74,11 +75,13 @@ private:
     // Sends exits and enters for the move to `chain`; false when the pointer's session ended meanwhile.
     bool Rehover(int pointerId, std::uint64_t session, const Chain& chain);
     void Send(UiNodeId target, UiEventKind kind, int pointerId, const PointerState& state);
+    // Sends a drag event when the drag target handles that kind.
+    void SendDrag(UiEventKind kind, int pointerId, const PointerState& state);
     PointerState* Live(int pointerId, std::uint64_t session);
 
     static Chain ChainAt(const CanvasSnapshot& snapshot, glm::vec2 position);
     static UiNodeId FirstHandler(const Chain& chain, UiEventKind kind);
-    static UiNodeId FirstHandler(const Chain& chain, UiEventMask mask);
+    static const Link* FirstHandler(const Chain& chain, UiEventMask mask);
 
     UiEventSink& sink_;
     float dragThreshold_;
