@@ -4,6 +4,8 @@
 #include <cassert>
 #include <numeric>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 namespace engine {
 
 int CanvasSnapshot::IndexOf(UiNodeId id) const {
@@ -24,6 +26,12 @@ bool CanvasSnapshot::DrawsAbovePopupBackdrop(int index) const {
 std::array<glm::vec2, 4> CanvasSnapshot::WorldCorners(int index) const {
     const Node& node = nodes_.at(static_cast<std::size_t>(index));
     return engine::WorldCorners(node.rect, node.world);
+}
+
+glm::mat4 CanvasSnapshot::ScreenMatrix(int index) const {
+    const Node& node = nodes_.at(static_cast<std::size_t>(index));
+    const float scale = canvases_[static_cast<std::size_t>(node.canvas)].scaling.scaleFactor;
+    return glm::scale(glm::mat4{1.0f}, glm::vec3{scale, scale, scale}) * node.world;
 }
 
 bool CanvasSnapshot::Hits(int index, glm::vec2 screenPixels) const {

@@ -66,6 +66,8 @@ public:
     [[nodiscard]] UiDrawKey DrawKeyOf(int index) const;
     [[nodiscard]] bool DrawsAbovePopupBackdrop(int index) const;
     [[nodiscard]] std::array<glm::vec2, 4> WorldCorners(int index) const;
+    // The node's own space to screen pixels (y up, origin bottom-left), for drawing.
+    [[nodiscard]] glm::mat4 ScreenMatrix(int index) const;
 
     // Whether a touch at `screenPixels` lands on the node, ignoring what covers it.
     [[nodiscard]] bool Hits(int index, glm::vec2 screenPixels) const;

@@ -89,6 +89,7 @@ void UiInputDispatcher::Press(int pointerId, glm::vec2 position, const CanvasSna
 
     const Chain chain = ChainAt(snapshot, position);
     state.pressed = chain.empty() ? kNoUiNode : chain.front().id;
+    state.current = state.pressed;
     state.downTarget = FirstHandler(chain, UiEventKind::Down);
     state.upTarget = FirstHandler(chain, UiEventKind::Up);
     state.clickTarget = FirstHandler(chain, UiEventKind::Click);
@@ -115,8 +116,10 @@ void UiInputDispatcher::Move(int pointerId, glm::vec2 position, const CanvasSnap
     state.delta = position - state.position;
     state.position = position;
     const std::uint64_t session = state.session;
+    const Chain chain = ChainAt(snapshot, position);
+    state.current = chain.empty() ? kNoUiNode : chain.front().id;
 
-    if (!Rehover(pointerId, session, ChainAt(snapshot, position))) {
+    if (!Rehover(pointerId, session, chain)) {
         return;
     }
     PointerState* live = Live(pointerId, session);
@@ -151,9 +154,10 @@ void UiInputDispatcher::Release(int pointerId, glm::vec2 position, const CanvasS
     pointers_.erase(found);
     state.delta = position - state.position;
     state.position = position;
+    const Chain chain = ChainAt(snapshot, position);
+    state.current = chain.empty() ? kNoUiNode : chain.front().id;
 
     if (state.down) {
-        const Chain chain = ChainAt(snapshot, position);
         if (state.upTarget != kNoUiNode) {
             Send(state.upTarget, UiEventKind::Up, pointerId, state);
         }
@@ -227,7 +231,7 @@ void UiInputDispatcher::Send(UiNodeId target, UiEventKind kind, int pointerId, c
     data.delta = state.delta;
     data.pressPosition = state.pressPosition;
     data.pressed = state.down ? state.pressed : kNoUiNode;
-    data.hovered = state.hover.empty() ? kNoUiNode : state.hover.front().id;
+    data.hovered = state.current;
     data.dragging = state.dragging;
     sink_.Deliver(target, kind, data);
 }

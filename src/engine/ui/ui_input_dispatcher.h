@@ -60,6 +60,7 @@ private:
         glm::vec2 delta{0.0f};
         glm::vec2 pressPosition{0.0f};
         UiNodeId pressed = kNoUiNode;
+        UiNodeId current = kNoUiNode;  // hit by the latest sample
         UiNodeId downTarget = kNoUiNode;
         UiNodeId upTarget = kNoUiNode;
         UiNodeId clickTarget = kNoUiNode;

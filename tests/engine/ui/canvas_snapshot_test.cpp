@@ -95,6 +95,9 @@ TEST(CanvasSnapshot, HitsFollowScalingAndRotation) {
     const UiRect bounds = BoundsOf(snapshot.WorldCorners(snapshot.IndexOf(10)));
     EXPECT_NEAR(bounds.min.x, 490.0f, 1e-3f);
     EXPECT_NEAR(bounds.max.y, 1160.0f, 1e-3f);
+    const glm::vec4 pivotOnScreen = snapshot.ScreenMatrix(snapshot.IndexOf(10)) * glm::vec4{0, 0, 0, 1};
+    EXPECT_NEAR(pivotOnScreen.x, 270.0f, 1e-3f);
+    EXPECT_NEAR(pivotOnScreen.y, 480.0f, 1e-3f);
 }
 
 TEST(CanvasSnapshot, LayerAbovePopupBackdropDrawsAndHitsAfterEverything) {

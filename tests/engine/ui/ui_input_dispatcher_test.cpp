@@ -114,6 +114,7 @@ TEST_F(UiInputDispatcherTest, LeavingThePressedButtonExitsAndCancelsTheClick) {
     Sequence expected{{kButton, K::Enter}, {kButton, K::Down}, {kButton, K::Exit}, {kButton, K::Up}};
     EXPECT_EQ(sink.Sequence(), expected);
     EXPECT_EQ(Count(kSwipeArea, K::BeginDrag), 0);
+    EXPECT_EQ(sink.events.back().data.hovered, kSwipeArea);
 
     // Coming back before letting go still clicks.
     sink.events.clear();
