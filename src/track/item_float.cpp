@@ -7,7 +7,7 @@
 namespace track::item_float {
 
 float DrawMoneyHeight() {
-    return engine::Random::Value() > 0.5f ? MONEY_HIGH : MONEY_LOW;
+    return engine::Random::Value() > 0.5f ? MONEY_LOW : MONEY_HIGH;
 }
 
 float HeightAt(float placedHeight, float y0, float t) {

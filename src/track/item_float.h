@@ -14,7 +14,7 @@ inline constexpr float FLOAT_RISE = 0.1f;
 // Each half of the bob (up, then down) lasts this long, with in-out-sine easing.
 inline constexpr float HALF_PERIOD = 0.5f;
 
-// A jewel's base height, drawn when it is activated: high if the draw is above 0.5, else low. Spawning a
+// A jewel's base height, drawn when it is activated: low if the draw is above 0.5, else high. Spawning a
 // jewel therefore consumes one random draw, which anything replaying track generation must match.
 float DrawMoneyHeight();
 

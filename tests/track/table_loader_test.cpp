@@ -45,6 +45,10 @@ struct BrokenCase {
     std::string message;
 };
 
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+    *os << c.message;
+}
+
 class BrokenTable : public testing::TestWithParam<BrokenCase> {};
 
 TEST_P(BrokenTable, IsReportedWithFileRowAndField) {
@@ -113,7 +117,10 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"map", Maps(12, R"({"width": 3, "height": 2, "data": [1,0,1,1,1]})"),
                    R"(ObstacleMapDB.json row 0 field "data": has 5 cells, width x height is 6)"},
         BrokenCase{"map", Maps(12, R"({"width": 0, "height": 2, "data": []})"),
-                   R"(ObstacleMapDB.json row 0 field "width": 0 is less than 1)"}));
+                   R"(ObstacleMapDB.json row 0 field "width": 0 is less than 1)"}),
+    [](const testing::TestParamInfo<BrokenCase>& info) {
+        return info.param.table + std::to_string(info.index);
+    });
 
 TEST(LevelTables, ShippedTablesLoad) {
     auto tables = LoadLevelTables(ASSETS);

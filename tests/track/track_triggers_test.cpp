@@ -65,6 +65,13 @@ TEST(ItemFloat, HeightsAfterSpawningAndPlacing) {
         high |= h == item_float::MONEY_HIGH;
     }
     EXPECT_TRUE(low && high);
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+        engine::Random::Seed(seed);
+        const float draw = engine::Random::Value();
+        engine::Random::Seed(seed);
+        EXPECT_EQ(item_float::DrawMoneyHeight(), draw > 0.5f ? 0.75f : 2.1f)
+            << "a draw above 0.5 is a low jewel";
+    }
     EXPECT_EQ(ItemState::Booster().OnActivatedHeight(), 2.0f);
 
     // The generator places a jewel at 0.8 after its bob recorded 0.75: it rises from 0.8, then bobs
