@@ -45,7 +45,8 @@ void RecordingTrackLayer::AddGoalPoint(TileId tile) {
 void RecordingTrackLayer::LayObstacle(TileId tile, int32_t obstacleIndex, const ObstacleMap& map) {
     Tile(tile).obstacle = obstacleIndex;
     Spawn("Obstacle", tile);
-    for (size_t i = 0; i < LayoutObstacle(map).size(); ++i) Spawn("ObstacleUnit", tile);
+    const size_t blocks = LayoutObstacle(map).size();
+    for (size_t i = 0; i < blocks; ++i) Spawn("ObstacleUnit", tile);
 }
 
 void RecordingTrackLayer::LayBooster(TileId tile) {

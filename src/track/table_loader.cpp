@@ -1,5 +1,6 @@
 #include "track/table_loader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <initializer_list>
 #include <limits>
