@@ -1,0 +1,239 @@
+#include "tools/level_check.h"
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/base/random.h"
+#include "track/ground_generator.h"
+#include "track/obstacle_table.h"
+#include "track/recording_track_layer.h"
+#include "track/stage_builder.h"
+#include "track/table_loader.h"
+#include "track/wall_fairness.h"
+
+namespace {
+
+using namespace track;
+
+// Values the tool assumes when the assets carry no common-value table.
+constexpr float DEFAULT_JEWEL_PROP = 0.5f;
+constexpr float DEFAULT_GROUND_INSERT_PROP = 0.15f;
+
+struct CommonValues {
+    float jewelProp = DEFAULT_JEWEL_PROP;
+    float groundInsertProp = DEFAULT_GROUND_INSERT_PROP;
+    std::string source = "defaults";
+};
+
+// Reads the two keys the generator needs from the common-value asset, leaving defaults for anything
+// absent; the game's own loader is the authority on that file, so nothing here fails.
+CommonValues ReadCommonValues(const std::filesystem::path& assetsDir) {
+    CommonValues values;
+    std::ifstream in(assetsDir / "data" / "CommonValueDB.json");
+    if (!in) {
+        values.source = "defaults, no CommonValueDB.json";
+        return values;
+    }
+    const nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
+    const auto rows = root.is_object() ? root.find("dataArray") : root.end();
+    if (root.is_discarded() || !root.is_object() || rows == root.end() || !rows->is_array()) {
+        values.source = "defaults, CommonValueDB.json unreadable";
+        return values;
+    }
+    values.source = "CommonValueDB.json";
+    for (const auto& row : *rows) {
+        if (!row.is_object() || !row.contains("key") || !row.contains("val")) continue;
+        if (!row["key"].is_string() || !row["val"].is_number()) continue;
+        const std::string key = row["key"].get<std::string>();
+        if (key == "jewelProp") values.jewelProp = row["val"].get<float>();
+        if (key == "groundInsertProp") values.groundInsertProp = row["val"].get<float>();
+    }
+    return values;
+}
+
+std::string Window(const WallVerdict& verdict) {
+    std::string text;
+    char buffer[32];
+    for (const ShapeWindow& window : verdict.windows) {
+        std::snprintf(buffer, sizeof buffer, "%s%+.2f..%+.2f", text.empty() ? "" : ", ", window.from,
+                      window.to);
+        text += buffer;
+    }
+    return text.empty() ? "none" : text;
+}
+
+struct LevelRow {
+    int tiles = 0;
+    int sections = 0;
+    int corners = 0;
+    int walls = 0;
+    int jewels = 0;
+    bool booster = false;
+    int changes = 0;
+    int tightest = 0;  // fewest tiles between two walls that share no shape; 0 when there is no change
+    int fallbacks = 0;
+    int unfair = 0;
+    std::string shapes;
+};
+
+LevelRow Summarise(const TrackPlan& plan, const std::vector<Section>& sections, int32_t level,
+                   const ObstacleTableData& tables, const std::vector<WallVerdict>& verdicts) {
+    LevelRow row;
+    row.tiles = static_cast<int>(plan.tiles.size());
+    row.sections = static_cast<int>(sections.size());
+    for (const Section& section : sections) {
+        if (section.GetSectionType() == Section::TYPE::CORNER) ++row.corners;
+        if (section.GetSectionType() == Section::TYPE::DEFAULT &&
+            tables.EligibleRows(level, section.GetLength()).empty())
+            ++row.fallbacks;
+    }
+    const WallVerdict* previous = nullptr;
+    int previousTile = 0;
+    for (size_t t = 0; t < plan.tiles.size(); ++t) {
+        const PlannedTile& tile = plan.tiles[t];
+        row.jewels += tile.money ? 1 : 0;
+        row.booster |= tile.booster;
+        if (tile.obstacle == 0) continue;
+        const WallVerdict& verdict = verdicts[static_cast<size_t>(tile.obstacle - 1)];
+        ++row.walls;
+        if (verdict.demand == WallDemand::IMPASSABLE) ++row.unfair;
+        if (!row.shapes.empty()) row.shapes += ' ';
+        row.shapes += DemandLetter(verdict.demand);
+        if (previous != nullptr && !ShareAShape(*previous, verdict)) {
+            ++row.changes;
+            const int gap = static_cast<int>(t) - previousTile;
+            if (row.tightest == 0 || gap < row.tightest) row.tightest = gap;
+        }
+        previous = &verdict;
+        previousTile = static_cast<int>(t);
+    }
+    return row;
+}
+
+bool ParseInt(std::string_view text, int64_t& value) {
+    const auto* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+engine::Result<LevelCheckOptions> ParseLevelCheckArgs(const std::vector<std::string_view>& args) {
+    LevelCheckOptions options;
+    bool rangeSeen = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "--seed") {
+            int64_t seed = 0;
+            if (i + 1 >= args.size() || !ParseInt(args[i + 1], seed) || seed < 0)
+                return engine::Error{"--check-levels: --seed needs a whole number of 0 or more"};
+            options.seed = static_cast<uint64_t>(seed);
+            ++i;
+            continue;
+        }
+        if (rangeSeen)
+            return engine::Error{"--check-levels: unexpected argument \"" + std::string(arg) + "\""};
+        rangeSeen = true;
+        const size_t dots = arg.find("..");
+        int64_t first = 0;
+        int64_t last = 0;
+        const bool ok = dots == std::string_view::npos
+                            ? ParseInt(arg, first) && ParseInt(arg, last)
+                            : ParseInt(arg.substr(0, dots), first) && ParseInt(arg.substr(dots + 2), last);
+        if (!ok || first < 0 || last < first || last > 1000000)
+            return engine::Error{"--check-levels: levels are FIRST..LAST with 0 <= FIRST <= LAST, not \"" +
+                                 std::string(arg) + "\""};
+        options.first = static_cast<int32_t>(first);
+        options.last = static_cast<int32_t>(last);
+    }
+    return options;
+}
+
+int RunLevelCheck(const std::filesystem::path& assetsDir, int32_t first, int32_t last, uint64_t seed,
+                  std::ostream& out) {
+    LevelCheckOptions options;
+    options.first = first;
+    options.last = last;
+    options.seed = seed;
+    return RunLevelCheck(assetsDir, options, out);
+}
+
+int RunLevelCheck(const std::filesystem::path& assetsDir, const LevelCheckOptions& options,
+                  std::ostream& out) {
+    auto loaded = LoadLevelTables(assetsDir);
+    if (!loaded) {
+        out << "level tables broken: " << loaded.error() << "\n";
+        return 1;
+    }
+    const StageSheet stageDB = loaded->stageDB;
+    auto built = ObstacleTableData::Build(std::move(loaded->obstacleMapDB), std::move(loaded->obstacleDB));
+    if (!built) {
+        out << "level tables broken: " << built.error() << "\n";
+        return 1;
+    }
+    const ObstacleTableData& tables = *built;
+
+    CommonValues common = ReadCommonValues(assetsDir);
+    if (options.jewelProp) common.jewelProp = *options.jewelProp;
+    if (options.groundInsertProp) common.groundInsertProp = *options.groundInsertProp;
+    if (options.jewelProp || options.groundInsertProp) common.source = "given";
+    const int32_t last = options.last < 0 ? static_cast<int32_t>(stageDB.dataArray.size()) - 1 : options.last;
+
+    char line[256];
+    out << "level tables sound: " << stageDB.dataArray.size() << " stage rows, "
+        << tables.obstacleDB.dataArray.size() << " patterns, " << tables.obstacleMapDB.dataArray.size()
+        << " maps\n";
+    std::snprintf(line, sizeof line,
+                  "jewelProp %.2f, groundInsertProp %.2f (%s); level L laid with seed %llu + L\n",
+                  common.jewelProp, common.groundInsertProp, common.source.c_str(),
+                  static_cast<unsigned long long>(options.seed));
+    out << line;
+
+    std::vector<WallVerdict> verdicts;
+    for (size_t i = 0; i < tables.obstacleMaps.size(); ++i) {
+        const ObstacleMap& map = tables.obstacleMaps[i];
+        verdicts.push_back(JudgeWall(map));
+        const WallVerdict& verdict = verdicts.back();
+        std::snprintf(line, sizeof line, "map %2zu %2dx%-2d %3d blocks  %s  passes %s%s\n", i + 1, map.width,
+                      map.height, verdict.blocks, DemandLetter(verdict.demand), Window(verdict).c_str(),
+                      verdict.neutralRejected ? "" : "  (neutral passes)");
+        out << line;
+    }
+
+    out << "level stage       tiles sect corn walls jewel boost chg tight shapes\n";
+    int unfairLevels = 0;
+    for (int32_t level = options.first; level <= last; ++level) {
+        engine::Random::Seed(options.seed + static_cast<uint64_t>(level));
+        const Stage stage = StageForLevel(stageDB, level);
+        auto sections = StageBuilder::CreateSections(stage, common.groundInsertProp);
+        if (!sections) {
+            out << "level " << level << ": " << sections.error() << "\n";
+            return 1;
+        }
+        GroundGenerator generator(common.jewelProp);
+        RecordingTrackLayer layer;
+        generator.GenerateGrounds(*sections, level, tables, layer);
+        const LevelRow row = Summarise(layer.Plan(), *sections, level, tables, verdicts);
+        char stageText[32];
+        std::snprintf(stageText, sizeof stageText, "%d/%d/%d-%d", stage.size, stage.corner,
+                      stage.minSideLength, stage.maxSideLength);
+        std::snprintf(line, sizeof line, "%5d %-11s %5d %4d %4d %5d %5d %5s %3d %5s ", level, stageText,
+                      row.tiles, row.sections, row.corners, row.walls, row.jewels, row.booster ? "yes" : "no",
+                      row.changes, row.tightest == 0 ? "-" : std::to_string(row.tightest).c_str());
+        out << line << row.shapes;
+        if (row.fallbacks > 0) out << "  [" << row.fallbacks << " section(s) with no pattern: random wall]";
+        if (row.unfair > 0) out << "  [UNFAIR: " << row.unfair << " wall(s) no shape passes]";
+        out << "\n";
+        unfairLevels += row.unfair > 0 ? 1 : 0;
+    }
+    if (unfairLevels > 0) {
+        out << unfairLevels << " level(s) have walls no reachable shape passes\n";
+        return 2;
+    }
+    return 0;
+}
