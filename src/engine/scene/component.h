@@ -1,0 +1,108 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "engine/loop/sequence.h"
+#include "engine/scene/handle.h"
+#include "engine/scene/pointer_event.h"
+
+namespace engine {
+
+class Engine;
+class Lifecycle;
+class SceneObject;
+class Transform;
+
+// Base of every behaviour attached to a scene object. The engine calls the hooks below; their
+// timing is the game's contract (see Lifecycle for the order).
+class Component {
+public:
+    Component();
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    SceneObject& Object() const { return *object_; }
+    Transform& GetTransform() const;
+    Engine& GetEngine() const;
+
+    // A disabled component keeps its object's creation hook but gets no activation, frame or
+    // pointer hooks until enabled again.
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // True between OnActivated and OnDeactivated.
+    bool IsActiveAndEnabled() const { return activated_; }
+    bool IsDestroying() const { return destroyPending_; }
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Runs the sequence's body at once up to its first wait. Refused (logged, empty handle) while
+    // the object is inactive. The sequence stops when the object is deactivated or destroyed.
+    SequenceHandle StartSequence(Sequence sequence);
+    // Immediate; a sequence that stops itself ends at its next wait.
+    void StopSequence(SequenceHandle& handle);
+    void StopAllSequences();
+
+    HandleId HandleIdOf() const { return slot_.Id(); }
+    Handle<Component> GetHandle() const { return Handle<Component>(*this); }
+    // "ObjectName (TypeName)", for log lines.
+    std::string Describe() const;
+
+    // Once, when the object is first active after creation (at once for an active object).
+    virtual void OnCreated() {}
+    // Every time the component becomes active and enabled; OnDeactivated also runs on destroy.
+    virtual void OnActivated() {}
+    virtual void OnDeactivated() {}
+    // Once, before the component's first frame or physics callback.
+    virtual void OnFirstActive() {}
+    virtual void OnDestroyed() {}
+
+    // Per-step and per-frame callbacks. Do not call these base versions from an override: the base
+    // marks the component as not needing that callback, which keeps the per-frame lists short.
+    virtual void OnPhysicsStep() { unusedHooks_ |= kPhysicsBit; }
+    virtual void OnFrame() { unusedHooks_ |= kFrameBit; }
+    virtual void OnLateFrame() { unusedHooks_ |= kLateBit; }
+
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+    // Trigger callbacks from the physics binding; other is the volume component of the other side.
+    virtual void OnTriggerEnter(Component& /*other*/) {}
+    virtual void OnTriggerStay(Component& /*other*/) {}
+    virtual void OnTriggerExit(Component& /*other*/) {}
+
+    // Pointer callbacks from the UI input layer.
+    virtual void OnPointerDown(PointerEventData& /*event*/) {}
+    virtual void OnPointerUp(PointerEventData& /*event*/) {}
+    virtual void OnPointerClick(PointerEventData& /*event*/) {}
+    virtual void OnPointerExit(PointerEventData& /*event*/) {}
+    virtual void OnBeginDrag(PointerEventData& /*event*/) {}
+    virtual void OnDrag(PointerEventData& /*event*/) {}
+    virtual void OnEndDrag(PointerEventData& /*event*/) {}
+
+private:
+    friend class Lifecycle;
+    friend class SceneObject;
+    friend class SequenceScheduler;
+
+    static constexpr uint8_t kPhysicsBit = 1;
+    static constexpr uint8_t kFrameBit = 2;
+    static constexpr uint8_t kLateBit = 4;
+    static constexpr uint32_t kNoSequence = UINT32_MAX;
+
+    detail::HandleSlot slot_;
+    SceneObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool activated_ = false;
+    bool started_ = false;
+    bool destroyPending_ = false;
+    uint8_t unusedHooks_ = 0;
+    std::array<int32_t, 3> listSlots_{-1, -1, -1};
+    uint32_t firstSequence_ = kNoSequence;
+};
+
+}  // namespace engine
