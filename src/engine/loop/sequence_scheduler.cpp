@@ -23,7 +23,9 @@ constexpr double kTimeSlack = 1e-6;
 
 SequenceScheduler::SequenceScheduler(Engine& engine) : engine_(engine) {}
 
-SequenceScheduler::~SequenceScheduler() { StopAll(); }
+SequenceScheduler::~SequenceScheduler() {
+    StopAll();
+}
 
 SequenceHandle SequenceScheduler::Start(Component& owner, Sequence sequence) {
     if (!owner.created_ || owner.destroyPending_ || !Lifecycle::IsLive(owner.Object())) {
@@ -160,7 +162,8 @@ void SequenceScheduler::Finish(uint32_t index, bool completed) {
         if (!IsRunning(waiter)) continue;
         const Slot& candidate = slots_[waiter.index];
         const SequenceWait& wait = candidate.coroutine.promise().wait;
-        if (!candidate.resuming && wait.kind == WaitKind::Sequence && wait.target == finished) Resume(waiter.index);
+        if (!candidate.resuming && wait.kind == WaitKind::Sequence && wait.target == finished)
+            Resume(waiter.index);
     }
     --passDepth_;
 }

@@ -111,7 +111,7 @@ TEST(Lifecycle, ActivationHooksRunEveryTimeCreationAndFirstActiveOnce) {
     parent.SetActive(true);
     engine.Frame();
     EXPECT_EQ(log.entries, (std::vector<std::string>{"c.created", "c.activated", "c.first", "c.deactivated",
-                                                      "c.activated", "c.deactivated", "c.activated"}));
+                                                     "c.activated", "c.deactivated", "c.activated"}));
 }
 
 TEST(Lifecycle, DisabledComponentIsCreatedButNotActivated) {
@@ -171,7 +171,8 @@ TEST(Lifecycle, DestroyingOneComponentKeepsTheObject) {
     engine.Frame();
     EXPECT_EQ(object.ComponentCount(), 1);
     EXPECT_EQ(object.GetComponent<Recorder>(), nullptr);
-    EXPECT_EQ(log.entries, (std::vector<std::string>{"r.created", "r.activated", "r.deactivated", "r.destroyed"}));
+    EXPECT_EQ(log.entries,
+              (std::vector<std::string>{"r.created", "r.activated", "r.deactivated", "r.destroyed"}));
 }
 
 TEST(Lifecycle, ThrowingHookIsLoggedAndTheFrameGoesOn) {
