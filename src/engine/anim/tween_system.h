@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <type_traits>
 #include <vector>
@@ -191,7 +192,8 @@ private:
     void Complete(uint32_t index);
 
     Engine& engine_;
-    std::vector<Slot> slots_;
+    // A deque so that a slot stays in place while a custom getter or setter makes new tweens.
+    std::deque<Slot> slots_;
     uint32_t freeHead_ = UINT32_MAX;
     std::vector<TweenHandle> order_;
     size_t active_ = 0;

@@ -148,7 +148,7 @@ TEST_F(TweenFixture, GenericTweenDrivesAComponentProperty) {
     Fader& fader = object.AddComponent<Fader>();
     int completed = 0;
     tweens
-        .To<Fader, float>(
+        .To(
             fader, [](Fader& f) { return f.alpha; }, [](Fader& f, float a) { f.alpha = a; }, 0.0f, 0.4f)
         .SetEase(engine::Ease::Linear)
         .OnComplete([&] { ++completed; });

@@ -215,3 +215,35 @@ TEST(Lifecycle, FindComponentInChildrenSkipsInactiveUnlessAsked) {
     EXPECT_EQ(engine.Scenes().FindObjectOfType<Counter>(), nullptr);
     EXPECT_EQ(engine.Scenes().FindObjectOfType<Counter>(true), &deep);
 }
+
+namespace {
+
+class Toucher : public engine::Component {
+public:
+    std::vector<std::string> seen;
+    void OnTriggerEnter(engine::Component& other) override { seen.push_back("enter:" + other.Object().Name()); }
+    void OnTriggerExit(engine::Component& other) override { seen.push_back("exit:" + other.Object().Name()); }
+    void OnPointerClick(engine::PointerEventData& event) override {
+        seen.push_back("click:" + std::to_string(event.pointerId));
+    }
+};
+
+}  // namespace
+
+TEST(Lifecycle, TriggerCallbacksReachDisabledComponentsPointerCallbacksDoNot) {
+    engine::Engine engine;
+    engine::SceneObject& volume = engine.CreateObject("volume");
+    Toucher& toucher = volume.AddComponent<Toucher>();
+    Plain& runner = engine.CreateObject("runner").AddComponent<Plain>();
+    engine::PointerEventData click;
+    click.pointerId = 3;
+
+    toucher.SetEnabled(false);
+    volume.SendTrigger(engine::TriggerHook::Enter, runner);
+    volume.SendPointer(engine::PointerHook::Click, click);
+    toucher.SetEnabled(true);
+    volume.SendPointer(engine::PointerHook::Click, click);
+    volume.SetActive(false);
+    volume.SendTrigger(engine::TriggerHook::Exit, runner);
+    EXPECT_EQ(toucher.seen, (std::vector<std::string>{"enter:runner", "click:3"}));
+}
