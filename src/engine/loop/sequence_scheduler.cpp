@@ -153,6 +153,7 @@ void SequenceScheduler::Finish(uint32_t index, bool completed) {
     slot.nextFree = freeHead_;
     freeHead_ = index;
     --running_;
+    orderHasStale_ = true;
     // Release the slot first: the frame's locals may start or stop sequences as they go.
     coroutine.destroy();
     if (!completed) return;
@@ -240,6 +241,8 @@ void SequenceScheduler::ResumeFrameWaiters() {
 }
 
 void SequenceScheduler::CompactOrder() {
+    if (!orderHasStale_) return;
+    orderHasStale_ = false;
     size_t write = 0;
     for (const SequenceHandle& handle : order_) {
         if (IsRunning(handle)) order_[write++] = handle;
