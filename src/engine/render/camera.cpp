@@ -4,6 +4,15 @@
 
 namespace engine {
 
+void Camera::LookAt(glm::vec3 target, glm::vec3 up) {
+    const glm::vec3 forward = glm::normalize(target - position);
+    glm::vec3 right = glm::cross(up, forward);
+    if (glm::dot(right, right) < 1e-10f) right = glm::vec3(1, 0, 0);
+    right = glm::normalize(right);
+    const glm::vec3 trueUp = glm::cross(forward, right);
+    rotation = glm::quat_cast(glm::mat3(right, trueUp, forward));
+}
+
 glm::vec3 Camera::Forward() const {
     return rotation * glm::vec3(0, 0, 1);
 }

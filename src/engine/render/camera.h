@@ -23,6 +23,9 @@ struct Camera {
     bool orthographic = false;
     float orthographicSize = 5.0f;  // half the view height in world units
 
+    // Turns the camera to look at `target` with `up` kept as near vertical as it can be.
+    void LookAt(glm::vec3 target, glm::vec3 up = {0.0f, 1.0f, 0.0f});
+
     glm::vec3 Forward() const;
     glm::vec3 Up() const;
     glm::vec3 Right() const;
