@@ -4,6 +4,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+
+#if defined(__linux__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 namespace engine {
 
@@ -11,6 +17,27 @@ namespace {
 
 SDL_Window* AsSdl(void* window) {
     return static_cast<SDL_Window*>(window);
+}
+
+// Keeps the GL driver libraries loaded until the process ends. SDL unloads them with the last GL
+// window, and a driver unloaded before exit leaves its allocations unattributable, which makes
+// leak checks fail on memory that is not ours.
+void PinGlDriverLibraries() {
+#if defined(__linux__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (!name || !*name) return 0;
+            for (const char* part : {"EGL", "GLES", "GLX", "libGL", "dri", "gallium", "glapi", "LLVM"}) {
+                if (std::strstr(name, part)) {
+                    dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+                    break;
+                }
+            }
+            return 0;
+        },
+        nullptr);
+#endif
 }
 
 }  // namespace
@@ -56,6 +83,7 @@ Result<std::unique_ptr<Window>> Window::Create(const WindowSettings& settings) {
         return Error{std::string("window: cannot create an OpenGL ES 3.0 context: ") + SDL_GetError()};
     }
     SDL_GL_MakeCurrent(AsSdl(window->window_), window->glContext_);
+    PinGlDriverLibraries();
     window->SetVsync(settings.vsync);
     return window;
 }
