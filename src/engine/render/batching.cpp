@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 #include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
+
+#include "engine/render/render_pass.h"
 
 namespace engine {
 
@@ -16,21 +20,73 @@ struct TransparentItem {
     size_t index;
 };
 
+// The six planes of a view volume, pointing inwards (Gribb and Hartmann's extraction).
+struct Frustum {
+    glm::vec4 planes[6];
+
+    explicit Frustum(const glm::mat4& m) {
+        const glm::mat4 t = glm::transpose(m);
+        planes[0] = t[3] + t[0];
+        planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1];
+        planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+        for (glm::vec4& plane : planes) plane /= glm::length(glm::vec3(plane));
+    }
+
+    bool Outside(glm::vec3 center, float radius) const {
+        for (const glm::vec4& plane : planes) {
+            if (glm::dot(glm::vec3(plane), center) + plane.w < -radius) return true;
+        }
+        return false;
+    }
+};
+
+bool Culled(const MeshDraw& draw, const CullSettings& cull, const Frustum* frustum,
+            glm::vec3 cameraPosition) {
+    const Bounds& bounds = draw.mesh->GetBounds();
+    const glm::vec3 center = glm::vec3(draw.model * glm::vec4(bounds.Center(), 1.0f));
+    const float scale =
+        std::max({glm::length(glm::vec3(draw.model[0])), glm::length(glm::vec3(draw.model[1])),
+                  glm::length(glm::vec3(draw.model[2]))});
+    const float radius = glm::length(bounds.Size()) * 0.5f * scale;
+    if (cull.maxDistance > 0.0f && glm::distance(center, cameraPosition) - radius > cull.maxDistance)
+        return true;
+    return frustum && frustum->Outside(center, radius);
+}
+
 }  // namespace
 
+CullSettings WorldCulling(const WorldPass& pass, glm::vec2 viewport) {
+    CullSettings cull;
+    cull.viewProjection = pass.camera.ViewProjection(viewport);
+    cull.frustum = true;
+    if (pass.background && pass.lighting.fog) cull.maxDistance = pass.lighting.fogEnd;
+    return cull;
+}
+
 void PrepareDrawList(const DrawList& list, glm::vec3 cameraPosition, glm::vec3 cameraForward,
-                     PreparedDrawList& out) {
+                     PreparedDrawList& out, const CullSettings& cull) {
     out.instances.clear();
     out.billboards.clear();
     out.opaque.clear();
     out.transparent.clear();
     out.triangles = 0;
+    out.culled = 0;
+    const std::optional<Frustum> frustum =
+        cull.frustum ? std::optional<Frustum>(Frustum(cull.viewProjection)) : std::nullopt;
+    const bool culling = cull.frustum || cull.maxDistance > 0.0f;
 
     const std::vector<MeshDraw>& meshes = list.Meshes();
     std::vector<uint32_t> opaque;
     std::vector<TransparentItem> transparent;
     opaque.reserve(meshes.size());
     for (size_t i = 0; i < meshes.size(); ++i) {
+        if (culling && Culled(meshes[i], cull, frustum ? &*frustum : nullptr, cameraPosition)) {
+            ++out.culled;
+            continue;
+        }
         const Material& material = *meshes[i].material;
         if (material.IsTransparent()) {
             const float depth = glm::dot(glm::vec3(meshes[i].model[3]) - cameraPosition, cameraForward);

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-void NullRenderer::Render(const FrameDescription& frame, glm::ivec2) {
+void NullRenderer::Render(const FrameDescription& frame, glm::ivec2 size) {
     stats_ = {};
     ++frames_;
     for (const RenderPass& pass : frame.passes) {
@@ -12,7 +12,8 @@ void NullRenderer::Render(const FrameDescription& frame, glm::ivec2) {
         if (const auto* world = std::get_if<WorldPass>(&pass)) {
             if (world->background) ++stats_.drawCalls;
             if (world->draws) {
-                PrepareDrawList(*world->draws, world->camera.position, world->camera.Forward(), prepared_);
+                PrepareDrawList(*world->draws, world->camera.position, world->camera.Forward(), prepared_,
+                                WorldCulling(*world, glm::vec2(glm::max(size, glm::ivec2(1)))));
                 stats_.meshDrawCalls += prepared_.DrawCount();
                 stats_.drawCalls += prepared_.DrawCount();
                 stats_.triangles += prepared_.triangles;

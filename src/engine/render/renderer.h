@@ -30,6 +30,8 @@ public:
     // The image of the last rendered frame, rows from the top.
     virtual Result<Image> ReadFrame() const = 0;
     virtual bool IsHeadless() const = 0;
+    // Blocks until the GPU has finished every submitted frame (benchmarks, timing).
+    virtual void WaitIdle() {}
 };
 
 }  // namespace engine

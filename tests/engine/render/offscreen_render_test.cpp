@@ -144,7 +144,7 @@ TEST_F(OffscreenRender, ThreeThousandInstancedBlocksOfOneMaterialAreOneDrawCall)
     }
     FrameDescription frame;
     WorldPass pass;
-    pass.camera.position = {0, 5, -20};
+    pass.camera.position = {0, 5, -60};
     pass.camera.LookAt({0, 3, 20});
     pass.draws = &list;
     frame.passes.push_back(pass);

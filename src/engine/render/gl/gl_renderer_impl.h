@@ -46,6 +46,7 @@ public:
     const FrameStats& Stats() const override { return stats_; }
     Result<Image> ReadFrame() const override;
     bool IsHeadless() const override { return false; }
+    void WaitIdle() override { glFinish(); }
 
 private:
     void EnsureTargets(glm::ivec2 size);

@@ -225,7 +225,8 @@ void GlRenderer::DrawWorld(const WorldPass& pass) {
         view.fog = false;
     }
     if (pass.draws) {
-        PrepareDrawList(*pass.draws, view.cameraPosition, view.forward, prepared_);
+        PrepareDrawList(*pass.draws, view.cameraPosition, view.forward, prepared_,
+                        WorldCulling(pass, glm::vec2(size_)));
         DrawPrepared(view);
     }
     if (pass.filters.radialBlur && pass.filters.radialBlurStrength > 0.0f) DrawRadialBlur(pass.filters);
