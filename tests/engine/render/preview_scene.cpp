@@ -38,7 +38,7 @@ PreviewScene::PreviewScene(std::shared_ptr<TextRasterizer> rasterizer)
       canvas(atlas, text),
       popupCanvas(atlas, text) {
     box_ = MeshBuilder::Make(MeshBuilder::Box(), "box");
-    roundedBox_ = MeshBuilder::Make(MeshBuilder::RoundedBox(glm::vec3(1.0f), 0.12f, 3), "rounded_box");
+    roundedBox_ = MeshBuilder::Make(MeshBuilder::RoundedBox(glm::vec3(1.0f), 0.12f, 1), "rounded_box");
     tile_ = MeshBuilder::Make(MeshBuilder::RoundedBox(glm::vec3(1.0f, 1.0f, 1.0f), 0.04f, 2), "tile");
     sphere_ = MeshBuilder::Make(MeshBuilder::Sphere(0.5f, 28, 14), "sphere");
     capsule_ = MeshBuilder::Make(MeshBuilder::Capsule(0.5f, 2.0f, 28, 7), "capsule");
@@ -50,8 +50,15 @@ PreviewScene::PreviewScene(std::shared_ptr<TextRasterizer> rasterizer)
     sky->SetColor("_BottomColor", ColorFromHex("#FFD6E8"));
     tileLight = Lit("tile_light", "#FFFFFF");
     tileDark = Lit("tile_dark", "#ECE6FF");
-    tileLight->SetFloat("_Rim", 0.1f);
-    tileDark->SetFloat("_Rim", 0.1f);
+    for (const auto& tile : {tileLight, tileDark}) {
+        tile->SetFloat("_Rim", 0.08f);
+        tile->SetColor("_SideColor", ColorFromHex("#C4B5F5"));
+    }
+    shadow = std::make_shared<Material>(ShaderKind::Unlit, "blob_shadow");
+    shadow->SetTexture(atlas->SoftDotTexture());
+    shadow->SetColor("_Color", glm::vec4(0.32f, 0.22f, 0.55f, 0.3f));
+    shadow->blend = BlendMode::Alpha;
+    shadow->doubleSided = true;
     blocks = Lit("wall_blocks", "#FFFFFF");
     blocks->SetFloat("_Rim", 0.25f);
     jewel = Lit("jewel", "#3EE0F0");
@@ -129,6 +136,13 @@ void PreviewScene::AddWall(float z, glm::vec4 color) {
             ++wallBlocks;
         }
     }
+    AddBlobShadow({0.0f, 0.0f, z - 0.1f}, {kTileSize + 0.6f, 1.4f});
+}
+
+void PreviewScene::AddBlobShadow(glm::vec3 position, glm::vec2 size) {
+    const glm::quat flat = glm::angleAxis(glm::half_pi<float>(), glm::vec3(1, 0, 0));
+    world.AddMesh(quad_, shadow,
+                  Trs(position + glm::vec3(0, 0.01f, 0), flat, glm::vec3(size.x, size.y, 1.0f)));
 }
 
 void PreviewScene::AddCharacter(DrawList& list, const glm::mat4& root) {
@@ -169,6 +183,9 @@ void PreviewScene::Build(glm::ivec2 size, bool popup) {
         world.AddMesh(gem_, jewel,
                       Trs(position, glm::angleAxis(0.5f + i * 0.7f, glm::vec3(0, 1, 0)), glm::vec3(0.9f)));
     }
+    AddBlobShadow(runner, {1.3f, 1.1f});
+    for (const glm::vec3& position : jewelPositions)
+        AddBlobShadow({position.x, 0.0f, position.z}, {0.8f, 0.8f});
     world.AddMesh(box_, beam,
                   Trs(runner + glm::vec3(0, 0.05f, 5.5f), glm::quat(1, 0, 0, 0), {0.5f, 0.04f, 11.0f}));
     world.AddParticles(trailParticles, trail);
@@ -179,8 +196,9 @@ void PreviewScene::Build(glm::ivec2 size, bool popup) {
     popupCanvas.Begin(canvasSize, pixelsPerUnit);
     if (popup) {
         DrawPopup(canvasSize);
-        AddCharacter(overlay, Trs({canvasSize.x * 0.5f, canvasSize.y * 0.5f - 50.0f, 0.0f},
-                                  glm::angleAxis(0.45f, glm::vec3(0, 1, 0)), glm::vec3(230.0f)));
+        AddCharacter(overlay,
+                     Trs({canvasSize.x * 0.5f, canvasSize.y * 0.5f + 40.0f + 600.0f - 400.0f - 170.0f, 0.0f},
+                         glm::angleAxis(0.45f, glm::vec3(0, 1, 0)), glm::vec3(230.0f)));
     } else {
         DrawHud(canvasSize);
     }
@@ -267,7 +285,7 @@ void PreviewScene::DrawPopup(glm::vec2 size) {
     const glm::vec4 ink = ColorFromHex("#3A3556");
     canvas.DrawBackdrop(CanvasRect{{0, 0}, size}, glm::vec4(0.82f, 0.8f, 0.9f, 1.0f));
     canvas.DrawRect(CanvasRect{{0, 0}, size}, glm::vec4(0.16f, 0.1f, 0.3f, 0.35f));
-    const CanvasRect panel = CanvasRect::FromCenterSize(size * 0.5f + glm::vec2(0, 60), {880, 1100});
+    const CanvasRect panel = CanvasRect::FromCenterSize(size * 0.5f + glm::vec2(0, 40), {880, 1200});
     canvas.DrawShadow(CanvasRect{panel.min - glm::vec2(0, 20), panel.max - glm::vec2(0, 20)}, 64, 40,
                       glm::vec4(0.1f, 0.05f, 0.2f, 0.4f));
     canvas.DrawRoundedRect(panel, 64, white);
@@ -282,12 +300,12 @@ void PreviewScene::DrawPopup(glm::vec2 size) {
     title.shadowColor = glm::vec4(0.5f, 0.1f, 0.2f, 0.45f);
     canvas.DrawText("NEW SKIN!", header, title);
     // The cell the live character stands in.
-    const CanvasRect cell = CanvasRect::FromCenterSize({size.x * 0.5f, size.y * 0.5f + 120}, {420, 420});
+    const CanvasRect cell = CanvasRect::FromCenterSize({size.x * 0.5f, panel.max.y - 400}, {400, 400});
     canvas.DrawRoundedRect(cell, 48, ColorFromHex("#F1ECFF"), 6, ColorFromHex("#D9CEFF"));
     canvas.DrawIcon(CanvasRect::FromCenterSize({cell.max.x - 40, cell.max.y - 40}, {56, 56}), "star",
                     ColorFromHex("#FFC83D"), 4, white);
     // Countdown ring.
-    const glm::vec2 ring(size.x * 0.5f, panel.min.y + 330);
+    const glm::vec2 ring(size.x * 0.5f, panel.min.y + 370);
     canvas.DrawRing(ring, 70, 16, ColorFromHex("#ECE6FF"));
     canvas.DrawRing(ring, 70, 16, ColorFromHex("#FF6B8B"), ImageFill{FillMethod::Radial360, 0.7f});
     TextStyle count;
@@ -295,7 +313,7 @@ void PreviewScene::DrawPopup(glm::vec2 size) {
     count.size = 64;
     count.color = ink;
     canvas.DrawText("6", CanvasRect::FromCenterSize(ring, {140, 140}), count);
-    const CanvasRect button = CanvasRect::FromCenterSize({size.x * 0.5f, panel.min.y + 140}, {600, 140});
+    const CanvasRect button = CanvasRect::FromCenterSize({size.x * 0.5f, panel.min.y + 160}, {600, 140});
     canvas.DrawRoundedRect(CanvasRect{button.min - glm::vec2(0, 10), button.max - glm::vec2(0, 10)}, 70,
                            ColorFromHex("#2FB36B"));
     canvas.DrawRoundedRect(button, 70, ColorFromHex("#46D982"));
@@ -314,13 +332,13 @@ void PreviewScene::DrawPopup(glm::vec2 size) {
     small.color = glm::vec4(ink.r, ink.g, ink.b, 0.55f);
     canvas.DrawText("No, Thanks", CanvasRect::FromCenterSize({size.x * 0.5f, panel.min.y - 90}, {600, 80}),
                     small);
-    // A wrapped line in Korean checks the fallback face.
+    // A line long enough to wrap.
     TextStyle wrapped;
     wrapped.size = 38;
     wrapped.wrap = true;
     wrapped.color = ink;
-    popupCanvas.DrawText("Watch a short video to unlock 새 스킨 this skin right away",
-                         CanvasRect::FromCenterSize({size.x * 0.5f, panel.min.y + 460}, {700, 110}), wrapped);
+    popupCanvas.DrawText("Watch a short video to unlock this skin right away",
+                         CanvasRect::FromCenterSize({size.x * 0.5f, panel.min.y + 530}, {720, 110}), wrapped);
 }
 
 FrameDescription PreviewScene::Frame(bool popup) const {

@@ -26,7 +26,7 @@ public:
     engine::Camera camera;
     engine::Lighting lighting;
     std::shared_ptr<engine::Material> sky, tileLight, tileDark, tileSide, blocks, jewel, body, eye, cheek,
-        beam, trail;
+        beam, trail, shadow;
     std::vector<glm::vec3> jewelPositions;
     std::shared_ptr<engine::SpriteAtlas> atlas;
     std::shared_ptr<engine::TextCache> text;
@@ -38,6 +38,7 @@ public:
 private:
     void AddTrack();
     void AddWall(float z, glm::vec4 color);
+    void AddBlobShadow(glm::vec3 position, glm::vec2 size);
     void AddCharacter(engine::DrawList& list, const glm::mat4& root);
     void DrawHud(glm::vec2 canvasSize);
     void DrawPopup(glm::vec2 canvasSize);

@@ -101,6 +101,8 @@ void GlRenderer::DrawMeshBatch(const DrawBatch& batch, const PassView&) {
 
     const glm::vec4 color = material.GetColor("_Color");
     glUniform4fv(program.Uniform("uColor"), 1, glm::value_ptr(color));
+    const glm::vec4 side = material.GetColor("_SideColor", glm::vec4(0.0f));
+    glUniform4fv(program.Uniform("uSideColor"), 1, glm::value_ptr(side));
     const glm::vec3 emission = Rgb(material.GetColor("_EmissionColor", glm::vec4(0.0f)));
     glUniform3fv(program.Uniform("uEmission"), 1, glm::value_ptr(emission));
     glUniform1f(program.Uniform("uGloss"), material.GetFloat("_Gloss", 0.0f));

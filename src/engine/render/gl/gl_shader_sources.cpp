@@ -57,6 +57,7 @@ in vec4 vColor;
 
 uniform vec3 uCameraPos;
 uniform vec4 uColor;
+uniform vec4 uSideColor;
 uniform vec3 uEmission;
 uniform float uGloss;
 uniform float uRim;
@@ -98,6 +99,8 @@ void main() {
     }
 #if defined(LIT)
     vec3 n = normalize(vNormal);
+    // Tiles and blocks read best with tops lighter than their sides.
+    if (uSideColor.a > 0.0) base.rgb = mix(uSideColor.rgb * vColor.rgb, base.rgb, smoothstep(0.3, 0.8, n.y));
     vec3 toCamera = normalize(uCameraPos - vWorldPos);
     if (uFlat > 0.5) {
         n = normalize(cross(dFdx(vWorldPos), dFdy(vWorldPos)));
