@@ -126,6 +126,16 @@ TEST_F(OffscreenRender, SavesPreviewsAtPhoneResolutions) {
     Save(RenderScene(scene, {540, 960}, true), "render_popup_540x960.png");
     const Image popup = RenderScene(scene, {1080, 1920}, true);
     Save(popup, "render_popup_1080x1920.png");
+    // Boosting: the radial blur streaks the edges and keeps the middle sharp.
+    scene.Build({540, 960}, false);
+    FrameDescription boost = scene.Frame(false);
+    std::get<WorldPass>(boost.passes[0]).filters.radialBlur = true;
+    std::get<WorldPass>(boost.passes[0]).filters.radialBlurStrength = 1.0f;
+    renderer_->Render(boost, {540, 960});
+    auto boosted = renderer_->ReadFrame();
+    ASSERT_TRUE(boosted.ok());
+    Save(*boosted, "render_boost_540x960.png");
+
     // The popup's backdrop is the blurred, tinted scene: no pixel of it stays pure sky colour.
     const glm::vec4 corner = popup.ColorAt(4, 4);
     EXPECT_LT(corner.r + corner.g + corner.b, 2.9f);
