@@ -1,0 +1,29 @@
+#include "engine/render/color.h"
+
+namespace engine {
+
+namespace {
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+glm::vec4 ColorFromHex(std::string_view hex) {
+    if (!hex.empty() && hex.front() == '#') hex.remove_prefix(1);
+    if (hex.size() != 6 && hex.size() != 8) return {1, 0, 1, 1};
+    glm::vec4 color(1.0f);
+    for (size_t i = 0; i < hex.size() / 2; ++i) {
+        const int high = HexDigit(hex[i * 2]);
+        const int low = HexDigit(hex[i * 2 + 1]);
+        if (high < 0 || low < 0) return {1, 0, 1, 1};
+        color[static_cast<int>(i)] = static_cast<float>(high * 16 + low) / 255.0f;
+    }
+    return color;
+}
+
+}  // namespace engine

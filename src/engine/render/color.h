@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+namespace engine {
+
+// "#RRGGBB" or "#RRGGBBAA" (the "#" is optional) to RGBA in [0, 1]; malformed text gives magenta so
+// that a typo shows on screen instead of passing for black.
+glm::vec4 ColorFromHex(std::string_view hex);
+
+inline glm::vec4 Rgba(uint32_t rgb, float alpha = 1.0f) {
+    return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, alpha};
+}
+
+}  // namespace engine

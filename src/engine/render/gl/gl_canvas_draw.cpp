@@ -1,0 +1,75 @@
+#include <cmath>
+#include <cstddef>
+
+#include "engine/render/canvas2d.h"
+#include "engine/render/gl/gl_renderer_impl.h"
+#include "engine/render/gl/gl_resources.h"
+
+namespace engine::gl {
+
+void GlRenderer::DrawCanvas(const Canvas2D& canvas) {
+    if (canvas.Batches().empty()) return;
+    BindFrame();
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    // The canvas shader writes premultiplied colour.
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    canvasProgram_.Use();
+    glUniform2f(canvasProgram_.Uniform("uCanvasSize"), canvas.Size().x, canvas.Size().y);
+    glUniform1i(canvasProgram_.Uniform("uAtlas"), 0);
+    glUniform1i(canvasProgram_.Uniform("uTexture"), 1);
+    glUniform1i(canvasProgram_.Uniform("uBackdrop"), 2);
+    BindTexture(0, canvas.Atlas().AtlasTexture().get());
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, backdropReady_ ? blur_[0].color : EnsureUploaded(*white_, contextAlive_).id);
+
+    glBindVertexArray(canvasVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, canvasVertices_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(canvas.Vertices().size() * sizeof(CanvasVertex)),
+                 canvas.Vertices().data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, canvasIndices_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(canvas.Indices().size() * sizeof(uint32_t)),
+                 canvas.Indices().data(), GL_STREAM_DRAW);
+    const GLsizei stride = sizeof(CanvasVertex);
+    auto attribute = [&](GLuint index, GLint components, GLenum type, bool normalised, size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, components, type, normalised ? GL_TRUE : GL_FALSE, stride,
+                              reinterpret_cast<void*>(offset));
+    };
+    attribute(0, 2, GL_FLOAT, false, offsetof(CanvasVertex, position));
+    attribute(1, 2, GL_FLOAT, false, offsetof(CanvasVertex, uv));
+    attribute(2, 4, GL_UNSIGNED_BYTE, true, offsetof(CanvasVertex, color));
+    attribute(3, 4, GL_UNSIGNED_BYTE, true, offsetof(CanvasVertex, borderColor));
+    attribute(4, 2, GL_FLOAT, false, offsetof(CanvasVertex, local));
+    attribute(5, 2, GL_FLOAT, false, offsetof(CanvasVertex, halfSize));
+    attribute(6, 4, GL_FLOAT, false, offsetof(CanvasVertex, shape));
+    attribute(7, 4, GL_FLOAT, false, offsetof(CanvasVertex, fill));
+
+    const glm::vec2 scale = glm::vec2(size_) / canvas.Size();
+    for (const CanvasBatch& batch : canvas.Batches()) {
+        if (batch.indexCount == 0) continue;
+        if (batch.clipped) {
+            glEnable(GL_SCISSOR_TEST);
+            const glm::ivec2 low(glm::floor(batch.clip.min * scale));
+            const glm::ivec2 high(glm::ceil(batch.clip.max * scale));
+            glScissor(low.x, low.y, std::max(high.x - low.x, 0), std::max(high.y - low.y, 0));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        BindTexture(1, batch.texture.get());
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<size_t>(batch.firstIndex) * sizeof(uint32_t)));
+        ++stats_.drawCalls;
+        ++stats_.canvasDrawCalls;
+        stats_.triangles += static_cast<int>(batch.indexCount / 3);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+}  // namespace engine::gl

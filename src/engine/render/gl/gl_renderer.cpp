@@ -1,0 +1,271 @@
+#include "engine/render/gl/gl_renderer.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/render/gl/gl_renderer_impl.h"
+#include "engine/render/gl/gl_resources.h"
+#include "engine/render/gl/gl_shader_sources.h"
+
+namespace engine {
+
+Result<std::unique_ptr<Renderer>> CreateGlRenderer(const GlRendererSettings& settings) {
+    auto renderer = std::make_unique<gl::GlRenderer>(settings);
+    if (auto ready = renderer->Initialise(); !ready) return Error{ready.error()};
+    return std::unique_ptr<Renderer>(std::move(renderer));
+}
+
+}  // namespace engine
+
+namespace engine::gl {
+
+GlRenderer::GlRenderer(const GlRendererSettings& settings) : settings_(settings) {}
+
+GlRenderer::~GlRenderer() {
+    DestroyTargets();
+    const GLuint buffers[] = {instanceBuffer_, billboardCorners_, billboardBuffer_, canvasVertices_,
+                              canvasIndices_};
+    glDeleteBuffers(5, buffers);
+    const GLuint arrays[] = {emptyVao_, billboardVao_, canvasVao_};
+    glDeleteVertexArrays(3, arrays);
+    // Resources still held by meshes and textures must not touch GL after this.
+    contextAlive_.reset();
+}
+
+Result<void> GlRenderer::Initialise() {
+    if (!epoxy_is_desktop_gl() && epoxy_gl_version() < 30) {
+        return Error{"render: OpenGL ES 3.0 or newer is needed"};
+    }
+    if (epoxy_is_desktop_gl()) return Error{"render: the context is desktop GL, not OpenGL ES"};
+    struct Build {
+        Program* program;
+        const char* vertex;
+        const char* fragment;
+        const char* defines;
+    };
+    const Build builds[] = {
+        {&litProgram_, kMeshVertex, kMeshFragment, "#define LIT\n"},
+        {&unlitProgram_, kMeshVertex, kMeshFragment, ""},
+        {&particleProgram_, kParticleVertex, kParticleFragment, ""},
+        {&gradientProgram_, kFullscreenVertex, kGradientFragment, ""},
+        {&copyProgram_, kFullscreenVertex, kCopyFragment, ""},
+        {&radialProgram_, kFullscreenVertex, kRadialBlurFragment, ""},
+        {&blurProgram_, kFullscreenVertex, kBlurFragment, ""},
+        {&canvasProgram_, kCanvasVertex, kCanvasFragment, ""},
+    };
+    for (const Build& build : builds) {
+        if (auto built = build.program->Build(build.vertex, build.fragment, build.defines); !built)
+            return built;
+    }
+
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples_ = std::clamp(settings_.msaaSamples, 0, static_cast<int>(maxSamples));
+
+    glGenVertexArrays(1, &emptyVao_);
+    glGenBuffers(1, &instanceBuffer_);
+
+    glGenVertexArrays(1, &billboardVao_);
+    glGenBuffers(1, &billboardCorners_);
+    glGenBuffers(1, &billboardBuffer_);
+    glBindVertexArray(billboardVao_);
+    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+    glBindBuffer(GL_ARRAY_BUFFER, billboardCorners_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    for (GLuint attribute = 1; attribute <= 3; ++attribute) {
+        glEnableVertexAttribArray(attribute);
+        glVertexAttribDivisor(attribute, 1);
+    }
+
+    glGenVertexArrays(1, &canvasVao_);
+    glGenBuffers(1, &canvasVertices_);
+    glGenBuffers(1, &canvasIndices_);
+    glBindVertexArray(0);
+
+    Image white(1, 1);
+    std::fill(white.pixels.begin(), white.pixels.end(), 255);
+    white_ = std::make_unique<Texture>(std::move(white), "white");
+    return {};
+}
+
+void GlRenderer::MakeTarget(Target& target, glm::ivec2 size, int samples, bool depth) {
+    target.size = size;
+    glGenFramebuffers(1, &target.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    if (samples > 0) {
+        glGenRenderbuffers(1, &target.color);
+        glBindRenderbuffer(GL_RENDERBUFFER, target.color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target.color);
+    } else {
+        glGenTextures(1, &target.color);
+        glBindTexture(GL_TEXTURE_2D, target.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.color, 0);
+    }
+    if (depth) {
+        glGenRenderbuffers(1, &target.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
+        if (samples > 0) {
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
+        } else {
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+        }
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth);
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        std::fprintf(stderr, "render: frame target %dx%d is incomplete\n", size.x, size.y);
+    }
+}
+
+void GlRenderer::DestroyTargets() {
+    auto destroy = [&](Target& target, bool multisampled) {
+        if (!target.fbo) return;
+        glDeleteFramebuffers(1, &target.fbo);
+        if (multisampled) {
+            glDeleteRenderbuffers(1, &target.color);
+        } else {
+            glDeleteTextures(1, &target.color);
+        }
+        if (target.depth) glDeleteRenderbuffers(1, &target.depth);
+        target = {};
+    };
+    destroy(frame_, samples_ > 0);
+    destroy(resolved_, false);
+    for (Target& target : blur_) destroy(target, false);
+    size_ = {0, 0};
+}
+
+void GlRenderer::EnsureTargets(glm::ivec2 size) {
+    if (size == size_) return;
+    DestroyTargets();
+    size_ = size;
+    MakeTarget(frame_, size, samples_, true);
+    MakeTarget(resolved_, size, 0, false);
+    const glm::ivec2 small = glm::max(size / 4, glm::ivec2(1));
+    for (Target& target : blur_) MakeTarget(target, small, 0, false);
+    backdropReady_ = false;
+}
+
+void GlRenderer::BindFrame() {
+    glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
+    glViewport(0, 0, size_.x, size_.y);
+}
+
+void GlRenderer::ResolveFrame(const Target& into) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, into.fbo);
+    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, into.size.x, into.size.y, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+}
+
+void GlRenderer::DrawFullscreen() {
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+}
+
+void GlRenderer::BindTexture(int unit, const Texture* texture) {
+    glActiveTexture(GL_TEXTURE0 + unit);
+    const Texture& chosen = texture ? *texture : *white_;
+    glBindTexture(GL_TEXTURE_2D, EnsureUploaded(chosen, contextAlive_).id);
+}
+
+void GlRenderer::Render(const FrameDescription& frame, glm::ivec2 size) {
+    stats_ = {};
+    size = glm::max(size, glm::ivec2(1));
+    EnsureTargets(size);
+    BindFrame();
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, frame.clearColor.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    backdropReady_ = false;
+
+    for (const RenderPass& pass : frame.passes) {
+        ++stats_.passes;
+        if (const auto* world = std::get_if<WorldPass>(&pass)) {
+            DrawWorld(*world);
+        } else if (const auto* canvas = std::get_if<CanvasPass>(&pass)) {
+            if (canvas->canvas) DrawCanvas(*canvas->canvas);
+        } else if (const auto* model = std::get_if<CanvasModelPass>(&pass)) {
+            DrawCanvasModels(*model);
+        } else if (const auto* blur = std::get_if<BackdropBlurPass>(&pass)) {
+            DrawBackdropBlur(*blur);
+        }
+    }
+
+    ResolveFrame(resolved_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+Result<Image> GlRenderer::ReadFrame() const {
+    if (!resolved_.fbo) return Error{"render: no frame has been rendered yet"};
+    Image image(resolved_.size.x, resolved_.size.y);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL rows start at the bottom.
+    image.FlipRows();
+    for (size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+    return image;
+}
+
+void GlRenderer::DrawRadialBlur(const ImageFilters& filters) {
+    ResolveFrame(resolved_);
+    BindFrame();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    radialProgram_.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, resolved_.color);
+    glUniform1i(radialProgram_.Uniform("uSource"), 0);
+    glUniform2f(radialProgram_.Uniform("uCenter"), filters.radialBlurCenter.x, filters.radialBlurCenter.y);
+    glUniform1f(radialProgram_.Uniform("uStrength"), std::clamp(filters.radialBlurStrength, 0.0f, 2.0f));
+    DrawFullscreen();
+}
+
+void GlRenderer::DrawBackdropBlur(const BackdropBlurPass& pass) {
+    ResolveFrame(resolved_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    // Down to a quarter first: cheaper, and the blur reaches four times as far.
+    glBindFramebuffer(GL_FRAMEBUFFER, blur_[0].fbo);
+    glViewport(0, 0, blur_[0].size.x, blur_[0].size.y);
+    copyProgram_.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, resolved_.color);
+    glUniform1i(copyProgram_.Uniform("uSource"), 0);
+    DrawFullscreen();
+    blurProgram_.Use();
+    glUniform1i(blurProgram_.Uniform("uSource"), 0);
+    const glm::vec2 texel = 1.0f / glm::vec2(blur_[0].size);
+    const float spread = std::max(pass.radius, 0.0f);
+    for (int i = 0; i < std::max(pass.iterations, 1); ++i) {
+        glBindFramebuffer(GL_FRAMEBUFFER, blur_[1].fbo);
+        glBindTexture(GL_TEXTURE_2D, blur_[0].color);
+        glUniform2f(blurProgram_.Uniform("uStep"), texel.x * spread, 0.0f);
+        DrawFullscreen();
+        glBindFramebuffer(GL_FRAMEBUFFER, blur_[0].fbo);
+        glBindTexture(GL_TEXTURE_2D, blur_[1].color);
+        glUniform2f(blurProgram_.Uniform("uStep"), 0.0f, texel.y * spread);
+        DrawFullscreen();
+    }
+    backdropReady_ = true;
+    BindFrame();
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/base/result.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+struct GlRendererSettings {
+    // Multisampling of the frame's colour and depth; clamped to what the device offers, 0 = off.
+    int msaaSamples = 4;
+};
+
+// The OpenGL ES 3.0 renderer. Needs a current ES 3.0 context (the window makes one) and must be
+// destroyed before that context.
+Result<std::unique_ptr<Renderer>> CreateGlRenderer(const GlRendererSettings& settings = {});
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <memory>
+
+#include "engine/render/batching.h"
+#include "engine/render/gl/gl_program.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+class Canvas2D;
+}
+
+namespace engine::gl {
+
+// Colour (+ depth) target of the frame size or smaller.
+struct Target {
+    GLuint fbo = 0;
+    GLuint color = 0;  // texture, or renderbuffer when multisampled
+    GLuint depth = 0;  // renderbuffer
+    glm::ivec2 size{0};
+};
+
+// What the mesh shaders need of the pass being drawn.
+struct PassView {
+    glm::mat4 viewProjection{1.0f};
+    glm::vec3 cameraPosition{0.0f};
+    glm::vec3 right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};
+    const Lighting* lighting = nullptr;
+    bool fog = false;
+    glm::vec3 fogTop{0.0f}, fogBottom{0.0f};
+};
+
+// The ES 3.0 renderer: every pass draws into one multisampled frame target; filters read a
+// resolved copy; the finished frame is resolved once more, kept for ReadFrame, and shown.
+class GlRenderer : public Renderer {
+public:
+    explicit GlRenderer(const GlRendererSettings& settings);
+    ~GlRenderer() override;
+
+    Result<void> Initialise();
+    void Render(const FrameDescription& frame, glm::ivec2 size) override;
+    const FrameStats& Stats() const override { return stats_; }
+    Result<Image> ReadFrame() const override;
+    bool IsHeadless() const override { return false; }
+    void WaitIdle() override { glFinish(); }
+
+private:
+    void EnsureTargets(glm::ivec2 size);
+    void DestroyTargets();
+    void MakeTarget(Target& target, glm::ivec2 size, int samples, bool depth);
+    void ResolveFrame(const Target& into);
+    void BindFrame();
+
+    void DrawWorld(const WorldPass& pass);
+    void DrawCanvasModels(const CanvasModelPass& pass);
+    void DrawCanvas(const Canvas2D& canvas);
+    void DrawBackdropBlur(const BackdropBlurPass& pass);
+    void DrawRadialBlur(const ImageFilters& filters);
+    void DrawPrepared(const PassView& view);
+    void DrawMeshBatch(const DrawBatch& batch, const PassView& view);
+    void DrawBillboardBatch(const DrawBatch& batch, const PassView& view);
+    Program& MeshProgramFor(const Material& material);
+    void SetPassUniforms(Program& program, const PassView& view);
+    void SetMaterialState(const Material& material, bool billboards);
+    void BindTexture(int unit, const Texture* texture);
+    void DrawFullscreen();
+
+    GlRendererSettings settings_;
+    std::shared_ptr<int> contextAlive_ = std::make_shared<int>(0);
+    FrameStats stats_;
+    PreparedDrawList prepared_;
+
+    Program litProgram_, unlitProgram_, particleProgram_, gradientProgram_, copyProgram_, radialProgram_,
+        blurProgram_, canvasProgram_;
+    GLuint emptyVao_ = 0;
+    GLuint instanceBuffer_ = 0;
+    GLuint billboardVao_ = 0, billboardCorners_ = 0, billboardBuffer_ = 0;
+    GLuint canvasVao_ = 0, canvasVertices_ = 0, canvasIndices_ = 0;
+    std::unique_ptr<Texture> white_;
+
+    int samples_ = 0;
+    glm::ivec2 size_{0};
+    Target frame_;     // multisampled
+    Target resolved_;  // single-sampled copy for filters and read-back
+    std::array<Target, 2> blur_;
+    bool backdropReady_ = false;
+};
+
+}  // namespace engine::gl

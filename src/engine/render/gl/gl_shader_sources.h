@@ -1,0 +1,18 @@
+#pragma once
+
+namespace engine::gl {
+
+// GLSL ES 3.00 sources; the mesh fragment shader is compiled once per ShaderKind with a define.
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragment;
+extern const char* const kParticleVertex;
+extern const char* const kParticleFragment;
+extern const char* const kFullscreenVertex;
+extern const char* const kGradientFragment;
+extern const char* const kCopyFragment;
+extern const char* const kRadialBlurFragment;
+extern const char* const kBlurFragment;
+extern const char* const kCanvasVertex;
+extern const char* const kCanvasFragment;
+
+}  // namespace engine::gl

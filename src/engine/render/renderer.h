@@ -1,0 +1,37 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "engine/base/result.h"
+#include "engine/render/image.h"
+#include "engine/render/render_pass.h"
+
+namespace engine {
+
+// Counted for the frame last rendered.
+struct FrameStats {
+    int drawCalls = 0;      // every draw submission, full-screen passes included
+    int meshDrawCalls = 0;  // instanced mesh and billboard draws only
+    int canvasDrawCalls = 0;
+    int triangles = 0;
+    int instances = 0;
+    int passes = 0;
+};
+
+// Draws frames described as plain data. The GL backend draws for real; the null backend counts
+// the same submissions without touching any GPU, for headless runs.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    // Draws every pass into an image `size` pixels large and shows it in the window, if any.
+    virtual void Render(const FrameDescription& frame, glm::ivec2 size) = 0;
+    virtual const FrameStats& Stats() const = 0;
+    // The image of the last rendered frame, rows from the top.
+    virtual Result<Image> ReadFrame() const = 0;
+    virtual bool IsHeadless() const = 0;
+    // Blocks until the GPU has finished every submitted frame (benchmarks, timing).
+    virtual void WaitIdle() {}
+};
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#include "engine/render/text_cache.h"
+
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+std::string Key(std::string_view text, FontWeight weight, int pixelSize, int outlinePixels) {
+    std::string key = std::to_string(pixelSize) + (weight == FontWeight::Bold ? "b" : "r") +
+                      std::to_string(outlinePixels) + '|';
+    key.append(text);
+    return key;
+}
+
+int CountCodepoints(std::string_view text) {
+    int count = 0;
+    for (unsigned char c : text) count += (c & 0xC0) != 0x80;
+    return count;
+}
+
+}  // namespace
+
+TextCache::TextCache(std::shared_ptr<TextRasterizer> rasterizer, int keepFrames)
+    : rasterizer_(std::move(rasterizer)), keepFrames_(keepFrames) {}
+
+const TextCache::Line& TextCache::Get(std::string_view text, FontWeight weight, int pixelSize,
+                                      int outlinePixels) {
+    const std::string key = Key(text, weight, pixelSize, outlinePixels);
+    auto it = lines_.find(key);
+    if (it == lines_.end()) {
+        Entry entry;
+        if (rasterizer_ && !text.empty() && pixelSize > 0) {
+            Image image = rasterizer_->Render(text, weight, pixelSize, outlinePixels);
+            entry.line.size = {image.width, image.height};
+            if (!image.Empty()) entry.line.texture = std::make_shared<Texture>(std::move(image), "text");
+        }
+        it = lines_.emplace(key, std::move(entry)).first;
+    }
+    it->second.lastUsed = frame_;
+    return it->second.line;
+}
+
+glm::ivec2 TextCache::Measure(std::string_view text, FontWeight weight, int pixelSize) {
+    if (!rasterizer_) {
+        return {static_cast<int>(std::lround(CountCodepoints(text) * pixelSize * 0.55f)),
+                LineHeight(weight, pixelSize)};
+    }
+    const std::string key = Key(text, weight, pixelSize, 0);
+    auto it = measures_.find(key);
+    if (it != measures_.end()) return it->second;
+    if (measures_.size() > 4096) measures_.clear();
+    const glm::ivec2 size = rasterizer_->Measure(text, weight, pixelSize);
+    measures_.emplace(key, size);
+    return size;
+}
+
+int TextCache::LineHeight(FontWeight weight, int pixelSize) {
+    if (!rasterizer_) return static_cast<int>(std::lround(pixelSize * 1.17f));
+    return rasterizer_->LineHeight(weight, pixelSize);
+}
+
+void TextCache::NextFrame() {
+    ++frame_;
+    for (auto it = lines_.begin(); it != lines_.end();) {
+        if (frame_ - it->second.lastUsed > static_cast<uint64_t>(keepFrames_)) {
+            it = lines_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/render/gpu_resource.h"
+#include "engine/render/image.h"
+
+namespace engine {
+
+enum class TextureFilter { Linear, Nearest };
+
+// A picture the GPU samples: its pixels stay on the CPU side so that the headless renderer and the
+// tests can read them, and the GL backend uploads them on first use or after a change.
+class Texture {
+public:
+    explicit Texture(Image image, std::string name = {}, TextureFilter filter = TextureFilter::Linear);
+
+    const Image& GetImage() const { return image_; }
+    int Width() const { return image_.width; }
+    int Height() const { return image_.height; }
+    const std::string& Name() const { return name_; }
+    TextureFilter Filter() const { return filter_; }
+    bool Mipmaps() const { return mipmaps_; }
+    void SetMipmaps(bool on) {
+        mipmaps_ = on;
+        ++version_;
+    }
+
+    // Replaces the pixels (size may change); the GPU copy refreshes on the next draw.
+    void SetImage(Image image);
+    // Counts every change; starts at 1.
+    uint64_t Version() const { return version_; }
+    const GpuSlot& Gpu() const { return gpu_; }
+
+private:
+    Image image_;
+    std::string name_;
+    TextureFilter filter_;
+    bool mipmaps_ = false;
+    uint64_t version_ = 1;
+    GpuSlot gpu_;
+};
+
+}  // namespace engine

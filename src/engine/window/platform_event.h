@@ -1,0 +1,37 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+enum class PlatformEventType {
+    PointerDown,
+    PointerMove,
+    PointerUp,
+    Back,     // keyboard escape or the phone's back key
+    Pause,    // focus lost or minimised
+    Resume,   // focus back and restored
+    Resized,  // the drawable changed size (pixels in `size`)
+    Quit,
+};
+
+// One thing the platform tells the app this frame. Mouse and touch arrive as the same pointer stream:
+// the mouse is pointer 0, fingers take the lowest free id from 1 up while they touch.
+struct PlatformEvent {
+    PlatformEventType type = PlatformEventType::PointerMove;
+    int pointerId = 0;
+    // Drawable pixels, origin top-left, y down.
+    glm::vec2 position{0.0f};
+    // Same point with the origin bottom-left, y up (the UI canvas convention).
+    glm::vec2 positionYUp{0.0f};
+    // A move while no button or finger is down (mouse hover).
+    bool hover = false;
+    glm::ivec2 size{0};
+};
+
+// Converts a y-down pixel position to y-up for a drawable `height` pixels tall.
+inline glm::vec2 ToYUp(glm::vec2 position, int height) {
+    return {position.x, static_cast<float>(height) - position.y};
+}
+
+}  // namespace engine

@@ -1,0 +1,146 @@
+#include "engine/window/ttf_text_rasterizer.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace engine {
+
+namespace {
+
+TTF_Font* AsFont(void* font) {
+    return static_cast<TTF_Font*>(font);
+}
+
+std::vector<uint32_t> Codepoints(std::string_view text) {
+    std::vector<uint32_t> codes;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        int length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+        if (i + length > text.size()) length = 1;
+        uint32_t code = length == 1 ? c : c & (0xFF >> (length + 1));
+        for (int k = 1; k < length; ++k)
+            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        codes.push_back(code);
+        i += length;
+    }
+    return codes;
+}
+
+}  // namespace
+
+std::shared_ptr<TtfTextRasterizer> TtfTextRasterizer::Create() {
+    const FontFiles files = FindFontFiles();
+    if (files.regular.empty()) {
+        std::fprintf(stderr, "text: no font found through fontconfig; labels will not show\n");
+        return nullptr;
+    }
+    auto rasterizer = std::make_shared<TtfTextRasterizer>(files);
+    if (!rasterizer->Ready()) return nullptr;
+    return rasterizer;
+}
+
+TtfTextRasterizer::TtfTextRasterizer(const FontFiles& files) {
+    if (TTF_Init() != 0) {
+        std::fprintf(stderr, "text: SDL_ttf failed to start: %s\n", TTF_GetError());
+        return;
+    }
+    ttfStarted_ = true;
+    faces_[0].push_back({files.regular});
+    faces_[1].push_back({files.bold.empty() ? files.regular : files.bold});
+    for (const std::string& fallback : files.fallbacks) {
+        faces_[0].push_back({fallback});
+        faces_[1].push_back({fallback});
+    }
+    if (!Open(faces_[0][0])) faces_[0].clear();
+}
+
+TtfTextRasterizer::~TtfTextRasterizer() {
+    for (auto& list : faces_) {
+        for (Face& face : list) {
+            if (face.font) TTF_CloseFont(AsFont(face.font));
+        }
+    }
+    if (ttfStarted_) TTF_Quit();
+}
+
+void* TtfTextRasterizer::Open(Face& face) {
+    if (face.font) return face.font;
+    TTF_Font* font = TTF_OpenFont(face.path.c_str(), 32);
+    if (!font) {
+        std::fprintf(stderr, "text: cannot open font %s: %s\n", face.path.c_str(), TTF_GetError());
+        return nullptr;
+    }
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    face.font = font;
+    return font;
+}
+
+void* TtfTextRasterizer::FontFor(std::string_view utf8, FontWeight weight, int pixelSize) {
+    std::vector<Face>& list = faces_[weight == FontWeight::Bold ? 1 : 0];
+    if (list.empty()) return nullptr;
+    const std::vector<uint32_t> codes = Codepoints(utf8);
+    TTF_Font* chosen = nullptr;
+    for (Face& face : list) {
+        TTF_Font* font = AsFont(Open(face));
+        if (!font) continue;
+        if (!chosen) chosen = font;
+        bool coversAll = true;
+        for (uint32_t code : codes) {
+            if (code >= 0x20 && !TTF_GlyphIsProvided32(font, code)) {
+                coversAll = false;
+                break;
+            }
+        }
+        if (coversAll) {
+            chosen = font;
+            break;
+        }
+    }
+    if (chosen) TTF_SetFontSize(chosen, pixelSize);
+    return chosen;
+}
+
+glm::ivec2 TtfTextRasterizer::Measure(std::string_view utf8, FontWeight weight, int pixelSize) {
+    TTF_Font* font = AsFont(FontFor(utf8, weight, pixelSize));
+    if (!font) return {0, 0};
+    TTF_SetFontOutline(font, 0);
+    int width = 0, height = 0;
+    const std::string text(utf8);
+    if (text.empty()) return {0, TTF_FontHeight(font)};
+    TTF_SizeUTF8(font, text.c_str(), &width, &height);
+    return {width, height};
+}
+
+int TtfTextRasterizer::LineHeight(FontWeight weight, int pixelSize) {
+    TTF_Font* font = AsFont(FontFor("", weight, pixelSize));
+    return font ? TTF_FontLineSkip(font) : pixelSize;
+}
+
+Image TtfTextRasterizer::Render(std::string_view utf8, FontWeight weight, int pixelSize, int outlinePixels) {
+    TTF_Font* font = AsFont(FontFor(utf8, weight, pixelSize));
+    if (!font || utf8.empty()) return {};
+    TTF_SetFontOutline(font, std::max(outlinePixels, 0));
+    const std::string text(utf8);
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    TTF_SetFontOutline(font, 0);
+    if (!rendered) return {};
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(rendered);
+    if (!rgba) return {};
+    Image image(rgba->w, rgba->h);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        std::memcpy(image.At(0, y),
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                    static_cast<size_t>(rgba->w) * 4);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return image;
+}
+
+}  // namespace engine

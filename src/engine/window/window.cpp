@@ -1,0 +1,294 @@
+#include "engine/window/window.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#if defined(__linux__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
+namespace engine {
+
+namespace {
+
+SDL_Window* AsSdl(void* window) {
+    return static_cast<SDL_Window*>(window);
+}
+
+// Keeps the GL driver libraries loaded until the process ends. SDL unloads them with the last GL
+// window, and a driver unloaded before exit leaves its allocations unattributable, which makes
+// leak checks fail on memory that is not ours.
+void PinGlDriverLibraries() {
+#if defined(__linux__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (!name || !*name) return 0;
+            for (const char* part : {"EGL", "GLES", "GLX", "libGL", "dri", "gallium", "glapi", "LLVM"}) {
+                if (std::strstr(name, part)) {
+                    dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+                    break;
+                }
+            }
+            return 0;
+        },
+        nullptr);
+#endif
+}
+
+}  // namespace
+
+Window::Window(const WindowSettings& settings) : headless_(settings.headless), settings_(settings) {}
+
+Result<std::unique_ptr<Window>> Window::Create(const WindowSettings& settings) {
+    std::unique_ptr<Window> window(new Window(settings));
+    if (settings.headless) return window;
+
+    // Touches must not also arrive as mouse events and the mouse must not fake touches, or every
+    // press would reach the pointer stream twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, settings.highDpi ? "0" : "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        return Error{std::string("window: SDL video failed to start: ") + SDL_GetError()};
+    }
+    window->videoInitialised_ = true;
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    // The renderer draws into its own multisampled targets and only copies the result here.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (settings.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    window->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       settings.width, settings.height, flags);
+    if (!window->window_) {
+        return Error{std::string("window: cannot create the window: ") + SDL_GetError()};
+    }
+    window->glContext_ = SDL_GL_CreateContext(AsSdl(window->window_));
+    if (!window->glContext_) {
+        return Error{std::string("window: cannot create an OpenGL ES 3.0 context: ") + SDL_GetError()};
+    }
+    SDL_GL_MakeCurrent(AsSdl(window->window_), window->glContext_);
+    PinGlDriverLibraries();
+    window->SetVsync(settings.vsync);
+    return window;
+}
+
+Window::~Window() {
+    if (glContext_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext_));
+    if (window_) SDL_DestroyWindow(AsSdl(window_));
+    if (videoInitialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+glm::ivec2 Window::Size() const {
+    if (!window_) return {settings_.width, settings_.height};
+    glm::ivec2 size;
+    SDL_GetWindowSize(AsSdl(window_), &size.x, &size.y);
+    return size;
+}
+
+glm::ivec2 Window::DrawableSize() const {
+    if (!window_) return {settings_.width, settings_.height};
+    glm::ivec2 size;
+    SDL_GL_GetDrawableSize(AsSdl(window_), &size.x, &size.y);
+    return size;
+}
+
+float Window::PixelScale() const {
+    const glm::ivec2 points = Size();
+    return points.x > 0 ? static_cast<float>(DrawableSize().x) / static_cast<float>(points.x) : 1.0f;
+}
+
+void Window::SetVsync(bool on) {
+    if (!glContext_) return;
+    if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0 && on) {
+        std::fprintf(stderr, "window: vsync not available: %s\n", SDL_GetError());
+    }
+}
+
+void Window::SetTitle(const std::string& title) {
+    if (window_) SDL_SetWindowTitle(AsSdl(window_), title.c_str());
+}
+
+void Window::SwapBuffers() {
+    if (window_ && glContext_) SDL_GL_SwapWindow(AsSdl(window_));
+}
+
+void Window::Push(const PlatformEvent& event) {
+    pushed_.push_back(event);
+}
+
+void Window::PumpEvents(std::vector<PlatformEvent>& out) {
+    if (videoInitialised_) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) Translate(&event, out);
+    }
+    while (!pushed_.empty()) {
+        out.push_back(pushed_.front());
+        pushed_.pop_front();
+    }
+}
+
+PlatformEvent Window::MakePointer(PlatformEventType type, int id, glm::vec2 pixels, bool hover) const {
+    PlatformEvent event;
+    event.type = type;
+    event.pointerId = id;
+    event.position = pixels;
+    event.positionYUp = ToYUp(pixels, DrawableSize().y);
+    event.hover = hover;
+    return event;
+}
+
+int Window::FindFingerSlot(long long fingerId) const {
+    for (size_t i = 0; i < fingerSlots_.size(); ++i) {
+        if (fingerUsed_[i] && fingerSlots_[i] == fingerId) return static_cast<int>(i) + 1;
+    }
+    return -1;
+}
+
+int Window::AcquireFingerSlot(long long fingerId) {
+    const int existing = FindFingerSlot(fingerId);
+    if (existing > 0) return existing;
+    for (size_t i = 0; i < fingerSlots_.size(); ++i) {
+        if (!fingerUsed_[i]) {
+            fingerUsed_[i] = true;
+            fingerSlots_[i] = fingerId;
+            return static_cast<int>(i) + 1;
+        }
+    }
+    fingerSlots_.push_back(fingerId);
+    fingerUsed_.push_back(true);
+    return static_cast<int>(fingerSlots_.size());
+}
+
+int Window::ReleaseFingerSlot(long long fingerId) {
+    const int id = FindFingerSlot(fingerId);
+    if (id > 0) fingerUsed_[id - 1] = false;
+    return id;
+}
+
+void Window::UpdatePause(bool wasPaused, std::vector<PlatformEvent>& out) {
+    if (wasPaused == IsPaused()) return;
+    PlatformEvent event;
+    event.type = IsPaused() ? PlatformEventType::Pause : PlatformEventType::Resume;
+    out.push_back(event);
+}
+
+void Window::Translate(const void* sdlEvent, std::vector<PlatformEvent>& out) {
+    const SDL_Event& event = *static_cast<const SDL_Event*>(sdlEvent);
+    const float scale = PixelScale();
+    const glm::vec2 drawable = DrawableSize();
+    const bool wasPaused = IsPaused();
+    switch (event.type) {
+        case SDL_QUIT: {
+            PlatformEvent quit;
+            quit.type = PlatformEventType::Quit;
+            out.push_back(quit);
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            // A release without a press (the press went to another window) is not ours to report.
+            if (down == mouseDown_) break;
+            mouseDown_ = down;
+            const glm::vec2 pixels = glm::vec2(event.button.x, event.button.y) * scale;
+            out.push_back(MakePointer(down ? PlatformEventType::PointerDown : PlatformEventType::PointerUp, 0,
+                                      pixels, false));
+            break;
+        }
+        case SDL_MOUSEMOTION: {
+            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+            const glm::vec2 pixels = glm::vec2(event.motion.x, event.motion.y) * scale;
+            out.push_back(MakePointer(PlatformEventType::PointerMove, 0, pixels, !mouseDown_));
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const glm::vec2 pixels = glm::vec2(event.tfinger.x, event.tfinger.y) * drawable;
+            const long long finger = static_cast<long long>(event.tfinger.fingerId);
+            if (event.type == SDL_FINGERDOWN) {
+                out.push_back(
+                    MakePointer(PlatformEventType::PointerDown, AcquireFingerSlot(finger), pixels, false));
+            } else if (event.type == SDL_FINGERMOTION) {
+                const int id = FindFingerSlot(finger);
+                if (id > 0) out.push_back(MakePointer(PlatformEventType::PointerMove, id, pixels, false));
+            } else {
+                const int id = ReleaseFingerSlot(finger);
+                if (id > 0) out.push_back(MakePointer(PlatformEventType::PointerUp, id, pixels, false));
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (!event.key.repeat &&
+                (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
+                PlatformEvent back;
+                back.type = PlatformEventType::Back;
+                out.push_back(back);
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            minimised_ = true;
+            UpdatePause(wasPaused, out);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            minimised_ = false;
+            UpdatePause(wasPaused, out);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    focusLost_ = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    focusLost_ = false;
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    minimised_ = true;
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    minimised_ = false;
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                    PlatformEvent resized;
+                    resized.type = PlatformEventType::Resized;
+                    resized.size = DrawableSize();
+                    out.push_back(resized);
+                    break;
+                }
+                case SDL_WINDOWEVENT_CLOSE: {
+                    PlatformEvent quit;
+                    quit.type = PlatformEventType::Quit;
+                    out.push_back(quit);
+                    break;
+                }
+                default:
+                    break;
+            }
+            UpdatePause(wasPaused, out);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace engine

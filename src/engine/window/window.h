@@ -1,0 +1,76 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/base/result.h"
+#include "engine/window/platform_event.h"
+
+namespace engine {
+
+struct WindowSettings {
+    std::string title = "velloway";
+    int width = 540;
+    int height = 960;
+    bool resizable = true;
+    bool highDpi = true;
+    bool vsync = false;
+    // No SDL video at all: no window, no GL context; events come only from Push().
+    bool headless = false;
+};
+
+// The app's window with its OpenGL ES 3.0 context, or a stand-in with no video when headless.
+// Turns SDL's events into PlatformEvents the app reads once a frame.
+class Window {
+public:
+    static Result<std::unique_ptr<Window>> Create(const WindowSettings& settings);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    bool IsHeadless() const { return headless_; }
+    bool HasGlContext() const { return glContext_ != nullptr; }
+
+    // Reads every pending SDL event and appends the translated ones (and pushed ones) to `out`.
+    void PumpEvents(std::vector<PlatformEvent>& out);
+    // Queues an event as if the platform had sent it (scripted input, tests).
+    void Push(const PlatformEvent& event);
+
+    // Window size in screen points and the drawable size in pixels; they differ on high-DPI screens.
+    glm::ivec2 Size() const;
+    glm::ivec2 DrawableSize() const;
+    float PixelScale() const;
+    bool IsPaused() const { return focusLost_ || minimised_; }
+
+    void SetVsync(bool on);
+    void SetTitle(const std::string& title);
+    void SwapBuffers();
+
+private:
+    explicit Window(const WindowSettings& settings);
+    void Translate(const void* sdlEvent, std::vector<PlatformEvent>& out);
+    PlatformEvent MakePointer(PlatformEventType type, int id, glm::vec2 pixels, bool hover) const;
+    int AcquireFingerSlot(long long fingerId);
+    int ReleaseFingerSlot(long long fingerId);
+    int FindFingerSlot(long long fingerId) const;
+    void UpdatePause(bool wasPaused, std::vector<PlatformEvent>& out);
+
+    bool headless_ = false;
+    WindowSettings settings_;
+    void* window_ = nullptr;     // SDL_Window
+    void* glContext_ = nullptr;  // SDL_GLContext
+    bool videoInitialised_ = false;
+    bool focusLost_ = false;
+    bool minimised_ = false;
+    bool mouseDown_ = false;
+    std::deque<PlatformEvent> pushed_;
+    // Slot i holds the SDL finger id that owns pointer id i + 1.
+    std::vector<long long> fingerSlots_;
+    std::vector<bool> fingerUsed_;
+};
+
+}  // namespace engine

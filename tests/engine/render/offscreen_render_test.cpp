@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/batching.h"
+#include "engine/render/color.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/render/null_renderer.h"
+#include "engine/window/image_file.h"
+#include "engine/window/ttf_text_rasterizer.h"
+#include "engine/window/window.h"
+#include "preview_scene.h"
+
+using namespace engine;
+
+namespace {
+
+std::filesystem::path BuildFolder() {
+    return std::filesystem::path(VELLOWAY_BINARY).parent_path();
+}
+
+// One offscreen window and GL renderer for the whole suite: contexts are slow to make.
+class OffscreenRender : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        WindowSettings settings;
+        settings.title = "velloway render test";
+        auto window = Window::Create(settings);
+        if (!window) {
+            skipReason_ = window.error();
+            return;
+        }
+        window_ = std::move(*window);
+        auto renderer = CreateGlRenderer();
+        if (!renderer) {
+            skipReason_ = renderer.error();
+            window_.reset();
+            return;
+        }
+        renderer_ = std::move(*renderer);
+        rasterizer_ = TtfTextRasterizer::Create();
+    }
+    static void TearDownTestSuite() {
+        renderer_.reset();
+        window_.reset();
+        rasterizer_.reset();
+    }
+    void SetUp() override {
+        if (!renderer_) GTEST_SKIP() << "no OpenGL ES context: " << skipReason_;
+    }
+
+    static Image RenderScene(PreviewScene& scene, glm::ivec2 size, bool popup) {
+        scene.Build(size, popup);
+        renderer_->Render(scene.Frame(popup), size);
+        auto image = renderer_->ReadFrame();
+        EXPECT_TRUE(image.ok()) << image.error();
+        return image.ok() ? std::move(*image) : Image();
+    }
+
+    static void Save(const Image& image, const std::string& name) {
+        const auto path = BuildFolder() / name;
+        auto saved = SavePng(image, path.string());
+        EXPECT_TRUE(saved.ok()) << saved.error();
+    }
+
+    static inline std::unique_ptr<Window> window_;
+    static inline std::unique_ptr<Renderer> renderer_;
+    static inline std::shared_ptr<TtfTextRasterizer> rasterizer_;
+    static inline std::string skipReason_;
+};
+
+void ExpectNear(glm::vec4 actual, glm::vec4 expected, float tolerance, const char* where) {
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(actual[c], expected[c], tolerance) << where << " channel " << c;
+    }
+}
+
+glm::ivec2 ToImagePixel(const Camera& camera, glm::vec3 world, glm::ivec2 size) {
+    const glm::vec3 screen = camera.WorldToScreen(world, glm::vec2(size));
+    return {static_cast<int>(screen.x), size.y - 1 - static_cast<int>(screen.y)};
+}
+
+}  // namespace
+
+TEST_F(OffscreenRender, PreviewSceneShowsTheGradientAndRecoloursSharedMaterials) {
+    PreviewScene scene(rasterizer_);
+    const glm::ivec2 size(540, 960);
+    const Image before = RenderScene(scene, size, false);
+    ASSERT_EQ(before.width, size.x);
+    ASSERT_EQ(before.height, size.y);
+    Save(before, "render_preview_540x960.png");
+
+    // The corners are sky: the gradient's own colours at the top and the bottom.
+    ExpectNear(before.ColorAt(4, 4), scene.sky->GetColor("_TopColor"), 0.03f, "top left");
+    ExpectNear(before.ColorAt(4, size.y - 5), scene.sky->GetColor("_BottomColor"), 0.03f, "bottom left");
+
+    // Every jewel shares one material: recolouring it turns all three from cyan to orange.
+    scene.jewel->SetColor("_Color", ColorFromHex("#FF8A00"));
+    const Image after = RenderScene(scene, size, false);
+    for (const glm::vec3& jewel : scene.jewelPositions) {
+        const glm::ivec2 pixel = ToImagePixel(scene.camera, jewel, size);
+        const glm::vec4 was = before.ColorAt(pixel.x, pixel.y);
+        const glm::vec4 now = after.ColorAt(pixel.x, pixel.y);
+        EXPECT_GT(was.b, was.r) << "jewel at " << pixel.x << "," << pixel.y << " starts cyan";
+        EXPECT_GT(now.r, now.b + 0.2f) << "jewel at " << pixel.x << "," << pixel.y << " turns orange";
+    }
+    scene.jewel->SetColor("_Color", ColorFromHex("#3EE0F0"));
+
+    // The null renderer counts the same submissions as the GL one.
+    NullRenderer counting;
+    counting.Render(scene.Frame(false), size);
+    EXPECT_EQ(counting.Stats().drawCalls, renderer_->Stats().drawCalls);
+    EXPECT_EQ(counting.Stats().triangles, renderer_->Stats().triangles);
+}
+
+TEST_F(OffscreenRender, SavesPreviewsAtPhoneResolutions) {
+    PreviewScene scene(rasterizer_);
+    Save(RenderScene(scene, {1080, 1920}, false), "render_preview_1080x1920.png");
+    Save(RenderScene(scene, {540, 960}, true), "render_popup_540x960.png");
+    const Image popup = RenderScene(scene, {1080, 1920}, true);
+    Save(popup, "render_popup_1080x1920.png");
+    // Boosting: the radial blur streaks the edges and keeps the middle sharp.
+    scene.Build({540, 960}, false);
+    FrameDescription boost = scene.Frame(false);
+    std::get<WorldPass>(boost.passes[0]).filters.radialBlur = true;
+    std::get<WorldPass>(boost.passes[0]).filters.radialBlurStrength = 1.0f;
+    renderer_->Render(boost, {540, 960});
+    auto boosted = renderer_->ReadFrame();
+    ASSERT_TRUE(boosted.ok());
+    Save(*boosted, "render_boost_540x960.png");
+
+    // The popup's backdrop is the blurred, tinted scene: no pixel of it stays pure sky colour.
+    const glm::vec4 corner = popup.ColorAt(4, 4);
+    EXPECT_LT(corner.r + corner.g + corner.b, 2.9f);
+}
+
+TEST_F(OffscreenRender, ThreeThousandInstancedBlocksOfOneMaterialAreOneDrawCall) {
+    auto mesh = MeshBuilder::Make(MeshBuilder::RoundedBox(glm::vec3(1.0f), 0.1f, 2), "block");
+    auto material = std::make_shared<Material>(ShaderKind::Lit, "blocks");
+    DrawList list;
+    for (int i = 0; i < 3000; ++i) {
+        const glm::vec3 position((i % 30) - 15.0f, (i / 30) % 10 * 1.0f, 10.0f + i / 300 * 2.0f);
+        list.AddMesh(
+            mesh, material,
+            glm::translate(glm::mat4(1.0f), position) * glm::scale(glm::mat4(1.0f), glm::vec3(0.45f)),
+            Rgba(0xFF6B8B));
+    }
+    FrameDescription frame;
+    WorldPass pass;
+    pass.camera.position = {0, 5, -60};
+    pass.camera.LookAt({0, 3, 20});
+    pass.draws = &list;
+    frame.passes.push_back(pass);
+    renderer_->Render(frame, {540, 960});
+    EXPECT_EQ(renderer_->Stats().meshDrawCalls, 1);
+    EXPECT_EQ(renderer_->Stats().drawCalls, 1);
+    EXPECT_EQ(renderer_->Stats().instances, 3000);
+    EXPECT_EQ(renderer_->Stats().triangles, 3000 * mesh->TriangleCount());
+    auto image = renderer_->ReadFrame();
+    ASSERT_TRUE(image.ok());
+    const glm::vec4 middle = image->ColorAt(270, 480);
+    EXPECT_GT(middle.r, middle.b) << "the blocks cover the middle of the frame";
+}
