@@ -93,13 +93,24 @@ btTransform BoxWorldTransform(glm::vec3 position, glm::quat rotation, glm::vec3 
     return btTransform(ToBt(rotation), ToBt(origin));
 }
 
+bool Usable(glm::vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool Usable(glm::quat q) {
+    const float length2 = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+    return std::isfinite(length2) && length2 > 1e-12f;
+}
+
 bool NearlyEqual(glm::vec3 a, glm::vec3 b) {
+    if (a == b) return true;  // what the caller pushes for resting objects
     const glm::vec3 d = glm::abs(a - b);
     const float scale = std::max({1.0f, std::abs(a.x), std::abs(a.y), std::abs(a.z)});
     return std::max({d.x, d.y, d.z}) <= POSITION_EPSILON * scale;
 }
 
 bool NearlyEqual(glm::quat a, glm::quat b) {
+    if (a == b) return true;
     if (glm::dot(a, b) < 0.0f) b = -b;  // q and -q are the same rotation
     const glm::vec4 d = glm::abs(glm::vec4(a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w));
     return std::max({d.x, d.y, d.z, d.w}) <= ROTATION_EPSILON;

@@ -47,6 +47,11 @@ bool RayEntersBox(const btTransform& box, const btVector3& halfExtents, const bt
 // The world placement of a box whose object has the given world transform.
 btTransform BoxWorldTransform(glm::vec3 position, glm::quat rotation, glm::vec3 scale, glm::vec3 center);
 
+// Input checks: the world ignores transforms and impulses with NaN or infinite parts, and rotations
+// that are no rotation at all (a zero quaternion), because Bullet's trees do not survive them.
+bool Usable(glm::vec3 v);
+bool Usable(glm::quat q);
+
 bool NearlyEqual(glm::vec3 a, glm::vec3 b);
 bool NearlyEqual(glm::quat a, glm::quat b);
 

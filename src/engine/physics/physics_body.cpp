@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "engine/physics/physics_world.h"
 #include "engine/physics/physics_world_impl.h"
@@ -17,21 +18,23 @@ constexpr float MIN_MASS = 1e-4f;
 
 BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     BodyRecord record;
-    record.mass = std::max(desc.mass, MIN_MASS);
+    record.mass = std::isfinite(desc.mass) ? std::max(desc.mass, MIN_MASS) : 1.0f;
     record.useGravity = desc.useGravity;
     record.kinematic = desc.kinematic;
     record.allowSleep = desc.allowSleep;
     record.constraints = desc.constraints;
     record.linearDamping = desc.linearDamping;
     record.angularDamping = desc.angularDamping;
-    record.pose = Pose{desc.position, glm::normalize(desc.rotation)};
+    if (bullet::Usable(desc.position) && bullet::Usable(desc.rotation)) {
+        record.pose = Pose{desc.position, glm::normalize(desc.rotation)};
+    }
     record.compound = std::make_unique<btCompoundShape>();
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, record.compound.get());
     info.m_startWorldTransform = ToTransform(record.pose);
     info.m_friction = 0.6f;
     record.rigid = std::make_unique<btRigidBody>(info);
-    record.rigid->setLinearVelocity(ToBt(desc.velocity));
-    record.rigid->setAngularVelocity(ToBt(desc.angularVelocity));
+    if (bullet::Usable(desc.velocity)) record.rigid->setLinearVelocity(ToBt(desc.velocity));
+    if (bullet::Usable(desc.angularVelocity)) record.rigid->setAngularVelocity(ToBt(desc.angularVelocity));
 
     const BodyId id = impl_->bodies.Add(std::move(record));
     BodyRecord& b = impl_->bodies.At(id.index);
@@ -64,7 +67,7 @@ bool PhysicsWorld::Contains(BodyId id) const {
 
 void PhysicsWorld::SetTransform(BodyId id, glm::vec3 position, glm::quat rotation) {
     BodyRecord* b = impl_->bodies.Get(id);
-    if (!b) return;
+    if (!b || !bullet::Usable(position) || !bullet::Usable(rotation)) return;
     if (bullet::NearlyEqual(position, b->pose.position) && bullet::NearlyEqual(rotation, b->pose.rotation))
         return;
     b->pose = Pose{position, glm::normalize(rotation)};
@@ -80,9 +83,10 @@ std::optional<Pose> PhysicsWorld::GetPose(BodyId id) const {
 
 void PhysicsWorld::SetMass(BodyId id, float mass) {
     BodyRecord* b = impl_->bodies.Get(id);
-    if (!b) return;
+    if (!b || !std::isfinite(mass)) return;
     b->mass = std::max(mass, MIN_MASS);
     impl_->UpdateMass(*b);
+    if (b->mode == BodyMode::Dynamic) b->rigid->activate(true);
 }
 
 void PhysicsWorld::SetUseGravity(BodyId id, bool useGravity) {
@@ -135,7 +139,7 @@ void PhysicsWorld::WakeUp(BodyId id) {
 
 void PhysicsWorld::SetVelocity(BodyId id, glm::vec3 velocity) {
     BodyRecord* b = impl_->bodies.Get(id);
-    if (!b || b->mode != BodyMode::Dynamic) return;
+    if (!b || b->mode != BodyMode::Dynamic || !bullet::Usable(velocity)) return;
     b->rigid->setLinearVelocity(ToBt(velocity) * b->rigid->getLinearFactor());
     b->rigid->activate(true);
 }
@@ -147,7 +151,7 @@ glm::vec3 PhysicsWorld::GetVelocity(BodyId id) const {
 
 void PhysicsWorld::SetAngularVelocity(BodyId id, glm::vec3 angularVelocity) {
     BodyRecord* b = impl_->bodies.Get(id);
-    if (!b || b->mode != BodyMode::Dynamic) return;
+    if (!b || b->mode != BodyMode::Dynamic || !bullet::Usable(angularVelocity)) return;
     b->rigid->setAngularVelocity(ToBt(angularVelocity) * b->rigid->getAngularFactor());
     b->rigid->activate(true);
 }
@@ -159,14 +163,14 @@ glm::vec3 PhysicsWorld::GetAngularVelocity(BodyId id) const {
 
 void PhysicsWorld::AddImpulse(BodyId id, glm::vec3 impulse) {
     BodyRecord* b = impl_->bodies.Get(id);
-    if (!b || b->mode != BodyMode::Dynamic) return;
+    if (!b || b->mode != BodyMode::Dynamic || !bullet::Usable(impulse)) return;
     b->rigid->applyCentralImpulse(ToBt(impulse));
     b->rigid->activate(true);
 }
 
 void PhysicsWorld::AddTorqueImpulse(BodyId id, glm::vec3 torqueImpulse) {
     BodyRecord* b = impl_->bodies.Get(id);
-    if (!b || b->mode != BodyMode::Dynamic) return;
+    if (!b || b->mode != BodyMode::Dynamic || !bullet::Usable(torqueImpulse)) return;
     b->rigid->applyTorqueImpulse(ToBt(torqueImpulse));
     b->rigid->activate(true);
 }

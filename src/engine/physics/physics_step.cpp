@@ -44,11 +44,15 @@ public:
         const btCollisionObject& object = *result.m_collisionObject;
         std::uint32_t slot = SlotOf(object);
         if (KindOf(object) == ObjectKind::Body) {
-            if (!result.m_localShapeInfo) return m_closestHitFraction;
-            const btCompoundShape& compound = *world_.bodies.At(slot).compound;
-            const int child = result.m_localShapeInfo->m_triangleIndex;
-            if (child < 0 || child >= compound.getNumChildShapes()) return m_closestHitFraction;
-            slot = static_cast<std::uint32_t>(compound.getChildShape(child)->getUserIndex());
+            const btCollisionShape* shape = object.getCollisionShape();
+            if (shape->isCompound()) {
+                if (!result.m_localShapeInfo) return m_closestHitFraction;
+                const auto& compound = static_cast<const btCompoundShape&>(*shape);
+                const int child = result.m_localShapeInfo->m_triangleIndex;
+                if (child < 0 || child >= compound.getNumChildShapes()) return m_closestHitFraction;
+                shape = compound.getChildShape(child);
+            }
+            slot = static_cast<std::uint32_t>(shape->getUserIndex());
         }
         const VolumeRecord& v = world_.volumes.At(slot);
         if (!Accepts(v)) return m_closestHitFraction;
@@ -114,6 +118,15 @@ void PhysicsWorld::Impl::FlushBody(std::uint32_t slot) {
         }
     }
     if (compoundChanged) b.compound->recalculateLocalAabb();
+    btCollisionShape* shape = ShapeFor(b);
+    if (b.solidsChanged || shape != b.rigid->getCollisionShape()) {
+        // Re-adding drops pairs and cached algorithms made for the old shape and lets the filter
+        // judge the body anew.
+        b.solidsChanged = false;
+        world->removeRigidBody(b.rigid.get());
+        b.rigid->setCollisionShape(shape);
+        world->addRigidBody(b.rigid.get(), ALL_GROUPS, ALL_GROUPS);
+    }
     if (b.massDirty) UpdateMass(b);
     world->updateSingleAabb(b.rigid.get());
 }
@@ -193,6 +206,7 @@ std::span<const BodyId> PhysicsWorld::MovedBodies() const {
 
 std::optional<RayHit> PhysicsWorld::RayCast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                             std::uint32_t layerMask, RayTriggers triggers) {
+    if (!bullet::Usable(origin) || !bullet::Usable(direction)) return std::nullopt;
     const float length = glm::length(direction);
     if (!(length > 0.0f) || !(maxDistance > 0.0f) || !std::isfinite(maxDistance)) return std::nullopt;
     impl_->Flush();

@@ -12,7 +12,6 @@ using bullet::ToGlm;
 
 namespace {
 
-constexpr int ALL_GROUPS = -1;
 // Close to what artists expect of boxes on tiles; Bullet's own default is a little slicker.
 constexpr btScalar FRICTION = 0.6f;
 
@@ -93,8 +92,12 @@ bool PhysicsWorld::Impl::PairMatters(const ObjectInfo& a, const ObjectInfo& b) {
     return a.solid && b.solid && (a.dynamic || b.dynamic);
 }
 
-void PhysicsWorld::Impl::RefreshProxy(btCollisionObject& object) {
-    if (object.getBroadphaseHandle()) world->refreshBroadphaseProxy(&object);
+btCollisionShape* PhysicsWorld::Impl::ShapeFor(const BodyRecord& b) const {
+    if (b.compound->getNumChildShapes() != 1) return b.compound.get();
+    const btTransform& local = b.compound->getChildTransform(0);
+    const bool centred = local.getOrigin().fuzzyZero() &&
+                         bullet::NearlyEqual(ToGlm(local.getRotation()), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    return centred ? b.compound->getChildShape(0) : b.compound.get();
 }
 
 void PhysicsWorld::Impl::DeriveLocal(VolumeRecord& v, const BodyRecord& b) {
@@ -111,13 +114,11 @@ void PhysicsWorld::Impl::Place(std::uint32_t slot) {
         DeriveLocal(v, b);
         v.boxWorld = ToTransform(b.pose) * v.BoxLocal();
         if (!v.trigger) {
-            const bool wasEmpty = b.compound->getNumChildShapes() == 0;
             b.compound->addChildShape(v.BoxLocal(), v.shape.get());
             v.inCompound = true;
             b.massDirty = true;
+            b.solidsChanged = true;
             MarkDirty(v.body);
-            // The filter only lets a body with solid volumes pair with anything solid.
-            if (wasEmpty) RefreshProxy(*b.rigid);
             return;
         }
     } else {
@@ -149,8 +150,14 @@ void PhysicsWorld::Impl::Unplace(std::uint32_t slot) {
         b.compound->removeChildShape(v.shape.get());
         v.inCompound = false;
         b.massDirty = true;
+        b.solidsChanged = true;
         MarkDirty(v.body);
-        if (b.compound->getNumChildShapes() == 0) RefreshProxy(*b.rigid);
+        // Until the next flush the body must not keep a removed box as its shape.
+        if (b.rigid->getCollisionShape() == v.shape.get()) {
+            world->removeRigidBody(b.rigid.get());
+            b.rigid->setCollisionShape(b.compound.get());
+            world->addRigidBody(b.rigid.get(), ALL_GROUPS, ALL_GROUPS);
+        }
     }
 }
 
@@ -231,6 +238,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::SetGravity(glm::vec3 gravity) {
+    if (!bullet::Usable(gravity)) return;
     impl_->gravity = gravity;
     impl_->world->setGravity(ToBt(gravity));
     // Bullet only passes new gravity to awake bodies; sleeping ones must fall too once woken.
@@ -246,16 +254,23 @@ glm::vec3 PhysicsWorld::Gravity() const {
 
 VolumeId PhysicsWorld::CreateVolume(const VolumeDesc& desc) {
     assert(desc.layer >= 0 && desc.layer < 32 && "volume layer must be 0..31");
+    const bool placed =
+        bullet::Usable(desc.position) && bullet::Usable(desc.rotation) && bullet::Usable(desc.scale);
+    const bool shaped = bullet::Usable(desc.center) && bullet::Usable(desc.size);
     VolumeRecord record;
-    record.center = desc.center;
-    record.size = desc.size;
+    if (shaped) {
+        record.center = desc.center;
+        record.size = desc.size;
+    }
     record.trigger = desc.trigger;
     record.layer = std::clamp(desc.layer, 0, 31);
     record.user = desc.user;
-    record.position = desc.position;
-    record.rotation = desc.rotation;
-    record.scale = desc.scale;
-    record.shape = std::make_unique<btBoxShape>(bullet::HalfExtents(desc.size, desc.scale));
+    if (placed) {
+        record.position = desc.position;
+        record.rotation = glm::normalize(desc.rotation);
+        record.scale = desc.scale;
+    }
+    record.shape = std::make_unique<btBoxShape>(bullet::HalfExtents(record.size, record.scale));
     const VolumeId id = impl_->volumes.Add(std::move(record));
     VolumeRecord& v = impl_->volumes.At(id.index);
     v.shape->setUserIndex(static_cast<int>(id.index));
@@ -282,7 +297,8 @@ bool PhysicsWorld::Contains(VolumeId id) const {
 
 void PhysicsWorld::SetTransform(VolumeId id, glm::vec3 position, glm::quat rotation, glm::vec3 scale) {
     VolumeRecord* v = impl_->volumes.Get(id);
-    if (!v) return;
+    if (!v || !bullet::Usable(position) || !bullet::Usable(rotation) || !bullet::Usable(scale)) return;
+    rotation = glm::normalize(rotation);
     const bool scaled = !bullet::NearlyEqual(scale, v->scale);
     if (!scaled && bullet::NearlyEqual(position, v->position) && bullet::NearlyEqual(rotation, v->rotation))
         return;
@@ -316,7 +332,7 @@ void PhysicsWorld::SetBody(VolumeId id, BodyId body) {
 
 void PhysicsWorld::SetBox(VolumeId id, glm::vec3 center, glm::vec3 size) {
     VolumeRecord* v = impl_->volumes.Get(id);
-    if (!v) return;
+    if (!v || !bullet::Usable(center) || !bullet::Usable(size)) return;
     impl_->Unplace(id.index);
     v->center = center;
     v->size = size;

@@ -16,6 +16,9 @@ namespace engine {
 // What a Bullet collision object stands for; kept in its second user index, the slot in the first.
 enum class ObjectKind : int { Volume = 1, Body = 2 };
 
+// Pairs are chosen by PairFilter, so Bullet's own filter groups let everything through.
+constexpr int ALL_GROUPS = -1;
+
 enum class BodyMode : std::uint8_t { Dynamic, Kinematic, Frozen };
 
 // One box volume. Static volumes and every trigger own a collision object of their own; the solid
@@ -46,7 +49,9 @@ struct VolumeRecord {
     btTransform BoxLocal() const;
 };
 
-// One body: a rigid body whose shape is the compound of its solid volumes.
+// One body: a rigid body whose shape is the compound of its solid volumes, or that volume's box
+// itself when it is the only one and sits on the body's origin (the common wall block), which
+// spares Bullet its compound-against-compound path.
 struct BodyRecord {
     float mass = 1.0f;
     bool useGravity = true;
@@ -59,8 +64,9 @@ struct BodyRecord {
     BodyMode mode = BodyMode::Dynamic;
     Pose pose;  // the pose both sides agree on
     bool poseDirty = false;
-    bool dirty = false;      // queued for the next flush
-    bool massDirty = false;  // solid volumes changed; inertia must be recomputed
+    bool dirty = false;          // queued for the next flush
+    bool massDirty = false;      // solid volumes changed; inertia must be recomputed
+    bool solidsChanged = false;  // the shape and the broadphase entry must be rebuilt
 
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> rigid;
@@ -129,7 +135,7 @@ struct PhysicsWorld::Impl {
     // Rebuilds the Bullet side of a body after its mode, mass, gravity or constraints changed.
     void Configure(std::uint32_t body);
     void UpdateMass(BodyRecord& body);
-    void RefreshProxy(btCollisionObject& object);
+    btCollisionShape* ShapeFor(const BodyRecord& body) const;
 
     void ReadBack();
     void CollectTriggers();

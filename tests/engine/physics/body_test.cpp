@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -14,6 +15,8 @@ using engine::Constraints;
 using engine::VolumeId;
 
 constexpr float BLOCK = 0.32f;
+
+const glm::vec3 FORWARD_Z(0.0f, 0.0f, 1.0f);
 
 float TurnAngle(glm::quat q) {
     return 2.0f * std::acos(std::min(1.0f, std::abs(q.w)));
@@ -193,6 +196,31 @@ TEST(PhysicsDeterminism, SameInputsGiveBitIdenticalPoses) {
         EXPECT_EQ(first[i].position, second[i].position) << "block " << i;
         EXPECT_EQ(first[i].rotation, second[i].rotation) << "block " << i;
     }
+}
+
+TEST_F(Wall, NonFiniteInputIsIgnored) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const glm::vec3 start(0.0f, 2.0f, 0.0f);
+    const BodyId block = Block(start, 10);
+    const VolumeId trigger = Box(glm::vec3(0.0f, 0.16f, 0.0f), glm::vec3(1.0f), true, 20);
+    world.SetTransform(block, glm::vec3(nan), glm::quat(1, 0, 0, 0));
+    world.SetTransform(block, start, glm::quat(0, 0, 0, 0));
+    world.SetTransform(trigger, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), glm::vec3(inf));
+    world.SetGravity(glm::vec3(0.0f, nan, 0.0f));
+    world.SetConstraints(block, Constraints::None);
+    world.AddImpulse(block, glm::vec3(nan));
+    world.AddTorqueImpulse(block, glm::vec3(inf));
+    world.SetVelocity(block, glm::vec3(0.0f, nan, 0.0f));
+    EXPECT_FALSE(world.RayCast(glm::vec3(nan), FORWARD_Z, 10.0f, engine::ALL_LAYERS).has_value());
+    int enters = 0;
+    for (int step = 0; step < 100; ++step) {
+        world.Step(DT);
+        for (const engine::TriggerEvent& e : world.TriggerEvents())
+            enters += e.kind == engine::TriggerEventKind::Enter;
+    }
+    EXPECT_NEAR(world.GetPose(block)->position.y, BLOCK * 0.5f, 0.02f);  // fell and landed as usual
+    EXPECT_EQ(enters, 1);
 }
 
 TEST_F(PhysicsFixture, StaleHandlesAreHarmlessNoOps) {
