@@ -164,6 +164,19 @@ void BM_BeamRayCast(benchmark::State& state) {
 }
 BENCHMARK(BM_BeamRayCast)->Unit(benchmark::kMicrosecond);
 
+// Level load and unload: a track's worth of wall blocks made, settled for one step, then removed.
+void BM_BuildAndRemoveWalls(benchmark::State& state) {
+    for (auto _ : state) {
+        WallScene scene(static_cast<int>(state.range(0)), 0);
+        scene.world.Step(DT);
+        for (const Block& block : scene.frozen) {
+            scene.world.RemoveVolume(block.volume);
+            scene.world.RemoveBody(block.body);
+        }
+    }
+}
+BENCHMARK(BM_BuildAndRemoveWalls)->Arg(3000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

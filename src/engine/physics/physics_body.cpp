@@ -41,6 +41,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     b.rigid->setUserIndex(static_cast<int>(id.index));
     b.rigid->setUserIndex2(static_cast<int>(ObjectKind::Body));
     impl_->Configure(id.index);
+    impl_->MarkDirty(id.index);
     return id;
 }
 
@@ -48,12 +49,12 @@ void PhysicsWorld::RemoveBody(BodyId id) {
     BodyRecord* b = impl_->bodies.Get(id);
     if (!b) return;
     const std::vector<std::uint32_t> attached = b->volumes;
+    if (b->rigid->isInWorld()) impl_->world->removeRigidBody(b->rigid.get());
     for (std::uint32_t slot : attached) {
         // The volume keeps its last world transform, which the step keeps current for moved bodies.
         impl_->Unplace(slot);
         impl_->volumes.At(slot).body = 0;
     }
-    impl_->world->removeRigidBody(b->rigid.get());
     std::erase(impl_->simulated, id.index);
     std::erase(impl_->dirtyBodies, id.index);
     std::erase(impl_->moved, id);

@@ -106,7 +106,13 @@ void PhysicsWorld::Impl::FlushBody(std::uint32_t slot) {
     bool compoundChanged = false;
     for (std::uint32_t volumeSlot : b.volumes) {
         VolumeRecord& v = volumes.At(volumeSlot);
-        if (v.localDirty) DeriveLocal(v, b);
+        if (v.localDirty) {
+            DeriveLocal(v, b);
+        } else {
+            // The body moved without this volume's object being pushed: it was carried along.
+            v.position = b.pose.position + b.pose.rotation * v.localPosition;
+            v.rotation = b.pose.rotation * v.localRotation;
+        }
         const btTransform local = v.BoxLocal();
         v.boxWorld = bodyTransform * local;
         if (v.inCompound) {
@@ -119,11 +125,11 @@ void PhysicsWorld::Impl::FlushBody(std::uint32_t slot) {
     }
     if (compoundChanged) b.compound->recalculateLocalAabb();
     btCollisionShape* shape = ShapeFor(b);
-    if (b.solidsChanged || shape != b.rigid->getCollisionShape()) {
+    if (b.solidsChanged || shape != b.rigid->getCollisionShape() || !b.rigid->isInWorld()) {
         // Re-adding drops pairs and cached algorithms made for the old shape and lets the filter
         // judge the body anew.
         b.solidsChanged = false;
-        world->removeRigidBody(b.rigid.get());
+        if (b.rigid->isInWorld()) world->removeRigidBody(b.rigid.get());
         b.rigid->setCollisionShape(shape);
         world->addRigidBody(b.rigid.get(), ALL_GROUPS, ALL_GROUPS);
     }

@@ -60,7 +60,9 @@ PhysicsWorld::Impl::~Impl() {
     volumes.ForEach([&](std::uint32_t, VolumeRecord& v) {
         if (v.object) world->removeCollisionObject(v.object.get());
     });
-    bodies.ForEach([&](std::uint32_t, BodyRecord& b) { world->removeRigidBody(b.rigid.get()); });
+    bodies.ForEach([&](std::uint32_t, BodyRecord& b) {
+        if (b.rigid->isInWorld()) world->removeRigidBody(b.rigid.get());
+    });
 }
 
 ObjectInfo PhysicsWorld::Impl::Classify(const btCollisionObject& object) const {
@@ -154,9 +156,10 @@ void PhysicsWorld::Impl::Unplace(std::uint32_t slot) {
         MarkDirty(v.body);
         // Until the next flush the body must not keep a removed box as its shape.
         if (b.rigid->getCollisionShape() == v.shape.get()) {
-            world->removeRigidBody(b.rigid.get());
+            const bool inWorld = b.rigid->isInWorld();
+            if (inWorld) world->removeRigidBody(b.rigid.get());
             b.rigid->setCollisionShape(b.compound.get());
-            world->addRigidBody(b.rigid.get(), ALL_GROUPS, ALL_GROUPS);
+            if (inWorld) world->addRigidBody(b.rigid.get(), ALL_GROUPS, ALL_GROUPS);
         }
     }
 }
@@ -185,8 +188,10 @@ void PhysicsWorld::Impl::UpdateMass(BodyRecord& b) {
 void PhysicsWorld::Impl::Configure(std::uint32_t slot) {
     BodyRecord& b = bodies.At(slot);
     btRigidBody& rigid = *b.rigid;
-    // Bullet fixes a body's broadphase role and solver lists when it is added, so re-add it.
-    if (rigid.isInWorld()) world->removeRigidBody(&rigid);
+    // Bullet fixes a body's broadphase role and solver lists when it is added, so re-add it. A body
+    // not yet in the world is added by the next flush, once its volumes are known.
+    const bool inWorld = rigid.isInWorld();
+    if (inWorld) world->removeRigidBody(&rigid);
     b.mode = ModeOf(b);
 
     const auto freeMask = [&](Constraints x, Constraints y, Constraints z) {
@@ -225,7 +230,7 @@ void PhysicsWorld::Impl::Configure(std::uint32_t slot) {
         rigid.forceActivationState(b.allowSleep ? ACTIVE_TAG : DISABLE_DEACTIVATION);
         rigid.setDeactivationTime(0.0f);
     }
-    world->addRigidBody(&rigid, ALL_GROUPS, ALL_GROUPS);
+    if (inWorld) world->addRigidBody(&rigid, ALL_GROUPS, ALL_GROUPS);
 
     const auto it = std::find(simulated.begin(), simulated.end(), slot);
     if (b.mode == BodyMode::Dynamic && it == simulated.end()) simulated.push_back(slot);

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <set>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -195,6 +197,47 @@ TEST(PhysicsDeterminism, SameInputsGiveBitIdenticalPoses) {
     for (std::size_t i = 0; i < first.size(); ++i) {
         EXPECT_EQ(first[i].position, second[i].position) << "block " << i;
         EXPECT_EQ(first[i].rotation, second[i].rotation) << "block " << i;
+    }
+}
+
+TEST_F(Wall, RunnerKnocksLooseOnlyTheBlocksItTouches) {
+    // A 5 x 5 wall across the runner's path and a tall, thin runner heading into it.
+    std::map<std::uint64_t, BodyId> blocks;
+    for (int i = 0; i < 25; ++i) {
+        const glm::vec3 position((i % 5 - 2) * BLOCK, BLOCK * (0.5f + i / 5), 3.0f);
+        blocks[100 + i] = Block(position, 100 + i);
+    }
+    const BodyId runner = Body(glm::vec3(0.0f), Constraints::None, true, false);
+    engine::VolumeDesc desc;
+    desc.center = glm::vec3(0.0f, 0.5f, 0.0f);
+    desc.trigger = true;
+    desc.body = runner;
+    desc.user = 1;
+    desc.scale = glm::vec3(0.3f, 2.22f, 1.0f);
+    const VolumeId box = world.CreateVolume(desc);
+
+    std::set<std::uint64_t> hit;
+    for (int step = 0; step < 150; ++step) {
+        const glm::vec3 position(0.0f, 0.0f, std::min(0.1f * step, 2.8f));
+        Move(runner, box, position, desc.scale);
+        world.Step(DT);
+        for (const engine::TriggerEvent& e : world.TriggerEvents()) {
+            if (e.kind != engine::TriggerEventKind::Enter || !hit.insert(e.userB).second) continue;
+            const glm::vec3 away = glm::normalize(world.GetPose(blocks[e.userB])->position - position);
+            Release(blocks[e.userB], 10.0f * away, glm::vec3(0.5f, -0.3f, 0.2f));
+        }
+    }
+    // The runner's 0.3-wide front reaches the middle column (|x| < 0.16) only, all the way up.
+    EXPECT_EQ(hit, (std::set<std::uint64_t>{102, 107, 112, 117, 122}));
+    for (const auto& [user, body] : blocks) {
+        const engine::Pose pose = *world.GetPose(body);
+        if (hit.contains(user)) {
+            EXPECT_FALSE(world.IsDriven(body));
+            EXPECT_LT(pose.position.y, BLOCK) << "block " << user << " lies on the floor";
+        } else {
+            EXPECT_TRUE(world.IsDriven(body));
+            EXPECT_EQ(pose.position.z, 3.0f) << "block " << user << " stays in the wall";
+        }
     }
 }
 

@@ -193,6 +193,28 @@ TEST_F(Runner, RemovingEitherSideMidOverlapExitsOnce) {
     EXPECT_EQ(world.VolumeCount(), 0u);
 }
 
+TEST_F(PhysicsFixture, VolumesCanJoinABodyAndChangeKindLater) {
+    // Components come up in any order: the box first, static, then the body it belongs to.
+    const VolumeId zone = Box(glm::vec3(0.0f), glm::vec3(2.0f), true, 1);
+    const VolumeId box = Box(glm::vec3(0.5f, 0.0f, 0.0f), glm::vec3(1.0f), true, 2);
+    EXPECT_EQ(StepEvents(), Events{});
+    const BodyId body = Body(glm::vec3(0.5f, 0.0f, 0.0f), Constraints::None, true);
+    world.SetBody(box, body);
+    EXPECT_EQ(StepEvents(), Events{"Enter 1-2"});
+    world.SetTrigger(box, false);  // still overlapping, now as a solid: the pair carries on
+    EXPECT_EQ(StepEvents(), Events{"Stay 1-2"});
+    world.SetTrigger(zone, false);  // two solids never report
+    EXPECT_EQ(StepEvents(), Events{"Exit 1-2"});
+    world.SetTrigger(zone, true);
+    world.SetBody(box, {});
+    EXPECT_EQ(StepEvents(), Events{});
+    // Moving the body moves the volumes it carries.
+    world.SetBody(box, body);
+    world.SetTransform(body, glm::vec3(5.0f, 0.0f, 0.0f), glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(StepEvents(), Events{});
+    EXPECT_NEAR(world.Describe(box)->position.x, 5.0f, 1e-5f);
+}
+
 TEST_F(PhysicsFixture, TriggerCarriedByAFallingBodyEntersWhereItLandsAndStaysAsleep) {
     Box(glm::vec3(0.0f, -0.5f, 0.0f), glm::vec3(10.0f, 1.0f, 10.0f), false, 1);  // floor
     Box(glm::vec3(0.0f, 0.5f, 0.0f), glm::vec3(2.0f, 1.0f, 2.0f), true, 2);      // goal zone on it
