@@ -1,3 +1,4 @@
+#include <cassert>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -194,6 +195,11 @@ void PhysicsWorld::Impl::CollectTriggers() {
 }
 
 void PhysicsWorld::Step(float dt) {
+    if (!(dt > 0.0f) || !std::isfinite(dt)) {
+        assert(false && "physics step length must be positive and finite");
+        impl_->events.clear();
+        return;
+    }
     impl_->Flush();
     // Variable-step mode with the caller's fixed dt: exactly one substep, no interpolation.
     impl_->world->stepSimulation(dt, 0, dt);

@@ -312,6 +312,7 @@ void PhysicsWorld::SetTransform(VolumeId id, glm::vec3 position, glm::quat rotat
     if (scaled) {
         v->scale = scale;
         bullet::ResizeBox(*v->shape, bullet::HalfExtents(v->size, scale));
+        if (v->inCompound) impl_->bodies.At(v->body).massDirty = true;
     }
     if (v->body != 0) {
         v->localDirty = true;

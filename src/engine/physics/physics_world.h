@@ -35,6 +35,8 @@ public:
     bool Contains(VolumeId id) const;
 
     // World transform of the volume's object. The scale resizes the box (its absolute value is used).
+    // For a volume of a body this also sets where it sits on the body, taken against the body's
+    // pose as of the next step.
     void SetTransform(VolumeId id, glm::vec3 position, glm::quat rotation, glm::vec3 scale);
     // Attaches the volume to a body (its offset from the body is taken from the current transforms)
     // or, with a null body, makes it static.
@@ -77,8 +79,11 @@ public:
     void AddTorqueImpulse(BodyId id, glm::vec3 torqueImpulse);
 
     // Simulation ------------------------------------------------------------------------------
-    // One Bullet step of exactly dt seconds, then the trigger pass.
+    // One Bullet step of exactly dt seconds (dt must be positive), then the trigger pass.
     void Step(float dt);
+    // The last step's reports: for every overlapping pair with a trigger and a body on either side,
+    // Enter on its first step, Stay on every later one, Exit on the first step it no longer overlaps
+    // (or no longer qualifies, or lost a volume). Boxes that merely touch do not overlap.
     const std::vector<TriggerEvent>& TriggerEvents() const;
     // Simulated bodies whose pose changed in the last step, in a stable order.
     std::span<const BodyId> MovedBodies() const;

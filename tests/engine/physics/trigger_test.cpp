@@ -1,4 +1,6 @@
+#include <cctype>
 #include <cmath>
+#include <string>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -77,7 +79,14 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"frozen block, kinematic trigger", Side::FrozenSolid, Side::KinematicTrigger, true},
         PairCase{"static solid, simulated solid", Side::StaticSolid, Side::FloatingSolid, false},
         PairCase{"two frozen blocks", Side::FrozenSolid, Side::FrozenSolid, false},
-        PairCase{"trigger and solid of one body", Side::KinematicTrigger, Side::SameBodySolid, false}));
+        PairCase{"trigger and solid of one body", Side::KinematicTrigger, Side::SameBodySolid, false}),
+    [](const ::testing::TestParamInfo<PairCase>& info) {
+        std::string name;
+        for (const char* c = info.param.name; *c; ++c) {
+            if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+        }
+        return name;
+    });
 
 // The runner: a kinematic body with a unit trigger box standing on its origin.
 class Runner : public PhysicsFixture {
