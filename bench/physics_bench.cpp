@@ -108,6 +108,26 @@ void BM_StepWallWithTransformPush(benchmark::State& state) {
 BENCHMARK(BM_StepWall)->Args({3000, 0})->Args({3000, 50})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepWallWithTransformPush)->Args({3000, 50})->Unit(benchmark::kMicrosecond);
 
+// The wall blocks standing inside the tiles' trigger volumes: each block-trigger pair is a body
+// against a trigger, so it is tested and reported (Stay) on every step.
+void BM_StepWallInsideTileTriggers(benchmark::State& state) {
+    WallScene scene(static_cast<int>(state.range(0)), 0);
+    for (int wall = 0; wall * 300 < state.range(0); ++wall) {
+        engine::VolumeDesc tile;
+        tile.position = glm::vec3(0.0f, 3.5f, 10.0f * wall);
+        tile.size = glm::vec3(5.0f, 7.0f, 5.0f);
+        tile.trigger = true;
+        (void)scene.world.CreateVolume(tile);
+    }
+    scene.world.Step(DT);
+    for (auto _ : state) {
+        scene.world.Step(DT);
+        benchmark::DoNotOptimize(scene.world.TriggerEvents().data());
+    }
+    state.counters["events/step"] = static_cast<double>(scene.world.TriggerEvents().size());
+}
+BENCHMARK(BM_StepWallInsideTileTriggers)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
 // A track of trigger tiles, jewels and gates with the runner's kinematic trigger box running over it.
 void BM_StepTriggerTrack(benchmark::State& state) {
     PhysicsWorld world;

@@ -116,6 +116,7 @@ void PhysicsWorld::Impl::FlushBody(std::uint32_t slot) {
         }
         const btTransform local = v.BoxLocal();
         v.boxWorld = bodyTransform * local;
+        v.changedStep = step;
         if (v.inCompound) {
             b.compound->updateChildTransform(FindChild(*b.compound, v.shape.get()), local, false);
             compoundChanged = true;
@@ -151,6 +152,7 @@ void PhysicsWorld::Impl::ReadBack() {
             v.position = pose.position + pose.rotation * v.localPosition;
             v.rotation = pose.rotation * v.localRotation;
             v.boxWorld = transform * v.BoxLocal();
+            v.changedStep = step;
             if (v.object) {
                 v.object->setWorldTransform(v.boxWorld);
                 world->updateSingleAabb(v.object.get());
@@ -165,7 +167,12 @@ void PhysicsWorld::Impl::ReadBack() {
 void PhysicsWorld::Impl::TestPair(std::uint32_t x, std::uint32_t y) {
     const VolumeRecord& vx = volumes.At(x);
     const VolumeRecord& vy = volumes.At(y);
-    if (!bullet::BoxesOverlap(*vx.shape, vx.boxWorld, *vy.shape, vy.boxWorld)) return;
+    // Walls stand still inside the tiles' triggers for the whole level: thousands of pairs whose
+    // answer is the one of the last step.
+    const bool unchanged = vx.changedStep < step && vy.changedStep < step;
+    const bool overlapping = unchanged ? tracker.WasOverlapping(volumes.IdAt(x), volumes.IdAt(y))
+                                       : bullet::BoxesOverlap(*vx.shape, vx.boxWorld, *vy.shape, vy.boxWorld);
+    if (!overlapping) return;
     const bool xFirst = vx.trigger && (!vy.trigger || x < y);
     if (xFirst) {
         tracker.Report(volumes.IdAt(x), volumes.IdAt(y), vx.user, vy.user);
@@ -206,6 +213,7 @@ void PhysicsWorld::Step(float dt) {
     impl_->ReadBack();
     impl_->CollectTriggers();
     impl_->tracker.Finish(impl_->events);
+    ++impl_->step;
 }
 
 const std::vector<TriggerEvent>& PhysicsWorld::TriggerEvents() const {

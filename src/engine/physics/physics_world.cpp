@@ -115,6 +115,7 @@ void PhysicsWorld::Impl::Place(std::uint32_t slot) {
         BodyRecord& b = bodies.At(v.body);
         DeriveLocal(v, b);
         v.boxWorld = ToTransform(b.pose) * v.BoxLocal();
+        v.changedStep = step;
         if (!v.trigger) {
             b.compound->addChildShape(v.BoxLocal(), v.shape.get());
             v.inCompound = true;
@@ -125,6 +126,7 @@ void PhysicsWorld::Impl::Place(std::uint32_t slot) {
         }
     } else {
         v.boxWorld = bullet::BoxWorldTransform(v.position, v.rotation, v.scale, v.center);
+        v.changedStep = step;
     }
     v.object = std::make_unique<btCollisionObject>();
     btCollisionObject& object = *v.object;
@@ -292,7 +294,6 @@ void PhysicsWorld::RemoveVolume(VolumeId id) {
     if (!v) return;
     impl_->Unplace(id.index);
     if (v->body != 0) std::erase(impl_->bodies.At(v->body).volumes, id.index);
-    impl_->tracker.Forget(id);
     impl_->volumes.Remove(id);
 }
 
@@ -320,6 +321,7 @@ void PhysicsWorld::SetTransform(VolumeId id, glm::vec3 position, glm::quat rotat
         return;
     }
     v->boxWorld = bullet::BoxWorldTransform(position, rotation, v->scale, v->center);
+    v->changedStep = impl_->step;
     v->object->setWorldTransform(v->boxWorld);
     impl_->world->updateSingleAabb(v->object.get());
 }

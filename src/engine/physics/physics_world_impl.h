@@ -45,6 +45,9 @@ struct VolumeRecord {
     std::unique_ptr<btCollisionObject> object;
     bool inCompound = false;
     btTransform boxWorld = btTransform::getIdentity();
+    // Step in which the box last moved, changed shape or was placed; pairs of boxes that did not
+    // change since the last trigger pass keep its verdict without a new narrow-phase test.
+    std::uint64_t changedStep = 0;
 
     btTransform BoxLocal() const;
 };
@@ -118,6 +121,7 @@ struct PhysicsWorld::Impl {
     TriggerTracker tracker;
     std::vector<TriggerEvent> events;
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+    std::uint64_t step = 1;  // the step being prepared or run
 
     ObjectInfo Classify(const btCollisionObject& object) const;
     static bool PairMatters(const ObjectInfo& a, const ObjectInfo& b);

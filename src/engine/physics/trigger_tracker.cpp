@@ -10,6 +10,11 @@ std::uint64_t TriggerTracker::KeyOf(VolumeId a, VolumeId b) {
     return (static_cast<std::uint64_t>(low) << 32) | high;
 }
 
+bool TriggerTracker::SameVolumes(const TriggerEvent& x, const TriggerEvent& y) {
+    return (x.volumeA == y.volumeA && x.volumeB == y.volumeB) ||
+           (x.volumeA == y.volumeB && x.volumeB == y.volumeA);
+}
+
 void TriggerTracker::Report(VolumeId a, VolumeId b, std::uint64_t userA, std::uint64_t userB) {
     Contact contact;
     contact.key = KeyOf(a, b);
@@ -17,51 +22,44 @@ void TriggerTracker::Report(VolumeId a, VolumeId b, std::uint64_t userA, std::ui
     current_.push_back(contact);
 }
 
-void TriggerTracker::Forget(VolumeId volume) {
-    auto gone = [&](const Contact& c) { return c.event.volumeA == volume || c.event.volumeB == volume; };
-    for (const Contact& contact : previous_) {
-        if (!gone(contact)) continue;
-        TriggerEvent exit = contact.event;
-        exit.kind = TriggerEventKind::Exit;
-        pendingExits_.push_back(exit);
-    }
-    std::erase_if(previous_, gone);
-    // A pair reported earlier in the same step must not come back as an enter either.
-    std::erase_if(current_, gone);
+bool TriggerTracker::WasOverlapping(VolumeId a, VolumeId b) const {
+    return std::binary_search(previousKeys_.begin(), previousKeys_.end(), KeyOf(a, b));
 }
 
 void TriggerTracker::Finish(std::vector<TriggerEvent>& events) {
     events.clear();
-    events.insert(events.end(), pendingExits_.begin(), pendingExits_.end());
-    pendingExits_.clear();
-
     auto byKey = [](const Contact& x, const Contact& y) { return x.key < y.key; };
     std::sort(current_.begin(), current_.end(), byKey);
     current_.erase(std::unique(current_.begin(), current_.end(),
                                [](const Contact& x, const Contact& y) { return x.key == y.key; }),
                    current_.end());
 
+    auto emit = [&](const Contact& contact, TriggerEventKind kind) {
+        TriggerEvent event = contact.event;
+        event.kind = kind;
+        events.push_back(event);
+    };
     auto was = previous_.begin();
     auto now = current_.begin();
     while (was != previous_.end() || now != current_.end()) {
         if (now == current_.end() || (was != previous_.end() && was->key < now->key)) {
-            TriggerEvent exit = was->event;
-            exit.kind = TriggerEventKind::Exit;
-            events.push_back(exit);
-            ++was;
+            emit(*was++, TriggerEventKind::Exit);
         } else if (was == previous_.end() || now->key < was->key) {
-            TriggerEvent enter = now->event;
-            enter.kind = TriggerEventKind::Enter;
-            events.push_back(enter);
+            emit(*now++, TriggerEventKind::Enter);
+        } else if (SameVolumes(was->event, now->event)) {
+            emit(*now, TriggerEventKind::Stay);
+            ++was;
             ++now;
         } else {
-            events.push_back(now->event);  // already a Stay
-            ++was;
-            ++now;
+            // The slots were reused by new volumes between the two steps.
+            emit(*was++, TriggerEventKind::Exit);
+            emit(*now++, TriggerEventKind::Enter);
         }
     }
     previous_.swap(current_);
     current_.clear();
+    previousKeys_.clear();
+    for (const Contact& contact : previous_) previousKeys_.push_back(contact.key);
 }
 
 }  // namespace engine

@@ -190,16 +190,23 @@ TEST_F(Runner, RemovingEitherSideMidOverlapExitsOnce) {
     EXPECT_EQ(StepEvents(), (Events{"Exit 100-7", "Stay 100-8"}));
     EXPECT_EQ(StepEvents(), Events{"Stay 100-8"});
 
+    // A new jewel in the freed slot, at the same place within the same frame, is a new pair.
+    const VolumeId second = Box(glm::vec3(0.0f, 0.5f, 0.0f), glm::vec3(1.0f), true, 9);
+    EXPECT_EQ(StepEvents(), (Events{"Enter 100-9", "Stay 100-8"}));
+    world.RemoveVolume(second);
+    EXPECT_EQ(Box(glm::vec3(0.0f, 0.5f, 0.0f), glm::vec3(1.0f), true, 10).index, second.index);
+    EXPECT_EQ(StepEvents(), (Events{"Exit 100-9", "Enter 100-10", "Stay 100-8"}));
+
     // Without its body the runner's box is static, and static pairs never report.
     world.RemoveBody(body);
     EXPECT_TRUE(world.Contains(box));
-    EXPECT_EQ(StepEvents(), Events{"Exit 100-8"});
+    EXPECT_EQ(StepEvents(), (Events{"Exit 100-10", "Exit 100-8"}));
     EXPECT_EQ(StepEvents(), Events{});
 
     world.RemoveVolume(box);
     world.RemoveVolume(block);
     EXPECT_EQ(StepEvents(), Events{});
-    EXPECT_EQ(world.VolumeCount(), 0u);
+    EXPECT_EQ(world.VolumeCount(), 1u);
 }
 
 TEST_F(PhysicsFixture, VolumesCanJoinABodyAndChangeKindLater) {
