@@ -108,6 +108,14 @@ void BM_StepWallWithTransformPush(benchmark::State& state) {
 BENCHMARK(BM_StepWall)->Args({3000, 0})->Args({3000, 50})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepWallWithTransformPush)->Args({3000, 50})->Unit(benchmark::kMicrosecond);
 
+// The push alone: 3,000 bodies and their volumes told the transforms they already have.
+void BM_PushUnchangedTransforms(benchmark::State& state) {
+    WallScene scene(3000, 0);
+    scene.world.Step(DT);
+    for (auto _ : state) scene.PushTransforms();
+}
+BENCHMARK(BM_PushUnchangedTransforms)->Unit(benchmark::kMicrosecond);
+
 // The wall blocks standing inside the tiles' trigger volumes: each block-trigger pair is a body
 // against a trigger, so it is tested and reported (Stay) on every step.
 void BM_StepWallInsideTileTriggers(benchmark::State& state) {

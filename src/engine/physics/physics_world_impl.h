@@ -24,17 +24,18 @@ enum class BodyMode : std::uint8_t { Dynamic, Kinematic, Frozen };
 // One box volume. Static volumes and every trigger own a collision object of their own; the solid
 // volumes of a body are children of the body's compound shape instead, so the body collides as one.
 struct VolumeRecord {
+    // World transform of the volume's object as the caller last gave it (or the simulation moved it);
+    // first, since the per-step push compares only these.
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+
     glm::vec3 center{0.0f};
     glm::vec3 size{1.0f};
     bool trigger = false;
     int layer = 0;
     std::uint64_t user = 0;
     std::uint32_t body = 0;  // slot of the owning body, 0 when static
-
-    // World transform of the volume's object as the caller last gave it (or the simulation moved it).
-    glm::vec3 position{0.0f};
-    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 scale{1.0f};
 
     // The object's placement relative to its body; re-derived when either side is pushed.
     glm::vec3 localPosition{0.0f};
@@ -56,6 +57,7 @@ struct VolumeRecord {
 // itself when it is the only one and sits on the body's origin (the common wall block), which
 // spares Bullet its compound-against-compound path.
 struct BodyRecord {
+    Pose pose;  // the pose both sides agree on; first, since the per-step push compares it
     float mass = 1.0f;
     bool useGravity = true;
     bool kinematic = false;
@@ -65,7 +67,6 @@ struct BodyRecord {
     float angularDamping = 0.05f;
 
     BodyMode mode = BodyMode::Dynamic;
-    Pose pose;  // the pose both sides agree on
     bool poseDirty = false;
     bool dirty = false;          // queued for the next flush
     bool massDirty = false;      // solid volumes changed; inertia must be recomputed

@@ -10,6 +10,8 @@ namespace engine {
 
 // Generational slots: ids stay small integers, a removed entry's id reads as stale even after its
 // slot is reused, and freed slots are reused last-in first-out so runs replay identically.
+// A slot's generation is odd while it holds an entry, so a lookup reads the generation only, next
+// to the entry's first fields: a push that finds nothing changed touches one cache line.
 template <class Id, class T>
 class SlotPool {
 public:
@@ -26,6 +28,7 @@ public:
         }
         Slot& slot = slots_[index];
         slot.value.emplace(std::move(value));
+        ++slot.generation;
         ++count_;
         return Id{index, slot.generation};
     }
@@ -33,7 +36,7 @@ public:
     T* Get(Id id) {
         if (id.index == 0 || id.index >= slots_.size()) return nullptr;
         Slot& slot = slots_[id.index];
-        return slot.generation == id.generation && slot.value ? &*slot.value : nullptr;
+        return slot.generation == id.generation && Live(slot) ? &*slot.value : nullptr;
     }
     const T* Get(Id id) const { return const_cast<SlotPool*>(this)->Get(id); }
 
@@ -44,7 +47,7 @@ public:
     }
     const T& At(std::uint32_t index) const { return const_cast<SlotPool*>(this)->At(index); }
     bool Alive(std::uint32_t index) const {
-        return index > 0 && index < slots_.size() && slots_[index].value;
+        return index > 0 && index < slots_.size() && Live(slots_[index]);
     }
     Id IdAt(std::uint32_t index) const { return Id{index, slots_[index].generation}; }
 
@@ -59,20 +62,21 @@ public:
     }
 
     std::size_t Count() const { return count_; }
-    std::uint32_t Capacity() const { return static_cast<std::uint32_t>(slots_.size()); }
 
     template <class F>
     void ForEach(F&& f) {
         for (std::uint32_t i = 1; i < slots_.size(); ++i) {
-            if (slots_[i].value) f(i, *slots_[i].value);
+            if (Live(slots_[i])) f(i, *slots_[i].value);
         }
     }
 
 private:
     struct Slot {
+        std::uint32_t generation = 0;
         std::optional<T> value;
-        std::uint32_t generation = 1;
     };
+
+    static bool Live(const Slot& slot) { return (slot.generation & 1u) != 0; }
 
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> free_;
