@@ -31,7 +31,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     record.compound = std::make_unique<btCompoundShape>();
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, record.compound.get());
     info.m_startWorldTransform = ToTransform(record.pose);
-    info.m_friction = 0.6f;
+    info.m_friction = FRICTION;
     record.rigid = std::make_unique<btRigidBody>(info);
     if (bullet::Usable(desc.velocity)) record.rigid->setLinearVelocity(ToBt(desc.velocity));
     if (bullet::Usable(desc.angularVelocity)) record.rigid->setAngularVelocity(ToBt(desc.angularVelocity));

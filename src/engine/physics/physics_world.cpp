@@ -10,13 +10,6 @@ namespace engine {
 using bullet::ToBt;
 using bullet::ToGlm;
 
-namespace {
-
-// Close to what artists expect of boxes on tiles; Bullet's own default is a little slicker.
-constexpr btScalar FRICTION = 0.6f;
-
-}  // namespace
-
 btTransform VolumeRecord::BoxLocal() const {
     return btTransform(ToBt(localRotation), ToBt(localPosition + localRotation * (scale * center)));
 }
@@ -238,8 +231,6 @@ void PhysicsWorld::Impl::Configure(std::uint32_t slot) {
     if (b.mode == BodyMode::Dynamic && it == simulated.end()) simulated.push_back(slot);
     if (b.mode != BodyMode::Dynamic && it != simulated.end()) simulated.erase(it);
 }
-
-// Public API: world and volumes -------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;

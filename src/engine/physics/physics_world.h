@@ -28,7 +28,6 @@ public:
     void SetGravity(glm::vec3 gravity);
     glm::vec3 Gravity() const;
 
-    // Volumes ---------------------------------------------------------------------------------
     [[nodiscard]] VolumeId CreateVolume(const VolumeDesc& desc);
     // Removing a volume that overlaps something reports Exit for each such pair after the next step.
     void RemoveVolume(VolumeId id);
@@ -47,7 +46,6 @@ public:
     void SetUser(VolumeId id, std::uint64_t user);
     std::optional<VolumeDesc> Describe(VolumeId id) const;
 
-    // Bodies ----------------------------------------------------------------------------------
     [[nodiscard]] BodyId CreateBody(const BodyDesc& desc);
     // The body's volumes stay where they are as static volumes.
     void RemoveBody(BodyId id);
@@ -78,7 +76,6 @@ public:
     void AddImpulse(BodyId id, glm::vec3 impulse);
     void AddTorqueImpulse(BodyId id, glm::vec3 torqueImpulse);
 
-    // Simulation ------------------------------------------------------------------------------
     // One Bullet step of exactly dt seconds (dt must be positive), then the trigger pass.
     void Step(float dt);
     // The last step's reports: for every overlapping pair with a trigger and a body on either side,
@@ -97,7 +94,7 @@ public:
     std::size_t VolumeCount() const;
     std::size_t BodyCount() const;
 
-    struct Impl;
+    struct Impl;  // internal, shared by the physics sources
 
 private:
     std::unique_ptr<Impl> impl_;

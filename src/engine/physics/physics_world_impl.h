@@ -19,6 +19,9 @@ enum class ObjectKind : int { Volume = 1, Body = 2 };
 // Pairs are chosen by PairFilter, so Bullet's own filter groups let everything through.
 constexpr int ALL_GROUPS = -1;
 
+// Friction of every box, a touch above Bullet's default so knocked-out blocks settle sooner.
+constexpr btScalar FRICTION = 0.6f;
+
 enum class BodyMode : std::uint8_t { Dynamic, Kinematic, Frozen };
 
 // One box volume. Static volumes and every trigger own a collision object of their own; the solid
