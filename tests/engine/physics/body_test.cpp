@@ -173,7 +173,9 @@ TEST(PhysicsDeterminism, SameInputsGiveBitIdenticalPoses) {
         std::vector<BodyId> blocks;
         for (int i = 0; i < 30; ++i) {
             engine::BodyDesc desc;
-            desc.position = glm::vec3(0.32f * (i % 5), 0.16f + 0.32f * (i / 5), 0.0f);
+            const int column = i % 5;
+            const int row = i / 5;
+            desc.position = glm::vec3(0.32f * column, 0.16f + 0.32f * row, 0.0f);
             desc.constraints = Constraints::FreezeAll;
             blocks.push_back(world.CreateBody(desc));
             engine::VolumeDesc box;
@@ -204,7 +206,9 @@ TEST_F(Wall, RunnerKnocksLooseOnlyTheBlocksItTouches) {
     // A 5 x 5 wall across the runner's path and a tall, thin runner heading into it.
     std::map<std::uint64_t, BodyId> blocks;
     for (int i = 0; i < 25; ++i) {
-        const glm::vec3 position((i % 5 - 2) * BLOCK, BLOCK * (0.5f + i / 5), 3.0f);
+        const int column = i % 5 - 2;
+        const int row = i / 5;
+        const glm::vec3 position(column * BLOCK, BLOCK * (0.5f + row), 3.0f);
         blocks[100 + i] = Block(position, 100 + i);
     }
     const BodyId runner = Body(glm::vec3(0.0f), Constraints::None, true, false);
