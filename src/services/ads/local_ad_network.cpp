@@ -57,7 +57,7 @@ std::string_view LocalAdNetwork::EventName(Event event) {
     return "unknown";
 }
 
-void LocalAdNetwork::Trace(nlohmann::ordered_json record) const {
+void LocalAdNetwork::Trace(const nlohmann::ordered_json& record) const {
     if (trace_) trace_(record);
 }
 
@@ -82,7 +82,7 @@ int LocalAdNetwork::Create(AdFormat format, std::string adUnitId, AdSize size, A
         record["size"] = std::string(SizeName(size));
         record["position"] = std::string(PositionName(position));
     }
-    Trace(std::move(record));
+    Trace(record);
     return id;
 }
 
@@ -114,10 +114,10 @@ void LocalAdNetwork::Load(int id, const AdRequest& request, const std::string* a
         rating ? nlohmann::ordered_json(*rating) : nlohmann::ordered_json(nullptr);
     if (slot.state == State::Destroyed) {
         record["result"] = "destroyed";
-        Trace(std::move(record));
+        Trace(record);
         return;
     }
-    Trace(std::move(record));
+    Trace(record);
     // A new load replaces whatever the object held, as the vendor's does.
     slot.state = State::Loading;
     slot.loadLeft = std::max(0.0f, config_.loadSeconds);
@@ -159,7 +159,7 @@ void LocalAdNetwork::Show(int id) {
         queue_.push_back({id, Event::Opening, {}});
         if (slot.format == AdFormat::Rewarded) queue_.push_back({id, Event::Started, {}});
     }
-    Trace(std::move(record));
+    Trace(record);
 }
 
 void LocalAdNetwork::Hide(int id) {
@@ -240,7 +240,7 @@ void LocalAdNetwork::Deliver(const Pending& pending) {
         record["reward_type"] = config_.reward.type;
         record["reward_amount"] = config_.reward.amount;
     }
-    Trace(std::move(record));
+    Trace(record);
     // Handlers are copied out first: one may reload, destroy or drop this very object.
     if (slot.format == AdFormat::Rewarded) {
         const RewardedVideoHandlers handlers = slot.rewardedHandlers;
@@ -312,19 +312,19 @@ bool LocalAdNetwork::RequestClose() {
     record["action"] = "close";
     if (!showing_) {
         record["result"] = "nothing_showing";
-        Trace(std::move(record));
+        Trace(record);
         return false;
     }
     record["format"] = std::string(FormatName(showing_->format));
     record["unit"] = showing_->adUnitId;
     if (showing_->format == AdFormat::Interstitial && !CountdownOver(*showing_)) {
         record["result"] = "too_early";
-        Trace(std::move(record));
+        Trace(record);
         return false;
     }
     record["result"] = "closed";
     record["reward_earned"] = showing_->rewardEarned;
-    Trace(std::move(record));
+    Trace(record);
     queue_.push_back({showing_->id, Event::Closed, {}});
     showing_.reset();
     return true;
@@ -337,7 +337,7 @@ void LocalAdNetwork::ClickShowingAd() {
     record["action"] = "click";
     record["format"] = std::string(FormatName(showing_->format));
     record["unit"] = showing_->adUnitId;
-    Trace(std::move(record));
+    Trace(record);
     queue_.push_back({showing_->id, Event::LeavingApplication, {}});
 }
 

@@ -67,7 +67,7 @@ public:
     LocalAdNetwork(LocalAdsConfig config, services::TraceSink trace);
 
     LocalAdsConfig& Config() { return config_; }
-    void Trace(nlohmann::ordered_json record) const;
+    void Trace(const nlohmann::ordered_json& record) const;
 
     int Create(AdFormat format, std::string adUnitId, AdSize size, AdPosition position);
     void Release(int id);

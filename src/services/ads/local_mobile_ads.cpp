@@ -112,14 +112,14 @@ LocalMobileAds::~LocalMobileAds() = default;
 void LocalMobileAds::SetiOSAppPauseOnBackground(bool pause) {
     auto record = CallRecord("set_ios_app_pause_on_background");
     record["pause"] = pause;
-    network_->Trace(std::move(record));
+    network_->Trace(record);
 }
 
 void LocalMobileAds::Initialize(const std::string& appId) {
     initialized_ = true;
     auto record = CallRecord("initialize");
     record["app"] = appId;
-    network_->Trace(std::move(record));
+    network_->Trace(record);
 }
 
 void LocalMobileAds::InitializeAppLovin() {

@@ -13,8 +13,8 @@ constexpr std::string_view kLogTag = "AppEvents";
 
 }  // namespace
 
-LocalAppEvents::LocalAppEvents(std::filesystem::path dataFolder, TraceSink trace)
-    : path_(std::move(dataFolder) / FILE_NAME), trace_(std::move(trace)) {}
+LocalAppEvents::LocalAppEvents(const std::filesystem::path& dataFolder, TraceSink trace)
+    : path_(dataFolder / FILE_NAME), trace_(std::move(trace)) {}
 
 void LocalAppEvents::Init() {
     if (initialized_) return;

@@ -17,7 +17,7 @@ public:
     static constexpr std::string_view FILE_NAME = "app_events.jsonl";
 
     // The file is `dataFolder`/app_events.jsonl, appended to from Init on.
-    LocalAppEvents(std::filesystem::path dataFolder, TraceSink trace);
+    LocalAppEvents(const std::filesystem::path& dataFolder, TraceSink trace);
 
     LocalAppEvents(const LocalAppEvents&) = delete;
     LocalAppEvents& operator=(const LocalAppEvents&) = delete;
