@@ -1,0 +1,59 @@
+#include "services/analytics/local_app_events.h"
+
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "core/log.h"
+
+namespace services {
+namespace {
+
+constexpr std::string_view kLogTag = "AppEvents";
+
+}  // namespace
+
+LocalAppEvents::LocalAppEvents(const std::filesystem::path& dataFolder, TraceSink trace)
+    : path_(dataFolder / FILE_NAME), trace_(std::move(trace)) {}
+
+void LocalAppEvents::Init() {
+    if (initialized_) return;
+    initialized_ = true;
+    std::error_code error;
+    std::filesystem::create_directories(path_.parent_path(), error);
+    file_.open(path_, std::ios::out | std::ios::app | std::ios::binary);
+    if (!file_) {
+        writeFailureReported_ = true;
+        core::Log(core::LogLevel::Warning, kLogTag,
+                  "cannot open the app-event log " + path_.string() + "; events go to the trace only");
+    }
+}
+
+nlohmann::ordered_json LocalAppEvents::Record(std::string_view name, std::optional<float> valueToSum,
+                                              const AppEventParams& params) {
+    nlohmann::ordered_json record;
+    record["kind"] = "app_event";
+    record["name"] = std::string(name);
+    record["value"] = valueToSum ? FloatToJson(*valueToSum) : nlohmann::ordered_json(nullptr);
+    record["params"] = params.ToJson();
+    return record;
+}
+
+void LocalAppEvents::LogAppEvent(std::string_view name, std::optional<float> valueToSum,
+                                 const AppEventParams& params) {
+    if (!initialized_) return;
+    const auto record = Record(name, valueToSum, params);
+    if (file_.is_open()) {
+        // Texts come from the game but may hold anything; broken UTF-8 is replaced, never thrown.
+        file_ << record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+        file_.flush();
+        if (!file_ && !writeFailureReported_) {
+            writeFailureReported_ = true;
+            core::Log(core::LogLevel::Warning, kLogTag,
+                      "writing the app-event log failed; events go to the trace only");
+        }
+    }
+    if (trace_) trace_(record);
+}
+
+}  // namespace services

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "services/analytics/app_event_manager.h"
+
+namespace {
+
+using services::AppEventParams;
+
+class RecordingHttpPost : public services::HttpPost {
+public:
+    struct Post {
+        std::string url;
+        std::string body;
+        services::HttpHeaders headers;
+    };
+    std::vector<Post> posts;
+    void PostRaw(const std::string& url, const std::string& body,
+                 const services::HttpHeaders& headers) override {
+        posts.push_back({url, body, headers});
+    }
+};
+
+const services::HttpHeaders kJandiHeaders = {{"Content-Type", "application/json"},
+                                             {"Accept", "application/vnd.tosslab.jandi-v2+json"}};
+const std::string kWebhook =
+    "https://wh.jandi.com/connect-api/webhook/12345678/0123456789abcdef0123456789ABCDEF";
+
+TEST(JandiMessageTest, WithoutParametersOrValueThereAreExactlyTheTwoFixedEntries) {
+    const auto request = AppEventManager::BuildJandiRequest(
+        AppEventManager::BuildJandiAppEvent("LEVEL_STARTED", std::nullopt, nullptr, "dev-1"));
+    EXPECT_EQ(request.body,
+              R"({"body":"LEVEL_STARTED","connectColor":"#FAC11B","connectInfo":[)"
+              R"({"description":"dev-1","title":"Device ID"},{"description":"null","title":"_vts"}]})");
+    EXPECT_EQ(request.headers, kJandiHeaders);
+}
+
+TEST(JandiMessageTest, TheValueAndEveryParameterFollowAsTextInTheMapsOrder) {
+    AppEventParams params;
+    params.Set("ZETA", 7).Set("ALPHA", 0.25f).Set("FLAG", false).Set("PLACE", "Bonus Jewel");
+    const auto message = AppEventManager::BuildJandiAppEvent("REWARD_AD_WATCHED", 1.0f, &params, "dev-1");
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const auto& info : message.connectInfo) entries.emplace_back(info.title, info.description);
+    EXPECT_EQ(entries, (std::vector<std::pair<std::string, std::string>>{{"Device ID", "dev-1"},
+                                                                         {"_vts", "1"},
+                                                                         {"ZETA", "7"},
+                                                                         {"ALPHA", "0.25"},
+                                                                         {"FLAG", "False"},
+                                                                         {"PLACE", "Bonus Jewel"}}));
+}
+
+TEST(JandiMessageTest, SendingPostsOnceToTheWebhookAndNotAtAllWithoutOne) {
+    RecordingHttpPost http;
+    AppEventManager(http, "", "dev-1").SendAppEventToJandi("LEVEL_STARTED");
+    EXPECT_TRUE(http.posts.empty());
+
+    AppEventManager(http, kWebhook, "dev-1").SendAppEventToJandi("LEVEL_STARTED", 1.0f);
+    ASSERT_EQ(http.posts.size(), 1u);
+    EXPECT_EQ(http.posts[0].url, kWebhook);
+    EXPECT_EQ(http.posts[0].headers, kJandiHeaders);
+    EXPECT_NE(http.posts[0].body.find(R"({"description":"1","title":"_vts"})"), std::string::npos);
+}
+
+TEST(JandiMessageTest, WebhookAddressesAreCheckedWithoutRepeatingTheToken) {
+    EXPECT_TRUE(ValidateJandiWebhookUrl(kWebhook).ok());
+    const std::string token = "0123456789abcdef0123456789abcdef";
+    for (const std::string& bad : std::vector<std::string>{
+             "ftp://wh.jandi.com/connect-api/webhook/12345678/" + token,
+             "https:///connect-api/webhook/12345678/" + token,
+             "https://wh.jandi.com/hooks/12345678/" + token,
+             "https://wh.jandi.com/connect-api/webhook/1234567/" + token,
+             "https://wh.jandi.com/connect-api/webhook/12345678/" + token.substr(1),
+             "https://wh.jandi.com/connect-api/webhook/12345678/" + token.substr(1) + "g",
+         }) {
+        const auto result = ValidateJandiWebhookUrl(bad);
+        ASSERT_FALSE(result.ok()) << bad;
+        EXPECT_EQ(result.error().find(token.substr(1, 20)), std::string::npos);
+    }
+}
+
+}  // namespace
