@@ -29,11 +29,21 @@ void* operator new(std::size_t size) {
     if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
 
 namespace {
 
@@ -124,12 +134,12 @@ void SteadyStateAllocations(benchmark::State& state) {
         ++frames;
     }
     const uint64_t allocations = allocationCount.load() - before;
-    state.counters["allocs_per_frame"] = frames == 0 ? 0.0 : static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] =
+        frames == 0 ? 0.0 : static_cast<double>(allocations) / static_cast<double>(frames);
     if (allocations != 0) state.SkipWithError("steady-state frames allocate");
 }
 
 }  // namespace
-
 
 BENCHMARK(EmptySceneFrame);
 BENCHMARK(BusyFrame)->Unit(benchmark::kMicrosecond);

@@ -127,7 +127,8 @@ Tween TweenSystem::MoveAxis(Transform& target, int axis, float to, float duratio
     return tween;
 }
 
-Tween TweenSystem::LocalRotate(Transform& target, const glm::vec3& eulerDegrees, float duration, RotateMode mode) {
+Tween TweenSystem::LocalRotate(Transform& target, const glm::vec3& eulerDegrees, float duration,
+                               RotateMode mode) {
     Slot* slot = nullptr;
     if (mode == RotateMode::Beyond360) {
         Tween tween = Make(Property::LocalEuler, target.Object().HandleIdOf(), duration, slot);
@@ -174,8 +175,8 @@ Tween TweenSystem::ScaleAxis(Transform& target, int axis, float to, float durati
     return tween;
 }
 
-Tween TweenSystem::ShakeLocalPosition(Transform& target, float duration, const glm::vec3& strength, int vibrato,
-                                      float randomness, bool snapping, bool fadeOut) {
+Tween TweenSystem::ShakeLocalPosition(Transform& target, float duration, const glm::vec3& strength,
+                                      int vibrato, float randomness, bool snapping, bool fadeOut) {
     Slot* slot = nullptr;
     Tween tween = Make(Property::Shake, target.Object().HandleIdOf(), duration, slot);
     slot->strength = strength;
@@ -263,7 +264,8 @@ bool TweenSystem::Capture(Slot& slot) {
         slot.shakeFrom = glm::vec3(0.0f);
         slot.shakeDirection = RandomDirection(planar);
         slot.shakeTo = NextShakePoint(slot, 1);
-    } else if (slot.relative && slot.property != Property::LocalRotation && slot.property != Property::WorldRotation) {
+    } else if (slot.relative && slot.property != Property::LocalRotation &&
+               slot.property != Property::WorldRotation) {
         slot.to += slot.from;
     }
     return true;
@@ -271,7 +273,8 @@ bool TweenSystem::Capture(Slot& slot) {
 
 glm::vec3 TweenSystem::NextShakePoint(Slot& slot, int index) {
     if (index >= slot.segments) return glm::vec3(0.0f);
-    if (index > 1) slot.shakeDirection = Deviate(-slot.shakeDirection, slot.randomness, slot.strength.z == 0.0f);
+    if (index > 1)
+        slot.shakeDirection = Deviate(-slot.shakeDirection, slot.randomness, slot.strength.z == 0.0f);
     const float fade =
         slot.fadeOut ? static_cast<float>(slot.segments - index) / static_cast<float>(slot.segments) : 1.0f;
     glm::vec3 point = slot.shakeDirection * slot.strength * fade;
@@ -340,7 +343,8 @@ bool TweenSystem::Apply(Slot& slot, float progress) {
                 slot.shakeTo = NextShakePoint(slot, slot.segment + 1);
             }
             const float within = std::clamp(position - static_cast<float>(segment), 0.0f, 1.0f);
-            const glm::vec3 offset = progress >= 1.0f ? glm::vec3(0.0f) : glm::mix(slot.shakeFrom, slot.shakeTo, within);
+            const glm::vec3 offset =
+                progress >= 1.0f ? glm::vec3(0.0f) : glm::mix(slot.shakeFrom, slot.shakeTo, within);
             transform->SetLocalPosition(from + offset);
             break;
         }

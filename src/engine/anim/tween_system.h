@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <type_traits>
 #include <vector>
@@ -78,7 +79,9 @@ public:
     // One axis (0 x, 1 y, 2 z) of the position; the other axes stay free for other writers.
     Tween LocalMoveAxis(Transform& target, int axis, float to, float duration);
     Tween MoveAxis(Transform& target, int axis, float to, float duration);
-    Tween LocalMoveY(Transform& target, float to, float duration) { return LocalMoveAxis(target, 1, to, duration); }
+    Tween LocalMoveY(Transform& target, float to, float duration) {
+        return LocalMoveAxis(target, 1, to, duration);
+    }
     Tween LocalRotate(Transform& target, const glm::vec3& eulerDegrees, float duration,
                       RotateMode mode = RotateMode::Shortest);
     Tween Rotate(Transform& target, const glm::vec3& eulerDegrees, float duration,
@@ -189,7 +192,8 @@ private:
     void Complete(uint32_t index);
 
     Engine& engine_;
-    std::vector<Slot> slots_;
+    // A deque so that a slot stays in place while a custom getter or setter makes new tweens.
+    std::deque<Slot> slots_;
     uint32_t freeHead_ = UINT32_MAX;
     std::vector<TweenHandle> order_;
     size_t active_ = 0;
@@ -223,11 +227,11 @@ V TweenSystem::FromVec4(const glm::vec4& value) {
 }
 
 template <class T, class V>
-Tween TweenSystem::To(T& owner, std::type_identity_t<V (*)(T&)> get, std::type_identity_t<void (*)(T&, V)> set,
-                      V to, float duration) {
+Tween TweenSystem::To(T& owner, std::type_identity_t<V (*)(T&)> get,
+                      std::type_identity_t<void (*)(T&, V)> set, V to, float duration) {
     static_assert(std::is_base_of_v<Component, T>, "the owner of a tweened property is a component");
-    return MakeCustom(owner, reinterpret_cast<RawFunction>(get), reinterpret_cast<RawFunction>(set), &GetVia<T, V>,
-                      &SetVia<T, V>, ToVec4(to), duration);
+    return MakeCustom(owner, reinterpret_cast<RawFunction>(get), reinterpret_cast<RawFunction>(set),
+                      &GetVia<T, V>, &SetVia<T, V>, ToVec4(to), duration);
 }
 
 }  // namespace engine

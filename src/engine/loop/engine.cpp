@@ -66,9 +66,13 @@ Engine& Engine::Current() {
     return *current;
 }
 
-bool Engine::HasCurrent() { return current != nullptr; }
+bool Engine::HasCurrent() {
+    return current != nullptr;
+}
 
-void Engine::MakeCurrent() { current = this; }
+void Engine::MakeCurrent() {
+    current = this;
+}
 
 void Engine::AddStage(FrameStage& stage) {
     assert(stage.engine_ == nullptr && "a frame stage belongs to one engine at a time");
@@ -97,7 +101,7 @@ void Engine::RunStages(const char* name, F&& call) {
 
 void Engine::Frame() {
     Frame(settings_.headless || clock_.TargetFrameInterval() <= 0.0 ? settings_.headlessFrameTime
-                                                                   : clock_.TargetFrameInterval());
+                                                                    : clock_.TargetFrameInterval());
 }
 
 void Engine::Frame(double elapsedSeconds) {
@@ -116,7 +120,8 @@ void Engine::Frame(double elapsedSeconds) {
         lifecycle_->RunPass(FrameHook::PhysicsStep);
         FlushDestroyed();
         const float fixedDeltaTime = clock_.FixedDeltaTime();
-        RunStages("physics stage", [&](FrameStage& stage) { stage.OnPhysicsWorldStep(*this, fixedDeltaTime); });
+        RunStages("physics stage",
+                  [&](FrameStage& stage) { stage.OnPhysicsWorldStep(*this, fixedDeltaTime); });
         RunStages("trigger stage", [&](FrameStage& stage) { stage.OnTriggerDispatch(*this); });
         FlushDestroyed();
         sequences_->ResumePhysicsWaiters();
@@ -145,7 +150,9 @@ void Engine::RunFrames(int count) {
     for (int i = 0; i < count; ++i) Frame();
 }
 
-SceneObject& Engine::CreateObject(std::string name) { return scenes_->ActiveScene().CreateObject(std::move(name)); }
+SceneObject& Engine::CreateObject(std::string name) {
+    return scenes_->ActiveScene().CreateObject(std::move(name));
+}
 
 SceneObject* Engine::Instantiate(std::string_view templateName, Transform* parent) {
     const TemplateFactory* factory = templates_->Find(templateName);
@@ -162,7 +169,8 @@ SceneObject* Engine::Instantiate(std::string_view templateName, Transform* paren
         try {
             (*factory)(*root);
         } catch (const std::exception& exception) {
-            LogError("templates", "template \"" + std::string(templateName) + "\" failed: " + exception.what());
+            LogError("templates",
+                     "template \"" + std::string(templateName) + "\" failed: " + exception.what());
             built = false;
         }
         // A half-built instance must not wake up: inactive, it runs no hooks before it goes.
@@ -174,9 +182,13 @@ SceneObject* Engine::Instantiate(std::string_view templateName, Transform* paren
     return built ? root : nullptr;
 }
 
-void Engine::Destroy(SceneObject& object) { lifecycle_->RequestDestroy(object); }
+void Engine::Destroy(SceneObject& object) {
+    lifecycle_->RequestDestroy(object);
+}
 
-void Engine::Destroy(Component& component) { lifecycle_->RequestDestroy(component); }
+void Engine::Destroy(Component& component) {
+    lifecycle_->RequestDestroy(component);
+}
 
 void Engine::FlushDestroyed() {
     do {
@@ -210,7 +222,9 @@ void Engine::NotifyApplicationQuit() {
     });
 }
 
-void Engine::SetLogHandler(LogHandler handler) { logHandler_ = std::move(handler); }
+void Engine::SetLogHandler(LogHandler handler) {
+    logHandler_ = std::move(handler);
+}
 
 void Engine::LogError(std::string_view subsystem, std::string_view message) const {
     if (logHandler_) {

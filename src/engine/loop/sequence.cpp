@@ -26,7 +26,7 @@ public:
         const std::size_t sizeClass = ClassOf(size);
         if (sizeClass >= kClasses) return ::operator new(size);
         Block*& head = free_[sizeClass];
-        if (head == nullptr) return ::operator new(sizeClass * kGranule);
+        if (head == nullptr) return ::operator new(sizeClass* kGranule);
         Block* block = head;
         head = block->next;
         return block;
@@ -61,9 +61,13 @@ FramePool& Frames() {
 
 }  // namespace
 
-void* Sequence::promise_type::operator new(std::size_t size) { return Frames().Allocate(size); }
+void* Sequence::promise_type::operator new(std::size_t size) {
+    return Frames().Allocate(size);
+}
 
-void Sequence::promise_type::operator delete(void* block, std::size_t size) noexcept { Frames().Release(block, size); }
+void Sequence::promise_type::operator delete(void* block, std::size_t size) noexcept {
+    Frames().Release(block, size);
+}
 
 EndAwaiter Sequence::promise_type::await_transform(Sequence&& nested) {
     const SequenceHandle handle = scheduler->StartNested(slot, std::move(nested));

@@ -45,7 +45,9 @@ public:
         SequenceWait wait;
         std::exception_ptr error;
 
-        Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Sequence get_return_object() {
+            return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
@@ -93,7 +95,9 @@ struct Seconds {
 // Resumes in the next frame, after the frame callbacks.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Sequence::CoroutineHandle h) const noexcept { h.promise().wait = {WaitKind::NextFrame, 0.0f, 0}; }
+    void await_suspend(Sequence::CoroutineHandle h) const noexcept {
+        h.promise().wait = {WaitKind::NextFrame, 0.0f, 0};
+    }
     void await_resume() const noexcept {}
 };
 

@@ -23,7 +23,9 @@ constexpr double kTimeSlack = 1e-6;
 
 SequenceScheduler::SequenceScheduler(Engine& engine) : engine_(engine) {}
 
-SequenceScheduler::~SequenceScheduler() { StopAll(); }
+SequenceScheduler::~SequenceScheduler() {
+    StopAll();
+}
 
 SequenceHandle SequenceScheduler::Start(Component& owner, Sequence sequence) {
     if (!owner.created_ || owner.destroyPending_ || !Lifecycle::IsLive(owner.Object())) {
@@ -151,6 +153,7 @@ void SequenceScheduler::Finish(uint32_t index, bool completed) {
     slot.nextFree = freeHead_;
     freeHead_ = index;
     --running_;
+    orderHasStale_ = true;
     // Release the slot first: the frame's locals may start or stop sequences as they go.
     coroutine.destroy();
     if (!completed) return;
@@ -160,7 +163,8 @@ void SequenceScheduler::Finish(uint32_t index, bool completed) {
         if (!IsRunning(waiter)) continue;
         const Slot& candidate = slots_[waiter.index];
         const SequenceWait& wait = candidate.coroutine.promise().wait;
-        if (!candidate.resuming && wait.kind == WaitKind::Sequence && wait.target == finished) Resume(waiter.index);
+        if (!candidate.resuming && wait.kind == WaitKind::Sequence && wait.target == finished)
+            Resume(waiter.index);
     }
     --passDepth_;
 }
@@ -237,6 +241,8 @@ void SequenceScheduler::ResumeFrameWaiters() {
 }
 
 void SequenceScheduler::CompactOrder() {
+    if (!orderHasStale_) return;
+    orderHasStale_ = false;
     size_t write = 0;
     for (const SequenceHandle& handle : order_) {
         if (IsRunning(handle)) order_[write++] = handle;

@@ -68,6 +68,7 @@ private:
     // Start order of the live sequences; stale entries are dropped after each pass.
     std::vector<SequenceHandle> order_;
     size_t running_ = 0;
+    bool orderHasStale_ = false;
     int passDepth_ = 0;
 };
 

@@ -30,7 +30,8 @@ glm::vec3 QuatToEuler(const glm::quat& rotation) {
         // Looking straight up or down: yaw and roll turn about the same axis, give it all to yaw.
         yaw = std::atan2(-m[0][2], m[0][0]);
     }
-    return {WrapDegrees(glm::degrees(pitch)), WrapDegrees(glm::degrees(yaw)), WrapDegrees(glm::degrees(roll))};
+    return {WrapDegrees(glm::degrees(pitch)), WrapDegrees(glm::degrees(yaw)),
+            WrapDegrees(glm::degrees(roll))};
 }
 
 glm::quat AngleAxis(float degrees, const glm::vec3& axis) {

@@ -17,9 +17,13 @@ Component::Component() : slot_(this) {}
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return object_->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return object_->GetTransform();
+}
 
-Engine& Component::GetEngine() const { return object_->GetEngine(); }
+Engine& Component::GetEngine() const {
+    return object_->GetEngine();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -36,13 +40,15 @@ void Component::StopSequence(SequenceHandle& handle) {
     handle = {};
 }
 
-void Component::StopAllSequences() { GetEngine().Sequences().StopOwnedBy(*this); }
+void Component::StopAllSequences() {
+    GetEngine().Sequences().StopOwnedBy(*this);
+}
 
 std::string Component::Describe() const {
     const char* mangled = typeid(*this).name();
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                      std::free);
+                                                     std::free);
     std::string type = status == 0 && demangled ? demangled.get() : mangled;
     return (object_ != nullptr ? object_->Name() : std::string("(detached)")) + " (" + type + ")";
 }

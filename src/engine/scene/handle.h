@@ -65,8 +65,7 @@ public:
     Handle() = default;
     explicit Handle(const T& target) : id_(target.HandleIdOf()) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& other) : id_(other.Id()) {}
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other) : id_(other.Id()) {}
 
     // The target, or nullptr when it is gone (or the handle was never set).
     T* Get() const {

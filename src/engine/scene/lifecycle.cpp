@@ -217,13 +217,18 @@ void Lifecycle::DestroyComponentNow(Component& component) {
     engine_.Sequences().StopOwnedBy(component);
     if (component.created_) engine_.Guard("OnDestroyed", &component, [&] { component.OnDestroyed(); });
     auto& components = component.object_->components_;
-    auto found = std::find_if(components.begin(), components.end(),
-                              [&](const std::unique_ptr<Component>& entry) { return entry.get() == &component; });
+    auto found =
+        std::find_if(components.begin(), components.end(),
+                     [&](const std::unique_ptr<Component>& entry) { return entry.get() == &component; });
     if (found != components.end()) components.erase(found);
 }
 
-ConstructionScope::ConstructionScope(Engine& engine) : engine_(engine) { engine_.GetLifecycle().BeginConstruction(); }
+ConstructionScope::ConstructionScope(Engine& engine) : engine_(engine) {
+    engine_.GetLifecycle().BeginConstruction();
+}
 
-ConstructionScope::~ConstructionScope() { engine_.GetLifecycle().EndConstruction(); }
+ConstructionScope::~ConstructionScope() {
+    engine_.GetLifecycle().EndConstruction();
+}
 
 }  // namespace engine

@@ -82,7 +82,8 @@ size_t ObjectPool::InstanceCount(std::string_view templateName) const {
     auto found = byName_.find(templateName);
     if (found == byName_.end()) return 0;
     size_t count = 0;
-    for (const Handle<SceneObject>& handle : buckets_[found->second].instances) count += handle.IsAlive() ? 1 : 0;
+    for (const Handle<SceneObject>& handle : buckets_[found->second].instances)
+        count += handle.IsAlive() ? 1 : 0;
     return count;
 }
 

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-Scene::Scene(Engine& engine, std::string name, bool hidden) : engine_(engine), name_(std::move(name)), hidden_(hidden) {}
+Scene::Scene(Engine& engine, std::string name, bool hidden)
+    : engine_(engine), name_(std::move(name)), hidden_(hidden) {}
 
 Scene::~Scene() = default;
 

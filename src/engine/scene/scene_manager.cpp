@@ -32,7 +32,9 @@ void SceneManager::Register(std::string name, SceneBuilder builder) {
     builders_[std::move(name)] = std::move(builder);
 }
 
-bool SceneManager::IsRegistered(std::string_view name) const { return builders_.find(name) != builders_.end(); }
+bool SceneManager::IsRegistered(std::string_view name) const {
+    return builders_.find(name) != builders_.end();
+}
 
 SceneLoadHandle SceneManager::Load(std::string_view name, LoadMode mode, SceneCallback onLoaded) {
     if (!IsRegistered(name)) {
@@ -41,7 +43,8 @@ SceneLoadHandle SceneManager::Load(std::string_view name, LoadMode mode, SceneCa
     }
     const uint64_t frames = mode == LoadMode::Immediate ? 1 : static_cast<uint64_t>(asyncLoadFrames_);
     const uint64_t id = nextLoadId_++;
-    pending_.push_back(PendingLoad{id, std::string(name), engine_.FrameCount() + frames, std::move(onLoaded)});
+    pending_.push_back(
+        PendingLoad{id, std::string(name), engine_.FrameCount() + frames, std::move(onLoaded)});
     return {id};
 }
 

@@ -24,7 +24,9 @@ struct SceneLoadHandle {
     bool IsSet() const { return id != 0; }
 };
 
-inline EndAwaiter operator co_await(SceneLoadHandle handle) { return {WaitKind::SceneLoad, handle.id}; }
+inline EndAwaiter operator co_await(SceneLoadHandle handle) {
+    return {WaitKind::SceneLoad, handle.id};
+}
 
 // Fills a freshly made scene with its objects. Hooks run after it returns.
 using SceneBuilder = std::function<void(Scene& scene)>;

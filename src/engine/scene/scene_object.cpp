@@ -47,7 +47,9 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     if (awake_) engine_.GetLifecycle().Reconcile(attached);
 }
 
-void SceneObject::Destroy() { engine_.GetLifecycle().RequestDestroy(*this); }
+void SceneObject::Destroy() {
+    engine_.GetLifecycle().RequestDestroy(*this);
+}
 
 void SceneObject::RefreshActiveInHierarchy() {
     const bool active = activeSelf_ && (parent_ == nullptr || parent_->activeInHierarchy_);

@@ -12,7 +12,9 @@
 
 namespace engine {
 
-Transform* Transform::Parent() const { return owner_.parent_ != nullptr ? &owner_.parent_->transform_ : nullptr; }
+Transform* Transform::Parent() const {
+    return owner_.parent_ != nullptr ? &owner_.parent_->transform_ : nullptr;
+}
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == Parent()) return;
@@ -32,9 +34,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
 }
 
-int Transform::ChildCount() const { return owner_.ChildCount(); }
+int Transform::ChildCount() const {
+    return owner_.ChildCount();
+}
 
-Transform& Transform::GetChild(int index) const { return owner_.Child(index).transform_; }
+Transform& Transform::GetChild(int index) const {
+    return owner_.Child(index).transform_;
+}
 
 int Transform::GetSiblingIndex() const {
     const auto& list = owner_.OwnerList();
@@ -58,7 +64,9 @@ void Transform::SetSiblingIndex(int index) {
     }
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(owner_.OwnerList().size()) - 1); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(static_cast<int>(owner_.OwnerList().size()) - 1);
+}
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* node = this; node != nullptr; node = node->Parent()) {
@@ -106,11 +114,17 @@ void Transform::SetLocalScale(const glm::vec3& scale) {
     MarkDirty();
 }
 
-glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation_); }
+glm::vec3 Transform::LocalEulerAngles() const {
+    return QuatToEuler(localRotation_);
+}
 
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    SetLocalRotation(EulerToQuat(degrees));
+}
 
-glm::vec3 Transform::WorldPosition() const { return glm::vec3(LocalToWorld()[3]); }
+glm::vec3 Transform::WorldPosition() const {
+    return glm::vec3(LocalToWorld()[3]);
+}
 
 glm::quat Transform::WorldRotation() const {
     UpdateWorld();
@@ -124,7 +138,8 @@ glm::vec3 Transform::WorldScale() const {
 
 void Transform::SetWorldPosition(const glm::vec3& position) {
     const Transform* parent = Parent();
-    SetLocalPosition(parent == nullptr ? position : glm::vec3(parent->WorldToLocal() * glm::vec4(position, 1.0f)));
+    SetLocalPosition(parent == nullptr ? position
+                                       : glm::vec3(parent->WorldToLocal() * glm::vec4(position, 1.0f)));
 }
 
 void Transform::SetWorldRotation(const glm::quat& rotation) {
@@ -147,16 +162,22 @@ void Transform::SetWorldScale(const glm::vec3& scale) {
     SetLocalScale(local);
 }
 
-glm::vec3 Transform::EulerAngles() const { return QuatToEuler(WorldRotation()); }
+glm::vec3 Transform::EulerAngles() const {
+    return QuatToEuler(WorldRotation());
+}
 
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetWorldRotation(EulerToQuat(degrees)); }
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetWorldRotation(EulerToQuat(degrees));
+}
 
 const glm::mat4& Transform::LocalToWorld() const {
     UpdateWorld();
     return localToWorld_;
 }
 
-glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+glm::mat4 Transform::WorldToLocal() const {
+    return glm::inverse(LocalToWorld());
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& point) const {
     return glm::vec3(LocalToWorld() * glm::vec4(point, 1.0f));
@@ -166,15 +187,23 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& point) const {
     return glm::vec3(WorldToLocal() * glm::vec4(point, 1.0f));
 }
 
-glm::vec3 Transform::TransformDirection(const glm::vec3& direction) const { return WorldRotation() * direction; }
+glm::vec3 Transform::TransformDirection(const glm::vec3& direction) const {
+    return WorldRotation() * direction;
+}
 
 glm::vec3 Transform::InverseTransformDirection(const glm::vec3& direction) const {
     return glm::inverse(WorldRotation()) * direction;
 }
 
-glm::vec3 Transform::Forward() const { return WorldRotation() * kForward; }
-glm::vec3 Transform::Right() const { return WorldRotation() * kRight; }
-glm::vec3 Transform::Up() const { return WorldRotation() * kUp; }
+glm::vec3 Transform::Forward() const {
+    return WorldRotation() * kForward;
+}
+glm::vec3 Transform::Right() const {
+    return WorldRotation() * kRight;
+}
+glm::vec3 Transform::Up() const {
+    return WorldRotation() * kUp;
+}
 
 void Transform::MarkDirty() {
     // Always walks the whole subtree: HasChanged is cleared per node by its reader, so a dirty

@@ -38,14 +38,15 @@ TEST(Easing, EveryCurveStartsAtZeroAndEndsAtOne) {
         float value;
     };
     const Case cases[] = {
-        {engine::Ease::Linear, 0.3f, 0.3f},      {engine::Ease::InQuad, 0.5f, 0.25f},
-        {engine::Ease::OutQuad, 0.5f, 0.75f},    {engine::Ease::InOutSine, 0.5f, 0.5f},
-        {engine::Ease::InOutSine, 0.25f, 0.1464f}, {engine::Ease::OutQuart, 0.5f, 0.9375f},
-        {engine::Ease::OutCirc, 0.5f, 0.8660f},  {engine::Ease::InCirc, 0.5f, 0.1340f},
-        {engine::Ease::OutExpo, 0.5f, 0.96875f}, {engine::Ease::InOutCubic, 0.25f, 0.0625f},
+        {engine::Ease::Linear, 0.3f, 0.3f},         {engine::Ease::InQuad, 0.5f, 0.25f},
+        {engine::Ease::OutQuad, 0.5f, 0.75f},       {engine::Ease::InOutSine, 0.5f, 0.5f},
+        {engine::Ease::InOutSine, 0.25f, 0.1464f},  {engine::Ease::OutQuart, 0.5f, 0.9375f},
+        {engine::Ease::OutCirc, 0.5f, 0.8660f},     {engine::Ease::InCirc, 0.5f, 0.1340f},
+        {engine::Ease::OutExpo, 0.5f, 0.96875f},    {engine::Ease::InOutCubic, 0.25f, 0.0625f},
         {engine::Ease::InOutCubic, 0.75f, 0.9375f}, {engine::Ease::OutBack, 0.7f, 1.0802f},
     };
-    for (const Case& c : cases) EXPECT_NEAR(engine::Evaluate(c.ease, c.t), c.value, 1e-3f) << static_cast<int>(c.ease);
+    for (const Case& c : cases)
+        EXPECT_NEAR(engine::Evaluate(c.ease, c.t), c.value, 1e-3f) << static_cast<int>(c.ease);
     EXPECT_EQ(engine::kDefaultEase, engine::Ease::OutQuad);
 }
 
@@ -105,9 +106,8 @@ TEST_F(TweenFixture, BeyondThreeSixtyTurnsThroughTheWholeDifference) {
 
 TEST_F(TweenFixture, DiesSilentlyWithItsTarget) {
     int completed = 0;
-    const engine::TweenHandle handle = tweens.LocalMove(transform, {5.0f, 0.0f, 0.0f}, 1.0f).OnComplete([&] {
-        ++completed;
-    });
+    const engine::TweenHandle handle =
+        tweens.LocalMove(transform, {5.0f, 0.0f, 0.0f}, 1.0f).OnComplete([&] { ++completed; });
     engine.Frame();
     object.Destroy();
     engine.RunFrames(60);
@@ -117,9 +117,8 @@ TEST_F(TweenFixture, DiesSilentlyWithItsTarget) {
 
 TEST_F(TweenFixture, KillStopsAndKillWithCompleteJumpsToTheEnd) {
     int completed = 0;
-    const engine::TweenHandle stopped = tweens.LocalMove(transform, {5.0f, 0.0f, 0.0f}, 1.0f).OnComplete([&] {
-        ++completed;
-    });
+    const engine::TweenHandle stopped =
+        tweens.LocalMove(transform, {5.0f, 0.0f, 0.0f}, 1.0f).OnComplete([&] { ++completed; });
     engine.Frame();
     const float x = transform.LocalPosition().x;
     tweens.Kill(stopped);
@@ -127,9 +126,8 @@ TEST_F(TweenFixture, KillStopsAndKillWithCompleteJumpsToTheEnd) {
     EXPECT_EQ(transform.LocalPosition().x, x);
     EXPECT_EQ(completed, 0);
 
-    const engine::TweenHandle finished = tweens.Scale(transform, {3.0f, 3.0f, 3.0f}, 1.0f).OnComplete([&] {
-        ++completed;
-    });
+    const engine::TweenHandle finished =
+        tweens.Scale(transform, {3.0f, 3.0f, 3.0f}, 1.0f).OnComplete([&] { ++completed; });
     tweens.Kill(finished, true);
     EXPECT_EQ(transform.LocalScale(), glm::vec3(3.0f));
     EXPECT_EQ(completed, 1);
@@ -142,14 +140,15 @@ TEST_F(TweenFixture, TheNewestOfTwoTweensOnOnePropertyWins) {
     tweens.LocalMoveY(transform, 1.0f, 1.0f).SetEase(engine::Ease::Linear);
     engine.Frame();
     EXPECT_EQ(transform.LocalScale(), glm::vec3(2.0f));
-    EXPECT_NEAR(transform.LocalPosition().y, 4.0f - 3.0f * 0.02f, 1e-5f) << "captured after the snap before it";
+    EXPECT_NEAR(transform.LocalPosition().y, 4.0f - 3.0f * 0.02f, 1e-5f)
+        << "captured after the snap before it";
 }
 
 TEST_F(TweenFixture, GenericTweenDrivesAComponentProperty) {
     Fader& fader = object.AddComponent<Fader>();
     int completed = 0;
     tweens
-        .To<Fader, float>(
+        .To(
             fader, [](Fader& f) { return f.alpha; }, [](Fader& f, float a) { f.alpha = a; }, 0.0f, 0.4f)
         .SetEase(engine::Ease::Linear)
         .OnComplete([&] { ++completed; });

@@ -110,8 +110,9 @@ TEST(FrameLoop, RunsThePhasesInOrder) {
     engine.Frame();
     log.entries.clear();
     engine.Frame();
-    EXPECT_EQ(log.entries, (std::vector<std::string>{"input", "r.step", "world", "triggers", "step-sequence", "r.frame",
-                                                     "frame-sequence", "tween", "r.late", "render", "after"}));
+    EXPECT_EQ(log.entries,
+              (std::vector<std::string>{"input", "r.step", "world", "triggers", "step-sequence", "r.frame",
+                                        "frame-sequence", "tween", "r.late", "render", "after"}));
 }
 
 TEST(FrameLoop, DestroyRequestedInAPhaseCompletesBeforeTheNextPhase) {

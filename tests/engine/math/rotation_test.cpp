@@ -22,8 +22,8 @@ TEST(Rotation, EulerAnglesFollowTheGamesAxes) {
 }
 
 TEST(Rotation, EulerRoundTrip) {
-    const glm::vec3 cases[] = {{0, 0, 0},     {10, 20, 30},  {350, 10, 5},   {45, 270, 180},
-                               {300, 190, 0}, {0, 359.5f, 0}, {90, 30, 0},   {270, 0, 0}};
+    const glm::vec3 cases[] = {{0, 0, 0},     {10, 20, 30},   {350, 10, 5}, {45, 270, 180},
+                               {300, 190, 0}, {0, 359.5f, 0}, {90, 30, 0},  {270, 0, 0}};
     for (const glm::vec3& euler : cases) {
         const glm::quat q = engine::EulerToQuat(euler);
         const glm::vec3 back = engine::QuatToEuler(q);
@@ -54,7 +54,8 @@ TEST(Rotation, BlendTakesTheShortHemisphere) {
     const glm::quat half = engine::BlendRotation(a, b, 0.5f);
     EXPECT_NEAR(engine::QuatToEuler(half).y, 30.0f, 0.1f);
     EXPECT_LT(engine::AngleBetween(engine::BlendRotation(a, b, 1.0f), b), 1e-2f);
-    EXPECT_LT(engine::AngleBetween(engine::SlerpShortest(a, b, 0.25f), engine::EulerToQuat({0, 20, 0})), 1e-2f);
+    EXPECT_LT(engine::AngleBetween(engine::SlerpShortest(a, b, 0.25f), engine::EulerToQuat({0, 20, 0})),
+              1e-2f);
     EXPECT_NEAR(engine::WrapDegrees(-90.0f), 270.0f, 1e-5f);
     EXPECT_NEAR(engine::WrapDegrees(720.0f), 0.0f, 1e-5f);
 }

@@ -111,7 +111,7 @@ TEST(Lifecycle, ActivationHooksRunEveryTimeCreationAndFirstActiveOnce) {
     parent.SetActive(true);
     engine.Frame();
     EXPECT_EQ(log.entries, (std::vector<std::string>{"c.created", "c.activated", "c.first", "c.deactivated",
-                                                      "c.activated", "c.deactivated", "c.activated"}));
+                                                     "c.activated", "c.deactivated", "c.activated"}));
 }
 
 TEST(Lifecycle, DisabledComponentIsCreatedButNotActivated) {
@@ -171,7 +171,8 @@ TEST(Lifecycle, DestroyingOneComponentKeepsTheObject) {
     engine.Frame();
     EXPECT_EQ(object.ComponentCount(), 1);
     EXPECT_EQ(object.GetComponent<Recorder>(), nullptr);
-    EXPECT_EQ(log.entries, (std::vector<std::string>{"r.created", "r.activated", "r.deactivated", "r.destroyed"}));
+    EXPECT_EQ(log.entries,
+              (std::vector<std::string>{"r.created", "r.activated", "r.deactivated", "r.destroyed"}));
 }
 
 TEST(Lifecycle, ThrowingHookIsLoggedAndTheFrameGoesOn) {
@@ -213,4 +214,36 @@ TEST(Lifecycle, FindComponentInChildrenSkipsInactiveUnlessAsked) {
     EXPECT_EQ(deep.Object().GetComponentInParent<Counter>(), &deep);
     EXPECT_EQ(engine.Scenes().FindObjectOfType<Counter>(), nullptr);
     EXPECT_EQ(engine.Scenes().FindObjectOfType<Counter>(true), &deep);
+}
+
+namespace {
+
+class Toucher : public engine::Component {
+public:
+    std::vector<std::string> seen;
+    void OnTriggerEnter(engine::Component& other) override { seen.push_back("enter:" + other.Object().Name()); }
+    void OnTriggerExit(engine::Component& other) override { seen.push_back("exit:" + other.Object().Name()); }
+    void OnPointerClick(engine::PointerEventData& event) override {
+        seen.push_back("click:" + std::to_string(event.pointerId));
+    }
+};
+
+}  // namespace
+
+TEST(Lifecycle, TriggerCallbacksReachDisabledComponentsPointerCallbacksDoNot) {
+    engine::Engine engine;
+    engine::SceneObject& volume = engine.CreateObject("volume");
+    Toucher& toucher = volume.AddComponent<Toucher>();
+    Plain& runner = engine.CreateObject("runner").AddComponent<Plain>();
+    engine::PointerEventData click;
+    click.pointerId = 3;
+
+    toucher.SetEnabled(false);
+    volume.SendTrigger(engine::TriggerHook::Enter, runner);
+    volume.SendPointer(engine::PointerHook::Click, click);
+    toucher.SetEnabled(true);
+    volume.SendPointer(engine::PointerHook::Click, click);
+    volume.SetActive(false);
+    volume.SendTrigger(engine::TriggerHook::Exit, runner);
+    EXPECT_EQ(toucher.seen, (std::vector<std::string>{"enter:runner", "click:3"}));
 }

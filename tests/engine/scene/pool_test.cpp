@@ -38,7 +38,8 @@ struct PoolFixture : ::testing::Test {
             root.GetTransform().SetLocalPosition({0.0f, 0.75f, 0.0f});
             root.AddComponent<Floating>();
         });
-        engine.Scenes().Register("Game", [this](engine::Scene& scene) { tile = &scene.CreateObject("Tile"); });
+        engine.Scenes().Register("Game",
+                                 [this](engine::Scene& scene) { tile = &scene.CreateObject("Tile"); });
         engine.Scenes().Load("Game", engine::LoadMode::Immediate);
         engine.Frame();
     }
@@ -58,7 +59,8 @@ TEST_F(PoolFixture, SpawnActivatesBeforeTheCallerPlacesTheObject) {
     item->GetTransform().SetLocalPosition({0.0f, 0.8f, 0.0f});
     engine.RunFrames(25);
     // The next bob has just begun when a wait ends, hence the loose tolerance.
-    EXPECT_NEAR(item->GetTransform().LocalPosition().y, 0.85f, 1e-3f) << "first bob starts from the placed height";
+    EXPECT_NEAR(item->GetTransform().LocalPosition().y, 0.85f, 1e-3f)
+        << "first bob starts from the placed height";
     engine.RunFrames(25);
     EXPECT_NEAR(item->GetTransform().LocalPosition().y, 0.75f, 1e-3f);
 }

@@ -21,8 +21,10 @@ struct SceneFixture : ::testing::Test {
             scene.CreateObject("player").AddComponent<Recorder>(log, "player");
             scene.CreateObject("manager").AddComponent<Manager>();
         });
-        engine.Scenes().AddLoadedListener([this](engine::Scene& scene) { log.Add("loaded:" + scene.Name()); });
-        engine.Scenes().AddUnloadedListener([this](engine::Scene& scene) { log.Add("unloaded:" + scene.Name()); });
+        engine.Scenes().AddLoadedListener(
+            [this](engine::Scene& scene) { log.Add("loaded:" + scene.Name()); });
+        engine.Scenes().AddUnloadedListener(
+            [this](engine::Scene& scene) { log.Add("unloaded:" + scene.Name()); });
     }
     HookLog log;
     engine::Engine engine{[] {
@@ -35,12 +37,13 @@ struct SceneFixture : ::testing::Test {
 }  // namespace
 
 TEST_F(SceneFixture, ImmediateLoadCompletesOnTheNextFrameAndAsyncOverSeveral) {
-    engine.Scenes().Load("Title", engine::LoadMode::Immediate, [this](engine::Scene&) { log.Add("callback"); });
+    engine.Scenes().Load("Title", engine::LoadMode::Immediate,
+                         [this](engine::Scene&) { log.Add("callback"); });
     const engine::SceneLoadHandle game = engine.Scenes().Load("Game");
     EXPECT_EQ(engine.Scenes().Find("Title"), nullptr);
     engine.Frame();
-    EXPECT_EQ(log.entries, (std::vector<std::string>{"title.created", "title.activated", "loaded:Title", "callback",
-                                                     "title.first"}));
+    EXPECT_EQ(log.entries, (std::vector<std::string>{"title.created", "title.activated", "loaded:Title",
+                                                     "callback", "title.first"}));
     EXPECT_FALSE(engine.Scenes().IsDone(game));
     engine.Frame();
     EXPECT_FALSE(engine.Scenes().IsDone(game));
@@ -67,7 +70,8 @@ TEST_F(SceneFixture, UnloadDestroysTheScenesObjectsAndKeepAliveObjectsSurvive) {
     EXPECT_FALSE(player.IsAlive());
     EXPECT_TRUE(managerHandle.IsAlive());
     EXPECT_EQ(engine.Scenes().FindObjectOfType<Manager>(), manager) << "found in the keep-alive scene";
-    EXPECT_EQ(log.entries, (std::vector<std::string>{"player.deactivated", "player.destroyed", "unloaded:Game"}));
+    EXPECT_EQ(log.entries,
+              (std::vector<std::string>{"player.deactivated", "player.destroyed", "unloaded:Game"}));
     EXPECT_FALSE(engine.Scenes().Unload("Game"));
 }
 

@@ -21,7 +21,8 @@ struct HookLog {
     int FirstEnding(const std::string& suffix) const {
         for (size_t i = 0; i < entries.size(); ++i) {
             const std::string& e = entries[i];
-            if (e.size() >= suffix.size() && e.compare(e.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            if (e.size() >= suffix.size() &&
+                e.compare(e.size() - suffix.size(), suffix.size(), suffix) == 0) {
                 return static_cast<int>(i);
             }
         }
@@ -30,7 +31,8 @@ struct HookLog {
     int LastEnding(const std::string& suffix) const {
         for (size_t i = entries.size(); i-- > 0;) {
             const std::string& e = entries[i];
-            if (e.size() >= suffix.size() && e.compare(e.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            if (e.size() >= suffix.size() &&
+                e.compare(e.size() - suffix.size(), suffix.size(), suffix) == 0) {
                 return static_cast<int>(i);
             }
         }

@@ -1,0 +1,343 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <set>
+
+using engine::Error;
+using engine::Result;
+
+namespace {
+
+// Window sides beyond this are typos, not screens.
+constexpr int MAX_WINDOW_SIDE = 16384;
+
+template <class Number>
+std::optional<Number> ParseWhole(std::string_view text) {
+    Number value{};
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    if (text.empty() || result.ec != std::errc() || result.ptr != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<double> ParseSeconds(std::string_view text) {
+    const auto value = ParseWhole<double>(text);
+    if (!value || !std::isfinite(*value) || *value < 0.0) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<int> ParseLevel(std::string_view text) {
+    const auto value = ParseWhole<int>(text);
+    if (!value || *value < 0) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<LevelRange> ParseRange(std::string_view text) {
+    const size_t dots = text.find("..");
+    if (dots == std::string_view::npos) {
+        const auto single = ParseLevel(text);
+        return single ? std::optional(LevelRange{*single, *single}) : std::nullopt;
+    }
+    const auto first = ParseLevel(text.substr(0, dots));
+    const auto last = ParseLevel(text.substr(dots + 2));
+    if (!first || !last || *first > *last) {
+        return std::nullopt;
+    }
+    return LevelRange{*first, *last};
+}
+
+std::optional<WindowSize> ParseWindow(std::string_view text) {
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const auto width = ParseWhole<int>(text.substr(0, x));
+    const auto height = ParseWhole<int>(text.substr(x + 1));
+    if (!width || !height || *width < 1 || *height < 1 || *width > MAX_WINDOW_SIDE ||
+        *height > MAX_WINDOW_SIDE) {
+        return std::nullopt;
+    }
+    return WindowSize{*width, *height};
+}
+
+bool LooksLikeRange(std::string_view text) {
+    return !text.empty() && text.front() >= '0' && text.front() <= '9';
+}
+
+// What a value-taking option does with its text; the string names the expected form on failure.
+using Apply = std::function<bool(Options&, std::string_view)>;
+
+struct ValueOption {
+    std::string_view name;
+    std::string_view form;  // shown in messages, e.g. "a whole number"
+    Apply apply;
+};
+
+struct FlagOption {
+    std::string_view name;
+    bool Options::*flag;
+};
+
+const std::vector<FlagOption>& Flags() {
+    static const std::vector<FlagOption> flags = {
+        {"--help", &Options::help},
+        {"--version", &Options::version},
+        {"--headless", &Options::headless},
+        {"--stats", &Options::stats},
+        {"--autoplay", &Options::autoplay},
+        {"--autoplay-revive", &Options::autoplayRevive},
+        {"--autoplay-shop", &Options::autoplayShop},
+        {"--report", &Options::report},
+    };
+    return flags;
+}
+
+Apply Path(std::optional<std::filesystem::path> Options::*member) {
+    return [member](Options& options, std::string_view text) {
+        options.*member = std::filesystem::path(text);
+        return true;
+    };
+}
+
+const std::vector<ValueOption>& Values() {
+    static const std::vector<ValueOption> values = {
+        {"--seed", "a whole number from 0 to 18446744073709551615",
+         [](Options& o, std::string_view text) { return (o.seed = ParseWhole<uint64_t>(text)).has_value(); }},
+        {"--data-dir", "a folder", Path(&Options::dataDir)},
+        {"--settings", "a file", Path(&Options::settingsFile)},
+        {"--assets", "a folder", Path(&Options::assetsDir)},
+        {"--trace", "a file", Path(&Options::traceFile)},
+        {"--input", "a file", Path(&Options::inputFile)},
+        {"--quit-after", "seconds of game time (a number, 0 or more)",
+         [](Options& o, std::string_view text) { return (o.quitAfter = ParseSeconds(text)).has_value(); }},
+        {"--window", "WIDTHxHEIGHT, each 1 to 16384 (e.g. 540x960)",
+         [](Options& o, std::string_view text) { return (o.window = ParseWindow(text)).has_value(); }},
+        {"--start-level", "a saved level number, 0 or more",
+         [](Options& o, std::string_view text) { return (o.startLevel = ParseLevel(text)).has_value(); }},
+        {"--scene", "a scene name",
+         [](Options& o, std::string_view text) {
+             o.scene = std::string(text);
+             return true;
+         }},
+        {"--levels", "a number of levels, 1 or more",
+         [](Options& o, std::string_view text) {
+             const auto count = ParseWhole<int>(text);
+             if (!count || *count < 1) {
+                 return false;
+             }
+             o.levels = count;
+             return true;
+         }},
+    };
+    return values;
+}
+
+class Parser {
+public:
+    explicit Parser(std::span<const std::string_view> arguments) : arguments_(arguments) {}
+
+    Result<Options> Run() {
+        while (index_ < arguments_.size()) {
+            const std::string_view argument = arguments_[index_++];
+            if (auto handled = Handle(argument); !handled) {
+                return Error{handled.error()};
+            }
+        }
+        if (!options_.screenshots.empty() && screenshotWaitingForTime_) {
+            return Error{"--screenshot " + options_.screenshots.back().file.string() +
+                         " needs a time: add --at SECONDS after it"};
+        }
+        return options_;
+    }
+
+private:
+    Result<void> Handle(std::string_view argument) {
+        if (!argument.starts_with("--") || argument == "--") {
+            return Error{"unexpected argument \"" + std::string(argument) + "\" (options start with --)"};
+        }
+        const size_t equals = argument.find('=');
+        const std::string_view name = argument.substr(0, equals);
+        std::optional<std::string_view> inlineValue;
+        if (equals != std::string_view::npos) {
+            inlineValue = argument.substr(equals + 1);
+        }
+
+        for (const FlagOption& flag : Flags()) {
+            if (name == flag.name) {
+                if (inlineValue) {
+                    return Error{std::string(name) + " takes no value"};
+                }
+                options_.*(flag.flag) = true;
+                return {};
+            }
+        }
+        if (name == "--check-levels") {
+            return CheckLevels(inlineValue);
+        }
+        if (name == "--screenshot" || name == "--at") {
+            auto value = TakeValue(name, inlineValue, name == "--at" ? "seconds of game time" : "a file");
+            if (!value) {
+                return Error{value.error()};
+            }
+            return name == "--at" ? At(*value) : Screenshot(*value);
+        }
+        for (const ValueOption& option : Values()) {
+            if (name == option.name) {
+                if (!seen_.insert(std::string(name)).second) {
+                    return Error{std::string(name) + " is given more than once"};
+                }
+                auto value = TakeValue(name, inlineValue, option.form);
+                if (!value) {
+                    return Error{value.error()};
+                }
+                if (!option.apply(options_, *value)) {
+                    return Error{"bad value \"" + std::string(*value) + "\" for " + std::string(name) +
+                                 ": expected " + std::string(option.form)};
+                }
+                return {};
+            }
+        }
+        return Error{"unknown option " + std::string(name)};
+    }
+
+    Result<std::string_view> TakeValue(std::string_view name, std::optional<std::string_view> inlineValue,
+                                       std::string_view form) {
+        std::string_view value;
+        if (inlineValue) {
+            value = *inlineValue;
+        } else if (index_ < arguments_.size() && !arguments_[index_].starts_with("--")) {
+            value = arguments_[index_++];
+        } else {
+            return Error{std::string(name) + " needs a value: " + std::string(form)};
+        }
+        if (value.empty()) {
+            return Error{std::string(name) + " needs a value: " + std::string(form)};
+        }
+        return value;
+    }
+
+    Result<void> CheckLevels(std::optional<std::string_view> inlineValue) {
+        if (options_.checkLevels) {
+            return Error{"--check-levels is given more than once"};
+        }
+        options_.checkLevels = true;
+        std::optional<std::string_view> range = inlineValue;
+        if (!range && index_ < arguments_.size() && LooksLikeRange(arguments_[index_])) {
+            range = arguments_[index_++];
+        }
+        if (range) {
+            options_.checkLevelRange = ParseRange(*range);
+            if (!options_.checkLevelRange) {
+                return Error{
+                    "bad value \"" + std::string(*range) +
+                    "\" for --check-levels: expected FIRST..LAST (saved level numbers, FIRST <= LAST) or one "
+                    "level number"};
+            }
+        }
+        return {};
+    }
+
+    Result<void> Screenshot(std::string_view file) {
+        if (screenshotWaitingForTime_) {
+            return Error{"--screenshot " + options_.screenshots.back().file.string() +
+                         " needs a time: add --at SECONDS before the next --screenshot"};
+        }
+        options_.screenshots.push_back(ScreenshotRequest{std::filesystem::path(file), 0.0});
+        screenshotWaitingForTime_ = true;
+        return {};
+    }
+
+    Result<void> At(std::string_view text) {
+        if (!screenshotWaitingForTime_) {
+            return Error{"--at " + std::string(text) + " has no --screenshot FILE before it"};
+        }
+        const auto seconds = ParseSeconds(text);
+        if (!seconds) {
+            return Error{"bad value \"" + std::string(text) +
+                         "\" for --at: expected seconds of game time (a number, 0 "
+                         "or more)"};
+        }
+        options_.screenshots.back().at = *seconds;
+        screenshotWaitingForTime_ = false;
+        return {};
+    }
+
+    std::span<const std::string_view> arguments_;
+    size_t index_ = 0;
+    Options options_;
+    std::set<std::string> seen_;
+    bool screenshotWaitingForTime_ = false;
+};
+
+}  // namespace
+
+Result<Options> ParseCommandLine(std::span<const std::string_view> arguments) {
+    return Parser(arguments).Run();
+}
+
+Result<Options> ParseCommandLine(int argc, const char* const* argv) {
+    std::vector<std::string_view> arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.emplace_back(argv[i]);
+    }
+    return ParseCommandLine(arguments);
+}
+
+std::string VersionText() {
+    return "velloway " VELLOWAY_VERSION;
+}
+
+std::string HelpText(std::string_view program) {
+    std::string text = "Usage: " + std::string(program) + " [OPTIONS]\n";
+    text += R"(
+velloway: a portrait 3D runner. Drag up or down to reshape the runner through the walls.
+
+General:
+  --help                    print this help and exit
+  --version                 print the version and exit
+  --headless                run without a window or sound, at a fixed frame time, never sleeping
+  --seed N                  seed the random generator (0 to 18446744073709551615)
+  --window WxH              window size in pixels, e.g. 540x960
+  --quit-after SECONDS      quit after this much game time
+
+Files and folders:
+  --data-dir DIR            where saves, the log and stored ids live
+                            (default: $XDG_DATA_HOME/velloway or ~/.local/share/velloway)
+  --assets DIR              where data tables, configuration and settings are read from
+                            (default: the installed assets, else the source tree's assets/)
+  --settings FILE           settings overriding assets/settings.json and the environment
+  --trace FILE              write one JSON line per event, sound, scene change, popup, ad,
+                            app event, HTTP request and preference write
+  --input FILE              replay a scripted pointer session (JSON lines)
+
+Developer:
+  --start-level N           set the saved level before start-up (0 is the first level)
+  --scene NAME              start in the named scene instead of the start-up chain
+  --screenshot FILE --at SECONDS
+                            save a screenshot at that game time; repeat the pair for more
+  --stats                   print frame statistics at the end
+  --check-levels [FIRST..LAST]
+                            build every level (or those in the range, saved level numbers)
+                            and check that each can be played through
+  --autoplay                let the bot play
+  --autoplay-revive         the bot watches the revive video when it fails
+  --autoplay-shop           the bot spends its jewels in the skin shop
+  --levels N                number of levels the bot plays
+  --report                  print a summary report at the end
+
+Values may also be written --option=VALUE.
+Settings can be overridden by environment variables named VELLOWAY_ and the settings key in
+upper case, e.g. VELLOWAY_GAMESERVERURL; a --settings file wins over them.
+
+Exit status: 0 on success, 2 for a bad command line, 1 for any other failure.
+)";
+    return text;
+}

@@ -1,0 +1,221 @@
+#include "engine/input/input_script.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr std::array<std::pair<std::string_view, ScriptedInputType>, 8> TYPES = {{
+    {"down", ScriptedInputType::Down},
+    {"move", ScriptedInputType::Move},
+    {"up", ScriptedInputType::Up},
+    {"tap", ScriptedInputType::Tap},
+    {"key", ScriptedInputType::Key},
+    {"pause", ScriptedInputType::Pause},
+    {"resume", ScriptedInputType::Resume},
+    {"quit", ScriptedInputType::Quit},
+}};
+
+// Keys the game reads: only the back key, which is escape on a desktop.
+constexpr std::array<std::string_view, 1> KEYS = {"escape"};
+
+// Game time reaches a script time through sums of frame steps; a nanosecond of slack keeps an
+// event at t = 1.0 from slipping a frame because 50 steps of 0.02 add up to 0.9999999999999.
+constexpr double TIME_SLACK = 1e-9;
+
+bool IsPointer(ScriptedInputType type) {
+    return type == ScriptedInputType::Down || type == ScriptedInputType::Move ||
+           type == ScriptedInputType::Up;
+}
+
+class LineParser {
+public:
+    LineParser(std::string_view source, int line)
+        : prefix_(std::string(source) + ":" + std::to_string(line) + ": ") {}
+
+    Error Fail(const std::string& message) const { return Error{prefix_ + message}; }
+    Error FieldError(std::string_view field, const std::string& message) const {
+        return Fail("field \"" + std::string(field) + "\" " + message);
+    }
+
+    Result<double> Number(const Json& object, std::string_view field) const {
+        const auto found = object.find(field);
+        if (found == object.end()) {
+            return FieldError(field, "is missing");
+        }
+        if (!found->is_number()) {
+            return FieldError(field, "must be a number");
+        }
+        const double value = found->get<double>();
+        if (!std::isfinite(value)) {
+            return FieldError(field, "must be a finite number");
+        }
+        return value;
+    }
+
+    Result<std::string> Text(const Json& object, std::string_view field) const {
+        const auto found = object.find(field);
+        if (found == object.end()) {
+            return FieldError(field, "is missing");
+        }
+        if (!found->is_string() || found->get_ref<const std::string&>().empty()) {
+            return FieldError(field, "must be a non-empty text");
+        }
+        return found->get<std::string>();
+    }
+
+private:
+    std::string prefix_;
+};
+
+Result<ScriptedInput> ParseLine(const Json& object, const LineParser& parser, double previousTime) {
+    if (!object.is_object()) {
+        return parser.Fail("each line must be one JSON object");
+    }
+    auto typeName = parser.Text(object, "type");
+    if (!typeName) {
+        return Error{typeName.error()};
+    }
+    const auto type =
+        std::find_if(TYPES.begin(), TYPES.end(), [&](const auto& entry) { return entry.first == *typeName; });
+    if (type == TYPES.end()) {
+        return parser.FieldError("type", "has unknown value \"" + *typeName +
+                                             "\" (down, move, up, tap, key, pause, resume or quit)");
+    }
+    ScriptedInput event;
+    event.type = type->second;
+
+    std::vector<std::string_view> allowed = {"t", "type"};
+    const bool timeRequired = IsPointer(event.type) || event.type == ScriptedInputType::Tap;
+    if (timeRequired || object.contains("t")) {
+        auto t = parser.Number(object, "t");
+        if (!t) {
+            return Error{t.error()};
+        }
+        if (*t < 0.0) {
+            return parser.FieldError("t", "must not be negative");
+        }
+        event.t = *t;
+    } else {
+        event.t = previousTime;
+    }
+
+    if (IsPointer(event.type)) {
+        allowed.insert(allowed.end(), {"x", "y"});
+        auto x = parser.Number(object, "x");
+        if (!x) {
+            return Error{x.error()};
+        }
+        auto y = parser.Number(object, "y");
+        if (!y) {
+            return Error{y.error()};
+        }
+        if (*x < 0.0 || *x > SCRIPT_CANVAS_WIDTH) {
+            return parser.FieldError("x", "must lie on the canvas, 0 to 1080");
+        }
+        if (*y < 0.0 || *y > SCRIPT_CANVAS_HEIGHT) {
+            return parser.FieldError("y", "must lie on the canvas, 0 to 1920");
+        }
+        event.position = glm::vec2(static_cast<float>(*x), static_cast<float>(*y));
+    } else if (event.type == ScriptedInputType::Tap) {
+        allowed.push_back("target");
+        auto target = parser.Text(object, "target");
+        if (!target) {
+            return Error{target.error()};
+        }
+        event.target = std::move(*target);
+    } else if (event.type == ScriptedInputType::Key) {
+        allowed.push_back("key");
+        auto key = parser.Text(object, "key");
+        if (!key) {
+            return Error{key.error()};
+        }
+        if (std::find(KEYS.begin(), KEYS.end(), *key) == KEYS.end()) {
+            return parser.FieldError("key", "has unknown value \"" + *key + "\" (escape)");
+        }
+        event.key = std::move(*key);
+    }
+
+    for (const auto& [field, value] : object.items()) {
+        if (std::find(allowed.begin(), allowed.end(), field) == allowed.end()) {
+            return parser.FieldError(field, "is not known for type \"" + *typeName + "\"");
+        }
+    }
+    return event;
+}
+
+}  // namespace
+
+std::string_view ScriptedInputTypeName(ScriptedInputType type) {
+    for (const auto& [name, value] : TYPES) {
+        if (value == type) {
+            return name;
+        }
+    }
+    return "down";
+}
+
+Result<InputScript> InputScript::Parse(std::string_view text, std::string_view sourceName) {
+    InputScript script;
+    double previousTime = 0.0;
+    int lineNumber = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (line.find_first_not_of(" \t\r") == std::string_view::npos) {
+            continue;
+        }
+        const LineParser parser(sourceName, lineNumber);
+        Json object;
+        try {
+            object = Json::parse(line);
+        } catch (const Json::parse_error& error) {
+            return parser.Fail(std::string("not valid JSON: ") + error.what());
+        }
+        auto event = ParseLine(object, parser, previousTime);
+        if (!event) {
+            return Error{event.error()};
+        }
+        event->line = lineNumber;
+        previousTime = event->t;
+        script.events_.push_back(std::move(*event));
+    }
+    std::stable_sort(script.events_.begin(), script.events_.end(),
+                     [](const ScriptedInput& a, const ScriptedInput& b) { return a.t < b.t; });
+    return script;
+}
+
+Result<InputScript> InputScript::Load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return Error{"input script not found or unreadable: " + file.string()};
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    return Parse(content.str(), file.string());
+}
+
+InputScriptPlayer::InputScriptPlayer(InputScript script) : events_(script.ReleaseEvents()) {}
+
+std::span<const ScriptedInput> InputScriptPlayer::Due(double gameTime) {
+    const size_t first = next_;
+    while (next_ < events_.size() && events_[next_].t <= gameTime + TIME_SLACK) {
+        ++next_;
+    }
+    return std::span<const ScriptedInput>(events_.data() + first, next_ - first);
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "engine/base/result.h"
+#include "engine/platform/assets.h"
+#include "engine/platform/device_info.h"
+#include "engine/platform/environment.h"
+#include "engine/platform/log.h"
+#include "engine/platform/preference_store.h"
+#include "engine/platform/quit_request.h"
+#include "engine/platform/settings.h"
+#include "engine/platform/url_opener.h"
+#include "engine/platform/vibrator.h"
+#include "engine/trace/trace_writer.h"
+
+namespace engine {
+
+struct PlatformConfig {
+    bool headless = false;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> assetsDir;
+    std::optional<std::filesystem::path> settingsFile;
+    Environment environment = SystemEnvironment();
+    // Headless runs may keep preferences in memory only, so that a test never meets an earlier run.
+    bool persistentPreferences = true;
+};
+
+// The platform side of the app, made in one place: data folder, log sinks, settings, assets,
+// preference stores (traced), device information, URL opener, vibrator and the quit request.
+// Members are declared in dependency order, so they are torn down in the reverse order.
+struct PlatformServices {
+    std::filesystem::path dataFolder;
+    std::filesystem::path assetsFolder;
+    ScopedLogSink stderrLog;
+    ScopedLogSink fileLog;
+    ScopedLogSink traceLog;
+    Settings settings;
+    std::unique_ptr<AssetSource> assets;
+    std::unique_ptr<PreferenceStore> preferences;
+    std::unique_ptr<PreferenceStore> protectedPreferences;
+    std::unique_ptr<DeviceInfo> device;
+    std::unique_ptr<UrlOpener> urlOpener;
+    std::unique_ptr<Vibrator> vibrator;
+    QuitRequest quit;
+};
+
+// Fails (with a message naming the folder, file or setting) only when the game cannot start: no
+// data folder, no assets folder, or broken settings. A preference file that cannot be opened at all
+// is logged and replaced by memory for this run. `trace` must outlive the services.
+Result<std::unique_ptr<PlatformServices>> CreatePlatformServices(const PlatformConfig& config,
+                                                                 TraceWriter& trace);
+
+}  // namespace engine

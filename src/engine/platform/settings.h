@@ -1,0 +1,90 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/result.h"
+#include "engine/platform/environment.h"
+
+namespace engine {
+
+// Every outside address, id and key of the build, with offline defaults. Loaded once at start-up,
+// in this order, each source overriding the one before:
+//   1. the defaults below,
+//   2. assets/settings.json,
+//   3. environment variables VELLOWAY_<KEY>, the JSON key in upper case
+//      (GameServerURL -> VELLOWAY_GAMESERVERURL, AdMob_BannerID -> VELLOWAY_ADMOB_BANNERID),
+//   4. the file given with --settings (the most explicit choice wins).
+// Files are flat JSON objects of texts; a file may give only some keys, and an unknown key is an
+// error so that a typo is not silently ignored. An empty server address switches that service off.
+// Secrets are never printed: Describe masks them, and SecretValues feeds the log's and the trace's
+// redaction.
+struct Settings {
+    // AES key text of the saved progress; only its first 16 bytes take part.
+    std::string crk;
+    // The application id; also names the app in its store link.
+    std::string bundleName = "com.velloway.game";
+    // Prefix of the game's store page; the application id is appended.
+    std::string storePageUrl = "market://details?id=";
+    // Base64 of the store's DER-encoded RSA public key for receipts.
+    std::string storePublicKey;
+
+    // Base address of the game server, ending in "/".
+    std::string gameServerUrl;
+    // Host addresses (scheme and host, no path) of the maker's services; each appends its own path.
+    std::string logServerUrl;
+    std::string promotionServerUrl;
+    std::string policyServerUrl;
+    // The address the reachability monitor probes.
+    std::string reachabilityUrl;
+    // Incoming-webhook address for app-event messages; it carries its token, so it is a secret.
+    std::string jandiWebhookUrl;
+
+    std::string zelCrossPromotionAppId;
+    std::string studioId = "VW";
+    std::string projectId = "0";
+    std::string privacyPolicyUrl;
+    std::string termsOfServiceUrl;
+
+    // AdMob application and ad unit ids; the defaults are Google's public test ids.
+    std::string adMobAppId = "ca-app-pub-3940256099942544~3347511713";
+    std::string adMobBannerId = "ca-app-pub-3940256099942544/6300978111";
+    std::string adMobInterstitialId = "ca-app-pub-3940256099942544/1033173712";
+    std::string adMobRewardVideoId = "ca-app-pub-3940256099942544/5224354917";
+    std::string adMobBannerIdChild = "ca-app-pub-3940256099942544/6300978111";
+    std::string adMobInterstitialIdChild = "ca-app-pub-3940256099942544/1033173712";
+    std::string adMobRewardVideoIdChild = "ca-app-pub-3940256099942544/5224354917";
+
+    // The attribution SDK's developer key.
+    std::string appsFlyerDevKey;
+    // HMAC key of the protected preference store.
+    std::string protectedStoreKey;
+    // Which implementation serves ads, app events, attribution, purchases and reachability.
+    std::string vendor = "local";
+
+    [[nodiscard]] Result<void> Validate() const;
+    // One "Key = value" line per setting, secrets shown as "<hidden>" (or "" when empty).
+    std::string Describe() const;
+    // The non-empty secret values, for redaction.
+    std::vector<std::string> SecretValues() const;
+};
+
+struct SettingsSources {
+    std::filesystem::path baseFile;
+    std::optional<std::filesystem::path> overrideFile;
+    Environment environment;
+};
+
+// Merges the sources in the order above and validates the result once. The error names the file
+// (or environment variable) and the key.
+Result<Settings> LoadSettings(const SettingsSources& sources);
+
+// "VELLOWAY_" followed by the key in upper case.
+std::string SettingsEnvironmentName(std::string_view key);
+// The JSON keys of every setting, in the order of Describe.
+std::vector<std::string> SettingsKeys();
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/platform/preference_store.h"
+
+struct sqlite3;
+
+namespace engine {
+
+// The preference store on one SQLite file in the data folder. The database runs in WAL mode with
+// full synchronous commits, so a crash or kill at any moment leaves either the state of the last
+// finished Save or that of the Save in flight, never a broken file. All values are read into memory
+// when the store opens; storage is touched only by Save (and by the destructor, which saves what is
+// still pending, as platforms do when an app quits).
+class SqlitePreferenceStore : public PreferenceStore {
+public:
+    // A file that is not a usable preference database is logged and moved aside (to
+    // "<file>.corrupt", ".corrupt.1", ...) and a fresh store is started in its place. Errors that
+    // say nothing about the file's content (no permission, disk full) are returned instead, so that
+    // a save is never thrown away because of them.
+    static Result<std::unique_ptr<SqlitePreferenceStore>> Open(const std::filesystem::path& file);
+
+    ~SqlitePreferenceStore() override;
+    SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
+    SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
+
+    std::optional<PreferenceValue> Get(std::string_view key) const override;
+    void Set(std::string_view key, PreferenceValue value) override;
+    void DeleteKey(std::string_view key) override;
+    void DeleteAll() override;
+    Result<void> Save() override;
+
+    bool HasPendingChanges() const { return deleteAllPending_ || !pending_.empty(); }
+    // Where an unusable file found at Open was moved, if that happened.
+    const std::optional<std::filesystem::path>& MovedAside() const { return movedAside_; }
+
+private:
+    struct Closer {
+        void operator()(sqlite3* db) const;
+    };
+    using Database = std::unique_ptr<sqlite3, Closer>;
+    using ValueMap = std::map<std::string, PreferenceValue, std::less<>>;
+
+    SqlitePreferenceStore(std::filesystem::path file, Database db, ValueMap values);
+
+    std::filesystem::path file_;
+    Database db_;
+    ValueMap values_;
+    // A key mapped to nothing is a pending delete.
+    std::map<std::string, std::optional<PreferenceValue>, std::less<>> pending_;
+    bool deleteAllPending_ = false;
+    std::optional<std::filesystem::path> movedAside_;
+};
+
+}  // namespace engine

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include "app/command_line.h"
+
+namespace {
+
+engine::Result<Options> Parse(std::vector<std::string_view> arguments) {
+    return ParseCommandLine(arguments);
+}
+
+}  // namespace
+
+TEST(CommandLine, EveryOptionReachesItsField) {
+    auto options = Parse({"--headless",
+                          "--seed",
+                          "42",
+                          "--data-dir",
+                          "/tmp/d",
+                          "--settings=/tmp/s.json",
+                          "--assets",
+                          "a",
+                          "--trace",
+                          "t.jsonl",
+                          "--input",
+                          "i.jsonl",
+                          "--quit-after",
+                          "12.5",
+                          "--window",
+                          "540x960",
+                          "--start-level",
+                          "3",
+                          "--scene",
+                          "demo",
+                          "--screenshot",
+                          "a.png",
+                          "--at",
+                          "1",
+                          "--screenshot=b.png",
+                          "--at=2.5",
+                          "--stats",
+                          "--check-levels",
+                          "0..49",
+                          "--autoplay",
+                          "--autoplay-revive",
+                          "--autoplay-shop",
+                          "--levels",
+                          "10",
+                          "--report"});
+    ASSERT_TRUE(options.ok()) << options.error();
+    EXPECT_TRUE(options->headless);
+    EXPECT_EQ(options->seed, 42u);
+    EXPECT_EQ(options->dataDir, "/tmp/d");
+    EXPECT_EQ(options->settingsFile, "/tmp/s.json");
+    EXPECT_EQ(options->assetsDir, "a");
+    EXPECT_EQ(options->traceFile, "t.jsonl");
+    EXPECT_EQ(options->inputFile, "i.jsonl");
+    EXPECT_EQ(options->quitAfter, 12.5);
+    ASSERT_TRUE(options->window);
+    EXPECT_EQ(options->window->width, 540);
+    EXPECT_EQ(options->window->height, 960);
+    EXPECT_EQ(options->startLevel, 3);
+    EXPECT_EQ(options->scene, "demo");
+    ASSERT_EQ(options->screenshots.size(), 2u);
+    EXPECT_EQ(options->screenshots[0].file, "a.png");
+    EXPECT_EQ(options->screenshots[0].at, 1.0);
+    EXPECT_EQ(options->screenshots[1].file, "b.png");
+    EXPECT_EQ(options->screenshots[1].at, 2.5);
+    EXPECT_TRUE(options->stats);
+    EXPECT_TRUE(options->checkLevels);
+    ASSERT_TRUE(options->checkLevelRange);
+    EXPECT_EQ(options->checkLevelRange->first, 0);
+    EXPECT_EQ(options->checkLevelRange->last, 49);
+    EXPECT_TRUE(options->autoplay && options->autoplayRevive && options->autoplayShop && options->report);
+    EXPECT_EQ(options->levels, 10);
+    EXPECT_FALSE(options->help || options->version);
+}
+
+TEST(CommandLine, CheckLevelsTakesAnOptionalRange) {
+    auto bare = Parse({"--check-levels", "--headless"});
+    ASSERT_TRUE(bare.ok()) << bare.error();
+    EXPECT_TRUE(bare->checkLevels);
+    EXPECT_FALSE(bare->checkLevelRange);
+    EXPECT_TRUE(bare->headless);
+
+    auto single = Parse({"--check-levels", "7"});
+    ASSERT_TRUE(single.ok()) << single.error();
+    EXPECT_EQ(single->checkLevelRange->first, 7);
+    EXPECT_EQ(single->checkLevelRange->last, 7);
+
+    auto empty = Parse({});
+    ASSERT_TRUE(empty.ok());
+    EXPECT_FALSE(empty->checkLevels || empty->headless || empty->seed);
+}
+
+// Each of these ends the program with USAGE_EXIT_CODE after the message.
+TEST(CommandLine, BadCommandLinesAreRejectedWithAClearMessage) {
+    struct Case {
+        std::vector<std::string_view> arguments;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"-h"}, "unexpected argument \"-h\""},
+        {{"level3"}, "unexpected argument \"level3\""},
+        {{"--seed"}, "--seed needs a value"},
+        {{"--seed", "--headless"}, "--seed needs a value"},
+        {{"--seed", "-1"}, "bad value \"-1\" for --seed"},
+        {{"--seed", "12abc"}, "bad value \"12abc\" for --seed"},
+        {{"--seed", "99999999999999999999"}, "bad value"},
+        {{"--seed", "1", "--seed", "2"}, "--seed is given more than once"},
+        {{"--trace="}, "--trace needs a value"},
+        {{"--quit-after", "soon"}, "bad value \"soon\" for --quit-after"},
+        {{"--quit-after", "-3"}, "bad value \"-3\" for --quit-after"},
+        {{"--quit-after", "inf"}, "bad value \"inf\" for --quit-after"},
+        {{"--window", "540"}, "bad value \"540\" for --window"},
+        {{"--window", "0x960"}, "bad value \"0x960\" for --window"},
+        {{"--window", "540x960x2"}, "bad value"},
+        {{"--window", "99999x960"}, "bad value"},
+        {{"--start-level", "-1"}, "bad value \"-1\" for --start-level"},
+        {{"--levels", "0"}, "bad value \"0\" for --levels"},
+        {{"--check-levels", "9..3"}, "bad value \"9..3\" for --check-levels"},
+        {{"--check-levels=a..b"}, "bad value \"a..b\" for --check-levels"},
+        {{"--check-levels", "1..", "--headless"}, "bad value \"1..\" for --check-levels"},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"--screenshot", "a.png"}, "--screenshot a.png needs a time"},
+        {{"--screenshot", "a.png", "--screenshot", "b.png", "--at", "1"}, "--screenshot a.png needs a time"},
+        {{"--at", "1"}, "--at 1 has no --screenshot FILE before it"},
+        {{"--screenshot", "a.png", "--at", "later"}, "bad value \"later\" for --at"},
+    };
+    for (const Case& c : cases) {
+        const auto options = Parse(c.arguments);
+        ASSERT_FALSE(options.ok()) << c.expected;
+        EXPECT_NE(options.error().find(c.expected), std::string::npos) << options.error();
+    }
+    EXPECT_EQ(USAGE_EXIT_CODE, 2);
+}
+
+TEST(CommandLine, HelpListsEveryOption) {
+    auto help = Parse({"--help", "--version"});
+    ASSERT_TRUE(help.ok());
+    EXPECT_TRUE(help->help && help->version);
+    const std::string text = HelpText();
+    for (const char* option : {"--help",
+                               "--version",
+                               "--headless",
+                               "--seed",
+                               "--data-dir",
+                               "--settings",
+                               "--assets",
+                               "--trace",
+                               "--input",
+                               "--quit-after",
+                               "--window",
+                               "--start-level",
+                               "--scene",
+                               "--screenshot",
+                               "--at",
+                               "--stats",
+                               "--check-levels",
+                               "--autoplay",
+                               "--autoplay-revive",
+                               "--autoplay-shop",
+                               "--levels",
+                               "--report",
+                               "VELLOWAY_"}) {
+        EXPECT_NE(text.find(option), std::string::npos) << option;
+    }
+    EXPECT_EQ(VersionText(), "velloway " VELLOWAY_VERSION);
+}

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "engine/platform/platform_services.h"
+#include "platform_test_support.h"
+
+using engine::CreatePlatformServices;
+using engine::FixedEnvironment;
+using engine::PlatformConfig;
+
+TEST(PlatformServices, AHeadlessRunTracesPreferenceWritesAndLogsWithoutSecrets) {
+    test_support::TempFolder folder;
+    std::vector<std::string> lines;
+    engine::TraceWriter trace;
+    trace.OpenSink([&](std::string_view line) { lines.emplace_back(line); });
+    PlatformConfig config;
+    config.headless = true;
+    config.dataDir = folder / "data";
+    config.assetsDir = VELLOWAY_SOURCE_ASSETS;
+    config.environment = FixedEnvironment({});
+    {
+        test_support::LogCapture quiet;
+        auto services = CreatePlatformServices(config, trace);
+        ASSERT_TRUE(services.ok()) << services.error();
+        auto& platform = **services;
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder / "data/velloway.log"));
+        EXPECT_EQ(platform.device->PlatformName(), "Headless");
+
+        platform.preferences->SetInt("pd_level", 2);
+        ASSERT_TRUE(platform.preferences->Save().ok());
+        platform.protectedPreferences->SetInt("NoAds", 1);
+        EXPECT_EQ(platform.protectedPreferences->GetInt("NoAds"), 1);
+        platform.vibrator->Vibrate(50);
+        engine::Log::Warning("prefs", "bad key " + platform.settings.crk);
+    }
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_NE(lines[0].find(R"("kind":"prefs","action":"set","key":"pd_level","value":2})"),
+              std::string::npos);
+    EXPECT_NE(lines[1].find(R"("kind":"prefs","action":"save"})"), std::string::npos);
+    EXPECT_NE(lines[2].find(R"("key":"NoAds","value":1})"), std::string::npos);
+    EXPECT_NE(lines[3].find(R"("kind":"vibrate","ms":50})"), std::string::npos);
+    EXPECT_NE(lines[4].find(R"("kind":"log","level":"warning","tag":"prefs","message":"bad key ***"})"),
+              std::string::npos)
+        << lines[4];
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find(folder.Path().string()), std::string::npos)
+            << "paths make traces differ: " << line;
+    }
+
+    // The next run finds what the first one saved.
+    test_support::LogCapture quiet;
+    auto again = CreatePlatformServices(config, trace);
+    ASSERT_TRUE(again.ok()) << again.error();
+    EXPECT_EQ((*again)->preferences->GetInt("pd_level"), 2);
+    EXPECT_EQ((*again)->protectedPreferences->GetInt("NoAds"), 1);
+}
+
+TEST(PlatformServices, BrokenSettingsStopStartUpWithTheirMessage) {
+    test_support::TempFolder folder;
+    test_support::WriteFile(folder / "assets/settings.json", R"({"crk": ""})");
+    engine::TraceWriter trace;
+    PlatformConfig config;
+    config.headless = true;
+    config.dataDir = folder / "data";
+    config.assetsDir = folder / "assets";
+    config.environment = FixedEnvironment({});
+    test_support::LogCapture quiet;
+    auto services = CreatePlatformServices(config, trace);
+    ASSERT_FALSE(services.ok());
+    EXPECT_NE(services.error().find("\"crk\""), std::string::npos) << services.error();
+
+    config.assetsDir = folder / "no-such-assets";
+    auto missing = CreatePlatformServices(config, trace);
+    ASSERT_FALSE(missing.ok());
+    EXPECT_NE(missing.error().find("no-such-assets"), std::string::npos) << missing.error();
+}
