@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/log.h"
+#include "core/platform/core_services.h"
 #include "core/text/number_text.h"
 
 namespace {
@@ -82,4 +83,9 @@ void GlobalSetting::LoadConfigData(const std::optional<std::string>& assetText) 
         return;
     }
     ConfigData = std::move(*config);
+}
+
+void GlobalSetting::LoadConfigData() {
+    const auto& load = core::Services().loadTextAsset;
+    LoadConfigData(load ? load(CONFIG_ASSET_NAME) : std::nullopt);
 }

@@ -57,4 +57,6 @@ public:
     // asset keeps the current configuration silently; one that does not parse keeps it too, and says
     // so in the log, so a bad build file never stops the game.
     static void LoadConfigData(const std::optional<std::string>& assetText);
+    // The same with the text asset "config.json.android" as the platform's assets give it.
+    static void LoadConfigData();
 };

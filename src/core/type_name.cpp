@@ -1,0 +1,22 @@
+#include "core/type_name.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace core {
+
+std::string ShortTypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : type.name();
+    // Template arguments may hold "::" too; only the part before them names the namespace.
+    const std::size_t templateStart = name.find('<');
+    const std::size_t lastColon = name.rfind("::", templateStart);
+    if (lastColon != std::string::npos) name.erase(0, lastColon + 2);
+    return name;
+}
+
+}  // namespace core

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/events/event_manager.h"
+#include "engine/loop/engine.h"
+#include "engine/scene/scene_manager.h"
+#include "log_capture.h"
+
+namespace {
+
+// Records every call with its own name; optional actions run from inside a handler.
+class Listener : public engine::Component {
+public:
+    Listener(std::vector<std::string>& calls, std::string name) : calls_(calls), name_(std::move(name)) {}
+
+    void OnEvent(EVENT_TYPE, engine::Component*, const EventPayload&) {
+        calls_.push_back(name_);
+        if (onCall) onCall();
+    }
+    void OnOther(EVENT_TYPE, engine::Component*, const EventPayload&) { calls_.push_back(name_ + ".other"); }
+
+    std::function<void()> onCall;
+
+private:
+    std::vector<std::string>& calls_;
+    std::string name_;
+};
+
+class EventBus : public ::testing::Test {
+protected:
+    Listener& Make(const std::string& name) {
+        return engine.Scenes().KeepAlive().CreateObject(name).AddComponent<Listener>(calls, name);
+    }
+    EventManager& Bus() { return *EventManager::Instance(); }
+    void Raise(EVENT_TYPE type = EVENT_TYPE::DEAD) { Bus().DispatchEvent(type, nullptr, {}); }
+
+    engine::Engine engine;
+    std::vector<std::string> calls;
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(EventBus, DuplicateSubscriptionRunsTwiceAndOneOffRemovesOnlyOne) {
+    Listener& a = Make("a");
+    Bus().On(EVENT_TYPE::DEAD, onEvent(a, &Listener::OnEvent));
+    Bus().On(EVENT_TYPE::DEAD, onEvent(a, &Listener::OnEvent));
+    Raise();
+    EXPECT_EQ(calls, (Calls{"a", "a"}));
+
+    calls.clear();
+    Bus().Off(EVENT_TYPE::DEAD, onEvent(a, &Listener::OnEvent));
+    Raise();
+    EXPECT_EQ(calls, (Calls{"a"}));
+}
+
+TEST_F(EventBus, ListenersAreEqualBySameTargetAndSameMethodOnly) {
+    Listener& a = Make("a");
+    Listener& b = Make("b");
+    EXPECT_EQ(onEvent(a, &Listener::OnEvent), onEvent(a, &Listener::OnEvent));
+    EXPECT_FALSE(onEvent(a, &Listener::OnEvent) == onEvent(b, &Listener::OnEvent));
+    EXPECT_FALSE(onEvent(a, &Listener::OnEvent) == onEvent(a, &Listener::OnOther));
+
+    Bus().On(EVENT_TYPE::DEAD, onEvent(a, &Listener::OnEvent));
+    Bus().On(EVENT_TYPE::DEAD, onEvent(a, &Listener::OnOther));
+    Bus().On(EVENT_TYPE::DEAD, onEvent(b, &Listener::OnEvent));
+    // A freshly made listener finds the earlier subscription; one not subscribed changes nothing.
+    Bus().Off(EVENT_TYPE::DEAD, onEvent(a, &Listener::OnOther));
+    Bus().Off(EVENT_TYPE::DEAD, onEvent(b, &Listener::OnOther));
+    Bus().Off(EVENT_TYPE::REVIVE, onEvent(a, &Listener::OnEvent));
+    Raise();
+    EXPECT_EQ(calls, (Calls{"a", "b"}));
+}
+
+TEST_F(EventBus, ListenerAddedDuringDispatchRunsInThatDispatch) {
+    Listener& a = Make("a");
+    Listener& late = Make("late");
+    bool added = false;
+    a.onCall = [&] {
+        if (added) return;
+        added = true;
+        Bus().On(EVENT_TYPE::DEAD, onEvent(late, &Listener::OnEvent));
+    };
+    Bus().On(EVENT_TYPE::DEAD, onEvent(a, &Listener::OnEvent));
+    Raise();
+    EXPECT_EQ(calls, (Calls{"a", "late"}));
+}
+
+TEST_F(EventBus, RemovalDuringDispatchShiftsTheNextListenerOut) {
+    Listener& a = Make("a");
+    Listener& b = Make("b");
+    Listener& c = Make("c");
+    a.onCall = [&] { Bus().Off(EVENT_TYPE::DEAD, onEvent(a, &Listener::OnEvent)); };
+    for (Listener* listener : {&a, &b, &c})
+        Bus().On(EVENT_TYPE::DEAD, onEvent(*listener, &Listener::OnEvent));
+    Raise();
+    EXPECT_EQ(calls, (Calls{"a", "c"}));
+
+    // Changing another type's list during a dispatch (what the game does) affects nothing here.
+    calls.clear();
+    b.onCall = [&] { Bus().Off(EVENT_TYPE::REVIVE, onEvent(c, &Listener::OnEvent)); };
+    Raise();
+    EXPECT_EQ(calls, (Calls{"b", "c"}));
+}
+
+TEST_F(EventBus, EmptiedListStaysUntilTheNextSceneLoadCompactsIt) {
+    Listener& a = Make("a");
+    Listener& b = Make("b");
+    Bus().On(EVENT_TYPE::DEAD, onEvent(a, &Listener::OnEvent));
+    Bus().On(EVENT_TYPE::REVIVE, onEvent(a, &Listener::OnEvent));
+    Bus().On(EVENT_TYPE::REVIVE, onEvent(b, &Listener::OnEvent));
+    Bus().Off(EVENT_TYPE::DEAD, onEvent(a, &Listener::OnEvent));
+    Bus().Off(EVENT_TYPE::REVIVE, onEvent(a, &Listener::OnEvent));
+
+    ASSERT_TRUE(Bus().HasEntry(EVENT_TYPE::DEAD));
+    EXPECT_TRUE(Bus().ListenersOf(EVENT_TYPE::DEAD)->empty());
+    Raise(EVENT_TYPE::DEAD);
+    EXPECT_TRUE(calls.empty());
+
+    engine.Scenes().Register("Level", [](engine::Scene&) {});
+    engine.Scenes().Load("Level", engine::LoadMode::Immediate);
+    engine.Frame();
+    EXPECT_FALSE(Bus().HasEntry(EVENT_TYPE::DEAD));
+    ASSERT_TRUE(Bus().HasEntry(EVENT_TYPE::REVIVE));
+    EXPECT_EQ(Bus().ListenersOf(EVENT_TYPE::REVIVE)->size(), 1u);
+    Raise(EVENT_TYPE::REVIVE);
+    EXPECT_EQ(calls, (Calls{"b"}));
+}
+
+TEST_F(EventBus, ListenerWhoseTargetIsGoneIsDroppedNotCalled) {
+    LogCapture log;
+    Listener& a = Make("a");
+    Listener& b = Make("b");
+    Listener& c = Make("c");
+    for (Listener* listener : {&a, &b, &c})
+        Bus().On(EVENT_TYPE::DEAD, onEvent(*listener, &Listener::OnEvent));
+    b.Object().Destroy();
+    engine.FlushDestroyed();
+    Raise();
+    Raise();
+    EXPECT_EQ(calls, (Calls{"a", "c", "a", "c"}));
+    EXPECT_EQ(log.lines.size(), 1u);
+    Bus().RemoveRedundancies();
+    EXPECT_EQ(Bus().ListenersOf(EVENT_TYPE::DEAD)->size(), 2u);
+}
+
+TEST_F(EventBus, ListenerExceptionEndsTheDispatchAndReachesTheRaiser) {
+    Listener& a = Make("a");
+    Listener& b = Make("b");
+    a.onCall = [] { throw std::runtime_error("listener failed"); };
+    Bus().On(EVENT_TYPE::DEAD, onEvent(a, &Listener::OnEvent));
+    Bus().On(EVENT_TYPE::DEAD, onEvent(b, &Listener::OnEvent));
+    EXPECT_THROW(Raise(), std::runtime_error);
+    EXPECT_EQ(calls, (Calls{"a"}));
+}
+
+TEST_F(EventBus, TraceSeesEveryDispatchWithTypeSenderAndPayload) {
+    std::vector<nlohmann::ordered_json> lines;
+    EventManager::SetTraceHook(
+        [&](EVENT_TYPE type, const engine::Component* sender, const EventPayload& param) {
+            lines.push_back(EventManager::TraceFields(type, sender, param));
+        });
+    Listener& sender = Make("sender");
+    Bus().DispatchEvent(EVENT_TYPE::ON_ENTER_CORNER, &sender, DIRECTION::RIGHT);
+    Bus().DispatchEvent(EVENT_TYPE::ON_SWIPE_INPUT, &sender, glm::vec2(1.5f, -2.0f));
+    Bus().DispatchEvent(EVENT_TYPE::FB_EVENT_INTERSTITIAL, nullptr, "Clear");
+    EventManager::SetTraceHook({});
+
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].dump(), R"({"type":"ON_ENTER_CORNER","sender":"Listener","payload":2})");
+    EXPECT_EQ(lines[1]["payload"].dump(), "[1.5,-2.0]");
+    EXPECT_EQ(lines[2].dump(), R"({"type":"FB_EVENT_INTERSTITIAL","sender":null,"payload":"Clear"})");
+}
+
+struct Sample {
+    int level = 0;
+};
+
+TEST(EventPayloadTest, ReadsBackAsItsOwnTypeOnlyAndConvertsToJson) {
+    const EventPayload none;
+    const EventPayload number = 3.5f;
+    const EventPayload flag = true;
+    const EventPayload point = glm::vec3(1, 2, 3);
+    const EventPayload record = EventPayload::Object(Sample{7});
+
+    EXPECT_TRUE(none.IsEmpty());
+    EXPECT_EQ(number.ValueOr(0.0f), 3.5f);
+    EXPECT_EQ(number.Get<int>(), nullptr);
+    ASSERT_NE(record.Get<Sample>(), nullptr);
+    EXPECT_EQ(record.Get<Sample>()->level, 7);
+    EXPECT_EQ(record.Get<int>(), nullptr);
+
+    EXPECT_EQ(none.ToJson().dump(), "null");
+    EXPECT_EQ(flag.ToJson().dump(), "true");
+    EXPECT_EQ(point.ToJson().dump(), "[1.0,2.0,3.0]");
+    EXPECT_EQ(record.ToJson().dump(), R"({"record":"Sample"})");
+    EventPayload::RegisterConverter<Sample>([](const Sample& s) {
+        return nlohmann::ordered_json{{"level", s.level}};
+    });
+    EXPECT_EQ(record.ToJson().dump(), R"({"level":7})");
+}
+
+}  // namespace
