@@ -4,7 +4,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "track/ground.h"
+#include "track/ground_tile.h"
 #include "track/obstacle_table.h"
 #include "track/section.h"
 #include "track/track_layer.h"
@@ -12,10 +12,10 @@
 namespace track {
 
 // Lays a level's track from its sections: one tile per code along a heading that turns at corners,
-// walls from the obstacle patterns, jewels and at most one booster. The game scene's component owns
+// walls from the obstacle patterns, jewels and at most one booster. The GroundGenerator component owns
 // one per level, calls GenerateGrounds from its GENERATE_GROUNDS handler with a pool-backed layer and
 // raises START_PROGRESS_UI with the result.
-class GroundGenerator {
+class TrackGenerator {
 public:
     // Distance between the centres of neighbouring tiles.
     static constexpr float interval = 5.0f;
@@ -23,7 +23,7 @@ public:
     static constexpr int32_t NO_BOOSTER = 0;
 
     // moneyProp is the common value "jewelProp".
-    explicit GroundGenerator(float moneyProp) : moneyProp(moneyProp) {}
+    explicit TrackGenerator(float moneyProp) : moneyProp(moneyProp) {}
 
     // The whole pass: draws the booster target, then lays every section. Returns the progress length,
     // 5 x tiles - 10. `level` is the current 0-based level.
@@ -46,7 +46,7 @@ public:
     void ChangeDirection();
 
     DIRECTION direction = DIRECTION::FORWARD;
-    std::vector<Ground> groundList;
+    std::vector<GroundTile> groundList;
     float moneyProp;
 
 private:

@@ -9,9 +9,9 @@
 namespace track {
 
 // Shapes a level's track from its stage row: straight runs, which of them turn into corners, and where
-// extra one-tile sections are inserted. The game scene's component calls it from its BUILD_STAGE
+// extra one-tile sections are inserted. The StageBuilder component calls it from its BUILD_STAGE
 // handler and raises GENERATE_GROUNDS with the list.
-class StageBuilder {
+class SectionBuilder {
 public:
     // Random draws, in order: for every i in 0..size-1 the side length (also for the start and goal),
     // after every middle section the insertion draw, then one index per corner. groundInsertProp is the

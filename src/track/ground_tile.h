@@ -9,7 +9,7 @@ namespace track {
 
 // What one laid tile is: where it lies, its code and its heading. The scene's Ground component holds
 // one and applies its rotation and goal-line visibility to the tile object.
-struct Ground {
+struct GroundTile {
     glm::vec3 position{0.0f};
     DIRECTION direction = DIRECTION::FORWARD;
     GROUND_TYPE type = GROUND_TYPE::DEFAULT;

@@ -1,4 +1,4 @@
-#include "track/stage_builder.h"
+#include "track/section_builder.h"
 
 #include <string>
 
@@ -6,8 +6,8 @@
 
 namespace track {
 
-engine::Result<std::vector<Section>> StageBuilder::CreateSections(const Stage& stage,
-                                                                  float groundInsertProp) {
+engine::Result<std::vector<Section>> SectionBuilder::CreateSections(const Stage& stage,
+                                                                    float groundInsertProp) {
     if (stage.size < 2)
         return engine::Error{"stage of level " + std::to_string(stage.level) + ": size " +
                              std::to_string(stage.size) + " is less than 2"};

@@ -1,4 +1,4 @@
-#include "track/ground_generator.h"
+#include "track/track_generator.h"
 
 #include <cassert>
 
@@ -6,7 +6,7 @@
 
 namespace track {
 
-int32_t GroundGenerator::DrawBoosterTarget(size_t sectionCount) {
+int32_t TrackGenerator::DrawBoosterTarget(size_t sectionCount) {
     // With [2, count - 2) empty the draw has no meaning; such a track has at most one run anyway.
     if (sectionCount <= 3) return NO_BOOSTER;
     const int b = engine::Random::Range(2, static_cast<int>(sectionCount) - 2);
@@ -14,16 +14,16 @@ int32_t GroundGenerator::DrawBoosterTarget(size_t sectionCount) {
     return r > 0.6f ? 100 : b;
 }
 
-glm::vec3 GroundGenerator::GetLastPosition() const {
+glm::vec3 TrackGenerator::GetLastPosition() const {
     if (groundList.empty()) return glm::vec3(0.0f, 0.0f, -1.0f) * interval;
     return groundList.back().position;
 }
 
-glm::vec3 GroundGenerator::GetNextPosition() const {
+glm::vec3 TrackGenerator::GetNextPosition() const {
     return GetLastPosition() + GetCurrentDirection(direction) * interval;
 }
 
-void GroundGenerator::ChangeDirection() {
+void TrackGenerator::ChangeDirection() {
     if (direction != DIRECTION::FORWARD) {
         direction = DIRECTION::FORWARD;
         return;
@@ -31,8 +31,8 @@ void GroundGenerator::ChangeDirection() {
     direction = engine::Random::Value() > 0.5f ? DIRECTION::LEFT : DIRECTION::RIGHT;
 }
 
-void GroundGenerator::CreateObstacle(TileId tile, int32_t obstacleIndex, const ObstacleTableData& tables,
-                                     TrackLayer& layer) {
+void TrackGenerator::CreateObstacle(TileId tile, int32_t obstacleIndex, const ObstacleTableData& tables,
+                                    TrackLayer& layer) {
     if (obstacleIndex == 0) return;
     const auto mapCount = static_cast<int32_t>(tables.obstacleMaps.size());
     assert(obstacleIndex >= 1 && obstacleIndex <= mapCount && "pattern values are checked when loaded");
@@ -40,15 +40,14 @@ void GroundGenerator::CreateObstacle(TileId tile, int32_t obstacleIndex, const O
     layer.LayObstacle(tile, obstacleIndex, tables.obstacleMaps[static_cast<size_t>(obstacleIndex - 1)]);
 }
 
-float GroundGenerator::GenerateGrounds(const std::vector<Section>& sections, int32_t level,
-                                       const ObstacleTableData& tables, TrackLayer& layer) {
+float TrackGenerator::GenerateGrounds(const std::vector<Section>& sections, int32_t level,
+                                      const ObstacleTableData& tables, TrackLayer& layer) {
     const int32_t boosterTarget = DrawBoosterTarget(sections.size());
     return LaySections(sections, level, tables, layer, boosterTarget);
 }
 
-float GroundGenerator::LaySections(const std::vector<Section>& sections, int32_t level,
-                                   const ObstacleTableData& tables, TrackLayer& layer,
-                                   int32_t boosterTarget) {
+float TrackGenerator::LaySections(const std::vector<Section>& sections, int32_t level,
+                                  const ObstacleTableData& tables, TrackLayer& layer, int32_t boosterTarget) {
     int32_t runCount = 0;
     int32_t tileTotal = 0;
     for (size_t s = 0; s < sections.size(); ++s) {
@@ -67,7 +66,7 @@ float GroundGenerator::LaySections(const std::vector<Section>& sections, int32_t
             const float r2 = engine::Random::Value();
             const GROUND_TYPE type = section.GetTypeAt(a);
             const auto tile = static_cast<TileId>(groundList.size());
-            Ground ground;
+            GroundTile ground;
             ground.position = GetNextPosition();
             layer.LayGround(tile, ground.position);
 
