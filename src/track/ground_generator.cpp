@@ -1,0 +1,113 @@
+#include "track/ground_generator.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "core/events/event_manager.h"
+#include "core/game/game_manager.h"
+#include "core/log.h"
+#include "engine/loop/engine.h"
+#include "engine/scene/object_pool.h"
+#include "engine/scene/scene_object.h"
+#include "track/obstacle.h"
+#include "track/tile_triggers.h"
+#include "track/track_assets.h"
+
+namespace track {
+namespace {
+
+// Takes every tile, wall and item from the pool the moment the generator asks for it, so the spawn
+// order is the laying order.
+class PoolTrackLayer final : public TrackLayer {
+public:
+    explicit PoolTrackLayer(GroundGenerator& generator)
+        : generator_(generator), pool_(generator.GetEngine().Pool()) {}
+
+    void LayGround(TileId tile, const glm::vec3& worldPosition) override {
+        engine::SceneObject& object = Spawn("Ground");
+        object.GetTransform().SetParent(&generator_.GetTransform(), false);
+        object.GetTransform().SetWorldPosition(worldPosition);
+        Ground* ground = object.GetComponent<Ground>();
+        if (ground == nullptr) throw std::runtime_error("the \"Ground\" template has no Ground component");
+        if (static_cast<size_t>(tile) != tiles_.size()) throw std::logic_error("tiles are laid in order");
+        tiles_.push_back(object.GetHandle());
+        generator_.groundList.emplace_back(*ground);
+    }
+    void AddCorner(TileId tile) override { Tile(tile).AddComponent<Corner>(); }
+    void AddGoalPoint(TileId tile) override { Tile(tile).AddComponent<GoalPoint>(); }
+    void LayObstacle(TileId tile, int32_t, const ObstacleMap& map) override {
+        engine::SceneObject& object = PlaceOn(tile, "Obstacle", OBSTACLE_OFFSET);
+        Obstacle* obstacle = object.GetComponent<Obstacle>();
+        if (obstacle == nullptr)
+            throw std::runtime_error("the \"Obstacle\" template has no Obstacle component");
+        obstacle->OnCreate(map);
+    }
+    void LayBooster(TileId tile) override { PlaceOn(tile, "Booster", BOOSTER_OFFSET); }
+    void LayMoney(TileId tile) override { PlaceOn(tile, "Money", MONEY_OFFSET); }
+    void InitGround(TileId tile, const GroundTile& ground) override {
+        Tile(tile).GetComponent<Ground>()->InitGround(ground.type, ground.direction);
+    }
+
+private:
+    engine::SceneObject& Spawn(const char* templateName) {
+        engine::SceneObject* object = pool_.Spawn(templateName);
+        if (object == nullptr) throw std::runtime_error(std::string("no \"") + templateName + "\" template");
+        return *object;
+    }
+    engine::SceneObject& Tile(TileId tile) {
+        engine::SceneObject* object = tiles_.at(static_cast<size_t>(tile)).Get();
+        if (object == nullptr) throw std::runtime_error("a tile vanished while the track was laid");
+        return *object;
+    }
+    // The pool has activated the object already, so an item has taken its float height and
+    // started bobbing; here it only moves under its tile.
+    engine::SceneObject& PlaceOn(TileId tile, const char* templateName, const glm::vec3& localPosition) {
+        engine::SceneObject& parent = Tile(tile);
+        engine::SceneObject& object = Spawn(templateName);
+        object.GetTransform().SetParent(&parent.GetTransform(), false);
+        object.GetTransform().SetLocalPosition(localPosition);
+        return object;
+    }
+
+    GroundGenerator& generator_;
+    engine::ObjectPool& pool_;
+    std::vector<engine::Handle<engine::SceneObject>> tiles_;
+};
+
+}  // namespace
+
+GroundGenerator::GroundGenerator() : generator_(0.0f) {}
+
+void GroundGenerator::OnCreated() {
+    generator_.moneyProp = GameManager::Instance()->GetCommonValue("jewelProp");
+    groundList.clear();
+    EventManager::Subscribe(EVENT_TYPE::GENERATE_GROUNDS, *this, &GroundGenerator::OnGenerateGrounds);
+}
+
+void GroundGenerator::OnDestroyed() {
+    EventManager::Unsubscribe(EVENT_TYPE::GENERATE_GROUNDS, *this, &GroundGenerator::OnGenerateGrounds);
+}
+
+void GroundGenerator::OnGenerateGrounds(EVENT_TYPE, engine::Component*, const EventPayload& param) {
+    const auto* sections = param.Get<std::vector<Section>>();
+    if (sections == nullptr) {
+        core::Log(core::LogLevel::Error, "track", "GENERATE_GROUNDS came without sections; nothing is laid");
+        return;
+    }
+    std::shared_ptr<const ObstacleTableData> tables = tables_;
+    if (!tables) {
+        auto loaded = LoadedObstacleTable();
+        if (!loaded) {
+            core::Log(core::LogLevel::Error, "track", "the track cannot be laid: " + loaded.error());
+            return;
+        }
+        // The process-wide store outlives every generator; this only borrows it.
+        tables = std::shared_ptr<const ObstacleTableData>(std::shared_ptr<void>(), *loaded);
+    }
+    const int32_t level = GameManager::Instance()->GetLevel();
+    PoolTrackLayer layer(*this);
+    const float progressLength = generator_.GenerateGrounds(*sections, level, *tables, layer);
+    EventManager::Raise(EVENT_TYPE::START_PROGRESS_UI, this, progressLength);
+}
+
+}  // namespace track
