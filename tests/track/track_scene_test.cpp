@@ -48,6 +48,16 @@ TEST_F(TrackScene, LaysASmallStageFromThePool) {
     ASSERT_EQ(progress.size(), 1u);
     EXPECT_EQ(progress[0].sender, generator);
     EXPECT_FLOAT_EQ(progress[0].payload.ValueOr(0.0f), 5.0f * 12 - 10);
+    // What a session trace shows of the two.
+    const auto sectionsLine = EventManager::TraceFields(EVENT_TYPE::GENERATE_GROUNDS, builder,
+                                                        log->Of(EVENT_TYPE::GENERATE_GROUNDS)[0].payload);
+    EXPECT_EQ(sectionsLine["sender"], "StageBuilder");
+    EXPECT_EQ(sectionsLine["payload"].dump(),
+              R"([{"sectionType":"START","data":[1,0,0,0]},{"sectionType":"DEFAULT","data":[0,0,0]},)"
+              R"({"sectionType":"END","data":[0,2,0,0,0]}])");
+    EXPECT_EQ(
+        EventManager::TraceFields(EVENT_TYPE::START_PROGRESS_UI, generator, progress[0].payload)["sender"],
+        "GroundGenerator");
 
     ASSERT_EQ(generator->groundList.size(), 12u);
     EXPECT_EQ(engine->Pool().InstanceCount("Ground"), 12u);
