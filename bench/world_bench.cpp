@@ -16,6 +16,7 @@
 #include "engine/world/light_source.h"
 #include "engine/world/mesh_renderer.h"
 #include "engine/world/physics_body.h"
+#include "engine/world/world_pass_exclusion.h"
 #include "engine/world/world_stages.h"
 
 namespace {
@@ -101,6 +102,22 @@ void BM_RenderCollect3000Blocks(benchmark::State& state) {
     state.counters["draw_calls"] = scene.renderer.Stats().meshDrawCalls;
 }
 BENCHMARK(BM_RenderCollect3000Blocks)->Unit(benchmark::kMicrosecond);
+
+// The same with the game's canvases on screen: each renderer is checked against their subtrees.
+void BM_RenderCollect3000BlocksBesideFourCanvases(benchmark::State& state) {
+    LevelScene scene(3000, 0, false);
+    for (int i = 0; i < 4; ++i) {
+        SceneObject& canvas = scene.engine.CreateObject("Canvas");
+        canvas.AddComponent<engine::WorldPassExclusion>();
+        canvas.CreateChild("Cell").AddComponent<engine::MeshRenderer>(scene.block, scene.pink);
+    }
+    for (auto _ : state) {
+        const engine::FrameDescription& frame = scene.stages->Render().BuildFrame();
+        benchmark::DoNotOptimize(&frame);
+    }
+    state.counters["meshes"] = static_cast<double>(scene.stages->Render().WorldDraws().Meshes().size());
+}
+BENCHMARK(BM_RenderCollect3000BlocksBesideFourCanvases)->Unit(benchmark::kMicrosecond);
 
 void BM_PhysicsStageStepOfALevel(benchmark::State& state) {
     LevelScene scene(3000, 50, true);
