@@ -128,6 +128,8 @@ TEST_F(TrackRender, ShipsAPictureOfALaidTrack) {
 
     AddSceneryAndCamera({0.0f, 5.0f, -6.5f}, {0.0f, 0.8f, 14.0f});
     Shoot("track_start_540x960.png");
+    Aim({-7.0f, 16.0f, 8.0f}, {0.0f, 0.0f, 45.0f});
+    Shoot("track_overview_540x960.png");
 
     // Behind the first tile carrying `item`, looking along its heading.
     const auto shootBehind = [&](auto* marker, const char* name) {
