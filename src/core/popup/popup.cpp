@@ -40,7 +40,8 @@ void PopupCommon::SetText(std::string_view title, std::string_view message, std:
 }
 
 std::string RatingPopup::StoreLink() {
-    return "market://details?id=" + core::Services().gameSettings.BundleName;
+    const GameSettings& settings = core::Services().gameSettings;
+    return settings.StorePageURL + settings.BundleName;
 }
 
 void RatingPopup::OpenStorePage() {

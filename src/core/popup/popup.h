@@ -72,7 +72,7 @@ class PopupCommonAlarm : public PopupCommon {};
 // The store-rating request; its OK action (given by the opener) opens the game's store page.
 class RatingPopup : public PopupCommonYesNo {
 public:
-    // "market://details?id=" followed by the application id.
+    // The store page prefix of the settings ("market://details?id=") followed by the application id.
     static std::string StoreLink();
     static void OpenStorePage();
 };

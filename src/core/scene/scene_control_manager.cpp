@@ -112,7 +112,9 @@ engine::Sequence SceneControlManager::LoadByType(SceneType newSceneType) {
         case SceneType::Game:
             // Every attempt starts from fresh scene objects and a pool with everything taken back.
             GetEngine().Pool().DespawnAll();
-            if (OldSceneType == SceneType::Game) scenes.Unload(SceneNameOf(SceneType::Game));
+            // Any "Game" still loaded goes first, not only when it was the scene in front: a way
+            // back to it through another scene must not leave two tracks and two runners.
+            scenes.Unload(SceneNameOf(SceneType::Game));
             co_await scenes.Load(SceneNameOf(newSceneType), engine::LoadMode::Async);
             break;
         case SceneType::None:
