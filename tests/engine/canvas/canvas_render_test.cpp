@@ -11,6 +11,7 @@
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/ui_context.h"
 #include "engine/canvas/ui_image.h"
+#include "engine/render/material.h"
 #include "engine/canvas/ui_object.h"
 #include "engine/loop/engine.h"
 #include "engine/render/gl/gl_renderer.h"
@@ -117,6 +118,7 @@ TEST(CanvasOffscreen, HudAndPopupOverTheBlurredWorld) {
     const glm::ivec2 size{1080, 1920};
     Image withoutPopup;
     Image withPopup;
+    Image shopCell;
     {
         Engine engine;
         BuildWorldDemoScene(engine.Scenes().ActiveScene());
@@ -137,7 +139,28 @@ TEST(CanvasOffscreen, HudAndPopupOverTheBlurredWorld) {
         auto second = renderer->ReadFrame();
         ASSERT_TRUE(second.ok()) << second.error();
         withPopup = std::move(*second);
+
+        // A skin shop cell showing a live character, turned a little towards the light.
+        blur.Reset();
+        ui.popup->SetActive(false);
+        SceneObject& cell = CreateUiObject(ui.hud->Object(), "Cell", {0.5f, 0.0f}, {0, 700}, {360, 440});
+        UiImage& cellImage = cell.AddComponent<UiImage>();
+        cellImage.cornerRadius = 40.0f;
+        cellImage.color = {1, 1, 1, 0.92f};
+        cellImage.shadow.enabled = true;
+        SceneObject& character = cell.CreateChild("Character");
+        character.GetTransform().SetLocalPosition({0, -20, 0});
+        character.GetTransform().SetLocalScale(glm::vec3(110.0f));
+        character.GetTransform().SetLocalEulerAngles({-15, 30, 0});
+        auto paint = std::make_shared<Material>(ShaderKind::Lit);
+        paint->SetColor("_Color", {1.0f, 0.45f, 0.55f, 1.0f});
+        character.AddComponent<MeshRenderer>(MeshBuilder::Make(MeshBuilder::Capsule(), "capsule"), paint);
+        engine.RunFrames(2);
+        auto third = renderer->ReadFrame();
+        ASSERT_TRUE(third.ok()) << third.error();
+        shopCell = std::move(*third);
     }
+    EXPECT_TRUE(SavePng(shopCell, (BuildFolder() / "canvas_shop_cell.png").string()).ok());
     EXPECT_TRUE(SavePng(withoutPopup, (BuildFolder() / "canvas_hud.png").string()).ok());
     EXPECT_TRUE(SavePng(withPopup, (BuildFolder() / "canvas_popup.png").string()).ok());
 
@@ -155,4 +178,7 @@ TEST(CanvasOffscreen, HudAndPopupOverTheBlurredWorld) {
     const glm::vec4 before = at(withoutPopup, outside);
     const glm::vec4 after = at(withPopup, outside);
     EXPECT_LT(after.r + after.g + after.b, before.r + before.g + before.b - 0.2f);
+    // The character is drawn over its cell in its own colour, lit.
+    const glm::vec4 body = at(shopCell, {540, 700 - 20});
+    EXPECT_GT(body.r, body.g + 0.2f);
 }
