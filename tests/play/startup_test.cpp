@@ -1,0 +1,91 @@
+#include <string>
+#include <vector>
+
+#include "play/play_fixture.h"
+
+namespace play {
+namespace {
+
+class Startup : public PlayTest {};
+
+int FramesFromStats(const std::string& out) {
+    const size_t at = out.find("frames: ");
+    return at == std::string::npos ? -1 : std::stoi(out.substr(at + 8));
+}
+
+TEST_F(Startup, EveryTraceLineStartsWithTimeFrameStepAndKindInOrder) {
+    const GameResult run = RunGame({"--input", Script("drag_session.jsonl").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.Describe();
+    ASSERT_FALSE(run.trace.empty());
+    double lastTime = 0.0;
+    int64_t lastFrame = 0;
+    for (const auto& line : run.trace) {
+        std::vector<std::string> keys;
+        for (const auto& [key, value] : line.items()) keys.push_back(key);
+        ASSERT_GE(keys.size(), 4u) << line.dump();
+        EXPECT_EQ((std::vector<std::string>{keys[0], keys[1], keys[2], keys[3]}),
+                  (std::vector<std::string>{"t", "frame", "step", "kind"}))
+            << line.dump();
+        EXPECT_GE(line["t"].get<double>(), lastTime) << line.dump();
+        EXPECT_GE(line["frame"].get<int64_t>(), lastFrame) << line.dump();
+        lastTime = line["t"].get<double>();
+        lastFrame = line["frame"].get<int64_t>();
+    }
+}
+
+TEST_F(Startup, SameSeedAndScriptGiveByteIdenticalTraces) {
+    RunSettings settings;
+    settings.dataDir = false;
+    settings.seed = 7;
+    const auto runIn = [&](const char* data) {
+        return RunGame({"--data-dir", Path(data).string(), "--input", Script("drag_session.jsonl").string()},
+                       settings);
+    };
+    const GameResult first = runIn("first");
+    const GameResult second = runIn("second");
+    ASSERT_EQ(first.exitCode, 0) << first.Describe();
+    ASSERT_EQ(second.exitCode, 0) << second.Describe();
+    ASSERT_FALSE(first.traceText.empty());
+    EXPECT_EQ(first.traceText, second.traceText);
+}
+
+TEST_F(Startup, RunEndsAtQuitAfterOrWhenTheScriptQuits) {
+    RunSettings settings;
+    settings.quitAfter = 2.0;
+    const GameResult timed = RunGame({"--stats"}, settings);
+    ASSERT_EQ(timed.exitCode, 0) << timed.Describe();
+    EXPECT_EQ(FramesFromStats(timed.out), 100) << timed.out;
+
+    settings.quitAfter.reset();
+    const GameResult scripted =
+        RunGame({"--stats", "--input", Script("quit_early.jsonl").string()}, settings);
+    ASSERT_EQ(scripted.exitCode, 0) << scripted.Describe();
+    // The script quits at 1 s: fifty frames of 20 ms, give or take the frame it lands in.
+    EXPECT_NEAR(FramesFromStats(scripted.out), 50, 1) << scripted.out;
+}
+
+TEST_F(Startup, StartLevelRewritesTheSavedProgressInOneCommitBeforeStartUp) {
+    const GameResult run = RunGame({"--start-level", "4"});
+    ASSERT_EQ(run.exitCode, 0) << run.Describe();
+    std::vector<std::string> writes;
+    for (const auto& line : run.OfKind("prefs")) {
+        writes.push_back(line.value("action", "") + " " + line.value("key", ""));
+        if (writes.size() == 5) break;
+    }
+    EXPECT_EQ(writes, (std::vector<std::string>{"set pd_level", "set pd_money", "set pd_select",
+                                                "set pd_skins", "save "}));
+}
+
+#if __has_include("core/scene/scene_control_manager.h")
+TEST_F(Startup, StartUpChainLoadsFirstLoadTemplateThenFirstLoadThenGame) {
+    const GameResult run = RunGame({});
+    ASSERT_EQ(run.exitCode, 0) << run.Describe();
+    const std::vector<std::string> loads = run.Scenes("load");
+    ASSERT_GE(loads.size(), 3u) << run.traceText;
+    EXPECT_EQ((std::vector<std::string>(loads.begin(), loads.begin() + 3)),
+              (std::vector<std::string>{"FirstLoadTemplate", "FirstLoad", "Game"}));
+}
+#endif
+
+}  // namespace
+}  // namespace play
