@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <memory>
+#include <string>
 
 #include "app/pointer_target.h"
 #include "core/events/event_manager.h"
@@ -52,11 +54,13 @@ private:
 // A game scene with the track, the runner, the level director and a swipe area, on the shipped
 // tables, played headless at 50 frames a second.
 class LevelRun : public ::testing::Test {
-protected:
-    LevelRun() {
+public:
+    LevelRun() : LevelRun(0) {}
+    explicit LevelRun(int level) {
         core::ResetServices();
         core::Services().crk = "Pw4Ghu8Rk2XcbeqvLMaYtnsJF";
         engine = std::make_unique<engine::Engine>();
+        if (level > 0) GameManager::Instance()->AddLevel(level);
         stages = engine::InstallWorldStages(*engine, nullptr);
         input = std::make_unique<engine::UiInput>(*engine);
         input->SetScreenSize({540.0f, 960.0f});
@@ -91,10 +95,12 @@ protected:
             if (bot) bot->OnInput(*engine);
             engine->Frame();
             if (recorder->Count(type) > 0) return true;
+            if (stopOnDeath && recorder->Count(EVENT_TYPE::DEAD) > 0) return false;
         }
         return false;
     }
 
+    bool stopOnDeath = false;
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<engine::WorldStages> stages;
     std::unique_ptr<engine::UiInput> input;
@@ -121,6 +127,31 @@ TEST_F(LevelRun, TheBotClearsTheFirstLevelThroughTheSwipeArea) {
     EXPECT_GE(recorder->Count(EVENT_TYPE::ON_PLAYER_PASS), 1);
     EXPECT_EQ(GameManager::Instance()->GetLevel(), 1);
     EXPECT_EQ(bot->Watcher()->cleared, 1);
+}
+
+// The first twenty levels, each from a fresh scene: the content is fair and the bot plays it.
+TEST(LevelRuns, TheBotClearsAtLeastEighteenOfTheFirstTwentyLevels) {
+    struct Session : LevelRun {
+        explicit Session(int level) : LevelRun(level) {}
+        void TestBody() override {}
+    };
+    int cleared = 0;
+    std::string failures;
+    for (int level = 0; level < 20; ++level) {
+        Session session(level);
+        app::AutoplayContext context{
+            *session.engine, {}, *session.finger, [](glm::vec2 units) { return units * 0.5f; }};
+        session.bot = std::make_unique<runner::autoplay::AutoplayDriver>(context);
+        session.stopOnDeath = true;
+        const bool done = session.RunUntil(EVENT_TYPE::END_GAME, 240.0);
+        if (done && session.recorder->Count(EVENT_TYPE::DEAD) == 0) {
+            ++cleared;
+        } else {
+            failures += " " + std::to_string(level);
+        }
+    }
+    EXPECT_GE(cleared, 18) << "failed levels:" << failures;
+    std::cout << "cleared " << cleared << " of 20; failed:" << failures << "\n";
 }
 
 }  // namespace
