@@ -38,7 +38,9 @@ constexpr float DEAD_BAND = 0.012f;
 // After a result: seconds before the bot looks for a way on, and before it reloads the scene.
 constexpr double BUTTON_WAIT = 3.5;
 constexpr double RELOAD_WAIT = 6.0;
-constexpr const char* WAY_ON_BUTTONS[] = {"NoThanksButton", "NextButton", "RetryButton"};
+// "No, Thanks" on the result screen leads on to the next attempt; the revive offer's button.
+constexpr const char* WAY_ON_BUTTON = "CloseButton";
+constexpr const char* REVIVE_BUTTON = "ContinueButton";
 
 struct AlongAcross {
     float along;
@@ -134,6 +136,7 @@ void AutoplayDriver::OnInput(engine::Engine& engine) {
 
     const Player* player = engine.Scenes().FindObjectOfType<Player>();
     if (player != nullptr && IsRunning(*player)) {
+        resultSeenAt_ = -1.0;
         Steer(*player);
         return;
     }
@@ -144,6 +147,7 @@ void AutoplayDriver::OnInput(engine::Engine& engine) {
 void AutoplayDriver::StartLevel(SwipeArea& area) {
     (void)area;
     reloadAsked_ = false;
+    reviveTried_ = false;
     resultSeenAt_ = -1.0;
     const std::optional<glm::vec2> centre = pointer_.CentreOf("SwipeArea");
     // The finger goes down in the middle of the screen and stays there for the run's drags.
@@ -156,15 +160,21 @@ void AutoplayDriver::AfterResult(engine::Engine& engine) {
     if (resultSeenAt_ < 0.0) resultSeenAt_ = now_;
     const double waited = now_ - resultSeenAt_;
     if (Finished()) return;
+    if (settings_.revive && !reviveTried_ && watcher->failed > 0 && watcher->lastResultWasFailure) {
+        if (std::optional<glm::vec2> at = pointer_.CentreOf(REVIVE_BUTTON)) {
+            reviveTried_ = true;
+            Press(*at);
+            Release();
+            return;
+        }
+    }
     if (waited >= BUTTON_WAIT && !fingerDown_) {
-        for (const char* name : WAY_ON_BUTTONS) {
-            if (std::optional<glm::vec2> at = pointer_.CentreOf(name)) {
-                Press(*at);
-                Release();
-                handledResults_ = watcher->results;
-                resultSeenAt_ = -1.0;
-                return;
-            }
+        if (std::optional<glm::vec2> at = pointer_.CentreOf(WAY_ON_BUTTON)) {
+            Press(*at);
+            Release();
+            handledResults_ = watcher->results;
+            resultSeenAt_ = -1.0;
+            return;
         }
     }
     if (waited >= RELOAD_WAIT && !reloadAsked_) {

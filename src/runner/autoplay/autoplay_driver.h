@@ -78,6 +78,7 @@ private:
     int handledResults_ = 0;
     double resultSeenAt_ = -1.0;
     bool reloadAsked_ = false;
+    bool reviveTried_ = false;
     double now_ = 0.0;
 };
 
