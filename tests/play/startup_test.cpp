@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,23 @@ TEST_F(Startup, StartUpChainLoadsFirstLoadTemplateThenFirstLoadThenGame) {
               (std::vector<std::string>{"FirstLoadTemplate", "FirstLoad", "Game"}));
 }
 #endif
+
+}  // namespace
+}  // namespace play
+
+namespace play {
+namespace {
+
+TEST_F(Startup, ScriptedPressReachesTheSwipeAreaThroughTheUiAndStartsTheLevel) {
+    const GameResult run = RunGame({"--input", Script("quit_early.jsonl").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.Describe();
+    const auto events = run.OfKind("event");
+    const auto start = std::find_if(events.begin(), events.end(),
+                                    [](const auto& line) { return line.value("type", "") == "START_GAME"; });
+    ASSERT_NE(start, events.end()) << run.traceText;
+    // The script presses at 0.5 s; nothing starts the level before that.
+    EXPECT_NEAR((*start)["t"].get<double>(), 0.5, 0.021);
+}
 
 }  // namespace
 }  // namespace play
