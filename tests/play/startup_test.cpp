@@ -14,6 +14,13 @@ int FramesFromStats(const std::string& out) {
     return at == std::string::npos ? -1 : std::stoi(out.substr(at + 8));
 }
 
+int BuiltLevel(const GameResult& run) {
+    for (const auto& line : run.OfKind("event")) {
+        if (line.value("type", "") == "BUILD_STAGE") return line["payload"]["level"].get<int>();
+    }
+    return -1;
+}
+
 TEST_F(Startup, EveryTraceLineStartsWithTimeFrameStepAndKindInOrder) {
     const GameResult run = RunGame({"--input", Script("drag_session.jsonl").string()});
     ASSERT_EQ(run.exitCode, 0) << run.Describe();
@@ -77,7 +84,6 @@ TEST_F(Startup, StartLevelRewritesTheSavedProgressInOneCommitBeforeStartUp) {
                                                 "set pd_skins", "save "}));
 }
 
-#if __has_include("core/scene/scene_control_manager.h")
 TEST_F(Startup, StartUpChainLoadsFirstLoadTemplateThenFirstLoadThenGame) {
     const GameResult run = RunGame({});
     ASSERT_EQ(run.exitCode, 0) << run.Describe();
@@ -86,13 +92,6 @@ TEST_F(Startup, StartUpChainLoadsFirstLoadTemplateThenFirstLoadThenGame) {
     EXPECT_EQ((std::vector<std::string>(loads.begin(), loads.begin() + 3)),
               (std::vector<std::string>{"FirstLoadTemplate", "FirstLoad", "Game"}));
 }
-#endif
-
-}  // namespace
-}  // namespace play
-
-namespace play {
-namespace {
 
 TEST_F(Startup, ScriptedPressReachesTheSwipeAreaThroughTheUiAndStartsTheLevel) {
     const GameResult run = RunGame({"--input", Script("quit_early.jsonl").string()});
@@ -103,6 +102,24 @@ TEST_F(Startup, ScriptedPressReachesTheSwipeAreaThroughTheUiAndStartsTheLevel) {
     ASSERT_NE(start, events.end()) << run.traceText;
     // The script presses at 0.5 s; nothing starts the level before that.
     EXPECT_NEAR((*start)["t"].get<double>(), 0.5, 0.021);
+}
+
+TEST_F(Startup, SavedProgressCarriesOverToTheNextRunWithTheSameDataFolder) {
+    RunSettings settings;
+    settings.quitAfter = 0.5;
+    const GameResult first = RunGame({"--start-level", "2"}, settings);
+    ASSERT_EQ(first.exitCode, 0) << first.Describe();
+    EXPECT_EQ(BuiltLevel(first), 2) << first.traceText;
+    const GameResult second = RunGame({}, settings);
+    ASSERT_EQ(second.exitCode, 0) << second.Describe();
+    EXPECT_EQ(BuiltLevel(second), 2) << second.traceText;
+}
+
+TEST_F(Startup, BackKeyQuitsTheGameThroughItsNormalPath) {
+    const GameResult run = RunGame({"--stats", "--input", Script("back_key.jsonl").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.Describe();
+    // Well before --quit-after's 3 s: the game manager quits at its next physics step.
+    EXPECT_NEAR(FramesFromStats(run.out), 26, 1) << run.out;
 }
 
 }  // namespace
