@@ -2,7 +2,10 @@
 // step of a level-like scene driven through the physics stage (transform push, step, pose write
 // back, trigger delivery), plus a whole headless frame of both.
 
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -16,7 +19,26 @@
 #include "engine/world/light_source.h"
 #include "engine/world/mesh_renderer.h"
 #include "engine/world/physics_body.h"
+#include "engine/world/world_pass_exclusion.h"
 #include "engine/world/world_stages.h"
+
+// Every heap allocation of the program is counted, so a benchmark can report how many one
+// iteration makes (the render stage should make none once its buffers have grown).
+namespace {
+std::atomic<long long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
 
 namespace {
 
@@ -92,26 +114,48 @@ struct LevelScene {
 
 void BM_RenderCollect3000Blocks(benchmark::State& state) {
     LevelScene scene(3000, 0, false);
+    const long long before = allocations.load();
     for (auto _ : state) {
         const engine::FrameDescription& frame = scene.stages->Render().BuildFrame();
         benchmark::DoNotOptimize(&frame);
     }
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
     scene.renderer.Render(scene.stages->Render().LastFrame(), {540, 960});
     state.counters["meshes"] = static_cast<double>(scene.stages->Render().WorldDraws().Meshes().size());
     state.counters["draw_calls"] = scene.renderer.Stats().meshDrawCalls;
 }
 BENCHMARK(BM_RenderCollect3000Blocks)->Unit(benchmark::kMicrosecond);
 
+// The same with the game's canvases on screen: each renderer is checked against their subtrees.
+void BM_RenderCollect3000BlocksBesideFourCanvases(benchmark::State& state) {
+    LevelScene scene(3000, 0, false);
+    for (int i = 0; i < 4; ++i) {
+        SceneObject& canvas = scene.engine.CreateObject("Canvas");
+        canvas.AddComponent<engine::WorldPassExclusion>();
+        canvas.CreateChild("Cell").AddComponent<engine::MeshRenderer>(scene.block, scene.pink);
+    }
+    for (auto _ : state) {
+        const engine::FrameDescription& frame = scene.stages->Render().BuildFrame();
+        benchmark::DoNotOptimize(&frame);
+    }
+    state.counters["meshes"] = static_cast<double>(scene.stages->Render().WorldDraws().Meshes().size());
+}
+BENCHMARK(BM_RenderCollect3000BlocksBesideFourCanvases)->Unit(benchmark::kMicrosecond);
+
 void BM_PhysicsStageStepOfALevel(benchmark::State& state) {
     LevelScene scene(3000, 50, true);
     engine::PhysicsStage& physics = scene.stages->Physics();
     float z = 0.0f;
+    const long long before = allocations.load();
     for (auto _ : state) {
         z = z > 190.0f ? 0.0f : z + 0.2f;
         scene.runner->GetTransform().SetLocalPosition({0.0f, 0.5f, z});
         physics.OnPhysicsWorldStep(scene.engine, 0.02f);
         physics.OnTriggerDispatch(scene.engine);
     }
+    state.counters["allocations_per_step"] =
+        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
     state.counters["volumes"] = static_cast<double>(physics.Context().Physics().VolumeCount());
     state.counters["bodies"] = static_cast<double>(physics.Context().Physics().BodyCount());
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/platform/core_services.h"
+#include "core/platform/platform_connection.h"
 #include "engine/loop/frame_stage.h"
 #include "engine/platform/platform_services.h"
 
@@ -14,10 +15,12 @@ class SoundPlayer;
 
 namespace app {
 
-// Fills the core framework's services from the platform's for as long as it lives, and puts the
-// headless defaults back when it goes, before the platform services it refers to are torn down.
-// Headless runs get a clock that starts at a fixed date and follows game time, so that two runs
-// with the same seed and input save the same last-login text and write the same trace.
+// Connects the core framework to the platform for as long as it lives: the core's own platform
+// connection (store, settings, assets, device, URL opener, vibration, clock), then what only the app
+// knows: the sound player, the UI input switch, the log, and the answers that must not come back
+// inside the caller's own call. Headless runs get a clock that starts at a fixed date and follows
+// game time, so that two runs with the same seed and input save the same texts and write the same
+// trace. Going, it puts the headless defaults back, before the platform services are torn down.
 class CoreServicesConnection : public engine::FrameStage {
 public:
     CoreServicesConnection(engine::Engine& engine, engine::PlatformServices& platform,
@@ -32,11 +35,9 @@ public:
 
 private:
     engine::PlatformServices& platform_;
+    core::PlatformConnection connection_;
     std::vector<core::AdvertisingIdCallback> pendingAdvertisingId_;
 };
-
-// The core framework's view of the platform's language.
-SystemLanguage ToCoreLanguage(engine::SystemLanguage language);
 
 // Puts the saved level in place before the start-up chain reads it (--start-level), keeping the
 // rest of the saved progress.

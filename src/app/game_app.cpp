@@ -10,7 +10,6 @@
 #include "app/autoplay_hooks.h"
 #include "app/command_line.h"
 #include "app/core_wiring.h"
-#include "app/fallback_view.h"
 #include "app/game_content.h"
 #include "app/gpu_probe.h"
 #include "app/input_stage.h"
@@ -23,14 +22,17 @@
 #include "engine/audio/headless_sound_player.h"
 #include "engine/audio/sdl_sound_player.h"
 #include "engine/base/random.h"
+#include "engine/canvas/canvas_stage.h"
 #include "engine/loop/engine.h"
 #include "engine/platform/platform_services.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/null_renderer.h"
+#include "engine/render/text_cache.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/window/frame_pacer.h"
 #include "engine/window/ttf_text_rasterizer.h"
 #include "engine/window/window.h"
+#include "engine/world/world_stages.h"
 #include "tools/level_check.h"
 
 namespace app {
@@ -85,7 +87,8 @@ private:
     std::unique_ptr<CoreServicesConnection> coreServices_;
     std::unique_ptr<UiPointerTarget> pointer_;
     std::unique_ptr<InputStage> input_;
-    std::unique_ptr<FallbackView> fallbackView_;
+    std::unique_ptr<engine::WorldStages> world_;
+    std::unique_ptr<engine::CanvasRenderStage> canvas_;
     std::unique_ptr<PresentStage> present_;
     std::unique_ptr<AutoplayBot> bot_;
     RunFigures figures_;
@@ -201,10 +204,13 @@ engine::Result<void> GameRun::StartEngine() {
     if (script_) input_->SetScript(std::move(*script_));
     engine_->AddStage(*input_);
     engine_->AddStage(*coreServices_);
-    if (!HasWorldRendering()) {
-        fallbackView_ = std::make_unique<FallbackView>(*window_, *renderer_, rasterizer_);
-        engine_->AddStage(*fallbackView_);
-    }
+    world_ = engine::InstallWorldStages(*engine_, renderer_.get());
+    canvas_ = engine::InstallCanvasStage(*engine_, world_->Render(),
+                                         std::make_shared<engine::TextCache>(rasterizer_));
+    input_->SetScreenSizeListener([world = world_.get(), pointer = pointer_.get()](glm::ivec2 pixels) {
+        world->Render().SetViewportSize(pixels);
+        pointer->Input().SetScreenSize(glm::vec2(pixels));
+    });
     present_ = std::make_unique<PresentStage>(*window_, *renderer_, options_.screenshots);
     engine_->AddStage(*present_);
 
@@ -272,11 +278,15 @@ int GameRun::Finish() {
 }
 
 void GameRun::Teardown() {
-    // The bot first, then the trace hooks (they hold the engine's listeners), then every component
-    // with the engine, then the core services the components used.
+    // The bot first, then the trace hooks (they hold the engine's listeners) and the stages, then
+    // every component with the engine, then the core services the components used.
     if (input_) input_->SetBot(nullptr);
     bot_.reset();
     traceHooks_.reset();
+    // The canvas stage goes before the world's stages it is connected to, and both before the engine.
+    canvas_.reset();
+    world_.reset();
+    pointer_.reset();
     engine_.reset();
     coreServices_.reset();
 }

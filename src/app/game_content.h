@@ -19,12 +19,7 @@ inline constexpr const char* DEMO_SCENE = "demo";
 // exists.
 void RegisterGameContent(engine::Engine& engine);
 
-// The scene to load first: `requested` (--scene) when given, else the start-up chain when it is
-// registered; empty when there is nothing to load yet.
+// The scene to load first: `requested` (--scene) when given, else the start-up chain, else the demo.
 std::string FirstSceneToLoad(engine::Engine& engine, const std::string& requested);
-
-// Whether the game's own rendering (scene components and their stages) is wired in; until it is the
-// app draws its stand-in view.
-bool HasWorldRendering();
 
 }  // namespace app

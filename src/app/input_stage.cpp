@@ -6,6 +6,7 @@
 #include "core/platform/core_services.h"
 #include "engine/loop/engine.h"
 #include "engine/platform/log.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/window/window.h"
 
 namespace app {
@@ -24,11 +25,12 @@ InputStage::InputStage(engine::Window& window, PointerTarget& pointer, engine::Q
 }
 
 glm::vec2 InputStage::CanvasToScreen(glm::vec2 canvasUnits) const {
-    const float scale = static_cast<float>(window_.DrawableSize().x) / engine::SCRIPT_CANVAS_WIDTH;
-    return canvasUnits * scale;
+    const engine::CanvasScalerModel scaler{{engine::SCRIPT_CANVAS_WIDTH, engine::SCRIPT_CANVAS_HEIGHT}};
+    return scaler.Compute(glm::vec2(window_.DrawableSize())).CanvasToScreen(canvasUnits);
 }
 
 void InputStage::OnInput(engine::Engine& engine) {
+    if (screenSizeListener_) screenSizeListener_(window_.DrawableSize());
     if (bot_ != nullptr) bot_->OnInput(engine);
     for (const engine::ScriptedInput& input : script_.Due(engine.Time())) Apply(engine, input);
     events_.clear();

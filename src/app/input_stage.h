@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -28,11 +29,16 @@ public:
 
     void SetScript(engine::InputScript script) { script_ = engine::InputScriptPlayer(std::move(script)); }
     void SetBot(AutoplayBot* bot) { bot_ = bot; }
+    // Told the drawable size at the start of every frame, before any input (the UI and the world's
+    // render stage lay out for it).
+    void SetScreenSizeListener(std::function<void(glm::ivec2 pixels)> listener) {
+        screenSizeListener_ = std::move(listener);
+    }
 
     void OnInput(engine::Engine& engine) override;
 
-    // Canvas units of the input script (1080 wide, origin bottom-left, y up) to screen pixels, y up:
-    // the canvas matches the screen's width, as the UI's scaler does.
+    // Canvas units of the input script (origin bottom-left, y up) to screen pixels, y up, as the
+    // UI's canvas scaler maps them.
     glm::vec2 CanvasToScreen(glm::vec2 canvasUnits) const;
 
 private:
@@ -45,6 +51,7 @@ private:
     engine::QuitRequest& quit_;
     engine::InputScriptPlayer script_;
     AutoplayBot* bot_ = nullptr;
+    std::function<void(glm::ivec2)> screenSizeListener_;
     std::vector<engine::PlatformEvent> events_;
 };
 

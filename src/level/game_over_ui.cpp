@@ -61,6 +61,7 @@ void GameOverUI::OnDestroyed() {
 
 void GameOverUI::OnTextsChanged() {
     if (engine::UiLabel* title = titleText.Get()) title->SetText(TextTitle);
+    if (engine::UiLabel* message = closeText.Get()) message->SetText(TextMessage);
 }
 
 void GameOverUI::OnFail() {
@@ -81,6 +82,7 @@ void GameOverUI::OnComplete(int money) {
     game.SetGameClearCount(game.GetGameClearCount() + 1);
     rewardAmount = money * REWARD_MULTIPLIER;
     if (engine::UiLabel* label = rewardText.Get()) label->SetText(std::to_string(money));
+    if (engine::UiLabel* label = rewardButtonText.Get()) label->SetText(std::to_string(rewardAmount));
     if (engine::UiLabel* label = evalText.Get()) {
         label->SetText("COMPLETED");
         label->SetColor(completeTextColor);
@@ -129,8 +131,8 @@ void GameOverUI::OnEventClose() {
     PopupManager::Instance()->Close();
     if (closeAction) closeAction();
     if (GameManager::Instance()->GetLevel() == RATING_LEVEL) {
-        PopupManager::Instance()->Open(PopupType::Rating, false, {}, &RatingPopup::OpenStorePage, {}, false, false,
-                                       false, false, false, true);
+        PopupManager::Instance()->Open(PopupType::Rating, false, {}, &RatingPopup::OpenStorePage, {}, false,
+                                       false, false, false, false, true);
     }
 }
 
@@ -138,11 +140,13 @@ void GameOverUI::StartEffect(engine::SceneObject& counter, int money) {
     if (auto* counterUi = counter.GetComponent<MoneyUI>()) moneyUI = engine::Handle<MoneyUI>(*counterUi);
     const int count = std::clamp(money, 0, MAX_ICONS);
     for (int i = 0; i < count; ++i) {
-        StartSequence(CreateEffect(static_cast<float>(i) * ICON_STAGGER, counter.GetHandle(), i == count - 1));
+        StartSequence(
+            CreateEffect(static_cast<float>(i) * ICON_STAGGER, counter.GetHandle(), i == count - 1));
     }
 }
 
-engine::Sequence GameOverUI::CreateEffect(float delay, engine::Handle<engine::SceneObject> counter, bool last) {
+engine::Sequence GameOverUI::CreateEffect(float delay, engine::Handle<engine::SceneObject> counter,
+                                          bool last) {
     co_await engine::Seconds(delay);
     engine::SceneObject* icon = GetEngine().Pool().Spawn("JewelEffect");
     engine::SceneObject* target = counter.Get();
@@ -165,11 +169,12 @@ engine::Sequence GameOverUI::CreateEffect(float delay, engine::Handle<engine::Sc
 void GameOverUI::CreateEffectExplosion() {
     GameSound::Play(SOUND_TYPE::UI_SKIN_GET);
     GameSound::Play(SOUND_TYPE::UI_SKIN_GET2);
-    const glm::vec3 place = GetTransform().WorldPosition() + 10.0f * glm::vec3(0.0f, 0.0f, -1.0f);
+    // The bursts are UI: they sit on this popup, a little in front of it, above the blur.
     for (const char* name : {"PopWaveExplosion", "PopLineExplosion"}) {
         engine::SceneObject* burst = GetEngine().Pool().Spawn(name);
         if (burst == nullptr) continue;
-        burst->GetTransform().SetWorldPosition(place);
+        burst->GetTransform().SetParent(&GetTransform(), false);
+        burst->GetTransform().SetLocalPosition(glm::vec3(0.0f, 0.0f, -10.0f));
         SetLayerRecursively(*burst, MoneyUI::ABOVE_POPUP_LAYER);
     }
 }

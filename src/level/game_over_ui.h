@@ -36,6 +36,9 @@ public:
     engine::Handle<engine::UiLabel> evalText;
     engine::Handle<engine::UiLabel> rewardText;
     engine::Handle<engine::UiLabel> titleText;
+    // The bonus button's amount and the "No, Thanks" caption.
+    engine::Handle<engine::UiLabel> rewardButtonText;
+    engine::Handle<engine::UiLabel> closeText;
     glm::vec4 completeTextColor{1.0f, 1.0f, 1.0f, 1.0f};
     glm::vec4 failTextColor{0.9254f, 0.2156f, 0.2156f, 1.0f};
     int rewardAmount = 0;

@@ -32,7 +32,8 @@ void GameUI::OnDestroyed() {
 }
 
 void GameUI::ShowSoundState() {
-    if (engine::UiImage* image = soundToggleImage.Get()) image->sprite = soundToggleSprites[GameSound::IsMuteAll() ? 0 : 1];
+    if (engine::UiImage* image = soundToggleImage.Get())
+        image->sprite = soundToggleSprites[GameSound::IsMuteAll() ? 0 : 1];
 }
 
 void GameUI::OnMuteEvent() {
@@ -78,8 +79,8 @@ engine::Sequence GameUI::WaitForPopup(float delay, std::function<void()> action)
 
 void GameUI::ShowFailure() {
     PopupCommon* popup = PopupManager::Instance()->OpenCommonPopup(
-        PopupType::GameOver, LevelTitle(GameManager::Instance()->GetLevel() + 1), "No, Thanks", {}, {}, {}, true,
-        false);
+        PopupType::GameOver, LevelTitle(GameManager::Instance()->GetLevel() + 1), "No, Thanks", {}, {}, {},
+        true, false);
     auto* result = dynamic_cast<GameOverUI*>(popup);
     if (result == nullptr) return;
     result->OnFail();
@@ -89,7 +90,8 @@ void GameUI::ShowFailure() {
 void GameUI::ShowSuccess() {
     // The level director has already moved the saved level on, so this is the cleared one from 1.
     PopupCommon* popup = PopupManager::Instance()->OpenCommonPopup(
-        PopupType::GameOver, LevelTitle(GameManager::Instance()->GetLevel()), "No, Thanks", {}, {}, {}, true, false);
+        PopupType::GameOver, LevelTitle(GameManager::Instance()->GetLevel()), "No, Thanks", {}, {}, {}, true,
+        false);
     auto* result = dynamic_cast<GameOverUI*>(popup);
     if (result == nullptr) return;
     const World* director = world.Get();

@@ -11,6 +11,7 @@
 #include "engine/canvas/ui_tweens.h"
 #include "engine/loop/engine.h"
 #include "engine/scene/scene_object.h"
+#include "engine/world/camera_view.h"
 #include "level/color_themes.h"
 
 namespace level {
@@ -78,7 +79,8 @@ engine::Sequence HideOnStart::Hide(engine::Handle<engine::UiImage> handle) {
 }
 
 engine::Sequence HideOnStart::HideLabel(engine::Handle<engine::UiLabel> handle) {
-    for (engine::UiLabel* label = handle.Get(); label != nullptr && label->Alpha() > 0.0f; label = handle.Get()) {
+    for (engine::UiLabel* label = handle.Get(); label != nullptr && label->Alpha() > 0.0f;
+         label = handle.Get()) {
         label->SetAlpha(label->Alpha() - FADE_PER_STEP);
         co_await engine::NextPhysicsStep();
     }
@@ -136,10 +138,23 @@ void BackgroundUI::OnSetBackgroundColor(EVENT_TYPE, engine::Component*, const Ev
     const auto index = static_cast<size_t>(CheckedThemeIndex(param.ValueOr(0)));
     startColor = ThemeColor(startColorList[index]);
     endColor = ThemeColor(endColorList[index]);
-    if (gradient) {
-        gradient->SetColor("_TopColor", TintedTop());
-        gradient->SetColor("_BottomColor", TintedBottom());
+    if (engine::Material* material = Gradient()) {
+        material->SetColor("_TopColor", TintedTop());
+        material->SetColor("_BottomColor", TintedBottom());
     }
+}
+
+engine::Material* BackgroundUI::Gradient() {
+    if (!gradient) {
+        engine::CameraView* camera = engine::CameraView::Main();
+        if (camera == nullptr) return nullptr;
+        if (!camera->background) {
+            camera->background =
+                std::make_shared<engine::Material>(engine::ShaderKind::Gradient, "background");
+        }
+        gradient = camera->background;
+    }
+    return gradient.get();
 }
 
 void BackgroundUI::Tint(glm::vec4 rgb, float alpha) {
@@ -176,9 +191,10 @@ glm::vec4 BackgroundUI::TintedBottom() const {
 }
 
 void BackgroundUI::OnLateFrame() {
-    if (!gradient) return;
-    gradient->SetColor("_TopColor", TintedTop());
-    gradient->SetColor("_BottomColor", TintedBottom());
+    engine::Material* material = Gradient();
+    if (material == nullptr) return;
+    material->SetColor("_TopColor", TintedTop());
+    material->SetColor("_BottomColor", TintedBottom());
 }
 
 }  // namespace level

@@ -95,6 +95,8 @@ protected:
 
 private:
     void Tint(glm::vec4 rgb, float alpha);
+    // The main camera's background when none was given.
+    engine::Material* Gradient();
 };
 
 }  // namespace level

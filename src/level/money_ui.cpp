@@ -34,7 +34,8 @@ void MoneyUI::OnDestroyed() {
 }
 
 void MoneyUI::ShowBalance() {
-    if (engine::UiLabel* label = moneyText.Get()) label->SetText(std::to_string(GameManager::Instance()->GetMoney()));
+    if (engine::UiLabel* label = moneyText.Get())
+        label->SetText(std::to_string(GameManager::Instance()->GetMoney()));
 }
 
 void MoneyUI::OnUpdateUI(EVENT_TYPE, engine::Component*, const EventPayload&) {

@@ -21,8 +21,8 @@ void PopText::OnActivated() {
     // A reused word starts visible again: the last showing faded it out.
     if (engine::UiImage* image = img_.Get()) image->SetAlpha(1.0f);
     hide_ = StartSequence(Hide());
-    shake_ = GetEngine().Tweens().ShakeLocalPosition(GetTransform(), 0.2f, {3.0f, 3.0f, 0.0f}, 10, 90.0f, false,
-                                                     true);
+    shake_ = GetEngine().Tweens().ShakeLocalPosition(GetTransform(), 0.2f, {3.0f, 3.0f, 0.0f}, 10, 90.0f,
+                                                     false, true);
 }
 
 void PopText::OnDeactivated() {

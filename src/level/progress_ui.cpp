@@ -1,9 +1,9 @@
 #include "level/progress_ui.h"
 
 #include "engine/anim/tween_system.h"
+#include "engine/canvas/ui_image.h"
 #include "engine/loop/engine.h"
 #include "engine/scene/scene_object.h"
-#include "level/ui_bridge.h"
 
 namespace level {
 
@@ -76,7 +76,7 @@ engine::Sequence ProgressUI::FillUp() {
 
 void ProgressUI::SetFill(float amount) {
     fillAmount_ = amount;
-    SetImageFill(indicator, amount);
+    if (engine::UiImage* image = indicator.Get()) image->SetFillAmount(amount);
 }
 
 }  // namespace level

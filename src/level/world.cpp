@@ -12,6 +12,7 @@
 #include "engine/scene/object_pool.h"
 #include "engine/scene/scene_object.h"
 #include "level/color_themes.h"
+#include "level/positive_effect.h"
 #include "level/progress_ui.h"
 #include "services/analytics/app_events_connection.h"
 #include "track/table_loader.h"
@@ -166,7 +167,7 @@ void World::OnCreateEffectPositive(EVENT_TYPE, engine::Component* sender, const 
     effect->GetTransform().SetWorldPosition(anchor.WorldPosition());
     effect->GetTransform().SetWorldRotation(anchor.WorldRotation());
     effect->GetTransform().SetLocalScale(param.ValueOr(glm::vec3(1.0f)));
-    // POSITIVE_INIT
+    if (auto* positive = effect->GetComponent<PositiveEffect>()) positive->Init();
 }
 
 void World::OnCreateEffectExplosion(EVENT_TYPE, engine::Component* sender, const EventPayload&) {

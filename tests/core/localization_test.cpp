@@ -4,6 +4,7 @@
 
 #include "core/text/localizing_string_manager.h"
 #include "core_fixture.h"
+#include "engine/canvas/ui_label.h"
 #include "engine/scene/scene_manager.h"
 
 namespace {
@@ -65,6 +66,22 @@ TEST_F(Localization, UnsetFontKeepsTheLabelsFontAndAKeyedTextReplacesTheTemplate
     EXPECT_EQ(keyed.font, "Label Font");
     EXPECT_EQ(keyed.text, "제목");
     EXPECT_EQ(LabelWithLocalizingText("missing").text, "Template text");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Localization, CanvasLabelRecordsTheChosenFontAndKeepsItsText) {
+    core::Services().systemLanguage = [] { return SystemLanguage::Japanese; };
+    engine::SceneObject& object = engine->Scenes().KeepAlive().CreateObject("Label");
+    auto& label = object.AddComponent<engine::UiLabel>();
+    label.text = "LEVEL 1";
+    object.AddComponent<LocalizingText>();
+    engine->Frame();
+    ASSERT_NE(object.GetComponent<LabelFontChoice>(), nullptr);
+    EXPECT_EQ(object.GetComponent<LabelFontChoice>()->fontFamily, "Noto Sans CJK JP");
+    EXPECT_EQ(label.text, "LEVEL 1");
 }
 
 }  // namespace

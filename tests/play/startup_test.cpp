@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,13 @@ class Startup : public PlayTest {};
 int FramesFromStats(const std::string& out) {
     const size_t at = out.find("frames: ");
     return at == std::string::npos ? -1 : std::stoi(out.substr(at + 8));
+}
+
+int BuiltLevel(const GameResult& run) {
+    for (const auto& line : run.OfKind("event")) {
+        if (line.value("type", "") == "BUILD_STAGE") return line["payload"]["level"].get<int>();
+    }
+    return -1;
 }
 
 TEST_F(Startup, EveryTraceLineStartsWithTimeFrameStepAndKindInOrder) {
@@ -76,7 +84,6 @@ TEST_F(Startup, StartLevelRewritesTheSavedProgressInOneCommitBeforeStartUp) {
                                                 "set pd_skins", "save "}));
 }
 
-#if __has_include("core/scene/scene_control_manager.h")
 TEST_F(Startup, StartUpChainLoadsFirstLoadTemplateThenFirstLoadThenGame) {
     const GameResult run = RunGame({});
     ASSERT_EQ(run.exitCode, 0) << run.Describe();
@@ -85,7 +92,35 @@ TEST_F(Startup, StartUpChainLoadsFirstLoadTemplateThenFirstLoadThenGame) {
     EXPECT_EQ((std::vector<std::string>(loads.begin(), loads.begin() + 3)),
               (std::vector<std::string>{"FirstLoadTemplate", "FirstLoad", "Game"}));
 }
-#endif
+
+TEST_F(Startup, ScriptedPressReachesTheSwipeAreaThroughTheUiAndStartsTheLevel) {
+    const GameResult run = RunGame({"--input", Script("quit_early.jsonl").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.Describe();
+    const auto events = run.OfKind("event");
+    const auto start = std::find_if(events.begin(), events.end(),
+                                    [](const auto& line) { return line.value("type", "") == "START_GAME"; });
+    ASSERT_NE(start, events.end()) << run.traceText;
+    // The script presses at 0.5 s; nothing starts the level before that.
+    EXPECT_NEAR((*start)["t"].get<double>(), 0.5, 0.021);
+}
+
+TEST_F(Startup, SavedProgressCarriesOverToTheNextRunWithTheSameDataFolder) {
+    RunSettings settings;
+    settings.quitAfter = 0.5;
+    const GameResult first = RunGame({"--start-level", "2"}, settings);
+    ASSERT_EQ(first.exitCode, 0) << first.Describe();
+    EXPECT_EQ(BuiltLevel(first), 2) << first.traceText;
+    const GameResult second = RunGame({}, settings);
+    ASSERT_EQ(second.exitCode, 0) << second.Describe();
+    EXPECT_EQ(BuiltLevel(second), 2) << second.traceText;
+}
+
+TEST_F(Startup, BackKeyQuitsTheGameThroughItsNormalPath) {
+    const GameResult run = RunGame({"--stats", "--input", Script("back_key.jsonl").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.Describe();
+    // Well before --quit-after's 3 s: the game manager quits at its next physics step.
+    EXPECT_NEAR(FramesFromStats(run.out), 26, 1) << run.out;
+}
 
 }  // namespace
 }  // namespace play

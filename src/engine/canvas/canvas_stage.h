@@ -44,6 +44,8 @@ public:
     int LastQuadCount() const { return lastQuads_; }
 
 private:
+    class PassAssembler;
+
     Canvas2D& NextCanvas(glm::vec2 canvasSize, float pixelsPerUnit);
     DrawList& NextDrawList();
 

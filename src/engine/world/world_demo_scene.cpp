@@ -108,8 +108,8 @@ void AddSparkles(Scene& scene, glm::vec3 position, std::shared_ptr<const Texture
     settings.coneAngle = 35.0f;
     settings.radius = 0.3f;
     settings.gravity = {0.0f, -0.6f, 0.0f};
-    settings.startColor = ColorFromHex("#FFC94D");
-    settings.startColorAlt = ColorFromHex("#5CC8FF");
+    settings.startColor = ColorFromHex("#FFB020");
+    settings.startColorAlt = ColorFromHex("#FFD966");
     settings.sizeOverLife = Curve{{0.0f, 1.0f}, {1.0f, 0.2f}};
     settings.colorOverLife =
         ColorGradient{{0.0f, glm::vec4(1.0f)}, {1.0f, glm::vec4(1.0f, 1.0f, 1.0f, 0.0f)}};

@@ -82,4 +82,12 @@ TEST(WorldOffscreen, DemoSceneRendersTheSkyTheTrackAndASharedRecolour) {
     ASSERT_TRUE(after.ok());
     const glm::vec4 now = after->ColorAt(x, y);
     EXPECT_GT(now.b, now.r + 0.2f) << "a blue runner";
+
+    // The phone resolution, for looking at.
+    stages->Render().SetViewportSize({1080, 1920});
+    engine.Frame();
+    auto large = renderer->ReadFrame();
+    ASSERT_TRUE(large.ok());
+    EXPECT_EQ(large->height, 1920);
+    EXPECT_TRUE(SavePng(*large, (BuildFolder() / "world_demo_1080x1920.png").string()).ok());
 }
