@@ -37,7 +37,11 @@ protected:
         if (!renderer_) GTEST_SKIP() << "no OpenGL ES context";
     }
 
-    static void Save(const std::string& moment) {
+    // Frames between shots are only described, not drawn: one frame with the renderer takes the shot.
+    static void Save(LevelSession& run, const std::string& moment) {
+        run.stages->Render().SetRenderer(renderer_.get());
+        run.engine->Frame();
+        run.stages->Render().SetRenderer(nullptr);
         auto image = renderer_->ReadFrame();
         ASSERT_TRUE(image.ok()) << image.error();
         const auto path = std::filesystem::path(VELLOWAY_BINARY).parent_path() / ("level_" + moment + ".png");
@@ -66,28 +70,28 @@ protected:
 
 TEST_F(LevelPreview, AClearedLevelWithABoost) {
     // Level 6 of the shipped tables has a booster on this seed.
-    LevelSession run(6, renderer_.get(), 3);
+    LevelSession run(6, nullptr, 3);
     run.recorder->Watch({EVENT_TYPE::ON_GET_BOOST});
     run.engine->RunFrames(20);
-    Save("waiting");
+    Save(run, "waiting");
     app::AutoplayContext context{*run.engine, {}, *run.finger, [](glm::vec2 units) { return units * 0.5f; }};
     run.bot = std::make_unique<runner::autoplay::AutoplayDriver>(context);
     ASSERT_TRUE(RunTo(run, EVENT_TYPE::START_GAME, 1, 120));
-    Save("running");
+    Save(run, "running");
     ASSERT_TRUE(RunTo(run, EVENT_TYPE::ON_PLAYER_PASS, 2, 2));
-    Save("passing");
-    if (RunTo(run, EVENT_TYPE::ON_GET_BOOST, 1, 25)) Save("boosting");
+    Save(run, "passing");
+    if (RunTo(run, EVENT_TYPE::ON_GET_BOOST, 1, 25)) Save(run, "boosting");
     ASSERT_TRUE(RunTo(run, EVENT_TYPE::ON_ENTER_GOAL, 1, 90));
-    Save("goal");
+    Save(run, "goal");
 }
 
 TEST_F(LevelPreview, AHit) {
-    LevelSession run(0, renderer_.get(), 3);
+    LevelSession run(0, nullptr, 3);
     run.engine->RunFrames(5);
     run.finger->Send({app::PointerAction::Down, 1, {270.0f, 480.0f}});
     run.finger->Send({app::PointerAction::Up, 1, {270.0f, 480.0f}});
     ASSERT_TRUE(RunTo(run, EVENT_TYPE::DEAD, 1, 40));
-    Save("dead");
+    Save(run, "dead");
 }
 
 }  // namespace
