@@ -37,7 +37,7 @@ constexpr float RESHAPE_DISTANCE = 3.0f;
 constexpr float DEAD_BAND = 0.012f;
 // After a result: seconds before the bot looks for a way on, and before it reloads the scene.
 constexpr double BUTTON_WAIT = 3.5;
-constexpr double RELOAD_WAIT = 6.0;
+constexpr double RELOAD_WAIT = 12.0;
 // "No, Thanks" on the result screen leads on to the next attempt; the revive offer's button.
 constexpr const char* WAY_ON_BUTTON = "CloseButton";
 constexpr const char* REVIVE_BUTTON = "ContinueButton";
