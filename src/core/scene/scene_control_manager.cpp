@@ -23,7 +23,11 @@ void SceneControlManager::LoadScene(SceneType newSceneType, SceneChangeEffect sc
     }
     OldScene = CurrentScene;
     OldSceneType = CurrentSceneType;
-    StartSequence(LoadSceneAsync(newSceneType, sceneChangeEffect, fadeColor));
+    const engine::SequenceHandle change =
+        StartSequence(LoadSceneAsync(newSceneType, sceneChangeEffect, fadeColor));
+    // A loader whose object is inactive cannot run the change; the touch input it switched off
+    // would otherwise stay off for good.
+    if (!change.IsSet() && MainEventSystem && HasUiInput()) core::Services().uiInput.SetEnabled(true);
 }
 
 engine::Sequence SceneControlManager::LoadSceneAsync(SceneType newSceneType,
@@ -112,7 +116,9 @@ engine::Sequence SceneControlManager::LoadByType(SceneType newSceneType) {
         case SceneType::Game:
             // Every attempt starts from fresh scene objects and a pool with everything taken back.
             GetEngine().Pool().DespawnAll();
-            if (OldSceneType == SceneType::Game) scenes.Unload(SceneNameOf(SceneType::Game));
+            // Any "Game" still loaded goes first, not only when it was the scene in front: a way
+            // back to it through another scene must not leave two tracks and two runners.
+            scenes.Unload(SceneNameOf(SceneType::Game));
             co_await scenes.Load(SceneNameOf(newSceneType), engine::LoadMode::Async);
             break;
         case SceneType::None:
