@@ -1,0 +1,27 @@
+#include "runner/ui_tweens/support_notch_screen.h"
+
+#include "runner/ui_tweens/ui_graphics.h"
+
+namespace runner::ui {
+
+bool IsNotchScreen() {
+    return false;
+}
+
+void SupportNotchScreenAnchoredPosition::OnFirstActive() {
+    if (!recorded_) {
+        orgAnchoredPosition = GetAnchoredPosition(Object());
+        recorded_ = true;
+    }
+    if (IsNotchScreen()) SetAnchoredPosition(Object(), SetPosition(GetAnchoredPosition(Object())));
+}
+
+void SupportNotchScreenCanvasScaler::OnFirstActive() {
+    if (!recorded_) {
+        orgMathWidthOrHeight = GetCanvasMatch(Object());
+        recorded_ = true;
+    }
+    if (IsNotchScreen()) SetCanvasMatch(Object(), SetValue());
+}
+
+}  // namespace runner::ui

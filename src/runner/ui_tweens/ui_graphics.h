@@ -1,0 +1,37 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/anim/tween_system.h"
+#include "engine/scene/handle.h"
+#include "engine/ui/button_model.h"
+
+namespace engine {
+class Component;
+class SceneObject;
+}  // namespace engine
+
+namespace runner::ui {
+
+// The one place where the UI tweens meet the canvas components: the images and labels whose alpha
+// they fade and the button they lock while an element appears.
+std::vector<engine::Handle<engine::Component>> FindGraphics(engine::SceneObject& object,
+                                                            bool includeChildren);
+float GetGraphicAlpha(engine::Component& graphic);
+void SetGraphicAlpha(engine::Component& graphic, float alpha);
+engine::TweenHandle FadeGraphic(engine::Component& graphic, float alpha, float duration);
+// Whether the object carries a button; SetButtonInteractable does nothing without one.
+bool HasButton(const engine::SceneObject& object);
+void SetButtonInteractable(engine::SceneObject& object, bool interactable);
+// The button component on the object, and the state machine inside it.
+engine::Component* FindButton(engine::SceneObject& object);
+engine::ButtonModel* ButtonModelOf(engine::Component& button);
+// The object's UI rectangle position and its canvas scaler's width-or-height match.
+glm::vec2 GetAnchoredPosition(const engine::SceneObject& object);
+void SetAnchoredPosition(engine::SceneObject& object, glm::vec2 position);
+float GetCanvasMatch(const engine::SceneObject& object);
+void SetCanvasMatch(engine::SceneObject& object, float match);
+
+}  // namespace runner::ui
