@@ -14,6 +14,9 @@ class DrawList;
 // A CPU particle system on an object, simulated every frame with scaled game time and drawn in
 // the world pass. The emitter sits at its object's world transform; cones point along its +y.
 class ParticleEmitter : public Component {
+    // Declared first: `settings` refers into it.
+    ParticleSystem system_;
+
 public:
     explicit ParticleEmitter(ParticleSettings initial = {});
 
@@ -45,7 +48,6 @@ public:
 private:
     void SyncEmitter();
 
-    ParticleSystem system_;
     WorldMembership world_;
     int slot_ = -1;
 };

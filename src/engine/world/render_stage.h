@@ -13,7 +13,6 @@
 namespace engine {
 
 class Renderer;
-class SceneObject;
 class WorldContext;
 
 // Draws the world each frame: collects the active mesh renderers, sprites, particles and lights
@@ -38,10 +37,6 @@ public:
     // Providers run in the order added; the id removes one again.
     int AddPassProvider(PassProvider provider);
     void RemovePassProvider(int id);
-
-    // Renderers at or below `root` are left out of the world pass (a canvas draws them itself).
-    void ExcludeSubtree(const SceneObject& root);
-    void IncludeSubtree(const SceneObject& root);
 
     // Collects and describes a frame without rendering it.
     const FrameDescription& BuildFrame();

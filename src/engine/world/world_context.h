@@ -69,8 +69,8 @@ private:
 // engine, so that components and stages can come and go in any order.
 class WorldContext {
 public:
-    // The context of `engine`, made on first use.
-    static WorldContext& Of(Engine& engine);
+    // The context of `engine`, made on first use, with one more user: pair with Release().
+    static WorldContext& Acquire(Engine& engine);
     // The context of `engine` if one exists.
     static WorldContext* Find(const Engine& engine);
 
@@ -99,7 +99,7 @@ public:
     void UnbindBody(BodyId id);
     PhysicsBody* BodyOf(BodyId id) const;
 
-    // Subtrees whose renderers the world pass leaves out (a canvas draws them in its own pass).
+    // Subtrees whose renderers the world pass leaves out (see WorldPassExclusion).
     void AddExcludedRoot(const SceneObject& root);
     void RemoveExcludedRoot(const SceneObject& root);
     bool IsExcluded(const SceneObject& object) const;
@@ -109,8 +109,7 @@ public:
     // sync into the physics world: done before each step and before a ray cast.
     void SyncTransforms();
 
-    // Users keep the context alive; the last one to leave frees it.
-    void Retain() { ++users_; }
+    // The last user to leave frees the context.
     void Release();
 
 private:

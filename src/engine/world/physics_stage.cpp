@@ -1,0 +1,75 @@
+#include "engine/world/physics_stage.h"
+
+#include "engine/loop/engine.h"
+#include "engine/scene/scene_object.h"
+#include "engine/world/box_volume.h"
+#include "engine/world/physics_body.h"
+#include "engine/world/world_context.h"
+
+namespace engine {
+namespace {
+
+TriggerHook HookOf(TriggerEventKind kind) {
+    switch (kind) {
+        case TriggerEventKind::Enter:
+            return TriggerHook::Enter;
+        case TriggerEventKind::Stay:
+            return TriggerHook::Stay;
+        case TriggerEventKind::Exit:
+            return TriggerHook::Exit;
+    }
+    return TriggerHook::Stay;
+}
+
+BoxVolume* VolumeOf(std::uint64_t user) {
+    return Handle<BoxVolume>::FromId(UnpackHandle(user)).Get();
+}
+
+}  // namespace
+
+PhysicsStage::PhysicsStage(Engine& engine) : context_(WorldContext::Acquire(engine)) {
+    engine.AddStage(*this);
+}
+
+PhysicsStage::~PhysicsStage() {
+    context_.Release();
+}
+
+void PhysicsStage::OnPhysicsWorldStep(Engine& /*engine*/, float fixedDeltaTime) {
+    if (fixedDeltaTime <= 0.0f) return;
+    context_.SyncTransforms();
+    PhysicsWorld& physics = context_.Physics();
+    physics.Step(fixedDeltaTime);
+    for (const BodyId id : physics.MovedBodies()) {
+        PhysicsBody* body = context_.BodyOf(id);
+        const std::optional<Pose> pose = physics.GetPose(id);
+        if (body == nullptr || !pose) continue;
+        Transform& transform = body->GetTransform();
+        transform.SetWorldPosition(pose->position);
+        transform.SetWorldRotation(pose->rotation);
+        // The world already has this pose; pushing it back would teleport the body onto itself.
+        transform.ClearChanged();
+    }
+}
+
+void PhysicsStage::OnTriggerDispatch(Engine& engine) {
+    const std::vector<TriggerEvent>& reported = context_.Physics().TriggerEvents();
+    events_.assign(reported.begin(), reported.end());
+    for (const TriggerEvent& event : events_) {
+        const TriggerHook hook = HookOf(event.kind);
+        // Each side is looked up again before its delivery: a handler may destroy or disable
+        // the other side. A side that is gone gets nothing and is not passed on.
+        engine.Guard("trigger dispatch", nullptr, [&] {
+            BoxVolume* a = VolumeOf(event.userA);
+            BoxVolume* b = VolumeOf(event.userB);
+            if (a == nullptr || b == nullptr) return;
+            a->Object().SendTrigger(hook, *b);
+            a = VolumeOf(event.userA);
+            b = VolumeOf(event.userB);
+            if (a == nullptr || b == nullptr) return;
+            b->Object().SendTrigger(hook, *a);
+        });
+    }
+}
+
+}  // namespace engine
