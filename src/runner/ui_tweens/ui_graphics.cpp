@@ -52,3 +52,26 @@ float GetCanvasMatch(const engine::SceneObject& /*object*/) {
 void SetCanvasMatch(engine::SceneObject& /*object*/, float /*match*/) {}
 
 }  // namespace runner::ui
+
+namespace runner::ui {
+
+void SetImageColor(engine::SceneObject& /*object*/, glm::vec4 /*color*/) {}
+
+void SetLabelText(engine::SceneObject& /*object*/, const std::string& /*text*/) {}
+
+glm::vec2 GetSizeDelta(const engine::SceneObject& /*object*/) {
+    return {0.0f, 0.0f};
+}
+
+void SetSizeDelta(engine::SceneObject& /*object*/, glm::vec2 /*size*/) {}
+
+engine::TweenHandle TweenAnchoredAxis(engine::SceneObject& /*object*/, int /*axis*/, float /*to*/,
+                                      float /*duration*/, engine::Ease /*ease*/) {
+    return {};
+}
+
+float CanvasUnitsPerPixel(const engine::SceneObject& /*object*/) {
+    return 1.0f;
+}
+
+}  // namespace runner::ui

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/anim/tween_system.h"
 #include "engine/scene/handle.h"
@@ -33,5 +35,16 @@ glm::vec2 GetAnchoredPosition(const engine::SceneObject& object);
 void SetAnchoredPosition(engine::SceneObject& object, glm::vec2 position);
 float GetCanvasMatch(const engine::SceneObject& object);
 void SetCanvasMatch(engine::SceneObject& object, float match);
+
+// What the shop changes on its UI: an image's colour, a label's text, a rectangle's size and a
+// tween of one axis of its anchored position.
+void SetImageColor(engine::SceneObject& object, glm::vec4 color);
+void SetLabelText(engine::SceneObject& object, const std::string& text);
+glm::vec2 GetSizeDelta(const engine::SceneObject& object);
+void SetSizeDelta(engine::SceneObject& object, glm::vec2 size);
+engine::TweenHandle TweenAnchoredAxis(engine::SceneObject& object, int axis, float to, float duration,
+                                      engine::Ease ease);
+// Canvas units per screen pixel for the canvas the object is on (1 off a canvas).
+float CanvasUnitsPerPixel(const engine::SceneObject& object);
 
 }  // namespace runner::ui
