@@ -24,7 +24,8 @@ void SetLayerRecursively(engine::SceneObject& object, int layer) {
 
 }  // namespace
 
-std::shared_ptr<engine::Material> ShopMaterialFor(const engine::Material& paint, const engine::Material& look) {
+std::shared_ptr<engine::Material> ShopMaterialFor(const engine::Material& paint,
+                                                  const engine::Material& look) {
     // Keyed by both ids; materials live for the whole run, so the cache stays small (one entry
     // per paint of the kit and look).
     static std::map<std::pair<uint64_t, uint64_t>, std::shared_ptr<engine::Material>> cache;
@@ -33,7 +34,8 @@ std::shared_ptr<engine::Material> ShopMaterialFor(const engine::Material& paint,
         entry = look.Clone(look.Name() + " " + paint.Name());
         entry->SetColor("_Color", paint.GetColor("_Color"));
         if (paint.HasColor("_SideColor")) entry->SetColor("_SideColor", paint.GetColor("_SideColor"));
-        if (paint.HasColor("_EmissionColor")) entry->SetColor("_EmissionColor", paint.GetColor("_EmissionColor"));
+        if (paint.HasColor("_EmissionColor"))
+            entry->SetColor("_EmissionColor", paint.GetColor("_EmissionColor"));
         entry->blend = paint.blend;
         entry->doubleSided = paint.doubleSided;
         entry->renderQueue = paint.renderQueue;
@@ -58,8 +60,8 @@ void SkinSlot::Init(int skinIndex) {
     engine::SceneObject* parent = mask.Get();
     if (parent == nullptr) parent = &Object();
     if (skinIndex >= 0 && skinIndex < static_cast<int>(characterList.size())) {
-        engine::SceneObject* copy = GetEngine().Instantiate(characterList[static_cast<size_t>(skinIndex)],
-                                                            &parent->GetTransform());
+        engine::SceneObject* copy =
+            GetEngine().Instantiate(characterList[static_cast<size_t>(skinIndex)], &parent->GetTransform());
         if (copy != nullptr) {
             engine::Transform& transform = copy->GetTransform();
             transform.SetLocalPosition({0.0f, -80.0f, -110.0f});
@@ -150,7 +152,8 @@ void SkinSlot::OnPointerClick(engine::PointerEventData& /*event*/) {
     EventManager::Raise(EVENT_TYPE::CHANGE_SKIN, this);
 }
 
-void SkinSlot::OnChangeSkin(EVENT_TYPE /*eventType*/, engine::Component* /*sender*/, const EventPayload& /*param*/) {
+void SkinSlot::OnChangeSkin(EVENT_TYPE /*eventType*/, engine::Component* /*sender*/,
+                            const EventPayload& /*param*/) {
     if (!circulate) UpdateSlot();
 }
 

@@ -80,6 +80,7 @@ private:
 
 // The material a part of a display copy draws with: the shop's material `look` in the part's
 // own colours. Shared between every part of the same paint.
-std::shared_ptr<engine::Material> ShopMaterialFor(const engine::Material& paint, const engine::Material& look);
+std::shared_ptr<engine::Material> ShopMaterialFor(const engine::Material& paint,
+                                                  const engine::Material& look);
 
 }  // namespace runner::shop

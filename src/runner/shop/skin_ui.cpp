@@ -34,7 +34,8 @@ void SetLayerRecursively(engine::SceneObject& object, int layer) {
 
 void SkinUI::OnCreated() {
     if (!pagination) {
-        if (auto* strip = Object().GetComponentInChildren<PaginationUI>(true)) pagination = engine::Handle<PaginationUI>(*strip);
+        if (auto* strip = Object().GetComponentInChildren<PaginationUI>(true))
+            pagination = engine::Handle<PaginationUI>(*strip);
     }
     if (skinSlots.empty()) {
         std::vector<SkinSlot*> slots;
@@ -52,7 +53,8 @@ void SkinUI::OnCreated() {
         slot->Init(static_cast<int>(i));
         engine::Transform& transform = slot->GetTransform();
         const float depth = SlotDepthOffset(static_cast<int>(i));
-        transform.SetLocalPosition(transform.LocalPosition() + transform.LocalRotation() * glm::vec3(0.0f, 0.0f, depth));
+        transform.SetLocalPosition(transform.LocalPosition() +
+                                   transform.LocalRotation() * glm::vec3(0.0f, 0.0f, depth));
     }
     const bool videoReady = Services().isRewardAvailable && Services().isRewardAvailable();
     if (engine::SceneObject* button = rewardButton.Get()) button->SetActive(videoReady);
@@ -115,7 +117,8 @@ int SkinUI::CurrentPage() const {
 }
 
 float SkinUI::CurrentPrice() const {
-    return skinPrice[static_cast<size_t>(std::clamp(CurrentPage(), 0, static_cast<int>(skinPrice.size()) - 1))];
+    return skinPrice[static_cast<size_t>(
+        std::clamp(CurrentPage(), 0, static_cast<int>(skinPrice.size()) - 1))];
 }
 
 std::optional<std::vector<int>> SkinUI::isBuyable() const {
@@ -131,7 +134,8 @@ std::optional<std::vector<int>> SkinUI::isBuyable() const {
     return unowned;
 }
 
-void SkinUI::OnSetPage(EVENT_TYPE /*eventType*/, engine::Component* /*sender*/, const EventPayload& /*param*/) {
+void SkinUI::OnSetPage(EVENT_TYPE /*eventType*/, engine::Component* /*sender*/,
+                       const EventPayload& /*param*/) {
     const float price = CurrentPrice();
     if (engine::SceneObject* label = buyButtonText.Get()) ui::SetLabelText(*label, PlainNumber(price));
     engine::SceneObject* button = buyButton.Get();
@@ -152,7 +156,8 @@ void SkinUI::OnEventBuySkin() {
     const float price = CurrentPrice();
     GameManager* game = GameManager::Instance();
     if (!CanAfford(price, game->GetMoney())) return;
-    const int target = (*unowned)[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(unowned->size())))];
+    const int target =
+        (*unowned)[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(unowned->size())))];
     StartSequence(Circulate(target));
     game->AddMoney(-static_cast<int>(price));
     EventManager::Raise(EVENT_TYPE::UPDATE_MONEY_UI, this);
@@ -168,7 +173,8 @@ engine::Sequence SkinUI::Circulate(int targetIndex) {
     int targetPosition = -1;
     for (const auto& handle : skinSlots) {
         const SkinSlot* slot = handle.Get();
-        if (slot == nullptr || slot->GetIndex() / SLOTS_PER_PAGE != page || game->CheckSkinOwn(slot->GetIndex()))
+        if (slot == nullptr || slot->GetIndex() / SLOTS_PER_PAGE != page ||
+            game->CheckSkinOwn(slot->GetIndex()))
             continue;
         if (slot->GetIndex() == targetIndex) targetPosition = static_cast<int>(list.size());
         list.push_back(handle);
@@ -221,8 +227,9 @@ void SkinUI::CreateEffectExplosion() {
     GameSound::Play(SOUND_TYPE::UI_SKIN_GET);
     GameSound::Play(SOUND_TYPE::UI_SKIN_GET2);
     engine::SceneObject* button = rewardButton.Get();
-    const glm::vec3 at = (button != nullptr ? button->GetTransform().WorldPosition() : GetTransform().WorldPosition()) +
-                         glm::vec3(0.0f, 0.0f, -10.0f);
+    const glm::vec3 at =
+        (button != nullptr ? button->GetTransform().WorldPosition() : GetTransform().WorldPosition()) +
+        glm::vec3(0.0f, 0.0f, -10.0f);
     for (const char* name : {"PopWaveExplosion", "PopLineExplosion"}) {
         engine::SceneObject* effect = GetEngine().Pool().Spawn(name);
         if (effect == nullptr) continue;
@@ -251,7 +258,8 @@ engine::Sequence SkinUI::CreateEffect(float delay, engine::Handle<engine::SceneO
     transform.SetLocalPosition(from + glm::vec3(0.0f, 60.0f, 0.0f));
     transform.SetLocalScale(glm::vec3(0.0f));
     SetLayerRecursively(*effect, EFFECT_LAYER);
-    GetEngine().Tweens().LocalRotate(transform, engine::Random::InsideUnitSphere() * 360.0f, 0.3f, engine::RotateMode::Shortest);
+    GetEngine().Tweens().LocalRotate(transform, engine::Random::InsideUnitSphere() * 360.0f, 0.3f,
+                                     engine::RotateMode::Shortest);
     const float flight = Services().flyJewel ? Services().flyJewel(*effect, *counter) : 0.0f;
     if (!last) co_return;
     co_await engine::Seconds(flight);

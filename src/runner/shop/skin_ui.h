@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -66,9 +67,12 @@ public:
     void OnLateFrame() override;
     void OnDestroyed() override;
 
+    // The roulette over the current page's unowned cells, stopping on targetIndex (which the
+    // player owns from its first step on).
+    engine::Sequence Circulate(int targetIndex);
+
 private:
     engine::Sequence OpenElastic();
-    engine::Sequence Circulate(int targetIndex);
     engine::Sequence CreateEffect(float delay, engine::Handle<engine::SceneObject> ui, bool last);
     void SetInteractable(bool value);
     int CurrentPage() const;

@@ -1,0 +1,162 @@
+#include <algorithm>
+
+#include "shop_fixture.h"
+
+using runner::shop::SkinUI;
+
+namespace {
+
+// Which cell wears the roulette's highlight, or -1.
+int LitCell(ShopFixture& fixture, SkinUI& shop) {
+    for (int i = 0; i < runner::shop::SLOT_COUNT; ++i) {
+        auto& slot = fixture.Slot(shop, i);
+        if (slot.circulate && slot.Tint() == slot.circuitImageColor) return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
+TEST_F(ShopFixture, BuyButtonFollowsThePageAndRewardButtonTheVideo) {
+    OwnAllOfPage(0);
+    SkinUI& shop = OpenShop();
+    EXPECT_EQ(log->Count(EVENT_TYPE::OPEN_SKIN_UI), 1);
+    EXPECT_FALSE(shop.buyButton.Get()->ActiveSelf()) << "nothing left to win on page 0";
+    EXPECT_FALSE(shop.rewardButton.Get()->ActiveSelf()) << "no video ready";
+    EXPECT_FLOAT_EQ(shop.CurrentPrice(), 150.0f);
+
+    shop.pagination.Get()->SetPage(1);
+    EXPECT_TRUE(shop.buyButton.Get()->ActiveSelf());
+    EXPECT_FLOAT_EQ(shop.CurrentPrice(), 300.0f);
+    shop.pagination.Get()->SetPage(5);
+    EXPECT_EQ(log->pages.back(), 1) << "the page write clamps";
+
+    videoReady = true;
+    SkinUI& second = OpenShop();
+    EXPECT_TRUE(second.rewardButton.Get()->ActiveSelf());
+}
+
+TEST_F(ShopFixture, BuyIsRefusedShortOfThePriceAndEqualJewelsSuffice) {
+    SkinUI& shop = OpenShop();
+    Game().AddMoney(149);
+    shop.OnEventBuySkin();
+    EXPECT_FALSE(shop.IsRouletteRunning());
+    EXPECT_EQ(Game().GetMoney(), 149);
+    EXPECT_EQ(log->Count(EVENT_TYPE::SKIN_UNLOCK), 0);
+
+    Game().AddMoney(1);
+    shop.OnEventBuySkin();
+    EXPECT_TRUE(shop.IsRouletteRunning());
+    EXPECT_EQ(Game().GetMoney(), 0);
+    EXPECT_EQ(log->Count(EVENT_TYPE::SKIN_UNLOCK), 1);
+    EXPECT_EQ(Game().GetSkinCount(), 2) << "the skin is owned before the roulette stops";
+    EXPECT_FALSE(shop.interactable);
+
+    const auto before = log->events.size();
+    shop.OnEventBuySkin();
+    shop.OnEventClose();
+    EXPECT_EQ(log->events.size(), before) << "buying and closing do nothing while it spins";
+    EXPECT_EQ(log->Count(EVENT_TYPE::ON_CLOSE_SKIN_UI), 0);
+    EXPECT_TRUE(shop.Object().ActiveSelf());
+
+    engine->RunFrames(150);
+    EXPECT_FALSE(shop.IsRouletteRunning());
+    EXPECT_TRUE(shop.interactable);
+    EXPECT_TRUE(shop.pagination.Get()->interactable);
+}
+
+TEST_F(ShopFixture, SingleUnownedSkinPopsAtOnce) {
+    for (int skin = 1; skin < 9; ++skin) {
+        if (skin != 6) Game().AddSkin(skin);
+    }
+    SkinUI& shop = OpenShop();
+    shop.StartSequence(shop.Circulate(6));
+    EXPECT_FALSE(shop.IsRouletteRunning()) << "no waits";
+    EXPECT_TRUE(shop.interactable);
+    EXPECT_TRUE(Game().CheckSkinOwn(6));
+    EXPECT_FALSE(Slot(shop, 6).circulate) << "popped";
+    EXPECT_EQ(Slot(shop, 6).Tint(), Slot(shop, 6).activedImageColor);
+}
+
+TEST_F(ShopFixture, RouletteRunsTwoLapsAndStopsOnTheTargetInTheThird) {
+    for (int skin = 1; skin < 9; ++skin) {
+        if (skin != 2 && skin != 4 && skin != 5 && skin != 7) Game().AddSkin(skin);
+    }
+    SkinUI& shop = OpenShop();
+    const double start = engine->Time();
+    shop.StartSequence(shop.Circulate(5));  // third of 2, 4, 5, 7
+    std::vector<int> lights{LitCell(*this, shop)};
+    double end = start;
+    while (shop.IsRouletteRunning() && engine->Time() - start < 5.0) {
+        engine->Frame();
+        const int lit = LitCell(*this, shop);
+        if (lit != -1 && lit != lights.back()) lights.push_back(lit);
+        end = engine->Time();
+    }
+    EXPECT_EQ(lights, (std::vector<int>{2, 4, 5, 7, 2, 4, 5, 7, 2, 4}));
+    // The last light is the pop itself: the winner shows as owned, not lit.
+    EXPECT_EQ(Slot(shop, 5).Tint(), Slot(shop, 5).activedImageColor);
+    EXPECT_FALSE(Slot(shop, 5).circulate);
+    EXPECT_TRUE(Slot(shop, 7).circulate) << "cells left behind stay greyed until refreshed";
+    // Ten waits of 0.05 s growing by 0.0125 s: 1.0625 s, give or take a frame per wait.
+    EXPECT_NEAR(end - start, 1.0625, 0.2);
+    EXPECT_TRUE(shop.interactable);
+}
+
+TEST_F(ShopFixture, CloseGivesTheCounterBackAndStopsListeningToPages) {
+    SkinUI& shop = OpenShop();
+    engine::SceneObject& counter = engine->CreateObject("MoneyUI");
+    auto& counterComponent = counter.AddComponent<ShopEventLog>();
+    counter.GetTransform().SetWorldPosition({120.0f, 1800.0f, 5.0f});
+    bool given = false;
+    shop.Bind(counterComponent, [&] { given = true; });
+    counter.GetTransform().SetWorldPosition({0.0f, 0.0f, 0.0f});
+    engine->Frame();
+    EXPECT_EQ(counter.GetTransform().WorldPosition(), glm::vec3(120.0f, 1800.0f, 0.0f)) << "held still";
+
+    shop.OnEventClose();
+    EXPECT_TRUE(given);
+    EXPECT_EQ(log->Count(EVENT_TYPE::ON_CLOSE_SKIN_UI), 1);
+    EXPECT_FALSE(shop.Object().ActiveSelf());
+    const auto* listeners = EventManager::Instance()->ListenersOf(EVENT_TYPE::SET_PAGE);
+    const bool stillListening =
+        listeners != nullptr &&
+        std::any_of(listeners->begin(), listeners->end(),
+                    [&](const onEvent& listener) { return listener.Target().Get() == &shop; });
+    EXPECT_FALSE(stillListening);
+}
+
+TEST_F(ShopFixture, WatchedVideoPaysTheBonusAndASkippedOneNothing) {
+    std::function<void(bool)> pending;
+    runner::shop::Services().showRewardAVIAd = [&](std::function<void(bool)> handler) { pending = handler; };
+    SkinUI& shop = OpenShop();
+    shop.OnEventWatchAd();
+    ASSERT_TRUE(pending);
+    pending(false);
+    EXPECT_EQ(Game().GetMoney(), 0);
+    EXPECT_EQ(log->Count(EVENT_TYPE::FB_EVENT_REWARD), 0);
+
+    shop.OnEventWatchAd();
+    pending(true);
+    EXPECT_EQ(Game().GetMoney(), 50);
+    EXPECT_EQ(log->Count(EVENT_TYPE::FB_EVENT_REWARD), 1);
+    EXPECT_EQ(core::Services().preferences->GetString("key_ad_watch_log_rewarded"), "YES");
+}
+
+TEST_F(ShopFixture, TapOnAnOwnedCellChoosesItAndAnUnownedOneDoesNothing) {
+    Game().AddSkin(3);
+    SkinUI& shop = OpenShop();
+    engine::PointerEventData tap;
+    Slot(shop, 4).OnPointerClick(tap);
+    EXPECT_EQ(Game().GetSelected(), 0);
+    EXPECT_EQ(log->Count(EVENT_TYPE::CHANGE_SKIN), 0);
+
+    Slot(shop, 3).OnPointerDown(tap);
+    EXPECT_EQ(Slot(shop, 3).GetTransform().LocalScale(), glm::vec3(0.9f));
+    Slot(shop, 3).OnPointerClick(tap);
+    EXPECT_EQ(Game().GetSelected(), 3);
+    EXPECT_EQ(log->Count(EVENT_TYPE::CHANGE_SKIN), 1);
+    EXPECT_EQ(Slot(shop, 3).Tint(), Slot(shop, 3).selectedOutlineColor);
+    EXPECT_EQ(Slot(shop, 0).Tint(), Slot(shop, 0).activedImageColor) << "every cell refreshes on CHANGE_SKIN";
+    EXPECT_EQ(Slot(shop, 3).GetTransform().LocalScale(), glm::vec3(1.0f));
+}
