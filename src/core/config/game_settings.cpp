@@ -10,6 +10,10 @@ engine::Result<void> GameSettings::Validate() const {
     if (!idOk)
         return engine::Error{
             "settings: BundleName must be a non-empty application id of letters, digits, '.' and '_'"};
+    const bool storeOk = StorePageURL.starts_with("market://") || StorePageURL.starts_with("https://") ||
+                         StorePageURL.starts_with("http://");
+    if (!storeOk)
+        return engine::Error{"settings: StorePageURL must start with market://, http:// or https://"};
     if (!GameServerURL.empty()) {
         const bool scheme = GameServerURL.starts_with("https://") || GameServerURL.starts_with("http://");
         if (!scheme || !GameServerURL.ends_with("/")) {

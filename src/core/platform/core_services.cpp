@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/ui/attribution.h"
 #include "engine/audio/headless_sound_player.h"
 
 namespace core {
@@ -52,6 +53,7 @@ CoreServices MakeDefaults() {
     services.warmUpShaders = [] {};
     services.releaseUnusedAssets = [] {};
     services.initAppEvents = [] {};
+    services.attribution = std::make_shared<LocalAttribution>();
     return services;
 }
 

@@ -14,6 +14,8 @@
 #include "engine/audio/sound_player.h"
 #include "engine/base/result.h"
 
+class Attribution;
+
 namespace core {
 
 // The calls the core framework makes into the ad network. The advertising subsystem fills these in
@@ -23,6 +25,12 @@ struct AdNetworkCalls {
     std::function<void()> ShowInterstitalAd;
     std::function<void()> InitBanner;
     std::function<void()> ShowBanner;
+};
+
+// The UI input layer's switch: whether one is current, and turning all UI input off or on.
+struct UiInputCalls {
+    std::function<bool()> IsPresent;
+    std::function<void(bool enabled)> SetEnabled;
 };
 
 // The answer to an advertising-id request: the id (empty when the platform has none), whether
@@ -69,6 +77,12 @@ struct CoreServices {
     // Starts the app-events SDK without callbacks.
     std::function<void()> initAppEvents;
     AdNetworkCalls adNetwork;
+    // The attribution SDK; a local layer that records what it is given by default.
+    std::shared_ptr<Attribution> attribution;
+
+    // The UI input switch (the "event system") that scene changes turn off and on again. Asked for
+    // each time, never kept, so an input layer that goes away is simply not found.
+    UiInputCalls uiInput;
 
     // Set by the app's input layer when the back key (escape) goes down; taken by the game manager
     // in its next physics step.

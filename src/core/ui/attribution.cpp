@@ -1,0 +1,11 @@
+#include "core/ui/attribution.h"
+
+#include "core/log.h"
+
+void LocalAttribution::initSDK(std::string_view devKey) {
+    started_ = true;
+    startKeyMatches_ = devKey == devKey_;
+    core::Log(core::LogLevel::Info, "attribution",
+              "started for app \"" + appId_ + "\", customer \"" + customerUserId_ + "\", developer key " +
+                  (devKey.empty() ? "missing" : "given"));
+}

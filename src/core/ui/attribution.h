@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The attribution SDK as the game calls it: it is handed the developer key, the customer user id
+// and the app id, and is then started with the key.
+class Attribution {
+public:
+    virtual ~Attribution() = default;
+    virtual void setAppsFlyerKey(std::string_view devKey) = 0;
+    virtual void setCustomerUserId(std::string_view customerUserId) = 0;
+    virtual void setAppID(std::string_view appId) = 0;
+    virtual void initSDK(std::string_view devKey) = 0;
+};
+
+// The local stand-in: records what it is given and logs the start-up without ever printing the key
+// (only whether one was given).
+class LocalAttribution : public Attribution {
+public:
+    void setAppsFlyerKey(std::string_view devKey) override { devKey_ = devKey; }
+    void setCustomerUserId(std::string_view customerUserId) override { customerUserId_ = customerUserId; }
+    void setAppID(std::string_view appId) override { appId_ = appId; }
+    void initSDK(std::string_view devKey) override;
+
+    bool IsStarted() const { return started_; }
+    bool HasDevKey() const { return !devKey_.empty(); }
+    // True when the key given at start-up is the one set before.
+    bool StartedWithSetKey() const { return started_ && startKeyMatches_; }
+    const std::string& CustomerUserId() const { return customerUserId_; }
+    const std::string& AppId() const { return appId_; }
+
+private:
+    std::string devKey_;
+    std::string customerUserId_;
+    std::string appId_;
+    bool started_ = false;
+    bool startKeyMatches_ = false;
+};

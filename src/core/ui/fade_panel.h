@@ -1,0 +1,26 @@
+#pragma once
+
+#include <glm/vec4.hpp>
+
+#include "engine/scene/component.h"
+
+// The opacity and tint of a full-screen panel that fades (the loading screen's panels, the modal
+// overlay). The drawing side reads it; code that fades only writes it.
+class FadePanel : public engine::Component {
+public:
+    float Alpha() const { return alpha_; }
+    void SetAlpha(float alpha) { alpha_ = alpha; }
+    const glm::vec4& Color() const { return color_; }
+    void SetColor(const glm::vec4& color) { color_ = color; }
+
+private:
+    float alpha_ = 1.0f;
+    glm::vec4 color_{0.0f, 0.0f, 0.0f, 1.0f};
+};
+
+// Phase of a fading overlay.
+enum class FadeState : int { None = 0, FadeIn = 1, FadeOut = 2 };
+
+// One frame of a fade of `duration` seconds: advances the elapsed time (never past the duration) and
+// gives the opacity, rising while fading in and falling while fading out.
+float AdvanceFade(FadeState state, float& fadeDeltaTime, float duration, float frameTime);

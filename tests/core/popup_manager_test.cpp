@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/popup/popup_manager.h"
+#include "core/popup/popup_templates.h"
+#include "core/ui/overlays.h"
+#include "core_fixture.h"
+#include "engine/scene/lifecycle.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/template_registry.h"
+#include "log_capture.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The popup manager as the first scene sets it up: popup list, popup layer and back blocker.
+class Popups : public CoreFixture {
+protected:
+    Popups() {
+        core::RegisterPopupTemplates(engine->Templates());
+        engine::Scene& scene = engine->Scenes().KeepAlive();
+        engine->GetLifecycle().BeginConstruction();
+        overlays = core::BuildOverlays(scene);
+        auto& manager = scene.CreateObject("PopupManager").AddComponent<PopupManager>();
+        manager.PrefabPopupList = core::POPUP_LIST_TEMPLATE;
+        manager.ParentPopupGroup = overlays.popupGroup;
+        manager.ObjBackBlocking = overlays.backBlocker;
+        manager.EventTriggerBackBlocking = overlays.backBlockerTrigger;
+        engine->GetLifecycle().EndConstruction();
+        engine->Frame();
+        PopupManager::SetTraceHook(
+            [this](PopupTraceAction action, std::string_view type, std::string_view title) {
+                trace.push_back(std::string(action == PopupTraceAction::Open ? "open " : "close ") +
+                                std::string(type) + (title.empty() ? "" : " \"" + std::string(title) + "\""));
+            });
+    }
+    ~Popups() override { PopupManager::SetTraceHook({}); }
+
+    PopupManager& Manager() { return *PopupManager::Instance(); }
+    bool BlockerActive() { return overlays.backBlocker.Get()->ActiveSelf(); }
+    bool BlockerPressOn() { return overlays.backBlockerTrigger.Get()->pressEnabled; }
+    void PressBlocker() {
+        engine::PointerEventData event;
+        overlays.backBlockerTrigger.Get()->OnPointerDown(event);
+    }
+    int OpenCount() { return static_cast<int>(Manager().listOpenedPopupObject.size()); }
+
+    core::OverlayObjects overlays;
+    Lines trace;
+};
+
+TEST_F(Popups, TheTypeOnTopIsReturnedAgainButATypeBelowStacksASecondOne) {
+    EXPECT_FALSE(BlockerActive());
+    Popup* info = Manager().Open(PopupType::PopupCommonInfo, true);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(Manager().Open(PopupType::PopupCommonInfo, true), info);
+    EXPECT_EQ(OpenCount(), 1);
+
+    Popup* alarm = Manager().Open(PopupType::PopupCommonAlarm, true);
+    Popup* secondInfo = Manager().Open(PopupType::PopupCommonInfo, true);
+    ASSERT_NE(secondInfo, nullptr);
+    EXPECT_NE(secondInfo, info);
+    EXPECT_EQ(OpenCount(), 3);
+    EXPECT_EQ(Manager().CurrentPopup.Get(), secondInfo);
+    EXPECT_TRUE(Manager().IsOpendPopupObject(PopupType::PopupCommonAlarm));
+    EXPECT_TRUE(BlockerActive());
+    // Newest on top: the last child of the popup layer.
+    engine::SceneObject& layer = *overlays.popupGroup.Get();
+    EXPECT_EQ(&layer.Child(layer.ChildCount() - 1), &secondInfo->Object());
+    EXPECT_EQ(trace, (Lines{"open PopupCommonInfo", "open PopupCommonAlarm", "open PopupCommonInfo"}));
+    (void)alarm;
+}
+
+TEST_F(Popups, OkAndNegativeCloseFirstUnlessHeld) {
+    struct Case {
+        bool held;
+        bool negative;
+        bool staysOpen;
+    };
+    for (const Case& c : {Case{false, false, false}, Case{true, false, true}, Case{false, true, false},
+                          Case{true, true, true}}) {
+        SCOPED_TRACE(std::string(c.negative ? "negative" : "OK") + (c.held ? " held" : ""));
+        bool openWhenRun = false;
+        int runs = 0;
+        const Popup::Action action = [&] {
+            ++runs;
+            openWhenRun = Manager().IsOpenPopupNow();
+        };
+        Popup* popup = Manager().Open(
+            PopupType::PopupCommonYesNo, true, {}, c.negative ? Popup::Action{} : action,
+            c.negative ? action : Popup::Action{}, !c.negative && c.held, c.negative && c.held);
+        ASSERT_NE(popup, nullptr);
+        c.negative ? popup->OnEventNegative() : popup->OnEventOK();
+        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(openWhenRun, c.staysOpen);
+        EXPECT_EQ(Manager().IsOpenPopupNow(), c.staysOpen);
+        Manager().CloseAllPopup(false);
+        engine->Frame();
+    }
+}
+
+TEST_F(Popups, ClosingTheTopBringsBackTheLowerOneWithItsBlockerPressAndTheBlockerStays) {
+    Popup* lower = Manager().Open(PopupType::PopupCommonInfo, true);
+    Manager().Open(PopupType::Rating, false);
+    EXPECT_FALSE(BlockerPressOn());
+
+    Manager().Close();
+    EXPECT_EQ(Manager().CurrentPopup.Get(), lower);
+    EXPECT_EQ(Manager().CurrentPopupType, PopupType::PopupCommonInfo);
+    EXPECT_TRUE(lower->Object().ActiveSelf());
+    EXPECT_TRUE(BlockerPressOn());
+    EXPECT_TRUE(BlockerActive());
+
+    Manager().Close();
+    EXPECT_FALSE(Manager().IsOpenPopupNow());
+    EXPECT_FALSE(BlockerActive());
+    EXPECT_EQ(Manager().CurrentPopupType, PopupType::PopupNone);
+    // With nothing open a close only resets.
+    Manager().Close();
+    EXPECT_FALSE(Manager().IsOpenPopupNow());
+}
+
+TEST_F(Popups, BlockerPressClosesOnlyAPopupOpenedWithTheBackCloseAndWillingToClose) {
+    int closes = 0;
+    Manager().Open(PopupType::PopupCommonInfo, false, [&] { ++closes; });
+    PressBlocker();
+    EXPECT_EQ(OpenCount(), 1);
+
+    Popup* willing = Manager().Open(PopupType::PopupCommonAlarm, true, [&] { ++closes; });
+    willing->UseClosingByBlocker = false;
+    PressBlocker();
+    EXPECT_EQ(OpenCount(), 2);
+
+    willing->UseClosingByBlocker = true;
+    PressBlocker();
+    EXPECT_EQ(OpenCount(), 1);
+    EXPECT_EQ(closes, 1);
+    // The lower one was opened without the back close: the press is off again.
+    PressBlocker();
+    EXPECT_EQ(OpenCount(), 1);
+}
+
+TEST_F(Popups, CloseAllClosesTopFirstWithoutCloseActions) {
+    int closes = 0;
+    Manager().Open(PopupType::PopupCommonInfo, true, [&] { ++closes; });
+    Manager().Open(PopupType::Test1, true, [&] { ++closes; });
+    trace.clear();
+    Manager().CloseAllPopup(false);
+    EXPECT_EQ(closes, 0);
+    EXPECT_EQ(trace, (Lines{"close Test1", "close PopupCommonInfo"}));
+    EXPECT_FALSE(Manager().IsOpenPopupNow());
+    EXPECT_FALSE(BlockerActive());
+    EXPECT_EQ(Manager().CurrentPopup.Get(), nullptr);
+}
+
+TEST_F(Popups, ATypeWithoutTemplateOrWithoutPopupGivesNothing) {
+    LogCapture log;
+    EXPECT_EQ(Manager().Open(PopupType::GameOver, true), nullptr);
+    engine->Templates().Register(core::PopupTemplateName(PopupType::Skin), [](engine::SceneObject&) {});
+    EXPECT_EQ(Manager().OpenCommonPopup(PopupType::Skin, "Skin", "select"), nullptr);
+    engine->Frame();
+    EXPECT_FALSE(Manager().IsOpenPopupNow());
+    EXPECT_FALSE(BlockerActive());
+    EXPECT_EQ(overlays.popupGroup.Get()->ChildCount(), 1);  // only the blocker
+    EXPECT_TRUE(trace.empty());
+}
+
+TEST_F(Popups, CommonPopupGetsItsTextsAndTheTraceShowsTheTitle) {
+    PopupCommon* popup = Manager().OpenCommonPopup(PopupType::PopupCommonYesNo, "LEVEL 3", "No, Thanks");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->TextTitle, "LEVEL 3");
+    EXPECT_EQ(popup->TextMessage, "No, Thanks");
+    EXPECT_TRUE(BlockerPressOn());
+    popup->SetText("", "", "ignored");
+    EXPECT_EQ(popup->TextTitle, "LEVEL 3");
+    EXPECT_EQ(trace, (Lines{"open PopupCommonYesNo \"LEVEL 3\""}));
+}
+
+TEST_F(Popups, OverlapPopupHasTheBlockerDirectlyBelowItWhileOpen) {
+    Manager().Open(PopupType::PopupCommonInfo, true);
+    Popup* top = Manager().Open(PopupType::PopupCommonAlarm, true, {}, {}, {}, false, false, false, true);
+    engine::Transform& blocker = overlays.backBlocker.Get()->GetTransform();
+    EXPECT_EQ(blocker.GetSiblingIndex() + 1, top->GetTransform().GetSiblingIndex());
+    Manager().Close();
+    EXPECT_EQ(blocker.GetSiblingIndex(), 0);
+}
+
+TEST_F(Popups, RatingOkOpensTheStorePageFromTheSettings) {
+    std::vector<std::string> opened;
+    core::Services().openUrl = [&](std::string_view url) { opened.emplace_back(url); };
+    core::Services().gameSettings.BundleName = "com.example.runner";
+
+    // As the result screen asks for it: no back close, OK opens the store.
+    Popup* rating = Manager().Open(
+        PopupType::Rating, false, {}, [] { RatingPopup::OpenStorePage(); }, {}, false, false, false, false,
+        false, true);
+    ASSERT_NE(dynamic_cast<RatingPopup*>(rating), nullptr);
+    rating->OnEventOK();
+    EXPECT_EQ(opened, (std::vector<std::string>{"market://details?id=com.example.runner"}));
+    EXPECT_FALSE(Manager().IsOpenPopupNow());
+
+    core::Services().gameSettings.StorePageURL = "https://store.example/app?id=";
+    EXPECT_EQ(RatingPopup::StoreLink(), "https://store.example/app?id=com.example.runner");
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/game/game_manager.h"
+#include "core/popup/popup_manager.h"
+#include "core/scene/core_scenes.h"
+#include "core/scene/scene_control_manager.h"
+#include "core/scene/scene_controllers.h"
+#include "core/ui/ui_scene_loading.h"
+#include "core_fixture.h"
+#include "engine/loop/sequence_scheduler.h"
+#include "engine/scene/object_pool.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/template_registry.h"
+
+namespace {
+
+using Steps = std::vector<std::string>;
+
+// A controller that writes down the change steps it takes part in.
+class RecordingController : public SceneClass {
+public:
+    explicit RecordingController(Steps& steps) : steps_(steps) {}
+    void OnSceneHideStart() override { steps_.push_back("hide start"); }
+    void OnSceneHideEnd() override { steps_.push_back("hide end"); }
+    engine::Sequence OnSceneShow() override {
+        steps_.push_back("show");
+        co_await engine::NextFrame();
+    }
+
+private:
+    Steps& steps_;
+};
+
+// A pooled item of the game scene: says when the pool takes it back.
+class PooledItem : public engine::Component {
+public:
+    explicit PooledItem(Steps& steps) : steps_(steps) {}
+    void OnDeactivated() override { steps_.push_back("item despawned"); }
+
+private:
+    Steps& steps_;
+};
+
+class SceneFlow : public CoreFixture {
+protected:
+    SceneFlow() {
+        core::RegisterCoreScenes(engine->Scenes());
+        core::SetGameSceneContent({});
+        engine->Scenes().AddLoadedListener(
+            [this](engine::Scene& scene) { steps.push_back("loaded " + scene.Name()); });
+        engine->Scenes().AddUnloadedListener(
+            [this](engine::Scene& scene) { steps.push_back("unloaded " + scene.Name()); });
+        PopupManager::SetTraceHook([this](PopupTraceAction action, std::string_view type, std::string_view) {
+            steps.push_back(std::string(action == PopupTraceAction::Open ? "open " : "close ") +
+                            std::string(type));
+        });
+    }
+    ~SceneFlow() override {
+        PopupManager::SetTraceHook({});
+        core::SetGameSceneContent({});
+    }
+
+    SceneControlManager& Loader() { return *SceneControlManager::Instance(); }
+
+    // Starts the app and runs until the start-up chain has shown the game scene.
+    void StartApp() {
+        engine->Scenes().Load(core::FIRST_SCENE, engine::LoadMode::Immediate);
+        RunUntilShown(SceneType::Game);
+        steps.clear();
+    }
+    // Overlapping changes (the start-up chain) clear the loading flag early, so a change is done
+    // once no sequence runs any more.
+    bool Settled(SceneType type) {
+        return !Loader().IsLoadingScene && Loader().CurrentSceneType == type &&
+               engine->Sequences().RunningCount() == 0;
+    }
+    void RunUntilShown(SceneType type) {
+        engine->Frame();
+        for (int frame = 0; frame < 200 && !Settled(type); ++frame) engine->Frame();
+        ASSERT_FALSE(Loader().IsLoadingScene);
+        ASSERT_EQ(Loader().CurrentSceneType, type);
+    }
+    int LoadedCount(std::string_view name) const {
+        int count = 0;
+        for (int i = 0; i < engine->Scenes().SceneCount(); ++i) {
+            const engine::Scene& scene = engine->Scenes().SceneAt(i);
+            if (scene.Name() == name && !scene.IsUnloading()) ++count;
+        }
+        return count;
+    }
+
+    Steps steps;
+};
+
+TEST_F(SceneFlow, StartUpChainLoadsFirstLoadThenGameAndCountsOneGame) {
+    engine->Scenes().Load(core::FIRST_SCENE, engine::LoadMode::Immediate);
+    RunUntilShown(SceneType::Game);
+
+    EXPECT_EQ(steps, (Steps{"loaded FirstLoadTemplate", "loaded FirstLoad", "loaded Game"}));
+    EXPECT_EQ(Loader().CurrentSceneType, SceneType::Game);
+    ASSERT_NE(Loader().CurrentScene.Get(), nullptr);
+    EXPECT_NE(dynamic_cast<GameScene*>(Loader().CurrentScene.Get()), nullptr);
+    EXPECT_EQ(engine->TargetFrameRate(), 50);
+    EXPECT_EQ(GameManager::Instance()->GetGamePlayCount(), 1);
+    // The earlier scenes stay; only their controllers went.
+    EXPECT_EQ(LoadedCount("FirstLoadTemplate"), 1);
+    EXPECT_EQ(LoadedCount("FirstLoad"), 1);
+    EXPECT_EQ(engine->Scenes().FindObjectOfType<SceneFirstLoad>(true), nullptr);
+    EXPECT_EQ(engine->Scenes().FindObjectOfType<SceneFirstLoadTemplate>(true), nullptr);
+    EXPECT_NE(PopupManager::Existing(), nullptr);
+}
+
+TEST_F(SceneFlow, ReloadingGameClosesPopupsHidesDespawnsUnloadsAndCountsAgain) {
+    engine->Templates().Register("Item",
+                                 [this](engine::SceneObject& root) { root.AddComponent<PooledItem>(steps); });
+    core::SetGameSceneContent([this](engine::Scene&) { steps.push_back("game content built"); });
+    StartApp();
+
+    engine->Pool().Spawn("Item");
+    int closeActions = 0;
+    PopupManager& popups = *PopupManager::Instance();
+    ASSERT_NE(popups.Open(PopupType::PopupCommonInfo, true, [&] { ++closeActions; }), nullptr);
+    ASSERT_NE(popups.Open(PopupType::PopupCommonAlarm, true, [&] { ++closeActions; }), nullptr);
+    const SceneClass* oldController = Loader().CurrentScene.Get();
+    steps.clear();
+
+    Loader().LoadScene(SceneType::Game);
+    // Popups close at once, before the caller goes on: a popup opened right after the request
+    // (the rating request) stays over the new scene.
+    EXPECT_EQ(steps, (Steps{"close PopupCommonAlarm", "close PopupCommonInfo"}));
+    RunUntilShown(SceneType::Game);
+
+    EXPECT_EQ(steps, (Steps{"close PopupCommonAlarm", "close PopupCommonInfo", "item despawned",
+                            "unloaded Game", "game content built", "loaded Game"}));
+    EXPECT_EQ(closeActions, 0);
+    EXPECT_FALSE(popups.IsOpenPopupNow());
+    EXPECT_EQ(LoadedCount("Game"), 1);
+    SceneClass* controller = Loader().CurrentScene.Get();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_NE(controller, oldController);
+    EXPECT_EQ(Loader().dicAllSceneClass.at(SceneType::Game).Get(), controller);
+    EXPECT_EQ(GameManager::Instance()->GetGamePlayCount(), 2);
+}
+
+TEST_F(SceneFlow, LeavingAControllerRunsHideStepsBeforeTheNewSceneIsShown) {
+    StartApp();
+    engine->Scenes().Register("Lobby", [this](engine::Scene& scene) {
+        scene.CreateObject("Lobby").AddComponent<RecordingController>(steps);
+    });
+    Loader().LoadScene(SceneType::Lobby);
+    RunUntilShown(SceneType::Lobby);
+    EXPECT_EQ(steps, (Steps{"loaded Lobby", "show"}));
+    EXPECT_EQ(Loader().CurrentSceneType, SceneType::Lobby);
+
+    steps.clear();
+    Loader().LoadScene(SceneType::Game);
+    RunUntilShown(SceneType::Game);
+    EXPECT_EQ(steps, (Steps{"hide start", "hide end", "unloaded Game", "loaded Game"}));
+    EXPECT_EQ(Loader().dicAllSceneClass.count(SceneType::Lobby), 0u);
+}
+
+TEST_F(SceneFlow, LeavingFirstLoadClosesNoPopupAndSkipsHideStart) {
+    StartApp();
+    Steps controllerSteps;
+    auto& controller =
+        engine->Scenes().KeepAlive().CreateObject("Old").AddComponent<RecordingController>(controllerSteps);
+    Loader().CurrentSceneType = SceneType::FirstLoad;
+    ASSERT_NE(PopupManager::Instance()->Open(PopupType::Test1, true), nullptr);
+    const engine::Handle<engine::SceneObject> oldObject = controller.Object().GetHandle();
+
+    Loader().LoadScene(SceneType::Game);
+    RunUntilShown(SceneType::Game);
+
+    EXPECT_EQ(controllerSteps, (Steps{"hide end"}));
+    EXPECT_FALSE(oldObject.IsAlive());
+    EXPECT_TRUE(PopupManager::Instance()->IsOpendPopupObject(PopupType::Test1));
+}
+
+TEST_F(SceneFlow, KeptControllerIsReactivatedInsteadOfLoadingItsSceneAgain) {
+    StartApp();
+    engine->Scenes().Register("Lobby", [this](engine::Scene& scene) {
+        scene.CreateObject("Lobby").AddComponent<RecordingController>(steps).DontDestroyAtSceneChange = true;
+    });
+    Loader().LoadScene(SceneType::Lobby);
+    RunUntilShown(SceneType::Lobby);
+    SceneClass* lobby = Loader().CurrentScene.Get();
+    Loader().LoadScene(SceneType::Game);
+    RunUntilShown(SceneType::Game);
+    EXPECT_FALSE(lobby->Object().ActiveSelf());
+
+    steps.clear();
+    Loader().LoadScene(SceneType::Lobby);
+    RunUntilShown(SceneType::Lobby);
+    EXPECT_EQ(steps, (Steps{"show"}));
+    EXPECT_EQ(Loader().CurrentScene.Get(), lobby);
+    EXPECT_TRUE(lobby->Object().ActiveSelf());
+    EXPECT_EQ(LoadedCount("Lobby"), 1);
+}
+
+TEST_F(SceneFlow, ColourFadeTakesBothFadeTimesAndLeavesTheLoadingScreenOff) {
+    StartApp();
+    UISceneLoading* loading = Loader().sceneChangeLoading.Get();
+    ASSERT_NE(loading, nullptr);
+
+    const double start = engine->Time();
+    Loader().LoadScene(SceneType::Game, SceneChangeEffect::Color, glm::vec4(0.0f));
+    RunUntilShown(SceneType::Game);
+
+    EXPECT_GE(engine->Time() - start, 0.6 + 0.8);
+    EXPECT_FALSE(loading->Object().ActiveSelf());
+    EXPECT_EQ(loading->CurFadeState, FadeState::None);
+    // The transparent black every caller passes is made opaque.
+    ASSERT_NE(loading->ImageColorFade.Get(), nullptr);
+    EXPECT_EQ(loading->ImageColorFade.Get()->Color(), glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+}
+
+TEST_F(SceneFlow, UiInputIsOffWhileTheChangeRunsAndOnAfterwards) {
+    StartApp();
+    std::vector<bool> switches;
+    core::Services().uiInput = {[] { return true; }, [&](bool enabled) { switches.push_back(enabled); }};
+    Loader().LoadScene(SceneType::Game);
+    EXPECT_EQ(switches, (std::vector<bool>{false}));
+    RunUntilShown(SceneType::Game);
+    EXPECT_EQ(switches, (std::vector<bool>{false, true}));
+}
+
+}  // namespace
