@@ -10,7 +10,7 @@ namespace runner::shop {
 
 // What the shop asks of the rest of the game without holding its objects: the ad network, the
 // popup manager and the flying jewel icons. The app connects them at start-up; every hook may be
-// left empty (no video, nothing flies, closing only deactivates the shop).
+// left empty (no video, a zero banner, nothing flies).
 struct ShopServices {
     // Whether a rewarded video is ready to be offered.
     std::function<bool()> isRewardAvailable;
@@ -20,8 +20,6 @@ struct ShopServices {
     std::function<float()> bannerHeight;
     // Sends a spawned "JewelEffect" flying to the counter; returns the flight time in seconds.
     std::function<float(engine::SceneObject& jewelEffect, engine::SceneObject& counter)> flyJewel;
-    // Closes the shop as a popup (the popup manager's Close for the top popup).
-    std::function<void(engine::SceneObject& shop)> closePopup;
 };
 
 ShopServices& Services();

@@ -81,14 +81,10 @@ engine::Sequence SkinUI::OpenElastic() {
     ui::TweenAnchoredAxis(Object(), 1, 0.0f, 0.05f, engine::Ease::OutQuad);
 }
 
-void SkinUI::Open(int popupType, Action actionEvent, Action actionNegativeEvent, Action actionCloseEvent,
-                  bool holdEventOK, bool holdEventNegative) {
-    popupType_ = popupType;
-    eventOK_ = std::move(actionEvent);
-    eventNegative_ = std::move(actionNegativeEvent);
-    eventClose_ = std::move(actionCloseEvent);
-    holdEventOK_ = holdEventOK;
-    holdEventNegative_ = holdEventNegative;
+void SkinUI::Open(PopupType popupType, Action actionEvent, Action actionNegativeEvent, Action actionCloseEvent,
+                  bool holdOK, bool holdNegative) {
+    Popup::Open(popupType, std::move(actionEvent), std::move(actionNegativeEvent), std::move(actionCloseEvent),
+                holdOK, holdNegative);
     GameSound::Play(SOUND_TYPE::POPUP_OPEN);
     if (!subscribedToPages_) {
         EventManager::Subscribe(EVENT_TYPE::SET_PAGE, *this, &SkinUI::OnSetPage);
@@ -272,15 +268,11 @@ void SkinUI::OnEventClose() {
     if (giveBackCounter_) giveBackCounter_();
     moneyUI.Reset();
     giveBackCounter_ = nullptr;
-    if (Services().closePopup) {
-        Services().closePopup(Object());
-    } else {
-        Object().SetActive(false);
-    }
+    // Closing destroys the shop at the end of the phase, so this object is still whole below.
+    Popup::OnEventClose();
     GameSound::Play(SOUND_TYPE::POPUP_CLOSE);
     if (subscribedToPages_) EventManager::Unsubscribe(EVENT_TYPE::SET_PAGE, *this, &SkinUI::OnSetPage);
     subscribedToPages_ = false;
-    if (eventClose_) eventClose_();
 }
 
 }  // namespace runner::shop

@@ -9,6 +9,7 @@
 
 #include "core/events/event_payload.h"
 #include "core/events/event_type.h"
+#include "core/popup/popup.h"
 #include "engine/loop/sequence.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
@@ -25,11 +26,8 @@ class SkinSlot;
 // The skin shop popup: two pages of nine live characters, a buy button that spends the page's
 // price on a roulette over the page's unowned skins, and a video button that pays bonus jewels.
 // Owned skins are chosen by a tap on their cell.
-class SkinUI : public engine::Component {
+class SkinUI : public PopupCommon {
 public:
-    // The popup type it is opened as (the popup manager's "Skin").
-    static constexpr int POPUP_TYPE_SKIN = 5;
-    using Action = std::function<void()>;
 
     std::array<float, 2> skinPrice{0.0f, 0.0f};
     std::vector<engine::Handle<SkinSlot>> skinSlots;
@@ -44,11 +42,12 @@ public:
     engine::Handle<engine::Component> moneyUI;
     glm::vec2 mup{0.0f};
 
-    void Open(int popupType, Action actionEvent, Action actionNegativeEvent, Action actionCloseEvent,
-              bool holdEventOK, bool holdEventNegative);
+    void Open(PopupType popupType, Action actionEvent, Action actionNegativeEvent, Action actionCloseEvent,
+              bool holdOK, bool holdNegative) override;
     void OnEventBuySkin();
     void OnEventWatchAd();
-    void OnEventClose();
+    // Nothing while the roulette runs.
+    void OnEventClose() override;
     // The unowned skins of the current page in slot order; nothing when all are owned.
     std::optional<std::vector<int>> isBuyable() const;
     // The counter borrowed for the shop's life; giveBack returns it to the overlay on close.
@@ -60,7 +59,6 @@ public:
     float CurrentPrice() const;
     bool IsRouletteRunning() const { return rouletteRunning_; }
     bool IsBound() const { return moneyUI.IsAlive(); }
-    int PopupType() const { return popupType_; }
 
     void OnCreated() override;
     void OnFirstActive() override;
@@ -77,12 +75,6 @@ private:
     void SetInteractable(bool value);
     int CurrentPage() const;
 
-    int popupType_ = -1;
-    Action eventOK_;
-    Action eventNegative_;
-    Action eventClose_;
-    bool holdEventOK_ = false;
-    bool holdEventNegative_ = false;
     Action giveBackCounter_;
     bool subscribedToPages_ = false;
     bool rouletteRunning_ = false;
