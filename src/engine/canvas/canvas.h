@@ -4,6 +4,7 @@
 
 #include "engine/scene/component.h"
 #include "engine/ui/canvas_scaler.h"
+#include "engine/world/world_context.h"
 
 namespace engine {
 
@@ -12,7 +13,8 @@ class UiContext;
 // The root of a screen-space UI tree. Its rectangle is the whole screen in canvas units, scaled from
 // a 1080 x 1920 portrait reference matching width; everything below with a RectTransform is laid
 // out in it, drawn in sibling order and hit front to back. Higher sort orders draw later and take
-// touches first (the popup canvas above the game's).
+// touches first (the popup canvas above the game's). 3D objects below it are left out of the world
+// pass and drawn in the canvas's own model pass.
 class Canvas : public Component {
 public:
     int sortOrder = 0;
@@ -34,6 +36,8 @@ public:
 
 private:
     UiContext* context_ = nullptr;
+    WorldMembership world_;
+    bool excludedFromWorld_ = false;
     uint64_t activationSerial_ = 0;
 };
 

@@ -14,7 +14,7 @@ namespace engine {
 
 class Engine;
 class UiContext;
-struct UiTree;
+class WorldRenderStage;
 
 // Draws the UI after the world: every active canvas through Canvas2D into canvas passes, 3D objects
 // placed under a canvas into canvas model passes at their place in the draw order, and, while some
@@ -36,11 +36,14 @@ public:
     // recordings live until the next call.
     void AppendPasses(FrameDescription& frame, glm::ivec2 viewport);
 
+    // Appends the UI after the world pass of `world` on every frame it renders, until disconnected
+    // or destroyed (destroy this stage before the world's stages).
+    void ConnectTo(WorldRenderStage& world);
+    void Disconnect();
+
     int LastQuadCount() const { return lastQuads_; }
 
 private:
-    struct Recording;
-
     Canvas2D& NextCanvas(glm::vec2 canvasSize, float pixelsPerUnit);
     DrawList& NextDrawList();
 
@@ -53,6 +56,12 @@ private:
     std::size_t canvasesUsed_ = 0;
     std::size_t drawListsUsed_ = 0;
     int lastQuads_ = 0;
+    WorldRenderStage* world_ = nullptr;
+    int providerId_ = 0;
 };
+
+// Makes the canvas stage and connects it to the world's render stage: the app's one call.
+[[nodiscard]] std::unique_ptr<CanvasRenderStage> InstallCanvasStage(Engine& engine, WorldRenderStage& world,
+                                                                    std::shared_ptr<TextCache> text);
 
 }  // namespace engine

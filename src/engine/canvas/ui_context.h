@@ -52,7 +52,7 @@ public:
     const UiSprites& Sprites();
 
 private:
-    explicit UiContext(Engine& engine) : engine_(engine) {}
+    explicit UiContext(Engine& engine);
 
     Engine& engine_;
     int users_ = 0;

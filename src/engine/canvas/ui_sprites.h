@@ -13,9 +13,10 @@ namespace engine {
 
 // The game's UI sprites, all made in code: the renderer's icon atlas ("jewel", "star", "question",
 // "play", "check", "lock", ...) plus icons it lacks, drawn the same way into a second distance-field
-// atlas: "video" (a film camera with a play mark), "rays" (a burst behind rewards), "dot", "close"
-// (the cross of a popup's close button), "coin", "trophy"; and shapes: "panel" (a rounded
-// rectangle), "pill", "circle_shape", "shadow".
+// picture: "video" (a film camera, on buttons that play a rewarded video) and "rays" (a burst behind
+// rewards); the names "close" (the cross of a popup's close button) and "dot" (a round dot) for
+// atlas icons; and shapes drawn exactly at any size: "panel" (a rounded rectangle), "pill" and
+// "shadow".
 class UiSprites {
 public:
     explicit UiSprites(std::shared_ptr<const SpriteAtlas> atlas = nullptr);
