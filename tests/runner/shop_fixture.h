@@ -9,9 +9,16 @@
 #include "core/events/event_manager.h"
 #include "core/game/game_manager.h"
 #include "core/platform/core_services.h"
+#include "core/popup/popup_manager.h"
+#include "core/popup/popup_templates.h"
+#include "core/ui/overlays.h"
 #include "engine/loop/engine.h"
+#include "engine/scene/lifecycle.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
+#include "runner/character_skins.h"
 #include "runner/shop/pagination_ui.h"
+#include "runner/shop/shop_layout.h"
 #include "runner/shop/shop_rules.h"
 #include "runner/shop/shop_services.h"
 #include "runner/shop/skin_slot.h"
@@ -44,8 +51,8 @@ private:
     }
 };
 
-// A headless engine with fresh progress and a bare shop: the strip, eighteen cells without
-// characters, and the two buttons. The canvas drawing is not involved.
+// A headless engine with fresh progress, the popup manager as the first scene sets it up and the
+// shop's popup template with the eighteen characters. Nothing is drawn.
 class ShopFixture : public ::testing::Test {
 public:
     ShopFixture() {
@@ -54,7 +61,20 @@ public:
         runner::shop::Services() = {};
         runner::shop::Services().isRewardAvailable = [this] { return videoReady; };
         engine = std::make_unique<engine::Engine>();
+        runner::RegisterCharacterTemplates(engine->Templates());
+        runner::shop::RegisterSkinShopTemplate(engine->Templates());
+        core::RegisterPopupTemplates(engine->Templates());
+        engine::Scene& scene = engine->Scenes().KeepAlive();
+        engine->GetLifecycle().BeginConstruction();
+        overlays = core::BuildOverlays(scene);
+        auto& manager = scene.CreateObject("PopupManager").AddComponent<PopupManager>();
+        manager.PrefabPopupList = core::POPUP_LIST_TEMPLATE;
+        manager.ParentPopupGroup = overlays.popupGroup;
+        manager.ObjBackBlocking = overlays.backBlocker;
+        manager.EventTriggerBackBlocking = overlays.backBlockerTrigger;
+        engine->GetLifecycle().EndConstruction();
         log = &engine->CreateObject("log").AddComponent<ShopEventLog>();
+        engine->Frame();
     }
     ~ShopFixture() override {
         engine.reset();
@@ -68,25 +88,13 @@ public:
         for (int skin = page * 9; skin < page * 9 + 9; ++skin) Game().AddSkin(skin);
     }
 
-    // Builds and opens the shop as the popup manager would.
+    // Opens the shop as the overlay's skin button does.
     runner::shop::SkinUI& OpenShop() {
-        engine::SceneObject& root = engine->CreateObject("SkinUI");
-        root.SetActive(false);
-        engine::SceneObject& strip = root.CreateChild("PageStrip");
-        auto& pagination = strip.AddComponent<runner::shop::PaginationUI>();
-        pagination.width = 900.0f;
-        for (int i = 0; i < runner::shop::SLOT_COUNT; ++i) {
-            strip.CreateChild("SkinSlot" + std::to_string(i)).AddComponent<runner::shop::SkinSlot>();
-        }
-        engine::SceneObject& buy = root.CreateChild("BuyButton");
-        engine::SceneObject& reward = root.CreateChild("WatchAdButton");
-        auto& shop = root.AddComponent<runner::shop::SkinUI>();
-        shop.buyButton = buy.GetHandle();
-        shop.rewardButton = reward.GetHandle();
-        root.SetActive(true);
-        shop.Open(runner::shop::SkinUI::POPUP_TYPE_SKIN, nullptr, nullptr, nullptr, false, false);
+        Popup* popup = PopupManager::Instance()->OpenCommonPopup(PopupType::Skin, "Skin", "select");
+        auto* shop = dynamic_cast<runner::shop::SkinUI*>(popup);
+        EXPECT_NE(shop, nullptr);
         engine->Frame();
-        return shop;
+        return *shop;
     }
 
     runner::shop::SkinSlot& Slot(runner::shop::SkinUI& shop, int index) {
@@ -95,5 +103,6 @@ public:
 
     bool videoReady = false;
     std::unique_ptr<engine::Engine> engine;
+    core::OverlayObjects overlays;
     ShopEventLog* log = nullptr;
 };

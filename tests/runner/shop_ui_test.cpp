@@ -1,5 +1,8 @@
 #include <algorithm>
 
+#include "engine/canvas/rect_transform.h"
+#include "engine/canvas/ui_object.h"
+
 #include "shop_fixture.h"
 
 using runner::shop::SkinUI;
@@ -32,6 +35,8 @@ TEST_F(ShopFixture, BuyButtonFollowsThePageAndRewardButtonTheVideo) {
     EXPECT_EQ(log->pages.back(), 1) << "the page write clamps";
 
     videoReady = true;
+    shop.OnEventClose();
+    engine->Frame();
     SkinUI& second = OpenShop();
     EXPECT_TRUE(second.rewardButton.Get()->ActiveSelf());
 }
@@ -57,7 +62,7 @@ TEST_F(ShopFixture, BuyIsRefusedShortOfThePriceAndEqualJewelsSuffice) {
     shop.OnEventClose();
     EXPECT_EQ(log->events.size(), before) << "buying and closing do nothing while it spins";
     EXPECT_EQ(log->Count(EVENT_TYPE::ON_CLOSE_SKIN_UI), 0);
-    EXPECT_TRUE(shop.Object().ActiveSelf());
+    EXPECT_TRUE(PopupManager::Instance()->IsOpendPopupObject(PopupType::Skin));
 
     engine->RunFrames(150);
     EXPECT_FALSE(shop.IsRouletteRunning());
@@ -117,7 +122,8 @@ TEST_F(ShopFixture, CloseGivesTheCounterBackAndStopsListeningToPages) {
     shop.OnEventClose();
     EXPECT_TRUE(given);
     EXPECT_EQ(log->Count(EVENT_TYPE::ON_CLOSE_SKIN_UI), 1);
-    EXPECT_FALSE(shop.Object().ActiveSelf());
+    EXPECT_FALSE(PopupManager::Instance()->IsOpenPopupNow());
+    EXPECT_TRUE(shop.Object().IsDestroying());
     const auto* listeners = EventManager::Instance()->ListenersOf(EVENT_TYPE::SET_PAGE);
     const bool stillListening =
         listeners != nullptr &&
@@ -159,4 +165,49 @@ TEST_F(ShopFixture, TapOnAnOwnedCellChoosesItAndAnUnownedOneDoesNothing) {
     EXPECT_EQ(Slot(shop, 3).Tint(), Slot(shop, 3).selectedOutlineColor);
     EXPECT_EQ(Slot(shop, 0).Tint(), Slot(shop, 0).activedImageColor) << "every cell refreshes on CHANGE_SKIN";
     EXPECT_EQ(Slot(shop, 3).GetTransform().LocalScale(), glm::vec3(1.0f));
+}
+
+TEST_F(ShopFixture, StripFollowsTheFingerAndSettlesOnAPage) {
+    SkinUI& shop = OpenShop();
+    runner::shop::PaginationUI& strip = *shop.pagination.Get();
+    auto stripX = [&] { return engine::RectOf(strip.Object()).AnchoredPosition().x; };
+    auto swipe = [&](float fromX, float toX, float lastDelta) {
+        engine::PointerEventData event;
+        event.position = {fromX, 900.0f};
+        strip.OnBeginDrag(event);
+        event.position = {toX, 900.0f};
+        strip.OnDrag(event);
+        event.delta = {lastDelta, 0.0f};
+        strip.OnEndDrag(event);
+    };
+    const float third = strip.width / 3.0f;
+
+    engine::PointerEventData event;
+    event.position = {800.0f, 900.0f};
+    strip.OnBeginDrag(event);
+    event.position = {700.0f, 900.0f};
+    strip.OnDrag(event);
+    EXPECT_FLOAT_EQ(stripX(), -100.0f) << "follows the finger";
+    event.position = {800.0f - third, 900.0f};
+    strip.OnDrag(event);
+    event.delta = {-2.0f, 0.0f};
+    strip.OnEndDrag(event);
+    engine->RunFrames(30);
+    EXPECT_EQ(strip.page(), 0) << "a third of a page, ending slowly, springs back";
+    EXPECT_NEAR(stripX(), 0.0f, 0.01f);
+
+    swipe(800.0f, 760.0f, -15.0f);
+    engine->RunFrames(30);
+    EXPECT_EQ(strip.page(), 1) << "a short fast flick turns the page";
+    EXPECT_NEAR(stripX(), -strip.width, 0.01f);
+
+    swipe(300.0f, 300.0f - third - 50.0f, 0.0f);
+    engine->RunFrames(30);
+    EXPECT_EQ(strip.page(), 1) << "past the last page it springs back";
+    EXPECT_NEAR(stripX(), -strip.width, 0.01f);
+
+    strip.interactable = false;
+    swipe(300.0f, 900.0f, 20.0f);
+    EXPECT_EQ(strip.page(), 1) << "swipes are ignored while the roulette runs";
+    EXPECT_NEAR(stripX(), -strip.width, 0.01f);
 }

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/canvas/ui_button.h"
+#include "engine/canvas/ui_image.h"
+#include "engine/canvas/ui_label.h"
 #include "engine/loop/engine.h"
 #include "engine/scene/scene_object.h"
 #include "runner/ui_tweens/button_active_gameobject.h"
 #include "runner/ui_tweens/rotator.h"
+#include "runner/ui_tweens/ui_blink.h"
 #include "runner/ui_tweens/ui_gradient.h"
 #include "runner/ui_tweens/ui_scale_pop.h"
 #include "runner/ui_tweens/ui_show.h"
@@ -153,4 +157,43 @@ TEST(UIGradient, BlendsAlongTheAngle) {
     corners = gradient.Corners({200.0f, 100.0f});
     EXPECT_NEAR(corners[0].r, 1.0f, 1e-5f);  // bottom
     EXPECT_NEAR(corners[1].b, 1.0f, 1e-5f);  // top
+}
+
+TEST_F(UiTweenFixture, BlinkWithoutDelayRepeatsEveryDuration) {
+    object.SetActive(false);
+    auto& image = object.AddComponent<engine::UiImage>();
+    auto& label = object.AddComponent<engine::UiLabel>();
+    auto& blink = object.AddComponent<UIBlink>();
+    blink.delay = 0.0f;
+    blink.duration = 0.4f;
+    object.SetActive(true);
+    std::vector<double> darkTimes;
+    bool wasDark = false;
+    for (int i = 0; i < 100; ++i) {
+        engine.Frame();
+        const bool dark = image.Alpha() < 1e-3f;
+        if (dark && !wasDark) darkTimes.push_back(engine.Time());
+        wasDark = dark;
+        EXPECT_FLOAT_EQ(label.Alpha(), image.Alpha());
+    }
+    ASSERT_GE(darkTimes.size(), 3u);
+    EXPECT_NEAR(darkTimes[1] - darkTimes[0], 0.4, 0.021);
+    EXPECT_NEAR(darkTimes[2] - darkTimes[1], 0.4, 0.021);
+}
+
+TEST_F(UiTweenFixture, ShowFadesItsGraphicsInAndUnlocksItsButtonAtTheEnd) {
+    object.SetActive(false);
+    auto& button = object.AddComponent<engine::UiButton>();
+    engine::SceneObject& child = object.CreateChild("label");
+    auto& label = child.AddComponent<engine::UiLabel>();
+    auto& show = object.AddComponent<UIShow>();
+    show.duration = 0.3f;
+    object.SetActive(true);
+    EXPECT_FLOAT_EQ(label.Alpha(), 0.0f);
+    EXPECT_FALSE(button.Interactable());
+    engine.RunFrames(8);
+    EXPECT_FALSE(button.Interactable()) << "locked until it has settled";
+    engine.RunFrames(20);
+    EXPECT_FLOAT_EQ(label.Alpha(), 1.0f);
+    EXPECT_TRUE(button.Interactable());
 }

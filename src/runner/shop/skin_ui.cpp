@@ -1,6 +1,7 @@
 #include "runner/shop/skin_ui.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "core/events/event_manager.h"
 #include "core/game/game_manager.h"
@@ -81,10 +82,10 @@ engine::Sequence SkinUI::OpenElastic() {
     ui::TweenAnchoredAxis(Object(), 1, 0.0f, 0.05f, engine::Ease::OutQuad);
 }
 
-void SkinUI::Open(PopupType popupType, Action actionEvent, Action actionNegativeEvent, Action actionCloseEvent,
-                  bool holdOK, bool holdNegative) {
-    Popup::Open(popupType, std::move(actionEvent), std::move(actionNegativeEvent), std::move(actionCloseEvent),
-                holdOK, holdNegative);
+void SkinUI::Open(PopupType popupType, Action actionEvent, Action actionNegativeEvent,
+                  Action actionCloseEvent, bool holdOK, bool holdNegative) {
+    Popup::Open(popupType, std::move(actionEvent), std::move(actionNegativeEvent),
+                std::move(actionCloseEvent), holdOK, holdNegative);
     GameSound::Play(SOUND_TYPE::POPUP_OPEN);
     if (!subscribedToPages_) {
         EventManager::Subscribe(EVENT_TYPE::SET_PAGE, *this, &SkinUI::OnSetPage);
@@ -92,6 +93,14 @@ void SkinUI::Open(PopupType popupType, Action actionEvent, Action actionNegative
     }
     SetInteractable(true);
     if (PaginationUI* strip = pagination.Get()) strip->SetPage(0);
+}
+
+void SkinUI::OnTextsChanged() {
+    engine::SceneObject* label = titleLabel.Get();
+    if (label == nullptr || TextTitle.empty()) return;
+    std::string shown = TextTitle;
+    for (char& c : shown) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    ui::SetLabelText(*label, shown);
 }
 
 void SkinUI::Bind(engine::Component& counter, Action giveBack) {

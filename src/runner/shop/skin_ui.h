@@ -28,7 +28,6 @@ class SkinSlot;
 // Owned skins are chosen by a tap on their cell.
 class SkinUI : public PopupCommon {
 public:
-
     std::array<float, 2> skinPrice{0.0f, 0.0f};
     std::vector<engine::Handle<SkinSlot>> skinSlots;
     engine::Handle<PaginationUI> pagination;
@@ -38,6 +37,8 @@ public:
     engine::Handle<engine::SceneObject> buyButtonText;
     engine::Handle<engine::SceneObject> rewardButton;
     engine::Handle<engine::SceneObject> rewardButtonText;
+    // Shows the popup's title.
+    engine::Handle<engine::SceneObject> titleLabel;
     // The jewel counter borrowed from the overlay while the shop is open, and where it is held.
     engine::Handle<engine::Component> moneyUI;
     glm::vec2 mup{0.0f};
@@ -68,6 +69,9 @@ public:
     // The roulette over the current page's unowned cells, stopping on targetIndex (which the
     // player owns from its first step on).
     engine::Sequence Circulate(int targetIndex);
+
+protected:
+    void OnTextsChanged() override;
 
 private:
     engine::Sequence OpenElastic();

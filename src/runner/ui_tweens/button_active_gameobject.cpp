@@ -13,22 +13,14 @@ void ButtonActiveGameobject::ApplyState(engine::ButtonState state) {
 }
 
 void ButtonActiveGameobject::OnFirstActive() {
-    engine::Component* button = FindButton(Object());
-    engine::ButtonModel* model = button != nullptr ? ButtonModelOf(*button) : nullptr;
-    if (model == nullptr) return;
-    model->transition = engine::ButtonTransition::None;
-    button_ = button->GetHandle();
-    const engine::Handle<ButtonActiveGameobject> self(*this);
-    subscription_ = model->onStateChanged.Add([self](engine::ButtonState, engine::ButtonState state, bool) {
-        if (ButtonActiveGameobject* alive = self.Get()) alive->ApplyState(state);
-    });
-    ApplyState(model->State());
+    SwitchOffButtonTransition(Object());
 }
 
-void ButtonActiveGameobject::OnDestroyed() {
-    engine::Component* button = button_.Get();
-    engine::ButtonModel* model = button != nullptr ? ButtonModelOf(*button) : nullptr;
-    if (model != nullptr && subscription_ != 0) model->onStateChanged.Remove(subscription_);
+void ButtonActiveGameobject::OnFrame() {
+    const std::optional<engine::ButtonState> state = GetButtonState(Object());
+    if (!state || state == shown_) return;
+    shown_ = state;
+    ApplyState(*state);
 }
 
 }  // namespace runner::ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 #include "engine/ui/button_model.h"
@@ -21,11 +23,11 @@ public:
     void ApplyState(engine::ButtonState state);
 
     void OnFirstActive() override;
-    void OnDestroyed() override;
+    // Follows the button on its object through every state change.
+    void OnFrame() override;
 
 private:
-    engine::Handle<engine::Component> button_;
-    engine::CallbackList<engine::ButtonState, engine::ButtonState, bool>::Id subscription_ = 0;
+    std::optional<engine::ButtonState> shown_;
 };
 
 }  // namespace runner::ui

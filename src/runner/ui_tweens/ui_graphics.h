@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,10 @@ engine::TweenHandle FadeGraphic(engine::Component& graphic, float alpha, float d
 // Whether the object carries a button; SetButtonInteractable does nothing without one.
 bool HasButton(const engine::SceneObject& object);
 void SetButtonInteractable(engine::SceneObject& object, bool interactable);
-// The button component on the object, and the state machine inside it.
-engine::Component* FindButton(engine::SceneObject& object);
-engine::ButtonModel* ButtonModelOf(engine::Component& button);
+// The state of the object's button; nothing without one.
+std::optional<engine::ButtonState> GetButtonState(const engine::SceneObject& object);
+// The button keeps its graphic's own colour in every state.
+void SwitchOffButtonTransition(engine::SceneObject& object);
 // The object's UI rectangle position and its canvas scaler's width-or-height match.
 glm::vec2 GetAnchoredPosition(const engine::SceneObject& object);
 void SetAnchoredPosition(engine::SceneObject& object, glm::vec2 position);
