@@ -147,6 +147,14 @@ TEST_F(ShopFixture, WatchedVideoPaysTheBonusAndASkippedOneNothing) {
     EXPECT_EQ(Game().GetMoney(), 50);
     EXPECT_EQ(log->Count(EVENT_TYPE::FB_EVENT_REWARD), 1);
     EXPECT_EQ(core::Services().preferences->GetString("key_ad_watch_log_rewarded"), "YES");
+
+    // A video that ends after the shop has gone still pays.
+    shop.OnEventWatchAd();
+    shop.OnEventClose();
+    engine->Frame();
+    pending(true);
+    EXPECT_EQ(Game().GetMoney(), 100);
+    EXPECT_EQ(log->Count(EVENT_TYPE::FB_EVENT_REWARD), 2);
 }
 
 TEST_F(ShopFixture, TapOnAnOwnedCellChoosesItAndAnUnownedOneDoesNothing) {

@@ -185,6 +185,7 @@ engine::Sequence SkinUI::Circulate(int targetIndex) {
         list.push_back(handle);
     }
     game->AddSkin(targetIndex);
+    lastWonSkin_ = targetIndex;
     EventManager::Raise(EVENT_TYPE::SKIN_UNLOCK, this);
 
     SkinSlot* previous = nullptr;
@@ -215,15 +216,20 @@ void SkinUI::OnEventWatchAd() {
     if (!Services().showRewardAVIAd) return;
     const engine::Handle<SkinUI> self(*this);
     Services().showRewardAVIAd([self](bool rewarded) {
+        if (!rewarded) return;
+        // A video watched to the end is paid even if the shop went away meanwhile; only the
+        // flying jewels and the burst need the shop.
         SkinUI* shop = self.Get();
-        if (!rewarded || shop == nullptr) return;
         core::Services().preferences->SetString(AdWatchLog::KEY, AdWatchLog::YES);
-        if (engine::Component* counter = shop->moneyUI.Get()) shop->StartEffect(counter->Object(), 20);
-        shop->CreateEffectExplosion();
+        if (shop != nullptr) {
+            if (engine::Component* counter = shop->moneyUI.Get()) shop->StartEffect(counter->Object(), 20);
+            shop->CreateEffectExplosion();
+        }
         GameManager* game = GameManager::Instance();
         game->AddMoney(static_cast<int>(game->GetCommonValue("adRewardAmount")));
         EventManager::Raise(EVENT_TYPE::FB_EVENT_REWARD, shop, "Bonus Jewel");
         EventManager::Raise(EVENT_TYPE::UPDATE_MONEY_UI, shop);
+        if (shop == nullptr) return;
         if (PaginationUI* strip = shop->pagination.Get()) strip->SetPage(strip->page());
     });
 }

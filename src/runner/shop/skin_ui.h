@@ -59,6 +59,8 @@ public:
 
     float CurrentPrice() const;
     bool IsRouletteRunning() const { return rouletteRunning_; }
+    // The skin the last roulette gave (-1 before any): the cell a player taps to wear it.
+    int LastWonSkin() const { return lastWonSkin_; }
     bool IsBound() const { return moneyUI.IsAlive(); }
 
     void OnCreated() override;
@@ -82,6 +84,7 @@ private:
     Action giveBackCounter_;
     bool subscribedToPages_ = false;
     bool rouletteRunning_ = false;
+    int lastWonSkin_ = -1;
 };
 
 }  // namespace runner::shop

@@ -1,11 +1,14 @@
 #include "runner/ui_tweens/support_notch_screen.h"
 
+#include "core/ui/ui_manager.h"
 #include "runner/ui_tweens/ui_graphics.h"
 
 namespace runner::ui {
 
 bool IsNotchScreen() {
-    return false;
+    // Existing, not Instance: a layout should not start the UI manager (and its SDKs) by itself.
+    const UIManager* manager = UIManager::Existing();
+    return manager != nullptr && manager->IsNotchScreen();
 }
 
 void SupportNotchScreenAnchoredPosition::OnFirstActive() {

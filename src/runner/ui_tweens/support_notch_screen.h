@@ -6,7 +6,8 @@
 
 namespace runner::ui {
 
-// Whether the screen has a notch or cut-out to keep clear of. No device reports one yet.
+// Whether the screen has a notch to keep clear of, as the UI manager reports it (no device does
+// yet); without a UI manager there is none.
 bool IsNotchScreen();
 
 // Moves a UI element down out of a notch: records where it sat, and on a notched screen puts it
