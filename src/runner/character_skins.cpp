@@ -120,8 +120,7 @@ void Mochi(LookBuilder& look, Character& c) {
 void Kitty(LookBuilder& look, Character& c) {
     CharacterKit& kit = look.Kit();
     Body(look, 0xFFB36B);
-    Band(look, 0xF0913F, 0.82f, 0.07f);
-    Band(look, 0xF0913F, 0.22f, 0.07f);
+    look.Part(kit.sphere, 0xFFF1E2, {0.0f, 0.4f, FACE - 0.06f}, {0.36f, 0.24f, 0.14f});
     Eyes(look, {.iris = 0x3C7A3A});
     Cheeks(look);
     look.Part(kit.sphere, 0xFF7F9B, {0.0f, 0.47f, FACE + 0.01f}, {0.07f, 0.05f, 0.04f});
@@ -186,7 +185,8 @@ void Panda(LookBuilder& look, Character& c) {
     Smile(look, 0.39f, 0.05f);
     Cheeks(look, 0xFFB3C1, 0.4f);
     Ears(look, 0x3A3440, 0x5C5366, false, 0.33f);
-    Band(look, 0x3A3440, 0.18f, 0.2f);
+    for (float side : {-1.0f, 1.0f})
+        look.Part(kit.sphere, 0x3A3440, {side * 0.28f, 0.06f, 0.22f}, {0.3f, 0.14f, 0.3f});
     c.projectionColor = engine::Rgba(0x8FE3C8);
     c.isTypeA = true;
 }
@@ -245,8 +245,8 @@ void Imp(LookBuilder& look, Character& c) {
     for (float side : {-1.0f, 1.0f}) {
         engine::SceneObject& horn =
             look.Accessory("horn", {side * 0.27f, 0.95f, 0.05f}, {0.0f, 0.0f, -side * 22.0f});
-        look.Part(kit.cone, 0xFFF1D6, {0.0f, 0.14f, 0.0f}, {0.16f, 0.3f, 0.16f}, {}, &horn);
-        look.Part(kit.cone, 0xFFF1D6, {side * -0.03f, 0.33f, 0.0f}, {0.08f, 0.14f, 0.08f},
+        look.Part(kit.cone, 0x5E3A9E, {0.0f, 0.14f, 0.0f}, {0.16f, 0.3f, 0.16f}, {}, &horn);
+        look.Part(kit.cone, 0x5E3A9E, {side * -0.03f, 0.33f, 0.0f}, {0.08f, 0.14f, 0.08f},
                   {0.0f, 0.0f, side * 25.0f}, &horn);
     }
     engine::SceneObject& tail = look.Accessory("tail", {0.0f, 0.25f, -0.5f}, {-30.0f, 0.0f, 0.0f});
@@ -272,6 +272,10 @@ void Unicorn(LookBuilder& look, Character& c) {
         look.Part(kit.sphere, mane[i],
                   {0.0f, 0.04f - 0.09f * static_cast<float>(i), -0.1f - 0.09f * static_cast<float>(i)},
                   vec3(0.24f - 0.02f * static_cast<float>(i)), {}, &hair);
+    for (int i = 0; i < 3; ++i)
+        look.Part(kit.sphere, mane[i],
+                  {0.2f * static_cast<float>(i - 1), 0.03f, 0.33f - 0.05f * std::abs(i - 1)},
+                  {0.2f, 0.15f, 0.18f}, {}, &hair);
     Ears(look, 0xFFF5FB, 0xFFC4E4, true, 0.32f);
     c.projectionColor = engine::Rgba(0xFF9FE5);
     c.isTypeA = true;
@@ -362,10 +366,10 @@ void Dino(LookBuilder& look, Character& c) {
     for (int i = 0; i < 4; ++i)
         look.Part(kit.pyramid, 0xFF9F5A,
                   {0.0f, 0.06f - 0.02f * static_cast<float>(i), 0.25f - 0.22f * static_cast<float>(i)},
-                  {0.05f, 0.2f - 0.02f * static_cast<float>(i), 0.18f}, {}, &spikes);
+                  {0.17f, 0.26f - 0.03f * static_cast<float>(i), 0.17f}, {}, &spikes);
     for (int i = 0; i < 3; ++i)
         look.Part(kit.pyramid, 0xFF9F5A, {0.0f, 0.75f - 0.2f * static_cast<float>(i), -0.56f},
-                  {0.05f, 0.16f, 0.14f}, {-90.0f, 0.0f, 0.0f});
+                  {0.14f, 0.16f, 0.14f}, {-90.0f, 0.0f, 0.0f});
     Tail(look, 0x6ED3A6, {0.16f, 0.22f, 0.16f}, 20.0f, 0.2f);
     c.projectionColor = engine::Rgba(0x5EE0A0);
 }
@@ -438,7 +442,6 @@ void King(LookBuilder& look, Character& c) {
         look.Part(kit.capsule, 0x5A3A2E, {side * 0.08f, 0.45f, FACE + 0.02f}, {0.06f, 0.05f, 0.04f},
                   {0.0f, 0.0f, 90.0f - side * 15.0f});
     Smile(look, 0.38f, 0.05f);
-    Band(look, 0xFFF1E0, 0.1f, 0.14f);
     engine::SceneObject& crown = look.Accessory("crown", {0.0f, 0.97f, 0.0f});
     look.Part(kit.cylinder, 0xFFC93C, {0.0f, 0.06f, 0.0f}, {0.66f, 0.12f, 0.66f}, {}, &crown, 0.8f);
     for (int i = 0; i < 6; ++i) {

@@ -9,11 +9,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/random.h"
-#include "track/ground_generator.h"
 #include "track/obstacle_table.h"
 #include "track/recording_track_layer.h"
-#include "track/stage_builder.h"
+#include "track/section_builder.h"
 #include "track/table_loader.h"
+#include "track/track_generator.h"
 #include "track/wall_fairness.h"
 
 namespace {
@@ -210,12 +210,12 @@ int RunLevelCheck(const std::filesystem::path& assetsDir, const LevelCheckOption
     for (int32_t level = options.first; level <= last; ++level) {
         engine::Random::Seed(options.seed + static_cast<uint64_t>(level));
         const Stage stage = StageForLevel(stageDB, level);
-        auto sections = StageBuilder::CreateSections(stage, common.groundInsertProp);
+        auto sections = SectionBuilder::CreateSections(stage, common.groundInsertProp);
         if (!sections) {
             out << "level " << level << ": " << sections.error() << "\n";
             return 1;
         }
-        GroundGenerator generator(common.jewelProp);
+        TrackGenerator generator(common.jewelProp);
         RecordingTrackLayer layer;
         generator.GenerateGrounds(*sections, level, tables, layer);
         const LevelRow row = Summarise(layer.Plan(), *sections, level, tables, verdicts);

@@ -1,34 +1,27 @@
 #pragma once
 
-#include <glm/gtc/quaternion.hpp>
-#include <glm/vec3.hpp>
-
-#include "track/track_enums.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+#include "engine/scene/scene_object.h"
+#include "track/ground_tile.h"
 
 namespace track {
 
-// What one laid tile is: where it lies, its code and its heading. The scene's Ground component holds
-// one and applies its rotation and goal-line visibility to the tile object.
-struct Ground {
-    glm::vec3 position{0.0f};
-    DIRECTION direction = DIRECTION::FORWARD;
-    GROUND_TYPE type = GROUND_TYPE::DEFAULT;
+// One square tile of the track: its code and heading, which turn the tile and show the goal line on
+// the goal tile. Corner and GoalPoint triggers are added to it by the generator and read it.
+class Ground : public engine::Component {
+public:
+    // Goal-line decoration of the tile, set by the template; shown only on the END tile.
+    engine::Handle<engine::SceneObject> goalLine;
 
-    // Stores the code and heading; a corner tile is thus turned to the heading after its turn.
-    void InitGround(GROUND_TYPE groundType, DIRECTION groundDirection) {
-        type = groundType;
-        direction = groundDirection;
-    }
-    GROUND_TYPE GetGroundType() const { return type; }
-    DIRECTION GetGroundDirection() const { return direction; }
+    // Stores code and heading, turns the tile about the vertical axis to the heading (RIGHT +90,
+    // LEFT -90 degrees) and shows the goal line only on the goal tile.
+    void InitGround(GROUND_TYPE type, DIRECTION direction);
+    GROUND_TYPE GetGroundType() const { return tile_.GetGroundType(); }
+    DIRECTION GetGroundDirection() const { return tile_.GetGroundDirection(); }
 
-    // Turn about the vertical axis: RIGHT +90, LEFT -90, FORWARD 0 degrees.
-    float YawDegrees() const { return GetCurrentDirection(direction).x * 90.0f; }
-    glm::quat Rotation() const {
-        return glm::angleAxis(glm::radians(YawDegrees()), glm::vec3(0.0f, 1.0f, 0.0f));
-    }
-    // Only the goal tile shows its goal line.
-    bool ShowsGoalLine() const { return type == GROUND_TYPE::END; }
+private:
+    GroundTile tile_;
 };
 
 }  // namespace track

@@ -1,110 +1,113 @@
 #include "track/ground_generator.h"
 
-#include <cassert>
+#include <stdexcept>
+#include <string>
 
-#include "engine/base/random.h"
+#include "core/events/event_manager.h"
+#include "core/game/game_manager.h"
+#include "core/log.h"
+#include "engine/loop/engine.h"
+#include "engine/scene/object_pool.h"
+#include "engine/scene/scene_object.h"
+#include "track/obstacle.h"
+#include "track/tile_triggers.h"
+#include "track/track_assets.h"
 
 namespace track {
+namespace {
 
-int32_t GroundGenerator::DrawBoosterTarget(size_t sectionCount) {
-    // With [2, count - 2) empty the draw has no meaning; such a track has at most one run anyway.
-    if (sectionCount <= 3) return NO_BOOSTER;
-    const int b = engine::Random::Range(2, static_cast<int>(sectionCount) - 2);
-    const float r = engine::Random::Value();
-    return r > 0.6f ? 100 : b;
+// Takes every tile, wall and item from the pool the moment the generator asks for it, so the spawn
+// order is the laying order.
+class PoolTrackLayer final : public TrackLayer {
+public:
+    explicit PoolTrackLayer(GroundGenerator& generator)
+        : generator_(generator), pool_(generator.GetEngine().Pool()) {}
+
+    void LayGround(TileId tile, const glm::vec3& worldPosition) override {
+        engine::SceneObject& object = Spawn("Ground");
+        object.GetTransform().SetParent(&generator_.GetTransform(), false);
+        object.GetTransform().SetWorldPosition(worldPosition);
+        Ground* ground = object.GetComponent<Ground>();
+        if (ground == nullptr) throw std::runtime_error("the \"Ground\" template has no Ground component");
+        if (static_cast<size_t>(tile) != tiles_.size()) throw std::logic_error("tiles are laid in order");
+        tiles_.push_back(object.GetHandle());
+        generator_.groundList.emplace_back(*ground);
+    }
+    void AddCorner(TileId tile) override { Tile(tile).AddComponent<Corner>(); }
+    void AddGoalPoint(TileId tile) override { Tile(tile).AddComponent<GoalPoint>(); }
+    void LayObstacle(TileId tile, int32_t, const ObstacleMap& map) override {
+        engine::SceneObject& object = PlaceOn(tile, "Obstacle", OBSTACLE_OFFSET);
+        Obstacle* obstacle = object.GetComponent<Obstacle>();
+        if (obstacle == nullptr)
+            throw std::runtime_error("the \"Obstacle\" template has no Obstacle component");
+        obstacle->OnCreate(map);
+    }
+    void LayBooster(TileId tile) override { PlaceOn(tile, "Booster", BOOSTER_OFFSET); }
+    void LayMoney(TileId tile) override { PlaceOn(tile, "Money", MONEY_OFFSET); }
+    void InitGround(TileId tile, const GroundTile& ground) override {
+        Tile(tile).GetComponent<Ground>()->InitGround(ground.type, ground.direction);
+    }
+
+private:
+    engine::SceneObject& Spawn(const char* templateName) {
+        engine::SceneObject* object = pool_.Spawn(templateName);
+        if (object == nullptr) throw std::runtime_error(std::string("no \"") + templateName + "\" template");
+        return *object;
+    }
+    engine::SceneObject& Tile(TileId tile) {
+        engine::SceneObject* object = tiles_.at(static_cast<size_t>(tile)).Get();
+        if (object == nullptr) throw std::runtime_error("a tile vanished while the track was laid");
+        return *object;
+    }
+    // The pool has activated the object already, so an item has taken its float height and
+    // started bobbing; here it only moves under its tile.
+    engine::SceneObject& PlaceOn(TileId tile, const char* templateName, const glm::vec3& localPosition) {
+        engine::SceneObject& parent = Tile(tile);
+        engine::SceneObject& object = Spawn(templateName);
+        object.GetTransform().SetParent(&parent.GetTransform(), false);
+        object.GetTransform().SetLocalPosition(localPosition);
+        return object;
+    }
+
+    GroundGenerator& generator_;
+    engine::ObjectPool& pool_;
+    std::vector<engine::Handle<engine::SceneObject>> tiles_;
+};
+
+}  // namespace
+
+GroundGenerator::GroundGenerator() : generator_(0.0f) {}
+
+void GroundGenerator::OnCreated() {
+    generator_.moneyProp = GameManager::Instance()->GetCommonValue("jewelProp");
+    groundList.clear();
+    EventManager::Subscribe(EVENT_TYPE::GENERATE_GROUNDS, *this, &GroundGenerator::OnGenerateGrounds);
 }
 
-glm::vec3 GroundGenerator::GetLastPosition() const {
-    if (groundList.empty()) return glm::vec3(0.0f, 0.0f, -1.0f) * interval;
-    return groundList.back().position;
+void GroundGenerator::OnDestroyed() {
+    EventManager::Unsubscribe(EVENT_TYPE::GENERATE_GROUNDS, *this, &GroundGenerator::OnGenerateGrounds);
 }
 
-glm::vec3 GroundGenerator::GetNextPosition() const {
-    return GetLastPosition() + GetCurrentDirection(direction) * interval;
-}
-
-void GroundGenerator::ChangeDirection() {
-    if (direction != DIRECTION::FORWARD) {
-        direction = DIRECTION::FORWARD;
+void GroundGenerator::OnGenerateGrounds(EVENT_TYPE, engine::Component*, const EventPayload& param) {
+    const auto* sections = param.Get<std::vector<Section>>();
+    if (sections == nullptr) {
+        core::Log(core::LogLevel::Error, "track", "GENERATE_GROUNDS came without sections; nothing is laid");
         return;
     }
-    direction = engine::Random::Value() > 0.5f ? DIRECTION::LEFT : DIRECTION::RIGHT;
-}
-
-void GroundGenerator::CreateObstacle(TileId tile, int32_t obstacleIndex, const ObstacleTableData& tables,
-                                     TrackLayer& layer) {
-    if (obstacleIndex == 0) return;
-    const auto mapCount = static_cast<int32_t>(tables.obstacleMaps.size());
-    assert(obstacleIndex >= 1 && obstacleIndex <= mapCount && "pattern values are checked when loaded");
-    if (obstacleIndex < 1 || obstacleIndex > mapCount) return;
-    layer.LayObstacle(tile, obstacleIndex, tables.obstacleMaps[static_cast<size_t>(obstacleIndex - 1)]);
-}
-
-float GroundGenerator::GenerateGrounds(const std::vector<Section>& sections, int32_t level,
-                                       const ObstacleTableData& tables, TrackLayer& layer) {
-    const int32_t boosterTarget = DrawBoosterTarget(sections.size());
-    return LaySections(sections, level, tables, layer, boosterTarget);
-}
-
-float GroundGenerator::LaySections(const std::vector<Section>& sections, int32_t level,
-                                   const ObstacleTableData& tables, TrackLayer& layer,
-                                   int32_t boosterTarget) {
-    int32_t runCount = 0;
-    int32_t tileTotal = 0;
-    for (size_t s = 0; s < sections.size(); ++s) {
-        const Section& section = sections[s];
-        const int32_t length = section.GetLength();
-        const ObstacleGroup group = tables.GetRandomGroup(level, length);
-        layer.OnSectionStart(s, section, *group);
-        const std::vector<int32_t>& pattern = group->pattern;
-        const auto p = static_cast<int32_t>(pattern.size());
-        // Integer division truncates toward zero, so a pattern longer than its section starts at tile 0.
-        const int32_t offset = (length - p) / 2;
-        int32_t laid = 0;
-        bool boosterPlaced = false;
-
-        for (int32_t a = 0; a < length; ++a) {
-            const float r2 = engine::Random::Value();
-            const GROUND_TYPE type = section.GetTypeAt(a);
-            const auto tile = static_cast<TileId>(groundList.size());
-            Ground ground;
-            ground.position = GetNextPosition();
-            layer.LayGround(tile, ground.position);
-
-            if (type == GROUND_TYPE::CORNER) {
-                ChangeDirection();
-                layer.AddCorner(tile);
-            } else if (type == GROUND_TYPE::END) {
-                layer.AddGoalPoint(tile);
-            }
-
-            if (section.GetSectionType() == Section::TYPE::DEFAULT) {
-                if (length == 1) {
-                    // An empty pattern has no first entry; the tile stays bare.
-                    if (!pattern.empty()) CreateObstacle(tile, pattern.front(), tables, layer);
-                } else {
-                    bool jewelCheck = false;
-                    if (laid >= p || type == GROUND_TYPE::CORNER || a + 2 < laid + offset) {
-                        jewelCheck = true;
-                    } else if (laid == 0 && !boosterPlaced && ++runCount == boosterTarget) {
-                        // The booster takes the run's first tile and pushes the pattern one tile on.
-                        layer.LayBooster(tile);
-                        boosterPlaced = true;
-                    } else {
-                        CreateObstacle(tile, pattern[static_cast<size_t>(laid)], tables, layer);
-                        ++laid;
-                    }
-                    if (jewelCheck && type == GROUND_TYPE::DEFAULT && r2 <= moneyProp) layer.LayMoney(tile);
-                }
-            }
-
-            ground.InitGround(type, direction);
-            layer.InitGround(tile, ground);
-            groundList.push_back(ground);
+    std::shared_ptr<const ObstacleTableData> tables = tables_;
+    if (!tables) {
+        auto loaded = LoadedObstacleTable();
+        if (!loaded) {
+            core::Log(core::LogLevel::Error, "track", "the track cannot be laid: " + loaded.error());
+            return;
         }
-        tileTotal += length;
+        // The process-wide store outlives every generator; this only borrows it.
+        tables = std::shared_ptr<const ObstacleTableData>(std::shared_ptr<void>(), *loaded);
     }
-    return static_cast<float>(tileTotal) * 5.0f - 10.0f;
+    const int32_t level = GameManager::Instance()->GetLevel();
+    PoolTrackLayer layer(*this);
+    const float progressLength = generator_.GenerateGrounds(*sections, level, *tables, layer);
+    EventManager::Raise(EVENT_TYPE::START_PROGRESS_UI, this, progressLength);
 }
 
 }  // namespace track

@@ -1,57 +1,51 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
-#include <glm/vec3.hpp>
-
+#include "core/events/event_payload.h"
+#include "core/events/event_type.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
 #include "track/ground.h"
 #include "track/obstacle_table.h"
 #include "track/section.h"
-#include "track/track_layer.h"
+#include "track/track_generator.h"
 
 namespace track {
 
-// Lays a level's track from its sections: one tile per code along a heading that turns at corners,
-// walls from the obstacle patterns, jewels and at most one booster. The game scene's component owns
-// one per level, calls GenerateGrounds from its GENERATE_GROUNDS handler with a pool-backed layer and
-// raises START_PROGRESS_UI with the result.
-class GroundGenerator {
+// The game scene's ground generator: lays the sections raised with GENERATE_GROUNDS as tiles, walls,
+// jewels and the booster taken from the object pool, then raises START_PROGRESS_UI with the track's
+// length. Tiles are children of this object.
+class GroundGenerator : public engine::Component {
 public:
-    // Distance between the centres of neighbouring tiles.
-    static constexpr float interval = 5.0f;
-    // boosterTarget meaning "this track has no booster": no run is ever counted as run 0.
-    static constexpr int32_t NO_BOOSTER = 0;
+    static constexpr float interval = TrackGenerator::interval;
 
-    // moneyProp is the common value "jewelProp".
-    explicit GroundGenerator(float moneyProp) : moneyProp(moneyProp) {}
+    GroundGenerator();
 
-    // The whole pass: draws the booster target, then lays every section. Returns the progress length,
-    // 5 x tiles - 10. `level` is the current 0-based level.
-    float GenerateGrounds(const std::vector<Section>& sections, int32_t level,
-                          const ObstacleTableData& tables, TrackLayer& layer);
+    // Reads "jewelProp" and subscribes to GENERATE_GROUNDS.
+    void OnCreated() override;
+    void OnDestroyed() override;
 
-    // The booster's obstacle run: b in [2, sectionCount - 2), kept with probability 0.6, else 100.
-    // Draws b, then the keep draw. A track of three sections or fewer has no valid b and gets
-    // NO_BOOSTER without drawing.
-    static int32_t DrawBoosterTarget(size_t sectionCount);
+    // Lays the whole track in one call. A payload that is not a list of sections is logged and
+    // ignored, as are tables that cannot be loaded.
+    void OnGenerateGrounds(EVENT_TYPE eventType, engine::Component* sender, const EventPayload& param);
 
-    // Lays the sections with a given booster target (GenerateGrounds after its first draw).
-    float LaySections(const std::vector<Section>& sections, int32_t level, const ObstacleTableData& tables,
-                      TrackLayer& layer, int32_t boosterTarget);
+    glm::vec3 GetLastPosition() const { return generator_.GetLastPosition(); }
+    glm::vec3 GetNextPosition() const { return generator_.GetNextPosition(); }
+    DIRECTION direction() const { return generator_.direction; }
+    float moneyProp() const { return generator_.moneyProp; }
 
-    // World position of the last tile, or one interval behind the origin before the first.
-    glm::vec3 GetLastPosition() const;
-    glm::vec3 GetNextPosition() const;
-    // FORWARD turns LEFT or RIGHT at even odds (one draw); a sideways heading turns back to FORWARD.
-    void ChangeDirection();
+    // Every tile laid so far, in laying order.
+    std::vector<engine::Handle<Ground>> groundList;
 
-    DIRECTION direction = DIRECTION::FORWARD;
-    std::vector<Ground> groundList;
-    float moneyProp;
+    // The tables to lay from; the process-wide ObstacleTable (loaded on first use) while unset.
+    // Tools and tests hand in their own.
+    void SetTables(std::shared_ptr<const ObstacleTableData> tables) { tables_ = std::move(tables); }
 
 private:
-    void CreateObstacle(TileId tile, int32_t obstacleIndex, const ObstacleTableData& tables,
-                        TrackLayer& layer);
+    TrackGenerator generator_;
+    std::shared_ptr<const ObstacleTableData> tables_;
 };
 
 }  // namespace track

@@ -61,7 +61,7 @@ void RecordingTrackLayer::LayMoney(TileId tile) {
     Spawn("Money", tile);
 }
 
-void RecordingTrackLayer::InitGround(TileId tile, const Ground& ground) {
+void RecordingTrackLayer::InitGround(TileId tile, const GroundTile& ground) {
     Tile(tile).ground = ground;
 }
 

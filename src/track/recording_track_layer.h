@@ -10,7 +10,7 @@ namespace track {
 // One tile of a recorded track and what stands on it.
 struct PlannedTile {
     glm::vec3 position{0.0f};
-    Ground ground;
+    GroundTile ground;
     size_t section = 0;
     int32_t indexInSection = 0;
     bool corner = false;
@@ -49,7 +49,7 @@ public:
     void LayBooster(TileId tile) override;
     // Draws the jewel's float height, as the real jewel does when the pool activates it.
     void LayMoney(TileId tile) override;
-    void InitGround(TileId tile, const Ground& ground) override;
+    void InitGround(TileId tile, const GroundTile& ground) override;
 
     const TrackPlan& Plan() const { return plan_; }
 

@@ -1,27 +1,24 @@
 #pragma once
 
-#include <vector>
-
-#include "engine/base/result.h"
+#include "core/events/event_payload.h"
+#include "core/events/event_type.h"
+#include "engine/scene/component.h"
 #include "track/level_tables.h"
-#include "track/section.h"
 
 namespace track {
 
-// Shapes a level's track from its stage row: straight runs, which of them turn into corners, and where
-// extra one-tile sections are inserted. The game scene's component calls it from its BUILD_STAGE
-// handler and raises GENERATE_GROUNDS with the list.
-class StageBuilder {
+// The game scene's stage builder: turns the level's Stage, raised with BUILD_STAGE, into the list of
+// sections and hands it on with GENERATE_GROUNDS.
+class StageBuilder : public engine::Component {
 public:
-    // Random draws, in order: for every i in 0..size-1 the side length (also for the start and goal),
-    // after every middle section the insertion draw, then one index per corner. groundInsertProp is the
-    // common value "groundInsertProp". A stage the table rules forbid (size < 2, corner outside
-    // 0..size-2, minSideLength > maxSideLength) is refused before any draw.
-    static engine::Result<std::vector<Section>> CreateSections(const Stage& stage, float groundInsertProp);
+    void OnCreated() override;
+    void OnDestroyed() override;
 
-    static constexpr int32_t START_LENGTH = 4;
-    static constexpr int32_t END_LENGTH = 5;
-    static constexpr int32_t INSERTED_LENGTH = 1;
+    // A payload that is not a Stage counts as none: logged, and no track is built.
+    void OnBuildStage(EVENT_TYPE eventType, engine::Component* sender, const EventPayload& param);
+    // Shapes the sections with the common value "groundInsertProp" and raises GENERATE_GROUNDS with
+    // them. A stage the table rules forbid is logged and builds nothing.
+    void CreateSections(const Stage& stage);
 };
 
 }  // namespace track

@@ -11,7 +11,9 @@ namespace track {
 using ::DIRECTION;
 using ::GROUND_TYPE;
 
-inline glm::vec3 GetCurrentDirection(DIRECTION direction) { return Functions::GetCurrentDirection(direction); }
+inline glm::vec3 GetCurrentDirection(DIRECTION direction) {
+    return Functions::GetCurrentDirection(direction);
+}
 
 const char* ToString(DIRECTION direction);
 const char* ToString(GROUND_TYPE type);

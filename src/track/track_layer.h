@@ -5,7 +5,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "track/ground.h"
+#include "track/ground_tile.h"
 #include "track/level_tables.h"
 #include "track/section.h"
 
@@ -38,7 +38,7 @@ public:
     // A "Money" child of the tile at local MONEY_OFFSET. Spawning a jewel draws its float height.
     virtual void LayMoney(TileId tile) = 0;
     // The tile's Ground component gets its code and heading (rotation, goal line).
-    virtual void InitGround(TileId tile, const Ground& ground) = 0;
+    virtual void InitGround(TileId tile, const GroundTile& ground) = 0;
 };
 
 // Local positions, under their tile, of what the generator lays.

@@ -83,7 +83,8 @@ public:
     }
 
 private:
-    void PaintImage(const UiImage& image, const CanvasSnapshot::Node& node, const UiRect& rect, bool translated) {
+    void PaintImage(const UiImage& image, const CanvasSnapshot::Node& node, const UiRect& rect,
+                    bool translated) {
         glm::vec4 color = image.color;
         if (const auto tint = tints_.find(&image); tint != tints_.end()) color *= tint->second;
         color.a *= node.alpha;
@@ -94,7 +95,8 @@ private:
             shadow.a *= node.alpha * image.color.a;
             const CanvasRect grown{area.min - image.shadow.spread + image.shadow.offset,
                                    area.max + image.shadow.spread + image.shadow.offset};
-            canvas_.DrawShadow(grown, image.cornerRadius + image.shadow.spread, image.shadow.softness, shadow);
+            canvas_.DrawShadow(grown, image.cornerRadius + image.shadow.spread, image.shadow.softness,
+                               shadow);
         }
         if (image.showsBackdrop) {
             PaintBackdrop(color, node, area, translated);
@@ -141,7 +143,8 @@ private:
         canvas_.DrawSprite(drawn, sprite, color, fill, border);
     }
 
-    void PaintBackdrop(glm::vec4 color, const CanvasSnapshot::Node& node, const CanvasRect& area, bool translated) {
+    void PaintBackdrop(glm::vec4 color, const CanvasSnapshot::Node& node, const CanvasRect& area,
+                       bool translated) {
         if (!blurOn_) {
             // Without the blur, darken by as much as the tint would.
             const float dark = (1.0f - Luminance(glm::vec3(color))) * color.a;

@@ -42,8 +42,8 @@ bool UiButton::OwnerAlive(const Listener& listener) const {
 }
 
 std::size_t UiButton::OnClickCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(listeners_.begin(), listeners_.end(), [this](const Listener& l) { return OwnerAlive(l); }));
+    return static_cast<std::size_t>(std::count_if(listeners_.begin(), listeners_.end(),
+                                                  [this](const Listener& l) { return OwnerAlive(l); }));
 }
 
 glm::vec4 UiButton::Tint() const {

@@ -59,7 +59,8 @@ std::vector<Canvas*> UiContext::ActiveCanvases() const {
 }
 
 void UiContext::AddCanvas(Canvas& canvas) {
-    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.push_back(&canvas);
+    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end())
+        canvases_.push_back(&canvas);
 }
 
 void UiContext::RemoveCanvas(Canvas& canvas) {

@@ -67,7 +67,8 @@ Image Draw(const std::vector<std::pair<std::string, IconFunction>>& icons, int c
                 const Sample sample = icons[i].second(p);
                 const float coverage = std::clamp(0.5f - sample.distance / pixel, 0.0f, 1.0f) * sample.alpha;
                 uint8_t* px = image.At(cellX + x, cellY + y);
-                const auto shade = static_cast<uint8_t>(std::lround(std::clamp(sample.shade, 0.0f, 1.0f) * 255));
+                const auto shade =
+                    static_cast<uint8_t>(std::lround(std::clamp(sample.shade, 0.0f, 1.0f) * 255));
                 px[0] = px[1] = px[2] = shade;
                 px[3] = static_cast<uint8_t>(std::lround(coverage * 255.0f));
             }

@@ -12,12 +12,14 @@ namespace engine {
 
 Tween TweenAlpha(UiImage& image, float to, float duration) {
     return image.GetEngine().Tweens().To<UiImage, float>(
-        image, [](UiImage& i) { return i.Alpha(); }, [](UiImage& i, float a) { i.SetAlpha(a); }, to, duration);
+        image, [](UiImage& i) { return i.Alpha(); }, [](UiImage& i, float a) { i.SetAlpha(a); }, to,
+        duration);
 }
 
 Tween TweenAlpha(UiLabel& label, float to, float duration) {
     return label.GetEngine().Tweens().To<UiLabel, float>(
-        label, [](UiLabel& l) { return l.Alpha(); }, [](UiLabel& l, float a) { l.SetAlpha(a); }, to, duration);
+        label, [](UiLabel& l) { return l.Alpha(); }, [](UiLabel& l, float a) { l.SetAlpha(a); }, to,
+        duration);
 }
 
 Tween TweenAlpha(CanvasGroup& group, float to, float duration) {

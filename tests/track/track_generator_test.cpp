@@ -4,8 +4,8 @@
 #include <set>
 
 #include "engine/base/random.h"
-#include "track/ground_generator.h"
 #include "track/recording_track_layer.h"
+#include "track/track_generator.h"
 #include "track_test_tables.h"
 
 namespace track {
@@ -33,9 +33,9 @@ struct Laid {
 };
 
 Laid Lay(const std::vector<Section>& sections, const ObstacleTableData& tables, float moneyProp,
-         int32_t boosterTarget = GroundGenerator::NO_BOOSTER, uint64_t seed = 9) {
+         int32_t boosterTarget = TrackGenerator::NO_BOOSTER, uint64_t seed = 9) {
     engine::Random::Seed(seed);
-    GroundGenerator generator(moneyProp);
+    TrackGenerator generator(moneyProp);
     RecordingTrackLayer layer;
     Laid laid;
     laid.progress = generator.LaySections(sections, 0, tables, layer, boosterTarget);
@@ -52,10 +52,10 @@ std::vector<int32_t> Walls(const TrackPlan& plan, size_t section) {
 }
 
 glm::vec3 Step(DIRECTION direction) {
-    return GetCurrentDirection(direction) * GroundGenerator::interval;
+    return GetCurrentDirection(direction) * TrackGenerator::interval;
 }
 
-TEST(GroundGenerator, TilesStartAtTheOriginAndCornersTurnAfterThemselves) {
+TEST(TrackGenerator, TilesStartAtTheOriginAndCornersTurnAfterThemselves) {
     const auto tables = Unchecked({});
     const auto sections = Track({Make(TYPE::DEFAULT, 3), Make(TYPE::CORNER, 5), Make(TYPE::DEFAULT, 2)});
     const auto laid = Lay(sections, tables, 0.0f);
@@ -79,7 +79,7 @@ TEST(GroundGenerator, TilesStartAtTheOriginAndCornersTurnAfterThemselves) {
     EXPECT_FLOAT_EQ(laid.progress, static_cast<float>(tiles.size()) * 5.0f - 10.0f);
 }
 
-TEST(GroundGenerator, HeadingsAlternateAndNeverHeadBack) {
+TEST(TrackGenerator, HeadingsAlternateAndNeverHeadBack) {
     const auto tables = Unchecked({});
     std::vector<Section> middle;
     for (int i = 0; i < 8; ++i) {
@@ -89,7 +89,7 @@ TEST(GroundGenerator, HeadingsAlternateAndNeverHeadBack) {
     const auto sections = Track(middle);
     std::set<DIRECTION> sideways;
     for (uint64_t seed = 1; seed <= 12; ++seed) {
-        const auto laid = Lay(sections, tables, 0.0f, GroundGenerator::NO_BOOSTER, seed);
+        const auto laid = Lay(sections, tables, 0.0f, TrackGenerator::NO_BOOSTER, seed);
         bool expectSide = true;
         for (size_t i = 1; i < laid.plan.tiles.size(); ++i) {
             const PlannedTile& tile = laid.plan.tiles[i];
@@ -104,7 +104,7 @@ TEST(GroundGenerator, HeadingsAlternateAndNeverHeadBack) {
     EXPECT_EQ(sideways, (std::set<DIRECTION>{DIRECTION::LEFT, DIRECTION::RIGHT}));
 }
 
-TEST(GroundGenerator, ObstacleRunStartsTwoTilesBeforeCentreAndIsCutAtTheSectionEnd) {
+TEST(TrackGenerator, ObstacleRunStartsTwoTilesBeforeCentreAndIsCutAtTheSectionEnd) {
     const auto tables = Unchecked({
         {{1, 2, 3, 4}, 10, 10, 0},
         {{1, 2, 3, 4, 5, 6, 7, 8}, 5, 5, 0},
@@ -117,7 +117,7 @@ TEST(GroundGenerator, ObstacleRunStartsTwoTilesBeforeCentreAndIsCutAtTheSectionE
     EXPECT_EQ(Walls(laid.plan, 3), (std::vector<int32_t>{0, 5, 0, 6, 0, 0, 0, 0}));
 }
 
-TEST(GroundGenerator, OneTileSectionsLayTheirFirstEntryAndSkipAnEmptyPattern) {
+TEST(TrackGenerator, OneTileSectionsLayTheirFirstEntryAndSkipAnEmptyPattern) {
     const auto first = Unchecked({{{4, 7}, 1, 1, 0}});
     EXPECT_EQ(Walls(Lay(Track({Make(TYPE::DEFAULT, 1)}), first, 1.0f).plan, 1), (std::vector<int32_t>{4}));
     const auto zero = Unchecked({{{0, 7}, 1, 1, 0}});
@@ -129,7 +129,7 @@ TEST(GroundGenerator, OneTileSectionsLayTheirFirstEntryAndSkipAnEmptyPattern) {
     EXPECT_EQ(Walls(Lay(Track({Make(TYPE::DEFAULT, 1)}), empty, 1.0f).plan, 1), (std::vector<int32_t>{0}));
 }
 
-TEST(GroundGenerator, BoosterTakesTheFirstTileOfTheChosenRun) {
+TEST(TrackGenerator, BoosterTakesTheFirstTileOfTheChosenRun) {
     const auto tables = Unchecked({{{1, 1}, 2, 9, 0}, {{2}, 1, 1, 0}});
     const auto sections = Track({Make(TYPE::DEFAULT, 6), Make(TYPE::DEFAULT, 1), Make(TYPE::CORNER, 5),
                                  Make(TYPE::DEFAULT, 6), Make(TYPE::DEFAULT, 6)});
@@ -144,17 +144,17 @@ TEST(GroundGenerator, BoosterTakesTheFirstTileOfTheChosenRun) {
     EXPECT_TRUE(laid.plan.tiles[laid.plan.sections[4].firstTile].booster);
     EXPECT_EQ(Walls(laid.plan, 5), (std::vector<int32_t>{1, 1, 0, 0, 0, 0}));
 
-    for (const int32_t target : {GroundGenerator::NO_BOOSTER, 4, 100}) {
+    for (const int32_t target : {TrackGenerator::NO_BOOSTER, 4, 100}) {
         for (const PlannedTile& tile : Lay(sections, tables, 0.0f, target).plan.tiles)
             EXPECT_FALSE(tile.booster);
     }
 }
 
-TEST(GroundGenerator, BoosterTargetDraw) {
+TEST(TrackGenerator, BoosterTargetDraw) {
     // Three sections or fewer leave [2, count - 2) empty: no booster, and no draw is spent on it.
     for (const size_t count : {0u, 2u, 3u}) {
         engine::Random::Seed(4);
-        EXPECT_EQ(GroundGenerator::DrawBoosterTarget(count), GroundGenerator::NO_BOOSTER);
+        EXPECT_EQ(TrackGenerator::DrawBoosterTarget(count), TrackGenerator::NO_BOOSTER);
         const float next = engine::Random::Value();
         engine::Random::Seed(4);
         EXPECT_EQ(engine::Random::Value(), next);
@@ -162,14 +162,14 @@ TEST(GroundGenerator, BoosterTargetDraw) {
     std::set<int32_t> seen;
     for (uint64_t seed = 1; seed <= 200; ++seed) {
         engine::Random::Seed(seed);
-        const int32_t target = GroundGenerator::DrawBoosterTarget(7);
+        const int32_t target = TrackGenerator::DrawBoosterTarget(7);
         EXPECT_TRUE(target == 100 || (target >= 2 && target < 5)) << target;
         seen.insert(target);
     }
     EXPECT_EQ(seen, (std::set<int32_t>{2, 3, 4, 100}));
 }
 
-TEST(GroundGenerator, JewelsFillEligibleTilesAtProbabilityOneAndNoneAtZero) {
+TEST(TrackGenerator, JewelsFillEligibleTilesAtProbabilityOneAndNoneAtZero) {
     const auto tables = Unchecked({{{1, 0}, 6, 6, 0}, {{2}, 1, 1, 0}});
     const auto sections = Track({Make(TYPE::DEFAULT, 6), Make(TYPE::DEFAULT, 1), Make(TYPE::CORNER, 5)});
     const auto full = Lay(sections, tables, 1.0f);
@@ -187,12 +187,12 @@ TEST(GroundGenerator, JewelsFillEligibleTilesAtProbabilityOneAndNoneAtZero) {
     }
     for (uint64_t seed = 1; seed <= 10; ++seed) {
         for (const PlannedTile& tile :
-             Lay(sections, tables, 0.0f, GroundGenerator::NO_BOOSTER, seed).plan.tiles)
+             Lay(sections, tables, 0.0f, TrackGenerator::NO_BOOSTER, seed).plan.tiles)
             EXPECT_FALSE(tile.money);
     }
 }
 
-TEST(GroundGenerator, SpawnsInLayingOrder) {
+TEST(TrackGenerator, SpawnsInLayingOrder) {
     const auto tables = Unchecked({{{1, 0}, 3, 3, 0}});
     const auto laid = Lay(Track({Make(TYPE::DEFAULT, 3)}), tables, 1.0f);
     const std::vector<std::string> expected{"Ground@0", "Ground@1",   "Ground@2",       "Ground@3",
@@ -202,10 +202,10 @@ TEST(GroundGenerator, SpawnsInLayingOrder) {
     EXPECT_EQ(laid.plan.spawns, expected);
 }
 
-TEST(GroundGenerator, GenerateGroundsReportsFiveUnitsPerTileLessTen) {
+TEST(TrackGenerator, GenerateGroundsReportsFiveUnitsPerTileLessTen) {
     const auto tables = Unchecked({});
     engine::Random::Seed(2);
-    GroundGenerator generator(0.5f);
+    TrackGenerator generator(0.5f);
     RecordingTrackLayer layer;
     const auto sections = Track({Make(TYPE::DEFAULT, 7), Make(TYPE::DEFAULT, 1)});
     EXPECT_FLOAT_EQ(generator.GenerateGrounds(sections, 3, tables, layer), (4 + 7 + 1 + 5) * 5.0f - 10.0f);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/random.h"
-#include "track/stage_builder.h"
+#include "track/section_builder.h"
 #include "track/track_trace.h"
 
 namespace track {
@@ -13,7 +13,7 @@ using TYPE = Section::TYPE;
 
 std::vector<Section> Build(const Stage& stage, float insertProp, uint64_t seed = 5) {
     engine::Random::Seed(seed);
-    auto sections = StageBuilder::CreateSections(stage, insertProp);
+    auto sections = SectionBuilder::CreateSections(stage, insertProp);
     EXPECT_TRUE(sections.ok()) << sections.error();
     return sections.ok() ? *sections : std::vector<Section>{};
 }
@@ -33,7 +33,7 @@ TEST(Section, InitShapesTheTiles) {
     EXPECT_EQ(corner.GetTypeAt(0), GROUND_TYPE::CORNER);
 }
 
-TEST(StageBuilder, SizeTwoIsStartAndGoalOnly) {
+TEST(SectionBuilder, SizeTwoIsStartAndGoalOnly) {
     const auto sections = Build(Stage(0, 2, 0, 3, 9), 1.0f);
     ASSERT_EQ(sections.size(), 2u);
     EXPECT_EQ(sections[0].GetSectionType(), TYPE::START);
@@ -42,7 +42,7 @@ TEST(StageBuilder, SizeTwoIsStartAndGoalOnly) {
     EXPECT_EQ(sections[1].data, (std::vector<int32_t>{0, 2, 0, 0, 0}));
 }
 
-TEST(StageBuilder, EveryMiddleSectionCanBecomeACornerAndInsertedTilesStayStraight) {
+TEST(SectionBuilder, EveryMiddleSectionCanBecomeACornerAndInsertedTilesStayStraight) {
     const auto sections = Build(Stage(0, 6, 4, 7, 12), 1.0f);
     // start, 4 x (corner + inserted), goal
     ASSERT_EQ(sections.size(), 10u);
@@ -54,7 +54,7 @@ TEST(StageBuilder, EveryMiddleSectionCanBecomeACornerAndInsertedTilesStayStraigh
     }
 }
 
-TEST(StageBuilder, InsertionProbabilityZeroNeverInsertsAndEqualBoundsFixTheLength) {
+TEST(SectionBuilder, InsertionProbabilityZeroNeverInsertsAndEqualBoundsFixTheLength) {
     for (uint64_t seed = 1; seed <= 20; ++seed) {
         const auto sections = Build(Stage(0, 9, 0, 6, 6), 0.0f, seed);
         ASSERT_EQ(sections.size(), 9u);
@@ -65,7 +65,7 @@ TEST(StageBuilder, InsertionProbabilityZeroNeverInsertsAndEqualBoundsFixTheLengt
     }
 }
 
-TEST(StageBuilder, DrawsLengthsInsertionsAndCornersInThatOrder) {
+TEST(SectionBuilder, DrawsLengthsInsertionsAndCornersInThatOrder) {
     const Stage stage(0, 5, 2, 4, 9);
     const float insertProp = 0.5f;
     engine::Random::Seed(77);
@@ -100,7 +100,7 @@ TEST(StageBuilder, DrawsLengthsInsertionsAndCornersInThatOrder) {
     EXPECT_EQ(sections.back().GetSectionType(), TYPE::END);
 }
 
-TEST(StageBuilder, TraceShowsEverySectionWithItsTiles) {
+TEST(SectionBuilder, TraceShowsEverySectionWithItsTiles) {
     const auto sections = Build(Stage(0, 2, 0, 3, 9), 0.0f);
     EXPECT_EQ(SectionsToJson(sections).dump(),
               R"([{"sectionType":"START","data":[1,0,0,0]},{"sectionType":"END","data":[0,2,0,0,0]}])");
@@ -108,10 +108,10 @@ TEST(StageBuilder, TraceShowsEverySectionWithItsTiles) {
               R"({"level":4,"size":5,"corner":1,"minSideLength":9,"maxSideLength":11})");
 }
 
-TEST(StageBuilder, RefusesStagesTheTableRulesForbid) {
-    EXPECT_FALSE(StageBuilder::CreateSections(Stage(0, 1, 0, 3, 4), 0.0f).ok());
-    EXPECT_FALSE(StageBuilder::CreateSections(Stage(0, 4, 3, 3, 4), 0.0f).ok());
-    EXPECT_FALSE(StageBuilder::CreateSections(Stage(0, 4, 0, 5, 4), 0.0f).ok());
+TEST(SectionBuilder, RefusesStagesTheTableRulesForbid) {
+    EXPECT_FALSE(SectionBuilder::CreateSections(Stage(0, 1, 0, 3, 4), 0.0f).ok());
+    EXPECT_FALSE(SectionBuilder::CreateSections(Stage(0, 4, 3, 3, 4), 0.0f).ok());
+    EXPECT_FALSE(SectionBuilder::CreateSections(Stage(0, 4, 0, 5, 4), 0.0f).ok());
 }
 
 }  // namespace

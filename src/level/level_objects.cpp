@@ -1,0 +1,200 @@
+#include <string>
+
+#include "core/game/game_manager.h"
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/rect_transform.h"
+#include "engine/canvas/ui_button.h"
+#include "engine/canvas/ui_image.h"
+#include "engine/canvas/ui_label.h"
+#include "engine/canvas/ui_object.h"
+#include "engine/render/color.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+#include "engine/world/camera_view.h"
+#include "level/game_ui.h"
+#include "level/hud_parts.h"
+#include "level/level_content.h"
+#include "level/money_ui.h"
+#include "level/progress_ui.h"
+#include "level/ui_build.h"
+#include "level/world.h"
+#include "runner/runner_objects.h"
+#include "runner/swipe_area.h"
+#include "track/track_looks.h"
+
+namespace level {
+namespace {
+
+constexpr glm::vec2 kTop{0.5f, 1.0f};
+constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
+constexpr glm::vec2 kTopRight{1.0f, 1.0f};
+constexpr glm::vec2 kBottom{0.5f, 0.0f};
+constexpr glm::vec2 kCentre{0.5f, 0.5f};
+const glm::vec4 kWhite{1.0f};
+const glm::vec4 kGold = engine::Rgba(0xFFD447);
+const glm::vec4 kInk = engine::Rgba(0x3B2E5A);
+const glm::vec4 kHintEdge{0.23f, 0.12f, 0.4f, 0.35f};
+
+engine::SceneObject& Group(engine::SceneObject& parent, const char* name) {
+    engine::SceneObject& group = engine::CreateStretchedUiObject(parent, name);
+    group.SetLayer(parent.Layer());
+    return group;
+}
+
+// The level caption and the bar with the level's number at its start and the next at its end.
+ProgressUI& BuildTop(engine::SceneObject& overlay) {
+    engine::UiLabel& caption =
+        AddLabel(overlay, "LevelCaption", kTop, {0.0f, -165.0f}, {640.0f, 100.0f}, "LEVEL 1", 72.0f, kWhite);
+    caption.outline = 5.0f;
+    caption.outlineColor = {0.2f, 0.1f, 0.35f, 0.35f};
+    SoftShadow(caption, 6.0f, 0.22f);
+    caption.Object().AddComponent<LevelUI>().levelText = engine::Handle<engine::UiLabel>(caption);
+
+    engine::SceneObject& bar =
+        engine::CreateUiObject(overlay, "ProgressBar", kTop, {0.0f, -268.0f}, {640.0f, 46.0f});
+    bar.SetLayer(overlay.Layer());
+    engine::UiImage& track = AddImage(bar, "Track", kCentre, {0.0f, 0.0f}, {640.0f, 46.0f},
+                                      glm::vec4(1.0f, 1.0f, 1.0f, 0.45f), {}, 23.0f);
+    track.shadow.enabled = true;
+    track.shadow.offset = {0.0f, -4.0f};
+    track.shadow.softness = 12.0f;
+    track.shadow.color = {0.2f, 0.1f, 0.35f, 0.18f};
+    engine::UiImage& fill = AddImage(bar, "Fill", kCentre, {0.0f, 0.0f}, {628.0f, 34.0f}, kGold, {}, 17.0f);
+    fill.fillMethod = engine::FillMethod::Horizontal;
+    const int level = GameManager::Instance()->GetLevel() + 1;
+    for (int side = 0; side < 2; ++side) {
+        engine::UiImage& badge = AddImage(bar, side == 0 ? "CurrentLevel" : "NextLevel", kCentre,
+                                          {side == 0 ? -330.0f : 330.0f, 0.0f}, {92.0f, 92.0f},
+                                          side == 0 ? kGold : kWhite, {}, 46.0f);
+        badge.border = 6.0f;
+        badge.borderColor = kWhite;
+        badge.shadow.enabled = true;
+        badge.shadow.offset = {0.0f, -5.0f};
+        badge.shadow.softness = 14.0f;
+        badge.shadow.color = {0.2f, 0.1f, 0.35f, 0.22f};
+        AddLabel(badge.Object(), "Number", kCentre, {0.0f, 2.0f}, {80.0f, 70.0f},
+                 std::to_string(level + side), 46.0f, side == 0 ? kWhite : kInk);
+    }
+    auto& progress = bar.AddComponent<ProgressUI>();
+    progress.duration = 0.3f;
+    progress.sizeDelta = {0.12f, 0.25f};
+    progress.indicator = engine::Handle<engine::UiImage>(fill);
+    return progress;
+}
+
+void BuildMoney(engine::SceneObject& overlay) {
+    engine::SceneObject& money =
+        engine::CreateUiObject(overlay, "Money", kTopRight, {-40.0f, -165.0f}, {270.0f, 96.0f}, {1.0f, 0.5f});
+    money.SetLayer(overlay.Layer());
+    engine::UiImage& pill = AddImage(money, "Back", kCentre, {0.0f, 0.0f}, {270.0f, 96.0f},
+                                     glm::vec4(0.16f, 0.08f, 0.3f, 0.3f), {}, 48.0f);
+    (void)pill;
+    engine::UiImage& icon =
+        AddImage(money, "Icon", {0.0f, 0.5f}, {52.0f, 0.0f}, {92.0f, 92.0f}, engine::Rgba(0x4FE3FF), "jewel");
+    icon.iconOutline = 4.0f;
+    icon.iconOutlineColor = {0.05f, 0.2f, 0.45f, 0.5f};
+    engine::UiLabel& amount =
+        AddLabel(money, "Amount", {1.0f, 0.5f}, {-104.0f, 2.0f}, {170.0f, 80.0f}, "0", 58.0f, kWhite);
+    amount.alignment = engine::TextAlign::Right;
+    SoftShadow(amount, 4.0f, 0.25f);
+    auto& counter = money.AddComponent<MoneyUI>();
+    counter.moneyText = engine::Handle<engine::UiLabel>(amount);
+    counter.moneyIcon = engine::Handle<engine::UiImage>(icon);
+}
+
+// A round translucent button with a white icon.
+engine::UiButton& RoundButton(engine::SceneObject& parent, const char* name, glm::vec2 position,
+                              const char* icon, engine::UiImage** iconImage) {
+    engine::UiImage& back = AddImage(parent, name, kTopLeft, position, {124.0f, 124.0f},
+                                     glm::vec4(1.0f, 1.0f, 1.0f, 0.3f), {}, 62.0f);
+    back.raycastTarget = true;
+    engine::UiImage& glyph =
+        AddImage(back.Object(), "Icon", kCentre, {0.0f, 0.0f}, {70.0f, 70.0f}, kWhite, icon);
+    if (iconImage != nullptr) *iconImage = &glyph;
+    return back.Object().AddComponent<engine::UiButton>();
+}
+
+// The start screen: buttons, the hint and the swipe tutorial, all white so they fade out cleanly.
+void BuildStartScreen(engine::SceneObject& overlay, GameUI& gameUI) {
+    engine::SceneObject& start = Group(overlay, "StartScreen");
+    const engine::Handle<GameUI> ui(gameUI);
+
+    engine::UiImage* soundIcon = nullptr;
+    RoundButton(start, "SoundButton", {100.0f, -165.0f}, "sound_on", &soundIcon).AddOnClick(gameUI, [ui] {
+        if (GameUI* alive = ui.Get()) alive->OnMuteEvent();
+    });
+    gameUI.soundToggleImage = engine::Handle<engine::UiImage>(*soundIcon);
+    RoundButton(start, "SkinButton", {100.0f, -315.0f}, "star", nullptr).AddOnClick(gameUI, [ui] {
+        if (GameUI* alive = ui.Get()) alive->OnEventOpenSkinUI();
+    });
+
+    engine::SceneObject& tutorial =
+        engine::CreateUiObject(start, "Tutorial", kBottom, {0.0f, 560.0f}, {420.0f, 360.0f});
+    tutorial.SetLayer(overlay.Layer());
+    engine::UiImage& bird =
+        AddImage(tutorial, "Bird", kCentre, {-70.0f, -20.0f}, {150.0f, 150.0f}, glm::vec4(1.0f), {}, 48.0f);
+    bird.shadow.enabled = true;
+    bird.shadow.color = kHintEdge;
+    for (float x : {-28.0f, 28.0f}) {
+        AddImage(bird.Object(), "Eye", kCentre, {x, 18.0f}, {22.0f, 30.0f}, kInk, {}, 11.0f);
+    }
+    engine::SceneObject& point =
+        engine::CreateUiObject(tutorial, "Point", kCentre, {120.0f, 0.0f}, {110.0f, 110.0f});
+    point.SetLayer(overlay.Layer());
+    AddImage(point, "Halo", kCentre, {0.0f, 0.0f}, {110.0f, 110.0f}, glm::vec4(1.0f, 1.0f, 1.0f, 0.5f),
+             "ring");
+    AddImage(point, "Tip", kCentre, {0.0f, 0.0f}, {58.0f, 58.0f}, kWhite, {}, 29.0f);
+    for (float y : {150.0f, -150.0f}) {
+        engine::UiImage& arrow = AddImage(tutorial, "Arrow", kCentre, {120.0f, y}, {64.0f, 64.0f},
+                                          glm::vec4(1.0f, 1.0f, 1.0f, 0.8f), "arrow");
+        arrow.GetTransform().SetLocalEulerAngles({0.0f, 0.0f, y > 0.0f ? 90.0f : -90.0f});
+    }
+    auto& tutorialUi = tutorial.AddComponent<TutorialUI>();
+    tutorialUi.bird = bird.Object().GetHandle();
+    tutorialUi.point = point.GetHandle();
+
+    engine::UiLabel& hint = AddLabel(start, "Hint", kBottom, {0.0f, 330.0f}, {900.0f, 90.0f},
+                                     "SWIPE UP AND DOWN TO FIT", 58.0f, kWhite);
+    hint.outline = 4.0f;
+    hint.outlineColor = {0.2f, 0.1f, 0.35f, 0.3f};
+    SoftShadow(hint, 5.0f, 0.25f);
+    start.AddComponent<HideOnStart>();
+}
+
+}  // namespace
+
+void AddLevelObjects(engine::Scene& scene) {
+    engine::SceneObject& worldObject = scene.CreateObject(WORLD_OBJECT_NAME);
+    auto& world = worldObject.AddComponent<World>();
+    world.groundMaterial = track::GroundMaterial();
+    world.obstacleMaterial = track::ObstacleMaterial();
+
+    engine::Canvas& canvas = engine::CreateCanvas(scene, GAME_CANVAS_NAME, 0);
+    engine::SceneObject& overlay = engine::CreateStretchedUiObject(canvas.Object(), "GameUI");
+    overlay.SetLayer(MoneyUI::UI_LAYER);
+    canvas.Object().SetLayer(MoneyUI::UI_LAYER);
+
+    // The swipe area comes first, so every button drawn after it keeps its own touches.
+    runner::SwipeArea& swipe = runner::CreateSwipeArea(overlay);
+    swipe.Object().SetLayer(overlay.Layer());
+
+    engine::SceneObject& background = Group(overlay, "Background");
+    engine::UiImage& failPanel = AddImage(background, "FailPanel", kCentre, {0.0f, 0.0f}, {10.0f, 10.0f},
+                                          glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
+    // The panel tints the gradient behind the track (BackgroundUI lays it in); drawn over the
+    // track it would wash out the runner, so it stays off screen.
+    failPanel.Object().SetActive(false);
+    auto& backgroundUi = background.AddComponent<BackgroundUI>();
+    backgroundUi.failPanel = engine::Handle<engine::UiImage>(failPanel);
+
+    ProgressUI& progress = BuildTop(overlay);
+    world.progressBar = engine::Handle<ProgressUI>(progress);
+    BuildMoney(overlay);
+
+    auto& gameUi = overlay.AddComponent<GameUI>();
+    gameUi.world = engine::Handle<World>(world);
+    gameUi.inputArea = engine::Handle<engine::UiImage>(*swipe.Object().GetComponent<engine::UiImage>());
+    BuildStartScreen(overlay, gameUi);
+}
+
+}  // namespace level

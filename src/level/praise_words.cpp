@@ -1,0 +1,112 @@
+#include "level/praise_words.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include <glm/common.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/render/texture.h"
+#include "engine/window/ttf_text_rasterizer.h"
+
+namespace level {
+namespace {
+
+struct WordLook {
+    std::string_view text;
+    glm::vec3 top;
+    glm::vec3 bottom;
+    glm::vec3 outline;
+};
+
+// Warm fills over dark outlines read on every background theme.
+constexpr std::array<WordLook, PraiseWords::WORD_COUNT> kWords{{
+    {"GREAT!", {1.00f, 0.96f, 0.45f}, {1.00f, 0.60f, 0.10f}, {0.42f, 0.13f, 0.45f}},
+    {"COOL!", {0.62f, 1.00f, 0.98f}, {0.20f, 0.68f, 1.00f}, {0.10f, 0.18f, 0.48f}},
+    {"AWESOME!", {1.00f, 0.80f, 0.95f}, {1.00f, 0.35f, 0.62f}, {0.45f, 0.08f, 0.30f}},
+    {"PERFECT!", {0.85f, 1.00f, 0.55f}, {0.25f, 0.82f, 0.30f}, {0.07f, 0.32f, 0.18f}},
+}};
+
+constexpr int kPixelSize = 112;
+constexpr int kOutline = 9;
+constexpr int kShadowDrop = 8;
+
+float Alpha(const engine::Image& image, int x, int y) {
+    if (x < 0 || y < 0 || x >= image.width || y >= image.height) return 0.0f;
+    return image.At(x, y)[3] / 255.0f;
+}
+
+// Paints `color` at `alpha` over the pixel, straight alpha.
+void Over(uint8_t* pixel, glm::vec3 color, float alpha) {
+    if (alpha <= 0.0f) return;
+    const float below = pixel[3] / 255.0f;
+    const float out = alpha + below * (1.0f - alpha);
+    for (int c = 0; c < 3; ++c) {
+        const float mixed = (color[c] * alpha + pixel[c] / 255.0f * below * (1.0f - alpha)) / out;
+        pixel[c] = static_cast<uint8_t>(std::lround(std::clamp(mixed, 0.0f, 1.0f) * 255.0f));
+    }
+    pixel[3] = static_cast<uint8_t>(std::lround(std::clamp(out, 0.0f, 1.0f) * 255.0f));
+}
+
+engine::Image Badge(int word) {
+    const WordLook& look = kWords[static_cast<size_t>(word)];
+    const int width = static_cast<int>(look.text.size()) * 70 + 2 * kOutline;
+    const int height = kPixelSize + 2 * kOutline;
+    engine::Image image(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            Over(image.At(x, y), glm::mix(look.top, look.bottom, y / float(height)), 1.0f);
+    }
+    return image;
+}
+
+}  // namespace
+
+engine::Image PraiseWords::Compose(engine::TextRasterizer& rasterizer, int word) {
+    const WordLook& look = kWords[static_cast<size_t>(word)];
+    const engine::Image fill = rasterizer.Render(look.text, engine::FontWeight::Bold, kPixelSize, 0);
+    const engine::Image outline =
+        rasterizer.Render(look.text, engine::FontWeight::Bold, kPixelSize, kOutline);
+    engine::Image image(outline.width, outline.height + kShadowDrop);
+    // Where the plain glyphs sit inside the thickened ones.
+    const int fillX = (outline.width - fill.width) / 2;
+    const int fillY = (outline.height - fill.height) / 2;
+    for (int y = 0; y < image.height; ++y) {
+        const float t = std::clamp((y - fillY) / std::max(1.0f, float(fill.height)), 0.0f, 1.0f);
+        const glm::vec3 fillColor = glm::mix(look.top, look.bottom, t * t);
+        for (int x = 0; x < image.width; ++x) {
+            uint8_t* pixel = image.At(x, y);
+            Over(pixel, glm::vec3(0.0f), 0.28f * Alpha(outline, x, y - kShadowDrop));
+            Over(pixel, look.outline, Alpha(outline, x, y));
+            Over(pixel, fillColor, Alpha(fill, x - fillX, y - fillY));
+            // A glossy band across the upper part of the letters.
+            if (t > 0.12f && t < 0.4f)
+                Over(pixel, glm::vec3(1.0f), 0.25f * Alpha(fill, x - fillX, y - fillY));
+        }
+    }
+    return image;
+}
+
+const std::vector<engine::Sprite>& PraiseWords::Sprites(engine::TextRasterizer* rasterizer) {
+    static const std::vector<engine::Sprite> sprites = [rasterizer]() mutable {
+        std::shared_ptr<engine::TextRasterizer> installed;
+        if (rasterizer == nullptr) {
+            installed = engine::TtfTextRasterizer::Create();
+            rasterizer = installed.get();
+        }
+        std::vector<engine::Sprite> made;
+        for (int word = 0; word < WORD_COUNT; ++word) {
+            engine::Image image = rasterizer != nullptr ? Compose(*rasterizer, word) : Badge(word);
+            auto texture = std::make_shared<engine::Texture>(std::move(image),
+                                                             "praise_" + std::string(kWords[word].text));
+            made.push_back(engine::Sprite::FromTexture(std::move(texture)));
+        }
+        return made;
+    }();
+    return sprites;
+}
+
+}  // namespace level

@@ -1,0 +1,186 @@
+#include "level/world.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "core/game/game_manager.h"
+#include "core/platform/core_services.h"
+#include "core/progress/ad_watch_log.h"
+#include "core/sound/game_sound.h"
+#include "engine/base/random.h"
+#include "engine/loop/engine.h"
+#include "engine/scene/object_pool.h"
+#include "engine/scene/scene_object.h"
+#include "level/color_themes.h"
+#include "level/positive_effect.h"
+#include "level/progress_ui.h"
+#include "services/analytics/app_events_connection.h"
+#include "track/table_loader.h"
+
+namespace level {
+namespace {
+
+struct Subscription {
+    EVENT_TYPE type;
+    onEvent::Method<World> method;
+};
+
+constexpr Subscription kSubscriptions[] = {
+    {EVENT_TYPE::START_GAME, &World::OnLevelStart},
+    {EVENT_TYPE::END_GAME, &World::OnLevelCleared},
+    {EVENT_TYPE::DEAD, &World::OnLevelFailed},
+    {EVENT_TYPE::REVIVE, &World::OnLevelContinued},
+    {EVENT_TYPE::FB_EVENT_REWARD, &World::OnWatchRewardedAd},
+    {EVENT_TYPE::FB_EVENT_INTERSTITIAL, &World::OnWatchInterstitialAd},
+    {EVENT_TYPE::SKIN_UNLOCK, &World::OnUnlockSkin},
+    {EVENT_TYPE::ON_GET_MONEY, &World::OnGetMoney},
+    {EVENT_TYPE::CREATE_EFFECT_POSITIVE, &World::OnCreateEffectPositive},
+    {EVENT_TYPE::CREATE_EFFECT_EXPLOSION, &World::OnCreateEffectExplosion},
+    {EVENT_TYPE::ON_ENTER_GOAL, &World::OnFinish},
+};
+
+// A missing or broken table stops the scene start with the loader's message (file, row, field).
+track::StageSheet LoadStageTable() {
+    const auto& load = core::Services().loadDataAsset;
+    if (!load) throw std::runtime_error("no data asset loader for \"StageDB\"");
+    engine::Result<std::string> text = load(track::STAGE_DB);
+    if (!text) throw std::runtime_error(text.error());
+    engine::Result<track::StageSheet> sheet = track::ParseStageSheet(*text);
+    if (!sheet) throw std::runtime_error(sheet.error());
+    return std::move(*sheet);
+}
+
+std::string PayloadText(const EventPayload& param) {
+    if (const std::string* text = param.Get<std::string>()) return *text;
+    return {};
+}
+
+}  // namespace
+
+void World::Subscriptions(bool subscribe) {
+    for (const Subscription& entry : kSubscriptions) {
+        if (subscribe) {
+            EventManager::Subscribe(entry.type, *this, entry.method);
+        } else {
+            EventManager::Unsubscribe(entry.type, *this, entry.method);
+        }
+    }
+}
+
+void World::OnCreated() {
+    Subscriptions(true);
+}
+
+void World::OnDestroyed() {
+    Subscriptions(false);
+}
+
+void World::OnFirstActive() {
+    RequestStage();
+    themeIndex_ = engine::Random::Range(0, THEME_COUNT);
+    EventManager::Raise(EVENT_TYPE::SET_BG_COLOR, this, themeIndex_);
+    SetGroundColor(themeIndex_);
+    SetObstacleColor(themeIndex_);
+}
+
+void World::RequestStage() {
+    const track::Stage stage = track::StageForLevel(LoadStageTable(), GameManager::Instance()->GetLevel());
+    EventManager::Raise(EVENT_TYPE::BUILD_STAGE, this, EventPayload::Object(stage));
+}
+
+void World::SetGroundColor(int index) {
+    groundColor = ThemeColor(groundColorList[static_cast<size_t>(CheckedThemeIndex(index))]);
+    if (groundMaterial) groundMaterial->SetColor("_Color", groundColor);
+}
+
+void World::SetObstacleColor(int index) {
+    obsColor = ThemeColor(obsColorList[static_cast<size_t>(CheckedThemeIndex(index))]);
+    if (obstacleMaterial) obstacleMaterial->SetColor("_Color", obsColor);
+}
+
+LevelAnalyticsState World::AnalyticsState() const {
+    GameManager& game = *GameManager::Instance();
+    LevelAnalyticsState state;
+    state.level = game.GetLevel();
+    state.money = game.GetMoney();
+    state.lastMoney = game.GetLastMoney();
+    state.skin = game.GetSelected();
+    state.skinCount = game.GetSkinCount();
+    const core::PreferenceStore* store = core::Services().preferences.get();
+    state.watchedFlag = AdWatchLog::Text(store != nullptr ? store->GetString(AdWatchLog::KEY) : std::nullopt);
+    state.platform = services::AppEventsConnection::Platform();
+    const ProgressUI* progress = progressBar.Get();
+    state.percent = progress != nullptr ? progress->GetPercent() : 0.0f;
+    state.acquiredJewel = currentGetMoney;
+    state.isFirstWatch = game.isFirstWatch();
+    return state;
+}
+
+void World::OnLevelStart(EVENT_TYPE, engine::Component*, const EventPayload&) {
+    services::LogFBAppEvent(FBAppEvent::Name::LEVEL_STARTED, LevelStartedParams(AnalyticsState()));
+}
+
+void World::OnLevelFailed(EVENT_TYPE, engine::Component*, const EventPayload&) {
+    services::LogFBAppEvent(FBAppEvent::Name::LEVEL_FAILED, LevelFailedParams(AnalyticsState()));
+}
+
+void World::OnLevelCleared(EVENT_TYPE, engine::Component*, const EventPayload&) {
+    services::LogFBAppEvent(FBAppEvent::Name::LEVEL_CLEARED, LevelClearedParams(AnalyticsState()));
+}
+
+void World::OnLevelContinued(EVENT_TYPE, engine::Component*, const EventPayload&) {
+    services::LogFBAppEvent(FBAppEvent::Name::LEVEL_CONTINUED, LevelContinuedParams(AnalyticsState()));
+}
+
+void World::OnWatchRewardedAd(EVENT_TYPE, engine::Component*, const EventPayload& param) {
+    services::LogFBAppEvent(FBAppEvent::Name::REWARD_AD_WATCHED,
+                            RewardAdWatchedParams(AnalyticsState(), PayloadText(param)));
+}
+
+void World::OnWatchInterstitialAd(EVENT_TYPE, engine::Component*, const EventPayload& param) {
+    services::LogFBAppEvent(FBAppEvent::Name::INTERSTITIAL_AD_WATCHED,
+                            InterstitialAdWatchedParams(AnalyticsState(), PayloadText(param)));
+}
+
+void World::OnUnlockSkin(EVENT_TYPE, engine::Component*, const EventPayload&) {
+    services::LogFBAppEvent(FBAppEvent::Name::SKIN_UNLOCK, SkinUnlockParams(AnalyticsState()));
+}
+
+void World::OnGetMoney(EVENT_TYPE, engine::Component* sender, const EventPayload&) {
+    GameSound::Play(SOUND_TYPE::GET_JEWEL);
+    currentGetMoney += 1;
+    if (sender != nullptr) {
+        if (engine::SceneObject* effect = GetEngine().Pool().Spawn("MoneyGetEffect")) {
+            effect->GetTransform().SetWorldPosition(sender->GetTransform().WorldPosition());
+            effect->GetTransform().SetLocalScale(glm::vec3(1.0f));
+        }
+    }
+    EventManager::Raise(EVENT_TYPE::UPDATE_MONEY_UI, this);
+}
+
+void World::OnCreateEffectPositive(EVENT_TYPE, engine::Component* sender, const EventPayload& param) {
+    if (sender == nullptr) return;
+    engine::Transform* parent = sender->GetTransform().Parent();
+    engine::Transform& anchor = parent != nullptr ? *parent : sender->GetTransform();
+    engine::SceneObject* effect = GetEngine().Pool().Spawn("PositiveEffect");
+    if (effect == nullptr) return;
+    effect->GetTransform().SetWorldPosition(anchor.WorldPosition());
+    effect->GetTransform().SetWorldRotation(anchor.WorldRotation());
+    effect->GetTransform().SetLocalScale(param.ValueOr(glm::vec3(1.0f)));
+    if (auto* positive = effect->GetComponent<PositiveEffect>()) positive->Init();
+}
+
+void World::OnCreateEffectExplosion(EVENT_TYPE, engine::Component* sender, const EventPayload&) {
+    if (sender == nullptr) return;
+    engine::SceneObject* effect = GetEngine().Pool().Spawn("Explosion");
+    if (effect == nullptr) return;
+    effect->GetTransform().SetWorldPosition(sender->GetTransform().WorldPosition());
+    effect->GetTransform().SetWorldRotation(sender->GetTransform().WorldRotation());
+}
+
+void World::OnFinish(EVENT_TYPE, engine::Component*, const EventPayload&) {
+    EventManager::Raise(EVENT_TYPE::END_GAME, this, true);
+    GameManager::Instance()->AddLevel(1);
+}
+
+}  // namespace level

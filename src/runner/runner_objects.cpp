@@ -1,0 +1,225 @@
+#include "runner/runner_objects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include <glm/geometric.hpp>
+
+#include "engine/canvas/ui_image.h"
+#include "engine/canvas/ui_object.h"
+#include "engine/math/rotation.h"
+#include "engine/render/color.h"
+#include "engine/render/image.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/render/texture.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+#include "engine/world/box_volume.h"
+#include "engine/world/camera_view.h"
+#include "engine/world/light_source.h"
+#include "engine/world/mesh_renderer.h"
+#include "engine/world/particle_emitter.h"
+#include "engine/world/physics_body.h"
+#include "runner/camera_controller.h"
+#include "runner/character.h"
+#include "runner/character_skins.h"
+#include "runner/player.h"
+#include "runner/swipe_area.h"
+
+namespace runner {
+namespace {
+
+using engine::Rgba;
+
+std::shared_ptr<const engine::Texture> SoftDot() {
+    constexpr int SIZE = 32;
+    engine::Image image(SIZE, SIZE);
+    for (int y = 0; y < SIZE; ++y) {
+        for (int x = 0; x < SIZE; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / SIZE * 2.0f - 1.0f;
+            const float dy = (static_cast<float>(y) + 0.5f) / SIZE * 2.0f - 1.0f;
+            const float falloff = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            uint8_t* pixel = image.At(x, y);
+            pixel[0] = pixel[1] = pixel[2] = 255;
+            pixel[3] = static_cast<uint8_t>(255.0f * falloff * falloff);
+        }
+    }
+    return std::make_shared<engine::Texture>(std::move(image), "runner_soft_dot");
+}
+
+std::shared_ptr<engine::Material> ParticleMaterial(const std::shared_ptr<const engine::Texture>& dot,
+                                                   engine::BlendMode blend, const char* name) {
+    auto material = std::make_shared<engine::Material>(engine::ShaderKind::Particle, name);
+    material->SetTexture(dot);
+    material->blend = blend;
+    return material;
+}
+
+// Emitters point their cone along their object's +y; this turns +y to the runner's back (-z).
+constexpr glm::vec3 BACKWARD_EULER{-90.0f, 0.0f, 0.0f};
+
+engine::Handle<engine::ParticleEmitter> AddEmitter(engine::SceneObject& runner, const char* name,
+                                                   glm::vec3 position,
+                                                   const engine::ParticleSettings& settings,
+                                                   std::shared_ptr<engine::Material> material,
+                                                   bool playOnActivate) {
+    engine::SceneObject& object = runner.CreateChild(name);
+    object.GetTransform().SetLocalPosition(position);
+    object.GetTransform().SetLocalRotation(engine::EulerToQuat(BACKWARD_EULER));
+    auto& emitter = object.AddComponent<engine::ParticleEmitter>(settings);
+    emitter.material = std::move(material);
+    emitter.playOnActivate = playOnActivate;
+    emitter.worldSpace = true;
+    return engine::Handle<engine::ParticleEmitter>(emitter);
+}
+
+engine::ParticleSettings TrailSettings() {
+    engine::ParticleSettings settings;
+    settings.emissionRate = 0.0f;
+    settings.lifetime = {0.35f, 0.6f};
+    settings.startSpeed = {0.5f, 1.5f};
+    settings.startSize = {0.12f, 0.26f};
+    settings.coneAngle = 18.0f;
+    settings.radius = 0.35f;
+    settings.startColor = Rgba(0xFFFFFF, 0.85f);
+    settings.startColorAlt = Rgba(0xDDF3FF, 0.85f);
+    settings.sizeOverLife = engine::Curve{{0.0f, 1.0f}, {1.0f, 0.1f}};
+    settings.colorOverLife =
+        engine::ColorGradient{{0.0f, glm::vec4(1.0f)}, {1.0f, glm::vec4(1.0f, 1.0f, 1.0f, 0.0f)}};
+    return settings;
+}
+
+engine::ParticleSettings FireSettings() {
+    engine::ParticleSettings settings;
+    settings.emissionRate = 90.0f;
+    settings.lifetime = {0.25f, 0.45f};
+    settings.startSpeed = {3.0f, 5.0f};
+    settings.startSize = {0.35f, 0.6f};
+    settings.coneAngle = 14.0f;
+    settings.radius = 0.3f;
+    settings.startColor = Rgba(0xFFD23F);
+    settings.startColorAlt = Rgba(0xFF7A2E);
+    settings.sizeOverLife = engine::Curve{{0.0f, 1.0f}, {1.0f, 0.2f}};
+    settings.colorOverLife = engine::ColorGradient{
+        {0.0f, glm::vec4(1.0f)}, {0.6f, Rgba(0xFF5A3D, 0.8f)}, {1.0f, Rgba(0xFF3D3D, 0.0f)}};
+    return settings;
+}
+
+engine::ParticleSettings SmokeSettings() {
+    engine::ParticleSettings settings;
+    settings.emissionRate = 30.0f;
+    settings.lifetime = {0.6f, 1.0f};
+    settings.startSpeed = {1.0f, 2.0f};
+    settings.startSize = {0.4f, 0.7f};
+    settings.coneAngle = 25.0f;
+    settings.radius = 0.3f;
+    settings.gravity = {0.0f, 1.2f, 0.0f};
+    settings.startColor = Rgba(0xFFFFFF, 0.6f);
+    settings.startColorAlt = Rgba(0xE6E0F0, 0.6f);
+    settings.sizeOverLife = engine::Curve{{0.0f, 0.6f}, {1.0f, 1.6f}};
+    settings.colorOverLife =
+        engine::ColorGradient{{0.0f, glm::vec4(1.0f)}, {1.0f, glm::vec4(1.0f, 1.0f, 1.0f, 0.0f)}};
+    return settings;
+}
+
+// The beam spans the character's unit box across and runs forward from it: scaled by
+// (width, height, distance) it is the runner's cross-section carried to the surface ahead.
+std::shared_ptr<const engine::Mesh> BeamMesh() {
+    engine::MeshData data = engine::MeshBuilder::Box(glm::vec3(1.0f));
+    for (engine::Vertex& vertex : data.vertices) vertex.position += glm::vec3(0.0f, 0.5f, 0.5f);
+    return engine::MeshBuilder::Make(std::move(data), "runner beam");
+}
+
+void AddPlayer(engine::Scene& scene) {
+    engine::SceneObject& runner = scene.CreateObject(PLAYER_OBJECT_NAME);
+    auto& body = runner.AddComponent<engine::PhysicsBody>();
+    body.SetUseGravity(false);
+    body.SetKinematic(true);
+    auto& player = runner.AddComponent<Player>();
+    for (int skin = 0; skin < CHARACTER_COUNT; ++skin)
+        player.characterList.push_back(CharacterTemplateName(skin));
+
+    auto beamMaterial = std::make_shared<engine::Material>(engine::ShaderKind::Unlit, "runner beam");
+    beamMaterial->SetColor("_Color", glm::vec4(1.0f, 1.0f, 1.0f, 0.2f));
+    beamMaterial->blend = engine::BlendMode::Alpha;
+    beamMaterial->doubleSided = true;
+    player.projectionMaterial = beamMaterial;
+    engine::SceneObject& beam = runner.CreateChild("Projection");
+    beam.GetTransform().SetLocalPosition({0.0f, CHARACTER_OFFSET_Y, 0.0f});
+    beam.GetTransform().SetLocalScale(glm::vec3(0.0f));
+    beam.AddComponent<engine::MeshRenderer>(BeamMesh(), beamMaterial);
+    player.projectionArea = beam.GetHandle();
+
+    // While boosting a wider "Player" box runs ahead of the character, so walls burst open a
+    // moment before the runner reaches them and nearby jewels are swept up.
+    engine::SceneObject& collider = runner.CreateChild("OnBoostCollider");
+    collider.SetTag(PLAYER_TAG);
+    collider.SetLayer(CHARACTER_LAYER);
+    collider.GetTransform().SetLocalPosition({0.0f, CHARACTER_OFFSET_Y, 0.4f});
+    collider.AddComponent<engine::BoxVolume>(glm::vec3(2.6f, 2.6f, 1.4f), glm::vec3(0.0f, 1.3f, 0.0f), true);
+    player.onBoostCollider = collider.GetHandle();
+
+    const auto dot = SoftDot();
+    player.moveEffect = AddEmitter(runner, "MoveEffect", {0.0f, -0.2f, -0.3f}, TrailSettings(),
+                                   ParticleMaterial(dot, engine::BlendMode::Alpha, "runner trail"), true);
+    player.smokeEffect = AddEmitter(runner, "SmokeEffect", {0.0f, 0.2f, -0.4f}, SmokeSettings(),
+                                    ParticleMaterial(dot, engine::BlendMode::Alpha, "runner smoke"), false);
+    player.fireEffect = AddEmitter(runner, "FireEffect", {0.0f, 0.3f, -0.35f}, FireSettings(),
+                                   ParticleMaterial(dot, engine::BlendMode::Additive, "runner fire"), false);
+
+    engine::SceneObject& lightObject = runner.CreateChild("CrtLight");
+    lightObject.GetTransform().SetLocalPosition({0.0f, 0.6f, 0.8f});
+    auto& light = lightObject.AddComponent<engine::LightSource>(engine::LightKind::Point);
+    light.color = {1.0f, 0.93f, 0.85f};
+    light.intensity = 1.0f;
+    light.range = 4.0f;
+    player.crtLight = engine::Handle<engine::LightSource>(light);
+}
+
+void AddCamera(engine::Scene& scene) {
+    engine::SceneObject& object = scene.CreateObject(MAIN_CAMERA_NAME);
+    object.SetTag("MainCamera");
+    auto& view = object.AddComponent<engine::CameraView>();
+    view.fieldOfView = 60.0f;
+    view.nearClip = 0.3f;
+    view.farClip = 400.0f;
+    view.filters.radialBlurStrength = 0.45f;
+    view.filters.radialBlurCenter = {0.5f, 0.55f};
+    auto background = std::make_shared<engine::Material>(engine::ShaderKind::Gradient, "camera background");
+    background->SetColor("_TopColor", Rgba(0x9AD8FF));
+    background->SetColor("_BottomColor", Rgba(0xFFE3F1));
+    view.background = background;
+    object.AddComponent<CameraController>();
+}
+
+void AddSun(engine::Scene& scene) {
+    engine::SceneObject& object = scene.CreateObject("Directional Light");
+    object.GetTransform().SetWorldRotation(
+        engine::LookRotation(glm::normalize(glm::vec3(-0.35f, -0.8f, 0.45f))));
+    auto& sun = object.AddComponent<engine::LightSource>(engine::LightKind::Directional);
+    sun.color = {1.0f, 0.97f, 0.92f};
+    sun.intensity = 0.85f;
+}
+
+}  // namespace
+
+void RegisterRunnerTemplates(engine::TemplateRegistry& registry) {
+    RegisterCharacterTemplates(registry);
+}
+
+void AddRunnerObjects(engine::Scene& scene) {
+    AddCamera(scene);
+    AddSun(scene);
+    AddPlayer(scene);
+}
+
+SwipeArea& CreateSwipeArea(engine::SceneObject& parent) {
+    engine::SceneObject& object = engine::CreateStretchedUiObject(parent, "SwipeArea");
+    auto& image = object.AddComponent<engine::UiImage>();
+    image.color = glm::vec4(1.0f, 1.0f, 1.0f, 0.0f);
+    image.raycastTarget = true;
+    return object.AddComponent<SwipeArea>();
+}
+
+}  // namespace runner

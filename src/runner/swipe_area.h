@@ -1,0 +1,26 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "engine/scene/component.h"
+
+namespace runner {
+
+// The game scene's play input: a UI element over the play area. Its first press starts the run;
+// every drag movement of more than DRAG_THRESHOLD pixels from the last reported point raises
+// ON_SWIPE_INPUT with that point minus the current one. It does not read directions itself.
+class SwipeArea : public engine::Component {
+public:
+    static constexpr float DRAG_THRESHOLD = 2.0f;
+
+    // Shared by every pointer: a second finger continues from where the first was last reported.
+    glm::vec2 lastTouched{0.0f};
+    bool isFirstTouch = true;
+
+    void OnCreated() override;
+    void OnPointerDown(engine::PointerEventData& event) override;
+    void OnBeginDrag(engine::PointerEventData& event) override;
+    void OnDrag(engine::PointerEventData& event) override;
+};
+
+}  // namespace runner

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+#include "services/analytics/app_event_params.h"
+#include "services/analytics/app_events.h"
+
+namespace services {
+
+// The app-event SDK the process reports to, and the platform value its events carry. The app
+// connects both once at start-up; until then there is no SDK and every event is dropped, exactly
+// as events raised before the vendor SDK is ready are.
+class AppEventsConnection {
+public:
+    AppEventsConnection() = delete;
+
+    static void Connect(std::shared_ptr<AppEvents> appEvents);
+    // The connected SDK, or nullptr.
+    static AppEvents* Current();
+    static void SetPlatform(AppEventPlatform platform);
+    // "Headless" until the app names the running platform.
+    static const AppEventPlatform& Platform();
+    // Back to no SDK and the headless platform (tests).
+    static void Reset();
+};
+
+// Logs through the connected SDK when there is one and it reports itself initialised.
+void LogFBAppEvent(FBAppEvent::Name name, const AppEventParams& params);
+
+}  // namespace services

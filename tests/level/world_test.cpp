@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/game/game_manager.h"
+#include "core/progress/ad_watch_log.h"
+#include "engine/render/color.h"
+#include "engine/render/material.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/template_registry.h"
+#include "level/color_themes.h"
+#include "level/progress_ui.h"
+#include "level/world.h"
+#include "level_fixture.h"
+#include "track/level_tables.h"
+
+namespace {
+
+using level::World;
+using level_test::BusRecorder;
+using level_test::LevelFixture;
+using PARAM = FBAppEvent::PARAM;
+using VT = FBAppEvent::ValueType;
+
+class WorldTest : public LevelFixture {
+protected:
+    WorldTest() {
+        engine->Templates().Register("MoneyGetEffect", [](engine::SceneObject&) {});
+        bus = &Record({EVENT_TYPE::BUILD_STAGE, EVENT_TYPE::SET_BG_COLOR, EVENT_TYPE::UPDATE_MONEY_UI,
+                       EVENT_TYPE::END_GAME});
+        world = &engine->CreateObject("World").AddComponent<World>();
+        world->groundMaterial = ground;
+        world->obstacleMaterial = obstacle;
+        engine->Frame();
+    }
+
+    // The names and value types of one logged event's parameters, in order.
+    static std::vector<std::pair<std::string, VT>> Shape(const services::AppEventParams& params) {
+        std::vector<std::pair<std::string, VT>> shape;
+        for (const auto& [key, value] : params) shape.emplace_back(key, value.Type());
+        return shape;
+    }
+
+    std::shared_ptr<engine::Material> ground = std::make_shared<engine::Material>(engine::ShaderKind::Lit);
+    std::shared_ptr<engine::Material> obstacle = std::make_shared<engine::Material>(engine::ShaderKind::Lit);
+    BusRecorder* bus = nullptr;
+    World* world = nullptr;
+};
+
+TEST_F(WorldTest, SceneStartRequestsTheSavedLevelsStageThenPaintsOneTheme) {
+    ASSERT_EQ(bus->seen.size(), 2u);
+    EXPECT_EQ(bus->seen[0].type, EVENT_TYPE::BUILD_STAGE);
+    EXPECT_EQ(bus->seen[0].sender, world);
+    const track::Stage* stage = bus->seen[0].payload.Get<track::Stage>();
+    ASSERT_NE(stage, nullptr);
+    EXPECT_EQ(stage->level, 0);
+
+    EXPECT_EQ(bus->seen[1].type, EVENT_TYPE::SET_BG_COLOR);
+    const int theme = bus->seen[1].payload.ValueOr(-1);
+    ASSERT_GE(theme, 0);
+    ASSERT_LT(theme, level::THEME_COUNT);
+    EXPECT_EQ(ground->GetColor("_Color"), level::ThemeColor(level::groundColorList[theme]));
+    EXPECT_EQ(obstacle->GetColor("_Color"), level::ThemeColor(level::obsColorList[theme]));
+}
+
+TEST_F(WorldTest, ThemeRowsPairGroundAndObstacleColours) {
+    world->SetGroundColor(0);
+    world->SetObstacleColor(0);
+    EXPECT_EQ(world->groundColor, engine::Rgba(0x2FA481));
+    EXPECT_EQ(world->obsColor, engine::Rgba(0xCF3C5B));
+    EXPECT_EQ(ground->GetColor("_Color"), engine::Rgba(0x2FA481));
+    for (int theme = 0; theme < level::THEME_COUNT; ++theme) {
+        EXPECT_TRUE(level::ParseHtmlColor("#" + std::string(level::startColorList[theme])));
+        EXPECT_TRUE(level::ParseHtmlColor("#" + std::string(level::endColorList[theme])));
+    }
+    EXPECT_FALSE(level::ParseHtmlColor("#ec97b93"));
+    EXPECT_THROW(world->SetGroundColor(5), std::out_of_range);
+}
+
+TEST_F(WorldTest, JewelsCountUpWithoutTouchingTheSavedBalance) {
+    engine::SceneObject& jewel = engine->CreateObject("Money");
+    jewel.GetTransform().SetWorldPosition({1.0f, 2.0f, 3.0f});
+    auto& sender = jewel.AddComponent<BusRecorder>(std::vector<EVENT_TYPE>{});
+    for (int i = 0; i < 3; ++i) EventManager::Raise(EVENT_TYPE::ON_GET_MONEY, &sender);
+    EXPECT_EQ(world->GetEarned(), 3);
+    EXPECT_EQ(bus->Count(EVENT_TYPE::UPDATE_MONEY_UI), 3);
+    EXPECT_EQ(GameManager::Instance()->GetMoney(), 0);
+}
+
+TEST_F(WorldTest, GoalRaisesEndGameBeforeTheSavedLevelMovesOn) {
+    int levelDuringEndGame = -1;
+    struct Probe : engine::Component {
+        int* seen = nullptr;
+        void OnEndGame(EVENT_TYPE, engine::Component*, const EventPayload& param) {
+            EXPECT_TRUE(param.ValueOr(false));
+            *seen = GameManager::Instance()->GetLevel();
+        }
+    };
+    auto& probe = engine->CreateObject("Probe").AddComponent<Probe>();
+    probe.seen = &levelDuringEndGame;
+    EventManager::Subscribe(EVENT_TYPE::END_GAME, probe, &Probe::OnEndGame);
+
+    appEvents->initialized = true;
+    EventManager::Raise(EVENT_TYPE::ON_ENTER_GOAL);
+    EXPECT_EQ(levelDuringEndGame, 0);
+    EXPECT_EQ(GameManager::Instance()->GetLevel(), 1);
+    ASSERT_EQ(appEvents->logged.size(), 1u);
+    EXPECT_EQ(appEvents->logged[0].name, "LEVEL_CLEARED");
+    EXPECT_EQ(appEvents->logged[0].params.Find("LEVEL_NUMBER")->Get(), services::AppEventValue(0).Get());
+}
+
+TEST_F(WorldTest, NothingIsLoggedOrQueuedBeforeTheAppEventLayerIsInitialised) {
+    EventManager::Raise(EVENT_TYPE::START_GAME);
+    EventManager::Raise(EVENT_TYPE::DEAD);
+    EXPECT_TRUE(appEvents->logged.empty());
+    appEvents->Init();
+    EventManager::Raise(EVENT_TYPE::REVIVE);
+    ASSERT_EQ(appEvents->logged.size(), 1u);
+    EXPECT_EQ(appEvents->logged[0].name, "LEVEL_CONTINUED");
+    EXPECT_EQ(appEvents->logged[0].valueToSum, 1.0f);
+}
+
+// Each bus event, the app event it becomes and its parameters in order with their types.
+struct AnalyticsCase {
+    EVENT_TYPE trigger;
+    EventPayload payload;
+    std::string name;
+    std::vector<std::pair<std::string, VT>> shape;
+};
+
+TEST_F(WorldTest, EachOfTheSevenEventsCarriesItsParametersInOrderAndTyped) {
+    const std::vector<AnalyticsCase> cases = {
+        {EVENT_TYPE::START_GAME,
+         {},
+         "LEVEL_STARTED",
+         {{"LEVEL_NUMBER", VT::Integer},
+          {"PLAYER_JEWEL_AMOUNT_BEFORE", VT::Integer},
+          {"HAS_AD_FREE", VT::Text},
+          {"HAD_EVER_WATCHED_REWARD_AD", VT::Text},
+          {"SKIN_NUMBER", VT::Integer},
+          {"SKIN_COUNT", VT::Integer},
+          {"PLATFORM", VT::Platform}}},
+        {EVENT_TYPE::DEAD,
+         {},
+         "LEVEL_FAILED",
+         {{"LEVEL_NUMBER", VT::Integer},
+          {"ACQUIRED_JEWEL", VT::Integer},
+          {"PLAYER_REACHED_LOC", VT::Float},
+          {"PLAYER_JEWEL_AMOUNT_BEFORE", VT::Integer},
+          {"HAS_AD_FREE", VT::Text},
+          {"HAD_EVER_WATCHED_REWARD_AD", VT::Text},
+          {"SKIN_NUMBER", VT::Integer},
+          {"SKIN_COUNT", VT::Integer},
+          {"PLATFORM", VT::Platform}}},
+        {EVENT_TYPE::END_GAME,
+         true,
+         "LEVEL_CLEARED",
+         {{"LEVEL_NUMBER", VT::Integer},
+          {"ACQUIRED_JEWEL", VT::Integer},
+          {"REWARD_TYPE", VT::Text},
+          {"REWARD_AMOUNT", VT::Integer},
+          {"PLAYER_JEWEL_AMOUNT_BEFORE", VT::Integer},
+          {"PLAYER_JEWEL_AMOUNT_AFTER", VT::Integer},
+          {"HAD_EVER_WATCHED_REWARD_AD", VT::Text},
+          {"SKIN_NUMBER", VT::Integer},
+          {"SKIN_COUNT", VT::Integer},
+          {"HAS_AD_FREE", VT::Text},
+          {"PLATFORM", VT::Platform}}},
+        {EVENT_TYPE::REVIVE,
+         {},
+         "LEVEL_CONTINUED",
+         {{"LEVEL_NUMBER", VT::Integer},
+          {"ACQUIRED_JEWEL", VT::Integer},
+          {"HAS_AD_FREE", VT::Text},
+          {"HAD_EVER_WATCHED_REWARD_AD", VT::Text},
+          {"PLAYER_REACHED_LOC", VT::Float},
+          {"PLATFORM", VT::Platform}}},
+        {EVENT_TYPE::FB_EVENT_REWARD,
+         "Continue",
+         "REWARD_AD_WATCHED",
+         {{"LEVEL_NUMBER", VT::Integer},
+          {"REWARD_TYPE", VT::Text},
+          {"REWARD_AMOUNT", VT::Integer},
+          {"PLAYER_JEWEL_AMOUNT_BEFORE", VT::Integer},
+          {"PLAYER_JEWEL_AMOUNT_AFTER", VT::Integer},
+          {"SKIN_COUNT", VT::Integer},
+          {"HAS_AD_FREE", VT::Text},
+          {"HAD_EVER_WATCHED_REWARD_AD", VT::Text},
+          {"PLATFORM", VT::Platform},
+          {"IS_FIRST_TIME_WATCHED", VT::Bool},
+          {"REWARD_AD_LOCATION", VT::Text}}},
+        {EVENT_TYPE::FB_EVENT_INTERSTITIAL,
+         "ResultToLobby",
+         "INTERSTITIAL_AD_WATCHED",
+         {{"LEVEL_NUMBER", VT::Integer},
+          {"HAS_AD_FREE", VT::Text},
+          {"PLATFORM", VT::Platform},
+          {"INTERSTITIAL_AD_LOCATION", VT::Text}}},
+        {EVENT_TYPE::SKIN_UNLOCK,
+         {},
+         "SKIN_UNLOCK",
+         {{"LEVEL_NUMBER", VT::Integer},
+          {"PLAYER_JEWEL_AMOUNT_BEFORE", VT::Integer},
+          {"PLAYER_JEWEL_AMOUNT_AFTER", VT::Integer},
+          {"SKIN_NUMBER", VT::Integer},
+          {"SKIN_COUNT", VT::Integer},
+          {"HAS_AD_FREE", VT::Text},
+          {"HAD_EVER_WATCHED_REWARD_AD", VT::Text},
+          {"PLATFORM", VT::Platform}}},
+    };
+    appEvents->Init();
+    for (const AnalyticsCase& entry : cases) {
+        appEvents->logged.clear();
+        EventManager::Raise(entry.trigger, nullptr, entry.payload);
+        ASSERT_EQ(appEvents->logged.size(), 1u) << entry.name;
+        EXPECT_EQ(appEvents->logged[0].name, entry.name);
+        EXPECT_EQ(Shape(appEvents->logged[0].params), entry.shape) << entry.name;
+    }
+}
+
+TEST_F(WorldTest, ValuesComeFromTheSavedProgressTheProgressBarAndTheJewelsOfTheLevel) {
+    GameManager& game = *GameManager::Instance();
+    game.AddLevel(4);
+    game.AddMoney(30);
+    game.AddMoney(12);
+    game.AddSkin(5);
+    game.SetSelected(5);
+    store->SetString(AdWatchLog::KEY, AdWatchLog::YES);
+
+    auto& bar = engine->CreateObject("Progress").AddComponent<level::ProgressUI>();
+    world->progressBar = engine::Handle<level::ProgressUI>(bar);
+    EventManager::Raise(EVENT_TYPE::START_PROGRESS_UI, nullptr, 90.0f);
+    EventManager::Raise(EVENT_TYPE::UPDATE_PROGRESS_UI, nullptr, 45.0f);
+    world->OnGetMoney(EVENT_TYPE::ON_GET_MONEY, nullptr, {});
+    world->OnGetMoney(EVENT_TYPE::ON_GET_MONEY, nullptr, {});
+
+    appEvents->Init();
+    EventManager::Raise(EVENT_TYPE::DEAD);
+    EventManager::Raise(EVENT_TYPE::FB_EVENT_REWARD, nullptr, "Clear Jewel");
+    ASSERT_EQ(appEvents->logged.size(), 2u);
+    const services::AppEventParams& failed = appEvents->logged[0].params;
+    EXPECT_EQ(
+        failed.ToJson().dump(),
+        R"({"LEVEL_NUMBER":4,"ACQUIRED_JEWEL":2,"PLAYER_REACHED_LOC":0.5,"PLAYER_JEWEL_AMOUNT_BEFORE":30,)"
+        R"("HAS_AD_FREE":"NO","HAD_EVER_WATCHED_REWARD_AD":"YES","SKIN_NUMBER":5,"SKIN_COUNT":2,)"
+        R"("PLATFORM":"LinuxPlayer"})");
+    const services::AppEventParams& reward = appEvents->logged[1].params;
+    EXPECT_EQ(reward.ToJson().dump(),
+              R"({"LEVEL_NUMBER":4,"REWARD_TYPE":"JEWEL","REWARD_AMOUNT":12,"PLAYER_JEWEL_AMOUNT_BEFORE":30,)"
+              R"("PLAYER_JEWEL_AMOUNT_AFTER":42,"SKIN_COUNT":2,"HAS_AD_FREE":"NO",)"
+              R"("HAD_EVER_WATCHED_REWARD_AD":"YES","PLATFORM":"LinuxPlayer","IS_FIRST_TIME_WATCHED":true,)"
+              R"("REWARD_AD_LOCATION":"Clear Jewel"})");
+}
+
+}  // namespace
