@@ -2,6 +2,7 @@
 
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/ui_object.h"
+#include "level/money_ui.h"
 
 #include "shop_fixture.h"
 
@@ -109,18 +110,20 @@ TEST_F(ShopFixture, RouletteRunsTwoLapsAndStopsOnTheTargetInTheThird) {
 }
 
 TEST_F(ShopFixture, CloseGivesTheCounterBackAndStopsListeningToPages) {
-    SkinUI& shop = OpenShop();
-    engine::SceneObject& counter = engine->CreateObject("MoneyUI");
-    auto& counterComponent = counter.AddComponent<ShopEventLog>();
+    engine::SceneObject& hud = engine->CreateObject("HUD");
+    engine::SceneObject& counter = hud.CreateChild("MoneyUI");
+    counter.AddComponent<level::MoneyUI>();
     counter.GetTransform().SetWorldPosition({120.0f, 1800.0f, 5.0f});
-    bool given = false;
-    shop.Bind(counterComponent, [&] { given = true; });
+    SkinUI& shop = OpenShop();
+    ASSERT_TRUE(shop.IsBound()) << "the counter moved onto the shop and was bound";
+    EXPECT_EQ(counter.Parent(), &shop.Object());
+    EXPECT_EQ(counter.Layer(), 20);
     counter.GetTransform().SetWorldPosition({0.0f, 0.0f, 0.0f});
     engine->Frame();
     EXPECT_EQ(counter.GetTransform().WorldPosition(), glm::vec3(120.0f, 1800.0f, 0.0f)) << "held still";
 
     shop.OnEventClose();
-    EXPECT_TRUE(given);
+    EXPECT_EQ(counter.Parent(), &hud) << "given back";
     EXPECT_EQ(log->Count(EVENT_TYPE::ON_CLOSE_SKIN_UI), 1);
     EXPECT_FALSE(PopupManager::Instance()->IsOpenPopupNow());
     EXPECT_TRUE(shop.Object().IsDestroying());

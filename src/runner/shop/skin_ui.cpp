@@ -12,6 +12,8 @@
 #include "engine/loop/engine.h"
 #include "engine/scene/object_pool.h"
 #include "engine/scene/scene_object.h"
+#include "level/jewel_icon.h"
+#include "level/money_ui.h"
 #include "runner/shop/pagination_ui.h"
 #include "runner/shop/roulette_schedule.h"
 #include "runner/shop/shop_rules.h"
@@ -67,6 +69,10 @@ void SkinUI::OnFirstActive() {
     ui::SetAnchoredPosition(Object(), {0.0f, -1000.0f});
     StartSequence(OpenElastic());
     EventManager::Raise(EVENT_TYPE::OPEN_SKIN_UI, this);
+    // The counter has moved itself onto the shop in answer.
+    for (int i = 0; i < Object().ChildCount() && !moneyUI; ++i) {
+        if (auto* counter = Object().Child(i).GetComponent<level::MoneyUI>()) Bind(*counter);
+    }
 }
 
 void SkinUI::OnDestroyed() {
@@ -103,15 +109,14 @@ void SkinUI::OnTextsChanged() {
     ui::SetLabelText(*label, shown);
 }
 
-void SkinUI::Bind(engine::Component& counter, Action giveBack) {
-    moneyUI = counter.GetHandle();
-    giveBackCounter_ = std::move(giveBack);
+void SkinUI::Bind(level::MoneyUI& counter) {
+    moneyUI = engine::Handle<level::MoneyUI>(counter);
     const glm::vec3 at = counter.GetTransform().WorldPosition();
     mup = {at.x, at.y};
 }
 
 void SkinUI::OnLateFrame() {
-    engine::Component* counter = moneyUI.Get();
+    level::MoneyUI* counter = moneyUI.Get();
     if (counter == nullptr) return;
     counter->GetTransform().SetWorldPosition({mup.x, mup.y, 0.0f});
 }
@@ -220,9 +225,13 @@ void SkinUI::OnEventWatchAd() {
         // A video watched to the end is paid even if the shop went away meanwhile; only the
         // flying jewels and the burst need the shop.
         SkinUI* shop = self.Get();
-        core::Services().preferences->SetString(AdWatchLog::KEY, AdWatchLog::YES);
+        if (core::PreferenceStore* store = core::Services().preferences.get()) {
+            store->SetString(AdWatchLog::KEY, AdWatchLog::YES);
+            // A device-wide note, not progress: written at once like the result screen does.
+            (void)store->Save();
+        }
         if (shop != nullptr) {
-            if (engine::Component* counter = shop->moneyUI.Get()) shop->StartEffect(counter->Object(), 20);
+            if (level::MoneyUI* counter = shop->moneyUI.Get()) shop->StartEffect(counter->Object(), 20);
             shop->CreateEffectExplosion();
         }
         GameManager* game = GameManager::Instance();
@@ -271,7 +280,9 @@ engine::Sequence SkinUI::CreateEffect(float delay, engine::Handle<engine::SceneO
     SetLayerRecursively(*effect, EFFECT_LAYER);
     GetEngine().Tweens().LocalRotate(transform, engine::Random::InsideUnitSphere() * 360.0f, 0.3f,
                                      engine::RotateMode::Shortest);
-    const float flight = Services().flyJewel ? Services().flyJewel(*effect, *counter) : 0.0f;
+    auto* jewel = effect->GetComponent<level::JewelIcon>();
+    if (jewel == nullptr) co_return;
+    const float flight = jewel->OnCreated(*counter);
     if (!last) co_return;
     co_await engine::Seconds(flight);
     EventManager::Raise(EVENT_TYPE::UPDATE_MONEY_UI, this);
@@ -280,9 +291,8 @@ engine::Sequence SkinUI::CreateEffect(float delay, engine::Handle<engine::SceneO
 void SkinUI::OnEventClose() {
     if (rouletteRunning_ || !interactable) return;
     EventManager::Raise(EVENT_TYPE::ON_CLOSE_SKIN_UI, this);
-    if (giveBackCounter_) giveBackCounter_();
+    if (level::MoneyUI* counter = moneyUI.Get()) counter->Init();
     moneyUI.Reset();
-    giveBackCounter_ = nullptr;
     // Closing destroys the shop at the end of the phase, so this object is still whole below.
     Popup::OnEventClose();
     GameSound::Play(SOUND_TYPE::POPUP_CLOSE);

@@ -13,6 +13,7 @@
 #include "engine/loop/sequence.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
+#include "level/money_ui.h"
 
 namespace engine {
 class SceneObject;
@@ -40,7 +41,7 @@ public:
     // Shows the popup's title.
     engine::Handle<engine::SceneObject> titleLabel;
     // The jewel counter borrowed from the overlay while the shop is open, and where it is held.
-    engine::Handle<engine::Component> moneyUI;
+    engine::Handle<level::MoneyUI> moneyUI;
     glm::vec2 mup{0.0f};
 
     void Open(PopupType popupType, Action actionEvent, Action actionNegativeEvent, Action actionCloseEvent,
@@ -51,8 +52,9 @@ public:
     void OnEventClose() override;
     // The unowned skins of the current page in slot order; nothing when all are owned.
     std::optional<std::vector<int>> isBuyable() const;
-    // The counter borrowed for the shop's life; giveBack returns it to the overlay on close.
-    void Bind(engine::Component& counter, Action giveBack);
+    // The counter borrowed for the shop's life (it moves itself onto the shop on OPEN_SKIN_UI),
+    // held still at its place on screen and given back on close.
+    void Bind(level::MoneyUI& counter);
     void StartEffect(engine::SceneObject& counter, int money);
     void CreateEffectExplosion();
     void OnSetPage(EVENT_TYPE eventType, engine::Component* sender, const EventPayload& param);
@@ -81,7 +83,6 @@ private:
     void SetInteractable(bool value);
     int CurrentPage() const;
 
-    Action giveBackCounter_;
     bool subscribedToPages_ = false;
     bool rouletteRunning_ = false;
     int lastWonSkin_ = -1;
