@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "engine/loop/sequence.h"
 #include "engine/scene/handle.h"
@@ -17,6 +18,13 @@ class Transform;
 
 // Base of every behaviour attached to a scene object. The engine calls the hooks below; their
 // timing is the game's contract (see Lifecycle for the order).
+class Component;
+
+// The pointer hooks T overrides, read from the member types at compile time: an override makes
+// `&T::OnPointerDown` a member of T (or of the class between T and Component that overrides it).
+template <class T>
+constexpr PointerHookMask PointerHooksOf();
+
 class Component {
 public:
     Component();
@@ -78,10 +86,15 @@ public:
     virtual void OnPointerDown(PointerEventData& /*event*/) {}
     virtual void OnPointerUp(PointerEventData& /*event*/) {}
     virtual void OnPointerClick(PointerEventData& /*event*/) {}
+    virtual void OnPointerEnter(PointerEventData& /*event*/) {}
     virtual void OnPointerExit(PointerEventData& /*event*/) {}
     virtual void OnBeginDrag(PointerEventData& /*event*/) {}
     virtual void OnDrag(PointerEventData& /*event*/) {}
     virtual void OnEndDrag(PointerEventData& /*event*/) {}
+
+    // The pointer hooks this component's type overrides, found when it was added; the UI input
+    // layer routes each event to the nearest object up the hit chain that implements that hook.
+    PointerHookMask PointerHooks() const { return pointerHooks_; }
 
 private:
     friend class Lifecycle;
@@ -101,8 +114,27 @@ private:
     bool started_ = false;
     bool destroyPending_ = false;
     uint8_t unusedHooks_ = 0;
+    PointerHookMask pointerHooks_ = 0;
     std::array<int32_t, 3> listSlots_{-1, -1, -1};
     uint32_t firstSequence_ = kNoSequence;
 };
+
+template <class T>
+constexpr PointerHookMask PointerHooksOf() {
+    using Hook = void (Component::*)(PointerEventData&);
+    PointerHookMask mask = 0;
+    const auto note = [&mask](bool overridden, PointerHook hook) {
+        if (overridden) mask |= PointerHookBit(hook);
+    };
+    note(!std::is_same_v<decltype(&T::OnPointerDown), Hook>, PointerHook::Down);
+    note(!std::is_same_v<decltype(&T::OnPointerUp), Hook>, PointerHook::Up);
+    note(!std::is_same_v<decltype(&T::OnPointerClick), Hook>, PointerHook::Click);
+    note(!std::is_same_v<decltype(&T::OnPointerEnter), Hook>, PointerHook::Enter);
+    note(!std::is_same_v<decltype(&T::OnPointerExit), Hook>, PointerHook::Exit);
+    note(!std::is_same_v<decltype(&T::OnBeginDrag), Hook>, PointerHook::BeginDrag);
+    note(!std::is_same_v<decltype(&T::OnDrag), Hook>, PointerHook::Drag);
+    note(!std::is_same_v<decltype(&T::OnEndDrag), Hook>, PointerHook::EndDrag);
+    return mask;
+}
 
 }  // namespace engine

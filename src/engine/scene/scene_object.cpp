@@ -129,6 +129,9 @@ void SceneObject::SendPointer(PointerHook hook, PointerEventData& event) {
             case PointerHook::Click:
                 engine_.Guard("OnPointerClick", &c, [&] { c.OnPointerClick(event); });
                 break;
+            case PointerHook::Enter:
+                engine_.Guard("OnPointerEnter", &c, [&] { c.OnPointerEnter(event); });
+                break;
             case PointerHook::Exit:
                 engine_.Guard("OnPointerExit", &c, [&] { c.OnPointerExit(event); });
                 break;

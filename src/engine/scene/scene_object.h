@@ -58,6 +58,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& result = *component;
+        result.pointerHooks_ = PointerHooksOf<T>();
         AttachComponent(std::move(component));
         return result;
     }

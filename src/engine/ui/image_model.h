@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/render/canvas2d.h"
 #include "engine/ui/rect_layout.h"
 #include "engine/ui/ui_rect.h"
 
@@ -17,10 +18,8 @@ enum class ImageType {
     Filled,  // only a fill amount of the sprite shown
 };
 
-enum class FillMethod {
-    Horizontal,  // a bar growing from one side
-    Radial360,   // a pie growing from twelve o'clock
-};
+// FillMethod (Horizontal, Vertical, Radial360) is the renderer's, so a model hands its fill straight to
+// Canvas2D.
 
 enum class HorizontalFillOrigin { Left, Right };
 

@@ -2,6 +2,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/scene/pointer_event.h"
 #include "engine/ui/ui_element.h"
 
 namespace engine {
@@ -14,20 +15,6 @@ struct PointerInput {
     PointerAction action = PointerAction::Move;
     int pointerId = 0;
     glm::vec2 position{0.0f, 0.0f};
-};
-
-// What a UI pointer handler learns about the pointer. Positions are screen pixels, y up.
-struct PointerEventData {
-    int pointerId = 0;
-    glm::vec2 position{0.0f, 0.0f};
-    // Movement since this pointer's previous sample.
-    glm::vec2 delta{0.0f, 0.0f};
-    glm::vec2 pressPosition{0.0f, 0.0f};
-    // The element the touch landed on when it went down (kNoUiNode while only hovering).
-    UiNodeId pressed = kNoUiNode;
-    // The element under the pointer now.
-    UiNodeId hovered = kNoUiNode;
-    bool dragging = false;
 };
 
 // The scene binding's side of pointer routing: hands an event to the handlers of one node. A node

@@ -18,6 +18,7 @@ inline constexpr UiNodeId kNoUiNode = 0;
 // Object layer whose UI is drawn (and hit) above the popups' blurred backdrop.
 inline constexpr int kAbovePopupBackdropLayer = 20;
 
+// The same order as PointerHook, so a component's hook mask is its node's event mask.
 enum class UiEventKind : std::uint8_t { Down, Up, Click, Enter, Exit, BeginDrag, Drag, EndDrag };
 
 // Which pointer events a node has a handler for; events bubble past nodes that lack one.
