@@ -334,7 +334,9 @@ void CanvasRenderStage::AppendPasses(FrameDescription& frame, glm::ivec2 viewpor
             recording = &NextCanvas(scaling.canvasSize, scaling.scaleFactor);
             recordingCanvas = node.canvas;
         }
+        if (node.clipped) recording->PushClip(ToCanvasRect(node.clip));
         NodePainter(*recording, sprites, blurOn, tints).Paint(node, object);
+        if (node.clipped) recording->PopClip();
     }
     closeRecording();
     closeModels();

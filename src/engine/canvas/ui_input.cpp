@@ -4,6 +4,7 @@
 #include "engine/loop/engine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas_scaler.h"
+#include "engine/window/platform_event.h"
 
 namespace engine {
 
@@ -60,6 +61,25 @@ void UiInput::Feed(const PointerInput& input) {
     // Handlers may have moved, hidden or destroyed UI since the last sample: lay it out afresh.
     const UiTree tree = BuildUiTree(context_);
     dispatcher_.Route(input, tree.snapshot);
+}
+
+bool UiInput::Handle(const PlatformEvent& event) {
+    switch (event.type) {
+        case PlatformEventType::PointerDown:
+            PointerDown(event.pointerId, event.position);
+            return true;
+        case PlatformEventType::PointerMove:
+            PointerMove(event.pointerId, event.position);
+            return true;
+        case PlatformEventType::PointerUp:
+            PointerUp(event.pointerId, event.position);
+            return true;
+        case PlatformEventType::Resized:
+            SetScreenSize(glm::vec2(event.size));
+            return false;
+        default:
+            return false;
+    }
 }
 
 void UiInput::SetEnabled(bool enabled) {

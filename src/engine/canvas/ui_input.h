@@ -10,6 +10,7 @@ namespace engine {
 
 class Engine;
 class UiContext;
+struct PlatformEvent;
 
 // Routes the app's pointer stream to the UI: each sample is hit-tested against the active canvases
 // as they are at that moment (sibling order, sort order, layer 20 above the popup backdrop, groups
@@ -36,6 +37,8 @@ public:
     void PointerUp(int pointerId, glm::vec2 windowPixels);
     // Screen pixels with y up.
     void Feed(const PointerInput& input);
+    // Routes a pointer event of the window (and follows a resize); false for any other event.
+    bool Handle(const PlatformEvent& event);
 
     void SetEnabled(bool enabled);
     bool IsEnabled() const { return dispatcher_.IsEnabled(); }

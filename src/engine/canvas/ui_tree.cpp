@@ -7,6 +7,7 @@
 #include "engine/canvas/ui_context.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_label.h"
+#include "engine/canvas/ui_rect_mask.h"
 #include "engine/scene/scene_object.h"
 
 namespace engine {
@@ -38,6 +39,8 @@ void DescribeComponents(const SceneObject& object, UiElement& element) {
             element.raycastTarget = element.raycastTarget || label->raycastTarget;
         } else if (const auto* group = dynamic_cast<const CanvasGroup*>(&component)) {
             element.group = group->Model();
+        } else if (dynamic_cast<const UiRectMask*>(&component) != nullptr) {
+            element.clipChildren = true;
         }
     }
 }

@@ -25,6 +25,17 @@ BoxVolume* VolumeOf(std::uint64_t user) {
     return Handle<BoxVolume>::FromId(UnpackHandle(user)).Get();
 }
 
+// To the volume's object and, when the volume is a child shape of a body, to the body's object.
+void Deliver(BoxVolume& volume, TriggerHook hook, BoxVolume& other) {
+    SceneObject& object = volume.Object();
+    PhysicsBody* body = volume.AttachedBody();
+    SceneObject* bodyObject = body != nullptr && &body->Object() != &object ? &body->Object() : nullptr;
+    const Handle<SceneObject> bodyHandle =
+        bodyObject != nullptr ? bodyObject->GetHandle() : Handle<SceneObject>();
+    object.SendTrigger(hook, other);
+    if (SceneObject* owner = bodyHandle.Get()) owner->SendTrigger(hook, other);
+}
+
 }  // namespace
 
 PhysicsStage::PhysicsStage(Engine& engine) : context_(WorldContext::Acquire(engine)) {
@@ -63,11 +74,11 @@ void PhysicsStage::OnTriggerDispatch(Engine& engine) {
             BoxVolume* a = VolumeOf(event.userA);
             BoxVolume* b = VolumeOf(event.userB);
             if (a == nullptr || b == nullptr) return;
-            a->Object().SendTrigger(hook, *b);
+            Deliver(*a, hook, *b);
             a = VolumeOf(event.userA);
             b = VolumeOf(event.userB);
             if (a == nullptr || b == nullptr) return;
-            b->Object().SendTrigger(hook, *a);
+            Deliver(*b, hook, *a);
         });
     }
 }

@@ -104,12 +104,12 @@ void AddSparkles(Scene& scene, glm::vec3 position, std::shared_ptr<const Texture
     settings.emissionRate = 30.0f;
     settings.lifetime = {0.8f, 1.4f};
     settings.startSpeed = {0.6f, 1.4f};
-    settings.startSize = {0.15f, 0.35f};
+    settings.startSize = {0.25f, 0.5f};
     settings.coneAngle = 35.0f;
     settings.radius = 0.3f;
     settings.gravity = {0.0f, -0.6f, 0.0f};
-    settings.startColor = ColorFromHex("#FFF0B3");
-    settings.startColorAlt = ColorFromHex("#9BE8FF");
+    settings.startColor = ColorFromHex("#FFB020");
+    settings.startColorAlt = ColorFromHex("#FFD966");
     settings.sizeOverLife = Curve{{0.0f, 1.0f}, {1.0f, 0.2f}};
     settings.colorOverLife =
         ColorGradient{{0.0f, glm::vec4(1.0f)}, {1.0f, glm::vec4(1.0f, 1.0f, 1.0f, 0.0f)}};
@@ -149,7 +149,8 @@ void BuildWorldDemoScene(Scene& scene) {
     sprite.size = {1.6f, 1.6f};
     sprite.color = glm::vec4(1.0f, 0.9f, 0.55f, 0.55f);
 
-    AddSparkles(scene, {0.0f, 0.1f, 6.0f}, dot);
+    AddSparkles(scene, {-0.9f, 0.1f, 5.0f}, dot);
+    AddSparkles(scene, {0.9f, 0.1f, 5.0f}, dot);
     AddSparkles(scene, {0.0f, 1.8f, 24.5f}, dot);
 
     SceneObject& sun = scene.CreateObject("Sun");
@@ -160,10 +161,10 @@ void BuildWorldDemoScene(Scene& scene) {
     sunLight.intensity = 0.62f;
 
     SceneObject& lamp = scene.CreateObject("Lamp");
-    lamp.GetTransform().SetLocalPosition({0.0f, 1.5f, 8.0f});
+    lamp.GetTransform().SetLocalPosition({2.2f, 1.0f, 7.0f});
     auto& lampLight = lamp.AddComponent<LightSource>(LightKind::Point);
-    lampLight.color = ColorFromHex("#FFD27A");
-    lampLight.intensity = 1.2f;
+    lampLight.color = ColorFromHex("#FF9BC8");
+    lampLight.intensity = 0.7f;
     lampLight.range = 6.0f;
 
     SceneObject& cameraObject = scene.CreateObject("Main Camera");

@@ -103,6 +103,24 @@ TEST_F(WorldTriggers, ScaleOfAParentReachesAChildVolume) {
     EXPECT_EQ(log.Count("enter"), 1);
 }
 
+TEST_F(WorldTriggers, AChildShapeOfABodyReportsToItsObjectAndTheBodysObject) {
+    SceneObject& gate = Box("Gate", {0, 0, 0}, glm::vec3(2.0f), true);
+    auto& gateLog = gate.AddComponent<TriggerLog>();
+    SceneObject& player = engine.CreateObject("Player");
+    player.GetTransform().SetLocalPosition({0, 0, -5});
+    player.AddComponent<engine::PhysicsBody>().SetKinematic(true);
+    auto& playerLog = player.AddComponent<TriggerLog>();
+    SceneObject& shape = player.CreateChild("Shape");
+    shape.AddComponent<engine::BoxVolume>();
+    auto& shapeLog = shape.AddComponent<TriggerLog>();
+    Steps(1);
+    player.GetTransform().SetLocalPosition({0, 0, 0});
+    Steps(1);
+    EXPECT_EQ(gateLog.calls, std::vector<std::string>{"enter:Shape"});
+    EXPECT_EQ(shapeLog.calls, std::vector<std::string>{"enter:Gate"});
+    EXPECT_EQ(playerLog.calls, std::vector<std::string>{"enter:Gate"});
+}
+
 TEST_F(WorldTriggers, EveryComponentOfBothObjectsHearsItAndAThrowingHandlerIsLogged) {
     std::vector<std::string> errors;
     engine.SetLogHandler([&](std::string_view, std::string_view message) { errors.emplace_back(message); });

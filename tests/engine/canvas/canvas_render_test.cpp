@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <variant>
+
+#include "canvas_sample_ui.h"
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/canvas_stage.h"
+#include "engine/canvas/rect_transform.h"
+#include "engine/canvas/ui_context.h"
+#include "engine/canvas/ui_image.h"
+#include "engine/render/material.h"
+#include "engine/canvas/ui_object.h"
+#include "engine/loop/engine.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/render/null_renderer.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/scene_object.h"
+#include "engine/window/image_file.h"
+#include "engine/window/ttf_text_rasterizer.h"
+#include "engine/window/window.h"
+#include "engine/world/camera_view.h"
+#include "engine/world/mesh_renderer.h"
+#include "engine/world/world_demo_scene.h"
+#include "engine/world/world_stages.h"
+
+using namespace engine;
+
+namespace {
+
+// Which kind of pass each pass of the frame is: W world, C canvas, M canvas models, B backdrop blur.
+std::string Shape(const FrameDescription& frame) {
+    std::string shape;
+    for (const RenderPass& pass : frame.passes) shape += "WCMB"[pass.index()];
+    return shape;
+}
+
+class CanvasStageFrame : public ::testing::Test {
+protected:
+    Engine engine;
+    NullRenderer renderer;
+    std::unique_ptr<WorldStages> world = InstallWorldStages(engine, &renderer);
+    std::unique_ptr<CanvasRenderStage> canvasStage = InstallCanvasStage(engine, world->Render(), nullptr);
+
+    void SetUp() override {
+        SceneObject& view = engine.CreateObject("Main Camera");
+        view.SetTag("MainCamera");
+        view.AddComponent<CameraView>().background = std::make_shared<Material>(ShaderKind::Gradient);
+        world->Render().SetViewportSize({540, 960});
+    }
+};
+
+}  // namespace
+
+TEST_F(CanvasStageFrame, TheUiFollowsTheWorldAndTheBlurGoesInOnlyWhileRequested) {
+    canvas_test::BuildSampleUi(engine);
+    EXPECT_EQ(Shape(world->Render().BuildFrame()), "WC");
+
+    BackdropBlurRequest popupOpen(engine);
+    // The popup's content is on layer 20: the game's UI and the world are blurred, the popup is not.
+    EXPECT_EQ(Shape(world->Render().BuildFrame()), "WCBC");
+
+    BackdropBlurRequest secondPopup(engine);
+    popupOpen.Reset();
+    EXPECT_EQ(Shape(world->Render().BuildFrame()), "WCBC");
+    secondPopup.Reset();
+    EXPECT_EQ(Shape(world->Render().BuildFrame()), "WC");
+}
+
+TEST_F(CanvasStageFrame, AModelUnderACanvasDrawsInItsModelPassInTreeOrderNotInTheWorld) {
+    Canvas& shop = CreateCanvas(engine, "ShopCanvas");
+    SceneObject& cell = CreateUiObject(shop.Object(), "Cell", {0.0f, 0.0f}, {300, 400}, {280, 280});
+    cell.AddComponent<UiImage>().cornerRadius = 30.0f;
+    SceneObject& character = cell.CreateChild("Character");
+    character.GetTransform().SetLocalScale(glm::vec3(100.0f));
+    auto mesh = MeshBuilder::Make(MeshBuilder::Box(), "box");
+    character.AddComponent<MeshRenderer>(mesh, std::make_shared<Material>(ShaderKind::Lit));
+    SceneObject& badge = CreateUiObject(cell, "Badge", {1.0f, 1.0f}, {0, 0}, {60, 60});
+    badge.AddComponent<UiImage>();
+
+    const FrameDescription& frame = world->Render().BuildFrame();
+    EXPECT_EQ(Shape(frame), "WCMC");
+    EXPECT_TRUE(world->Render().WorldDraws().Meshes().empty());
+    const auto& models = std::get<CanvasModelPass>(frame.passes[2]);
+    ASSERT_EQ(models.draws->Meshes().size(), 1u);
+    // Placed at the cell's pivot in canvas units, scaled by its transform.
+    const glm::mat4 placed = models.draws->Meshes()[0].model;
+    EXPECT_NEAR(placed[3].x, 300.0f, 1e-3f);
+    EXPECT_NEAR(placed[3].y, 400.0f, 1e-3f);
+    EXPECT_NEAR(placed[0].x, 100.0f, 1e-3f);
+    EXPECT_EQ(models.canvasSize, glm::vec2(1080.0f, 1920.0f));
+}
+
+namespace {
+
+std::filesystem::path BuildFolder() {
+    return std::filesystem::path(VELLOWAY_BINARY).parent_path();
+}
+
+}  // namespace
+
+// Renders the demo world under the sample HUD, then with the reward popup over its blurred backdrop,
+// into PNGs next to the game binary.
+TEST(CanvasOffscreen, HudAndPopupOverTheBlurredWorld) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    WindowSettings settings;
+    settings.title = "velloway canvas test";
+    auto window = Window::Create(settings);
+    if (!window) GTEST_SKIP() << "no window: " << window.error();
+    auto gl = CreateGlRenderer();
+    if (!gl) GTEST_SKIP() << "no OpenGL ES context: " << gl.error();
+    std::unique_ptr<Renderer> renderer = std::move(*gl);
+    auto text = std::make_shared<TextCache>(TtfTextRasterizer::Create());
+
+    const glm::ivec2 size{1080, 1920};
+    Image withoutPopup;
+    Image withPopup;
+    Image shopCell;
+    {
+        Engine engine;
+        BuildWorldDemoScene(engine.Scenes().ActiveScene());
+        auto world = InstallWorldStages(engine, renderer.get());
+        world->Render().SetViewportSize(size);
+        auto canvasStage = InstallCanvasStage(engine, world->Render(), text);
+        const canvas_test::SampleUi ui = canvas_test::BuildSampleUi(engine);
+
+        ui.popup->SetActive(false);
+        engine.RunFrames(3);
+        auto first = renderer->ReadFrame();
+        ASSERT_TRUE(first.ok()) << first.error();
+        withoutPopup = std::move(*first);
+
+        ui.popup->SetActive(true);
+        BackdropBlurRequest blur(engine);
+        engine.RunFrames(2);
+        auto second = renderer->ReadFrame();
+        ASSERT_TRUE(second.ok()) << second.error();
+        withPopup = std::move(*second);
+
+        // A skin shop cell showing a live character, turned a little towards the light.
+        blur.Reset();
+        ui.popup->SetActive(false);
+        SceneObject& cell = CreateUiObject(ui.hud->Object(), "Cell", {0.5f, 0.0f}, {0, 700}, {360, 440});
+        UiImage& cellImage = cell.AddComponent<UiImage>();
+        cellImage.cornerRadius = 40.0f;
+        cellImage.color = {1, 1, 1, 0.92f};
+        cellImage.shadow.enabled = true;
+        SceneObject& character = cell.CreateChild("Character");
+        character.GetTransform().SetLocalPosition({0, -20, 0});
+        character.GetTransform().SetLocalScale(glm::vec3(110.0f));
+        character.GetTransform().SetLocalEulerAngles({-15, 30, 0});
+        auto paint = std::make_shared<Material>(ShaderKind::Lit);
+        paint->SetColor("_Color", {1.0f, 0.45f, 0.55f, 1.0f});
+        character.AddComponent<MeshRenderer>(MeshBuilder::Make(MeshBuilder::Capsule(), "capsule"), paint);
+        engine.RunFrames(2);
+        auto third = renderer->ReadFrame();
+        ASSERT_TRUE(third.ok()) << third.error();
+        shopCell = std::move(*third);
+    }
+    EXPECT_TRUE(SavePng(shopCell, (BuildFolder() / "canvas_shop_cell.png").string()).ok());
+    EXPECT_TRUE(SavePng(withoutPopup, (BuildFolder() / "canvas_hud.png").string()).ok());
+    EXPECT_TRUE(SavePng(withPopup, (BuildFolder() / "canvas_popup.png").string()).ok());
+
+    // Frame rows run from the top; canvas units equal pixels at 1080 x 1920.
+    const auto at = [](const Image& image, glm::vec2 canvasUnits) {
+        return image.ColorAt(static_cast<int>(canvasUnits.x), static_cast<int>(1920 - canvasUnits.y));
+    };
+    // The jewel counter's white pill, at the top left.
+    const glm::vec4 pill = at(withoutPopup, {325, 1770});
+    EXPECT_GT(pill.r + pill.g + pill.b, 2.8f);
+    // The panel is white; the world around it is darkened by the backdrop.
+    const glm::vec4 panel = at(withPopup, {540 + 300, 980 - 150});
+    EXPECT_GT(panel.r + panel.g + panel.b, 2.8f);
+    const glm::vec2 outside{540, 200};
+    const glm::vec4 before = at(withoutPopup, outside);
+    const glm::vec4 after = at(withPopup, outside);
+    EXPECT_LT(after.r + after.g + after.b, before.r + before.g + before.b - 0.2f);
+    // The character is drawn over its cell in its own colour, lit.
+    const glm::vec4 body = at(shopCell, {540, 700 - 20});
+    EXPECT_GT(body.r, body.g + 0.2f);
+}
