@@ -59,12 +59,13 @@ void SkinUI::OnCreated() {
         transform.SetLocalPosition(transform.LocalPosition() +
                                    transform.LocalRotation() * glm::vec3(0.0f, 0.0f, depth));
     }
-    const bool videoReady = Services().isRewardAvailable && Services().isRewardAvailable();
+    const bool videoReady = IsRewardAvailable();
     if (engine::SceneObject* button = rewardButton.Get()) button->SetActive(videoReady);
 }
 
 void SkinUI::OnFirstActive() {
-    const float banner = Services().bannerHeight ? Services().bannerHeight() : 0.0f;
+    // The ad SDK measures the banner in screen pixels; the panel is sized in canvas units.
+    const float banner = BannerHeightPixels() * ui::CanvasUnitsPerPixel(Object());
     ui::SetSizeDelta(Object(), {ui::GetSizeDelta(Object()).x, banner + 1300.0f});
     ui::SetAnchoredPosition(Object(), {0.0f, -1000.0f});
     StartSequence(OpenElastic());
@@ -218,9 +219,8 @@ engine::Sequence SkinUI::Circulate(int targetIndex) {
 
 void SkinUI::OnEventWatchAd() {
     GameSound::Play(SOUND_TYPE::BUTTON_TOUCH);
-    if (!Services().showRewardAVIAd) return;
     const engine::Handle<SkinUI> self(*this);
-    Services().showRewardAVIAd([self](bool rewarded) {
+    ShowRewardAVIAd([self](bool rewarded) {
         if (!rewarded) return;
         // A video watched to the end is paid even if the shop went away meanwhile; only the
         // flying jewels and the burst need the shop.
