@@ -8,8 +8,11 @@
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_label.h"
 #include "engine/loop/engine.h"
+#include "engine/render/canvas2d.h"
+#include "engine/render/sprite_atlas.h"
 #include "engine/scene/scene_object.h"
 #include "runner/ui_tweens/button_active_gameobject.h"
+#include "runner/ui_tweens/postprocessing_blur.h"
 #include "runner/ui_tweens/rotator.h"
 #include "runner/ui_tweens/ui_blink.h"
 #include "runner/ui_tweens/ui_gradient.h"
@@ -196,4 +199,24 @@ TEST_F(UiTweenFixture, ShowFadesItsGraphicsInAndUnlocksItsButtonAtTheEnd) {
     engine.RunFrames(20);
     EXPECT_FLOAT_EQ(label.Alpha(), 1.0f);
     EXPECT_TRUE(button.Interactable());
+}
+
+TEST(PostprocessingBlur, BlursIntoTheTemporaryTargetThenDrawsItBack) {
+    engine::Engine engine;
+    auto& blur = engine.CreateObject("camera").AddComponent<PostprocessingBlur>();
+    blur.postprocessMaterial->radius = 0.6f;
+    engine::Canvas2D scratch(std::make_shared<engine::SpriteAtlas>(), nullptr);
+    engine::FrameDescription frame;
+    blur.AppendPasses(frame, scratch, {1080.0f, 1920.0f}, 0.5f);
+    ASSERT_EQ(frame.passes.size(), 2u);
+    ASSERT_TRUE(std::holds_alternative<engine::BackdropBlurPass>(frame.passes[0]));
+    EXPECT_FLOAT_EQ(std::get<engine::BackdropBlurPass>(frame.passes[0]).radius, 0.6f);
+    ASSERT_TRUE(std::holds_alternative<engine::CanvasPass>(frame.passes[1]));
+    EXPECT_EQ(std::get<engine::CanvasPass>(frame.passes[1]).canvas, &scratch);
+    EXPECT_GT(scratch.QuadCount(), 0);
+
+    blur.SetEnabled(false);
+    engine::FrameDescription off;
+    blur.AppendPasses(off, scratch, {1080.0f, 1920.0f}, 0.5f);
+    EXPECT_TRUE(off.passes.empty());
 }

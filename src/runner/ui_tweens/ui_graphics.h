@@ -18,8 +18,9 @@ class SceneObject;
 
 namespace runner::ui {
 
-// The one place where the UI tweens meet the canvas components: the images and labels whose alpha
-// they fade and the button they lock while an element appears.
+// The small set of canvas operations the UI tweens and the shop use, by object: the images and
+// labels they fade, the button an appearing element locks, rectangles they move and size, and
+// the canvas scaler the notch hooks adjust. Objects without the component are left alone.
 std::vector<engine::Handle<engine::Component>> FindGraphics(engine::SceneObject& object,
                                                             bool includeChildren);
 float GetGraphicAlpha(engine::Component& graphic);
