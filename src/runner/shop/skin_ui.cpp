@@ -61,6 +61,9 @@ void SkinUI::OnCreated() {
     }
     const bool videoReady = IsRewardAvailable();
     if (engine::SceneObject* button = rewardButton.Get()) button->SetActive(videoReady);
+    // Alone, the buy button takes the middle of the row.
+    engine::SceneObject* buy = buyButton.Get();
+    if (!videoReady && buy != nullptr) ui::SetAnchoredPosition(*buy, {0.0f, ui::GetAnchoredPosition(*buy).y});
 }
 
 void SkinUI::OnFirstActive() {
