@@ -1,6 +1,8 @@
 #include <algorithm>
 
+#include "engine/canvas/canvas.h"
 #include "engine/canvas/rect_transform.h"
+#include "engine/canvas/ui_input.h"
 #include "engine/canvas/ui_object.h"
 #include "level/money_ui.h"
 
@@ -221,4 +223,43 @@ TEST_F(ShopFixture, StripFollowsTheFingerAndSettlesOnAPage) {
     swipe(300.0f, 900.0f, 20.0f);
     EXPECT_EQ(strip.page(), 1) << "swipes are ignored while the roulette runs";
     EXPECT_NEAR(stripX(), -strip.width, 0.01f);
+}
+
+TEST_F(ShopFixture, TouchesReachTheShopButtonsAndCells) {
+    // The app puts the popup layer on a canvas of its own.
+    engine::SceneObject& layer = *overlays.popupGroup.Get();
+    layer.AddComponent<engine::RectTransform>();
+    layer.AddComponent<engine::Canvas>().sortOrder = 10;
+    engine::UiInput input(*engine);
+    Game().AddMoney(150);
+    Game().AddSkin(2);
+    SkinUI& shop = OpenShop();
+    engine->RunFrames(60);  // slid in; the buttons have appeared and accept touches
+    auto tap = [&](const char* name) {
+        engine::Transform* found = shop.GetTransform().Find(name);
+        if (found == nullptr) {
+            for (int i = 0; i < shop.Object().ChildCount() && found == nullptr; ++i) {
+                found = shop.Object().Child(i).GetTransform().Find(name);
+            }
+        }
+        ASSERT_NE(found, nullptr) << name;
+        // Nothing draws here, so the router's hit test is what lays the UI out first.
+        input.HitTest({0.0f, 0.0f});
+        const glm::vec2 centre = engine::RectOf(found->Object()).ScreenCenter();
+        EXPECT_EQ(input.HitTest(centre), &found->Object()) << name << " is not covered";
+        // Window pixels run downwards from the top.
+        const glm::vec2 at{centre.x, 1920.0f - centre.y};
+        input.PointerDown(0, at);
+        engine->Frame();
+        input.PointerUp(0, at);
+        engine->Frame();
+    };
+    tap("Page0/SkinSlot2");
+    EXPECT_EQ(Game().GetSelected(), 2);
+    tap("BuyButton");
+    EXPECT_TRUE(shop.IsRouletteRunning());
+    EXPECT_EQ(Game().GetMoney(), 0);
+    engine->RunFrames(150);
+    tap("ShopCloseButton");
+    EXPECT_EQ(log->Count(EVENT_TYPE::ON_CLOSE_SKIN_UI), 1);
 }
