@@ -70,7 +70,8 @@ TEST_F(Popups, TheTypeOnTopIsReturnedAgainButATypeBelowStacksASecondOne) {
     // Newest on top: the last child of the popup layer.
     engine::SceneObject& layer = *overlays.popupGroup.Get();
     EXPECT_EQ(&layer.Child(layer.ChildCount() - 1), &secondInfo->Object());
-    EXPECT_EQ(trace, (Lines{"open PopupCommonInfo", "open PopupCommonAlarm", "open PopupCommonInfo"}));
+    EXPECT_EQ(trace, (Lines{"open PopupCommonInfo \"Notice\"", "open PopupCommonAlarm \"Oops!\"",
+                            "open PopupCommonInfo \"Notice\""}));
     (void)alarm;
 }
 
@@ -150,7 +151,7 @@ TEST_F(Popups, CloseAllClosesTopFirstWithoutCloseActions) {
     trace.clear();
     Manager().CloseAllPopup(false);
     EXPECT_EQ(closes, 0);
-    EXPECT_EQ(trace, (Lines{"close Test1", "close PopupCommonInfo"}));
+    EXPECT_EQ(trace, (Lines{"close Test1", "close PopupCommonInfo \"Notice\""}));
     EXPECT_FALSE(Manager().IsOpenPopupNow());
     EXPECT_FALSE(BlockerActive());
     EXPECT_EQ(Manager().CurrentPopup.Get(), nullptr);

@@ -96,8 +96,12 @@ protected:
 };
 
 TEST_F(SceneFlow, StartUpChainLoadsFirstLoadThenGameAndCountsOneGame) {
+    Steps ads;
+    core::Services().adNetwork = {[&] { ads.push_back("init"); }, [&] { ads.push_back("interstitial"); },
+                                  [&] { ads.push_back("banner"); }, [&] { ads.push_back("show banner"); }};
     engine->Scenes().Load(core::FIRST_SCENE, engine::LoadMode::Immediate);
     RunUntilShown(SceneType::Game);
+    EXPECT_EQ(ads, (Steps{"init", "banner", "show banner"}));
 
     EXPECT_EQ(steps, (Steps{"loaded FirstLoadTemplate", "loaded FirstLoad", "loaded Game"}));
     EXPECT_EQ(Loader().CurrentSceneType, SceneType::Game);
@@ -131,10 +135,14 @@ TEST_F(SceneFlow, ReloadingGameClosesPopupsHidesDespawnsUnloadsAndCountsAgain) {
     // Popups close at once, before the caller goes on: a popup opened right after the request
     // (the rating request) stays over the new scene.
     EXPECT_EQ(steps, (Steps{"close PopupCommonAlarm", "close PopupCommonInfo"}));
+    ASSERT_NE(popups.Open(PopupType::Rating, false), nullptr);
     RunUntilShown(SceneType::Game);
+    EXPECT_TRUE(popups.IsOpendPopupObject(PopupType::Rating));
+    popups.CloseAllPopup(false);
 
-    EXPECT_EQ(steps, (Steps{"close PopupCommonAlarm", "close PopupCommonInfo", "item despawned",
-                            "unloaded Game", "game content built", "loaded Game"}));
+    EXPECT_EQ(steps,
+              (Steps{"close PopupCommonAlarm", "close PopupCommonInfo", "open Rating", "item despawned",
+                     "unloaded Game", "game content built", "loaded Game", "close Rating"}));
     EXPECT_EQ(closeActions, 0);
     EXPECT_FALSE(popups.IsOpenPopupNow());
     EXPECT_EQ(LoadedCount("Game"), 1);

@@ -6,6 +6,8 @@
 
 #include "core/ui/attribution.h"
 #include "engine/audio/headless_sound_player.h"
+#include "engine/canvas/ui_input.h"
+#include "engine/loop/engine.h"
 
 namespace core {
 namespace {
@@ -25,6 +27,10 @@ bool IsPlainName(std::string_view name) {
         if (part == ".." || part == ".") return false;
     }
     return true;
+}
+
+engine::UiInput* CurrentUiInput() {
+    return engine::Engine::HasCurrent() ? engine::UiInput::Find(engine::Engine::Current()) : nullptr;
 }
 
 CoreServices MakeDefaults() {
@@ -54,6 +60,10 @@ CoreServices MakeDefaults() {
     services.releaseUnusedAssets = [] {};
     services.initAppEvents = [] {};
     services.attribution = std::make_shared<LocalAttribution>();
+    services.uiInput.IsPresent = [] { return CurrentUiInput() != nullptr; };
+    services.uiInput.SetEnabled = [](bool enabled) {
+        if (engine::UiInput* input = CurrentUiInput()) input->SetEnabled(enabled);
+    };
     return services;
 }
 

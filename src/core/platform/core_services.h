@@ -80,8 +80,9 @@ struct CoreServices {
     // The attribution SDK; a local layer that records what it is given by default.
     std::shared_ptr<Attribution> attribution;
 
-    // The UI input switch (the "event system") that scene changes turn off and on again. Asked for
-    // each time, never kept, so an input layer that goes away is simply not found.
+    // The UI input switch (the "event system") that scene changes turn off and on again: by default
+    // the current engine's UI input router. Asked for each time, never kept, so an input layer that
+    // goes away is simply not found.
     UiInputCalls uiInput;
 
     // Set by the app's input layer when the back key (escape) goes down; taken by the game manager

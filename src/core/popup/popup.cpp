@@ -2,6 +2,7 @@
 
 #include "core/platform/core_services.h"
 #include "core/popup/popup_manager.h"
+#include "core/text/localizing_string_manager.h"
 
 void Popup::Open(PopupType popupType, Action actionEvent, Action actionNegativeEvent, Action actionCloseEvent,
                  bool holdOK, bool holdNegative) {
@@ -37,6 +38,18 @@ void PopupCommon::SetText(std::string_view title, std::string_view message, std:
     if (!message.empty()) TextMessage = message;
     if (TextButton && !button.empty()) TextButton = std::string(button);
     OnTextsChanged();
+}
+
+void PopupCommon::OnTextsChanged() {
+    engine::UiLabel* title = LabelTitle.Get();
+    engine::UiLabel* message = LabelMessage.Get();
+    if (title != nullptr) title->SetText(TextTitle);
+    if (message != nullptr) message->SetText(TextMessage);
+    if (engine::UiLabel* button = LabelButton.Get(); button != nullptr && TextButton)
+        button->SetText(*TextButton);
+    const LocalizingStringManager& strings = *LocalizingStringManager::Instance();
+    if (title != nullptr) strings.SetFont(*title);
+    if (message != nullptr) strings.SetFont(*message);
 }
 
 std::string RatingPopup::StoreLink() {

@@ -6,7 +6,9 @@
 #include <string_view>
 
 #include "core/popup/popup_type.h"
+#include "engine/canvas/ui_label.h"
 #include "engine/scene/component.h"
+#include "engine/scene/handle.h"
 
 // Base of every popup, on the root of its template's instance. The buttons end in the three
 // handlers, which close the popup (unless held) and then run what the opener asked for.
@@ -52,6 +54,10 @@ public:
     std::string TextMessage;
     // Absent when the template has no button text.
     std::optional<std::string> TextButton;
+    // The labels that show the texts; a template without one of them just keeps that text.
+    engine::Handle<engine::UiLabel> LabelTitle;
+    engine::Handle<engine::UiLabel> LabelMessage;
+    engine::Handle<engine::UiLabel> LabelButton;
 
     // Each text is set only when the given one is not empty (the button's only when there is one);
     // then the title and message take the font of the device's language.
@@ -60,8 +66,8 @@ public:
     std::string_view TitleText() const override { return TextTitle; }
 
 protected:
-    // The texts changed; the visual side shows them in its labels, in the device language's font.
-    virtual void OnTextsChanged() {}
+    // Shows the texts in the labels, the title and message in the device language's font.
+    virtual void OnTextsChanged();
 };
 
 // The generic message boxes.

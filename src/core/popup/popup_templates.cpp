@@ -2,17 +2,99 @@
 
 #include "core/popup/popup.h"
 #include "core/popup/popup_list.h"
+#include "core/popup/popup_look.h"
+#include "engine/canvas/rect_transform.h"
+#include "engine/canvas/ui_button.h"
+#include "engine/canvas/ui_image.h"
+#include "engine/canvas/ui_label.h"
+#include "engine/canvas/ui_object.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template_registry.h"
 
 namespace core {
 namespace {
 
+namespace colors = popup_colors;
+
+PopupButtonSpec Primary(std::string text, glm::vec4 color, glm::vec4 lip) {
+    return {std::move(text), PopupButtonRole::OK, color, lip, colors::CARD};
+}
+
+PopupButtonSpec Secondary(std::string text) {
+    return {std::move(text), PopupButtonRole::Negative, colors::GREY, colors::GREY_LIP, colors::INK};
+}
+
+// The default texts are the template's; openers replace them through SetText.
+PopupBoxSpec YesNoBox() {
+    PopupBoxSpec spec;
+    spec.title = "Are you sure?";
+    spec.message = "Do you want to continue?";
+    spec.badgeIcon = "question";
+    spec.badgeColor = colors::BLUE;
+    spec.buttons = {Secondary("No"), Primary("Yes", colors::GREEN, colors::GREEN_LIP)};
+    return spec;
+}
+
+PopupBoxSpec InfoBox() {
+    PopupBoxSpec spec;
+    spec.title = "Notice";
+    spec.message = "All set!";
+    spec.badgeIcon = "check";
+    spec.badgeColor = colors::GREEN;
+    spec.buttons = {Primary("OK", colors::BLUE, colors::BLUE_LIP)};
+    return spec;
+}
+
+PopupBoxSpec AlarmBox() {
+    PopupBoxSpec spec;
+    spec.title = "Oops!";
+    spec.message = "Something went wrong. Please try again.";
+    spec.badgeIcon = "close";
+    spec.badgeColor = colors::PINK;
+    spec.buttons = {Primary("OK", colors::PINK, colors::PINK_LIP)};
+    return spec;
+}
+
+PopupBoxSpec RatingBox() {
+    PopupBoxSpec spec;
+    spec.title = "Enjoying the game?";
+    spec.message = "Rate us on the store. It only takes a moment and helps a lot!";
+    spec.badgeIcon = "heart";
+    spec.badgeColor = colors::PINK;
+    spec.stars = true;
+    spec.cardSize = {880.0f, 860.0f};
+    spec.buttons = {Secondary("Later"), Primary("Rate", colors::AMBER, colors::AMBER_LIP)};
+    return spec;
+}
+
 template <class T>
-void RegisterPopup(engine::TemplateRegistry& templates, PopupType type) {
+void RegisterBox(engine::TemplateRegistry& templates, PopupType type, PopupBoxSpec (*spec)()) {
     const std::string name = PopupTemplateName(type);
     if (templates.Has(name)) return;
-    templates.Register(name, [](engine::SceneObject& root) { root.AddComponent<T>(); });
+    templates.Register(name, [spec](engine::SceneObject& root) {
+        root.SetLayer(5);
+        BuildPopupBox(root, root.AddComponent<T>(), spec());
+    });
+}
+
+// The test popup: a bare card with a title and a close cross.
+void BuildTestPopup(engine::SceneObject& root) {
+    root.SetLayer(5);
+    auto& popup = root.AddComponent<PopupTest1>();
+    root.AddComponent<engine::RectTransform>().SetStretch();
+    engine::SceneObject& card =
+        engine::CreateUiObject(root, "Card", {0.5f, 0.5f}, {0.0f, 0.0f}, {720.0f, 400.0f});
+    auto& image = card.AddComponent<engine::UiImage>();
+    image.cornerRadius = 64.0f;
+    card.AddComponent<PopupAppear>();
+    engine::SceneObject& title =
+        engine::CreateStretchedUiObject(card, "Title", {40.0f, 40.0f}, {40.0f, 40.0f});
+    auto& label = title.AddComponent<engine::UiLabel>();
+    label.text = "Test popup";
+    label.fontSize = 60.0f;
+    label.bold = true;
+    label.color = colors::INK;
+    card.AddComponent<engine::UiButton>().AddOnClick(popup, [&popup] { popup.OnEventClose(); });
 }
 
 }  // namespace
@@ -31,11 +113,12 @@ void RegisterPopupTemplates(engine::TemplateRegistry& templates) {
             }
         });
     }
-    RegisterPopup<PopupCommonYesNo>(templates, PopupType::PopupCommonYesNo);
-    RegisterPopup<PopupCommonInfo>(templates, PopupType::PopupCommonInfo);
-    RegisterPopup<PopupCommonAlarm>(templates, PopupType::PopupCommonAlarm);
-    RegisterPopup<PopupTest1>(templates, PopupType::Test1);
-    RegisterPopup<RatingPopup>(templates, PopupType::Rating);
+    RegisterBox<PopupCommonYesNo>(templates, PopupType::PopupCommonYesNo, YesNoBox);
+    RegisterBox<PopupCommonInfo>(templates, PopupType::PopupCommonInfo, InfoBox);
+    RegisterBox<PopupCommonAlarm>(templates, PopupType::PopupCommonAlarm, AlarmBox);
+    RegisterBox<RatingPopup>(templates, PopupType::Rating, RatingBox);
+    if (!templates.Has(PopupTemplateName(PopupType::Test1)))
+        templates.Register(PopupTemplateName(PopupType::Test1), BuildTestPopup);
 }
 
 }  // namespace core

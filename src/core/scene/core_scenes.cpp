@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/config/player_data_manager.h"
+#include "core/game/game_manager.h"
 #include "core/log.h"
 #include "core/platform/core_services.h"
 #include "core/popup/popup_manager.h"
@@ -59,6 +60,9 @@ void BuildFirstLoadTemplate(engine::Scene& scene) {
     popups.EventTriggerBackBlocking = overlays.backBlockerTrigger;
     popups.refreshPopupLayout = overlays.refreshPopupLayout;
 
+    // Placed here rather than made on first use, so the ad network is started (when the game manager
+    // first becomes active) before the game scene asks for its banner.
+    scene.CreateObject("GameManager").AddComponent<GameManager>();
     scene.CreateObject("PlayerDataManager").AddComponent<PlayerDataManager>();
     AddLocalisation(scene);
 

@@ -23,7 +23,11 @@ void SceneControlManager::LoadScene(SceneType newSceneType, SceneChangeEffect sc
     }
     OldScene = CurrentScene;
     OldSceneType = CurrentSceneType;
-    StartSequence(LoadSceneAsync(newSceneType, sceneChangeEffect, fadeColor));
+    const engine::SequenceHandle change =
+        StartSequence(LoadSceneAsync(newSceneType, sceneChangeEffect, fadeColor));
+    // A loader whose object is inactive cannot run the change; the touch input it switched off
+    // would otherwise stay off for good.
+    if (!change.IsSet() && MainEventSystem && HasUiInput()) core::Services().uiInput.SetEnabled(true);
 }
 
 engine::Sequence SceneControlManager::LoadSceneAsync(SceneType newSceneType,

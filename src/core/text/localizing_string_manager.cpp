@@ -1,6 +1,8 @@
 #include "core/text/localizing_string_manager.h"
 
 #include "core/platform/core_services.h"
+#include "engine/canvas/ui_label.h"
+#include "engine/scene/scene_object.h"
 
 namespace {
 
@@ -38,12 +40,29 @@ engine::Result<void> LocalizingStringManager::LoadFonts(std::string_view fontsFi
     return {};
 }
 
-LocalizableLabel* LocalizingText::FindLabel() const {
-    return Object().GetComponent<LocalizableLabel>();
+void UiLabelLocalizable::SetLabelFont(std::string_view fontFamily) {
+    engine::SceneObject& object = label_.Object();
+    LabelFontChoice* choice = object.GetComponent<LabelFontChoice>();
+    if (choice == nullptr) choice = &object.AddComponent<LabelFontChoice>();
+    choice->fontFamily = fontFamily;
+}
+
+void UiLabelLocalizable::SetLabelText(std::string_view text) {
+    label_.SetText(std::string(text));
+}
+
+void LocalizingStringManager::SetFont(engine::UiLabel& label) const {
+    UiLabelLocalizable localizable(label);
+    SetFont(localizable);
 }
 
 void LocalizingText::Refresh() {
-    LocalizableLabel* label = FindLabel();
+    LocalizableLabel* label = Object().GetComponent<LocalizableLabel>();
+    std::optional<UiLabelLocalizable> canvasLabel;
+    if (label == nullptr) {
+        if (engine::UiLabel* found = Object().GetComponent<engine::UiLabel>())
+            label = &canvasLabel.emplace(*found);
+    }
     if (label == nullptr) return;
     const LocalizingStringManager& strings = *LocalizingStringManager::Instance();
     strings.SetFont(*label);

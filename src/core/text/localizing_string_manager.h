@@ -6,12 +6,34 @@
 #include "core/singleton/mono_singleton.h"
 #include "core/text/localizing_strings.h"
 
+namespace engine {
+class UiLabel;
+}
+
 // What localisation needs of a UI label: its font family and its text.
 class LocalizableLabel {
 public:
     virtual ~LocalizableLabel() = default;
     virtual void SetLabelFont(std::string_view fontFamily) = 0;
     virtual void SetLabelText(std::string_view text) = 0;
+};
+
+// The font family localisation chose for the UI label on the same object. The canvas draws every
+// label with the game's one font for now, so the choice is kept here for the drawing side to take up.
+class LabelFontChoice : public engine::Component {
+public:
+    std::string fontFamily;
+};
+
+// A canvas label seen by localisation: the text goes to the label, the font to its LabelFontChoice.
+class UiLabelLocalizable : public LocalizableLabel {
+public:
+    explicit UiLabelLocalizable(engine::UiLabel& label) : label_(label) {}
+    void SetLabelFont(std::string_view fontFamily) override;
+    void SetLabelText(std::string_view text) override;
+
+private:
+    engine::UiLabel& label_;
 };
 
 // Swaps a label's font for the device's language (a CJK font for Chinese and Japanese, a Korean one
@@ -29,6 +51,7 @@ public:
     std::string GetLangValue(std::string_view key) const;
     // The language's font, when it has one and that font is set; otherwise the label keeps its font.
     void SetFont(LocalizableLabel& label) const;
+    void SetFont(engine::UiLabel& label) const;
     // SetFont, then the key's text (empty when the key is absent).
     void SetLangValue(LocalizableLabel& label, std::string_view key) const;
 
@@ -48,7 +71,4 @@ public:
 
 protected:
     void OnFirstActive() override { Refresh(); }
-
-private:
-    LocalizableLabel* FindLabel() const;
 };

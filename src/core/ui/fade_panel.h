@@ -5,15 +5,26 @@
 #include "engine/scene/component.h"
 
 // The opacity and tint of a full-screen panel that fades (the loading screen's panels, the modal
-// overlay). The drawing side reads it; code that fades only writes it.
+// overlay). The opacity goes to a canvas group on the same object when it has one (the panel and
+// everything on it fade together), otherwise into the alpha of its image; the tint colours the image.
 class FadePanel : public engine::Component {
 public:
     float Alpha() const { return alpha_; }
-    void SetAlpha(float alpha) { alpha_ = alpha; }
+    void SetAlpha(float alpha) {
+        alpha_ = alpha;
+        Apply();
+    }
     const glm::vec4& Color() const { return color_; }
-    void SetColor(const glm::vec4& color) { color_ = color; }
+    void SetColor(const glm::vec4& color) {
+        color_ = color;
+        Apply();
+    }
+
+    void OnCreated() override { Apply(); }
 
 private:
+    void Apply();
+
     float alpha_ = 1.0f;
     glm::vec4 color_{0.0f, 0.0f, 0.0f, 1.0f};
 };
