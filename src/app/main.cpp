@@ -1,6 +1,5 @@
-#include <cstdio>
+#include "app/game_app.h"
 
-int main(int, char**) {
-    std::puts("velloway " VELLOWAY_VERSION);
-    return 0;
+int main(int argc, char** argv) {
+    return app::RunGame(argc, argv);
 }

@@ -1,14 +1,21 @@
 #include "track/obstacle.h"
 
+#include <stdexcept>
 #include <string>
 
 #include "engine/loop/engine.h"
 #include "engine/scene/object_pool.h"
 #include "engine/scene/scene_object.h"
 #include "engine/world/box_volume.h"
+#include "engine/world/mesh_renderer.h"
 #include "track/pass.h"
 
 namespace track {
+namespace {
+
+constexpr float BLOCK_SHADES[4] = {1.0f, 0.93f, 0.97f, 0.9f};
+
+}  // namespace
 
 void Obstacle::OnCreate(const ObstacleMap& map) {
     if (Pass* pass = Object().GetComponentInChildren<Pass>(true)) {
@@ -30,6 +37,11 @@ void Obstacle::OnCreate(const ObstacleMap& map) {
         transform.SetLocalPosition(block.localPosition);
         transform.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         transform.SetLocalScale(block.localScale);
+        // Neighbouring blocks differ a shade so a wall reads as built from blocks, not as one slab.
+        if (auto* renderer = unitObject->GetComponent<engine::MeshRenderer>()) {
+            const float shade = BLOCK_SHADES[(block.row * 7 + block.column * 3) % 4];
+            renderer->tint = glm::vec4(shade, shade, shade, 1.0f);
+        }
     }
 }
 

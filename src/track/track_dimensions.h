@@ -16,7 +16,7 @@ inline constexpr float TILE_TOP = 0.5f;
 inline constexpr float TILE_TRIGGER_HEIGHT = 0.5f;
 // Where the goal line lies on the goal tile, from its centre along its heading: near the entrance,
 // where the runner meets the tile's trigger.
-inline constexpr float GOAL_LINE_Z = -1.9f;
+inline constexpr float GOAL_LINE_Z = -2.0f;
 
 // Pick-up volumes. A low jewel is taken by any shape; a high one needs the runner stretched tall.
 inline constexpr float JEWEL_VOLUME = 0.8f;

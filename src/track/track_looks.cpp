@@ -92,7 +92,7 @@ TrackLooks MakeLooks() {
     looks.tile = Make(mb::RoundedBox({TILE_SIZE - TILE_GAP, TILE_THICKNESS, TILE_SIZE - TILE_GAP}, 0.08f, 2),
                       "track_tile");
     looks.block = Make(mb::RoundedBox(glm::vec3(1.0f), 0.1f, 1), "track_block");
-    looks.gem = Make(mb::Gem(0.28f, 0.42f, 8), "track_gem");
+    looks.gem = Make(mb::Gem(0.34f, 0.5f, 8), "track_gem");
     looks.box = Make(mb::Box(glm::vec3(1.0f)), "track_box");
     looks.disc = Make(mb::Cylinder(0.5f, 1.0f, 40), "track_disc");
     looks.chevron = Make(Chevron(0.62f, 0.36f, 0.13f, 0.08f), "track_chevron");
@@ -116,11 +116,11 @@ TrackLooks MakeLooks() {
     looks.goalWhite->SetColor("_Color", ColorFromHex("#FFFFFF"));
     looks.goalDark = std::make_shared<Material>(ShaderKind::Unlit, "GoalDark");
     looks.goalDark->SetColor("_Color", ColorFromHex("#2B2D42"));
-    looks.goalArch = Lit("GoalArch", "#FFD166");
+    looks.goalArch = Lit("GoalArch", "#FFFFFF");
     looks.goalArch->SetFloat("_Gloss", 0.3f);
 
-    looks.boosterRing = Lit("BoosterRing", "#FF9F1C");
-    looks.boosterRing->SetColor("_EmissionColor", ColorFromHex("#B35900"));
+    looks.boosterRing = Lit("BoosterRing", "#FF8A1F");
+    looks.boosterRing->SetColor("_EmissionColor", ColorFromHex("#5C2600"));
     looks.boosterRing->SetFloat("_Gloss", 0.5f);
     looks.boosterArrow = std::make_shared<Material>(ShaderKind::Unlit, "BoosterArrow");
     looks.boosterArrow->SetColor("_Color", ColorFromHex("#FFF7D6"));

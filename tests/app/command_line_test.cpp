@@ -126,6 +126,8 @@ TEST(CommandLine, BadCommandLinesAreRejectedWithAClearMessage) {
         {{"--screenshot", "a.png", "--screenshot", "b.png", "--at", "1"}, "--screenshot a.png needs a time"},
         {{"--at", "1"}, "--at 1 has no --screenshot FILE before it"},
         {{"--screenshot", "a.png", "--at", "later"}, "bad value \"later\" for --at"},
+        {{"--levels", "3"}, "--levels tells the bot what to do: add --autoplay"},
+        {{"--autoplay-shop"}, "--autoplay-shop tells the bot what to do: add --autoplay"},
     };
     for (const Case& c : cases) {
         const auto options = Parse(c.arguments);

@@ -165,6 +165,15 @@ TEST_F(LevelScreens, ClearedResultWithJewelBurst) {
     Seconds(2.5f + 1.06f);
     ASSERT_TRUE(PopupManager::Instance()->IsOpendPopupObject(PopupType::GameOver));
     Shot("level_result_cleared.png");
+
+    // A bonus video watched to the end: the bursts and twenty more jewels.
+    level::Services().showRewardAVIAd = [](level::LevelServices::CloseHandler handler) { handler(true); };
+    Seconds(1.0f);
+    auto* result = dynamic_cast<level::GameOverUI*>(PopupManager::Instance()->CurrentPopup.Get());
+    ASSERT_NE(result, nullptr);
+    result->OnEventReward();
+    Seconds(0.3f);
+    Shot("level_result_bonus.png");
 }
 
 }  // namespace

@@ -48,6 +48,16 @@ TEST_F(TrackScene, LaysASmallStageFromThePool) {
     ASSERT_EQ(progress.size(), 1u);
     EXPECT_EQ(progress[0].sender, generator);
     EXPECT_FLOAT_EQ(progress[0].payload.ValueOr(0.0f), 5.0f * 12 - 10);
+    // What a session trace shows of the two.
+    const auto sectionsLine = EventManager::TraceFields(EVENT_TYPE::GENERATE_GROUNDS, builder,
+                                                        log->Of(EVENT_TYPE::GENERATE_GROUNDS)[0].payload);
+    EXPECT_EQ(sectionsLine["sender"], "StageBuilder");
+    EXPECT_EQ(sectionsLine["payload"].dump(),
+              R"([{"sectionType":"START","data":[1,0,0,0]},{"sectionType":"DEFAULT","data":[0,0,0]},)"
+              R"({"sectionType":"END","data":[0,2,0,0,0]}])");
+    EXPECT_EQ(
+        EventManager::TraceFields(EVENT_TYPE::START_PROGRESS_UI, generator, progress[0].payload)["sender"],
+        "GroundGenerator");
 
     ASSERT_EQ(generator->groundList.size(), 12u);
     EXPECT_EQ(engine->Pool().InstanceCount("Ground"), 12u);
@@ -275,6 +285,17 @@ TEST_F(TrackScene, ThePoolHandsBackEverythingRearmed) {
     }
     for (engine::SceneObject* jewel : ChildrenWith(Tile(5), "Money"))
         EXPECT_FALSE(jewel->GetComponent<Money>()->IsSolved());
+}
+
+TEST_F(TrackScene, BuildsNothingFromAMissingOrForbiddenStage) {
+    Build({{{1}, 1, 20, 0}});
+    EventManager::Raise(EVENT_TYPE::BUILD_STAGE, nullptr, EventPayload(3));
+    Lay(Stage(0, 1, 0, 3, 4));  // no room for start and goal
+    Lay(Stage(0, 4, 3, 3, 4));  // more corners than middle sections
+    EventManager::Raise(EVENT_TYPE::GENERATE_GROUNDS, nullptr, EventPayload(3));
+    EXPECT_EQ(log->Of(EVENT_TYPE::GENERATE_GROUNDS).size(), 1u);  // only the raise above
+    EXPECT_TRUE(log->Of(EVENT_TYPE::START_PROGRESS_UI).empty());
+    EXPECT_TRUE(generator->groundList.empty());
 }
 
 }  // namespace

@@ -1,0 +1,339 @@
+#include "app/game_app.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "app/autoplay_hooks.h"
+#include "app/command_line.h"
+#include "app/core_wiring.h"
+#include "app/game_content.h"
+#include "app/gpu_probe.h"
+#include "app/input_stage.h"
+#include "app/present_stage.h"
+#include "app/run_report.h"
+#include "app/startup_checks.h"
+#include "app/trace_hooks.h"
+#include "app/ui_pointer_target.h"
+#include "core/game/game_manager.h"
+#include "engine/audio/headless_sound_player.h"
+#include "engine/audio/sdl_sound_player.h"
+#include "engine/base/random.h"
+#include "engine/canvas/canvas_stage.h"
+#include "engine/loop/engine.h"
+#include "engine/platform/platform_services.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/render/null_renderer.h"
+#include "engine/render/text_cache.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/window/frame_pacer.h"
+#include "engine/window/ttf_text_rasterizer.h"
+#include "engine/window/window.h"
+#include "engine/world/world_stages.h"
+#include "tools/level_check.h"
+
+namespace app {
+namespace {
+
+constexpr const char* TAG = "app";
+constexpr int GAME_FRAME_RATE = 50;
+// Headless runs advance exactly one frame of the game's rate per frame.
+constexpr double HEADLESS_FRAME_TIME = 1.0 / GAME_FRAME_RATE;
+// Headless runs without --seed are still reproducible.
+constexpr uint64_t HEADLESS_DEFAULT_SEED = 1;
+constexpr int FAILURE_EXIT_CODE = 1;
+
+int Fail(const std::string& message) {
+    std::cerr << "velloway: " << message << "\n";
+    return FAILURE_EXIT_CODE;
+}
+
+using WallClock = std::chrono::steady_clock;
+
+double SecondsSince(WallClock::time_point start) {
+    return std::chrono::duration<double>(WallClock::now() - start).count();
+}
+
+// Everything one run of the game owns, declared in the order it is made, so it is torn down in
+// reverse: the engine (and every component) goes before the services its components use.
+class GameRun {
+public:
+    explicit GameRun(const Options& options) : options_(options) {}
+    int Run();
+
+private:
+    engine::Result<void> StartPlatform();
+    engine::Result<void> StartPresentation();
+    engine::Result<void> StartEngine();
+    void Loop();
+    bool ShouldStop() const;
+    int Finish();
+    void Teardown();
+
+    const Options& options_;
+    bool offscreenRendering_ = false;  // headless with screenshots: GL on an offscreen surface
+    engine::TraceWriter trace_;
+    std::unique_ptr<engine::PlatformServices> platform_;
+    std::optional<engine::InputScript> script_;
+    std::unique_ptr<engine::Window> window_;
+    std::unique_ptr<engine::Renderer> renderer_;
+    std::shared_ptr<engine::TextRasterizer> rasterizer_;
+    std::shared_ptr<engine::SoundPlayer> soundPlayer_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<TraceHooks> traceHooks_;
+    std::unique_ptr<CoreServicesConnection> coreServices_;
+    std::unique_ptr<UiPointerTarget> pointer_;
+    std::unique_ptr<InputStage> input_;
+    std::unique_ptr<engine::WorldStages> world_;
+    std::unique_ptr<engine::CanvasRenderStage> canvas_;
+    std::unique_ptr<PresentStage> present_;
+    std::unique_ptr<AutoplayBot> bot_;
+    RunFigures figures_;
+    int failureExitCode_ = FAILURE_EXIT_CODE;
+};
+
+engine::Result<void> GameRun::StartPlatform() {
+    if (options_.traceFile) {
+        if (auto opened = trace_.Open(*options_.traceFile); !opened) return engine::Error{opened.error()};
+    }
+    engine::PlatformConfig config;
+    config.headless = options_.headless;
+    config.dataDir = options_.dataDir;
+    config.assetsDir = options_.assetsDir;
+    config.settingsFile = options_.settingsFile;
+    // A headless run only keeps what it saves when it is given its own data folder, so tests and
+    // bots never touch the player's saves.
+    config.persistentPreferences = !options_.headless || options_.dataDir.has_value();
+    auto platform = engine::CreatePlatformServices(config, trace_);
+    if (!platform) return engine::Error{"cannot start: " + platform.error()};
+    platform_ = std::move(*platform);
+
+    if (auto tables = CheckDataTables(platform_->assetsFolder); !tables) {
+        return engine::Error{"cannot start: " + tables.error()};
+    }
+    if (options_.inputFile) {
+        auto script = engine::InputScript::Load(*options_.inputFile);
+        if (!script) return engine::Error{script.error()};
+        script_ = std::move(*script);
+    }
+
+    uint64_t seed = HEADLESS_DEFAULT_SEED;
+    if (options_.seed) {
+        seed = *options_.seed;
+    } else if (!options_.headless) {
+        seed = std::random_device{}();
+    }
+    engine::Random::Seed(seed);
+    engine::Log::Info(TAG, "random seed " + std::to_string(seed));
+    return {};
+}
+
+engine::Result<void> GameRun::StartPresentation() {
+    offscreenRendering_ = options_.headless && !options_.screenshots.empty();
+    // Screenshots of a headless run are drawn for real, on a surface no one sees.
+    if (offscreenRendering_) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+
+    engine::WindowSettings windowSettings;
+    if (options_.window) {
+        windowSettings.width = options_.window->width;
+        windowSettings.height = options_.window->height;
+    }
+    windowSettings.headless = options_.headless && !offscreenRendering_;
+    auto window = engine::Window::Create(windowSettings);
+    if (!window)
+        return engine::Error{window.error() + (options_.headless ? "" : " (--headless runs without one)")};
+    window_ = std::move(*window);
+
+    if (window_->HasGlContext()) {
+        const std::string gpu = CurrentGlRendererName();
+        engine::GlRendererSettings rendererSettings;
+        rendererSettings.msaaSamples = IsSoftwareRenderer(gpu) ? 0 : 4;
+        auto renderer = engine::CreateGlRenderer(rendererSettings);
+        if (!renderer) return engine::Error{renderer.error()};
+        renderer_ = std::move(*renderer);
+        engine::Log::Debug(TAG, "rendering with " + gpu);
+    } else {
+        renderer_ = std::make_unique<engine::NullRenderer>();
+    }
+    rasterizer_ = engine::TtfTextRasterizer::Create();
+
+    auto audioLog = [](std::string_view message) { engine::Log::Warning("audio", message); };
+    if (options_.headless) {
+        soundPlayer_ =
+            std::make_shared<engine::HeadlessSoundPlayer>(engine::SoundBank::NamesOnly(), audioLog);
+    } else if (auto player = engine::SdlSoundPlayer::Open(engine::SoundBank::Shared(), audioLog); player) {
+        soundPlayer_ = std::move(*player);
+    } else {
+        // No audio device is no reason not to play.
+        engine::Log::Warning("audio", player.error() + "; playing without sound");
+        soundPlayer_ = std::make_shared<engine::HeadlessSoundPlayer>(engine::SoundBank::Shared(), audioLog);
+    }
+    return {};
+}
+
+engine::Result<void> GameRun::StartEngine() {
+    engine::EngineSettings settings;
+    settings.headless = options_.headless;
+    settings.headlessFrameTime = HEADLESS_FRAME_TIME;
+    engine_ = std::make_unique<engine::Engine>(settings);
+    engine_->SetLogHandler(
+        [](std::string_view subsystem, std::string_view message) { engine::Log::Error(subsystem, message); });
+    engine_->SetTargetFrameRate(GAME_FRAME_RATE);
+
+    traceHooks_ = std::make_unique<TraceHooks>(*engine_, trace_, *soundPlayer_);
+    coreServices_ =
+        std::make_unique<CoreServicesConnection>(*engine_, *platform_, soundPlayer_, options_.headless);
+    if (options_.startLevel) {
+        if (auto saved = SetSavedLevel(*options_.startLevel); !saved) {
+            return engine::Error{"--start-level: " + saved.error()};
+        }
+    }
+
+    RegisterGameContent(*engine_);
+    const std::string firstScene = FirstSceneToLoad(*engine_, options_.scene.value_or(""));
+    if (!firstScene.empty() && !engine_->Scenes().IsRegistered(firstScene)) {
+        failureExitCode_ = USAGE_EXIT_CODE;
+        return engine::Error{"there is no scene \"" + firstScene + "\" (try --scene " + DEMO_SCENE + ")"};
+    }
+
+    pointer_ = std::make_unique<UiPointerTarget>(*engine_);
+    input_ = std::make_unique<InputStage>(*window_, *pointer_, platform_->quit);
+    if (script_) input_->SetScript(std::move(*script_));
+    engine_->AddStage(*input_);
+    engine_->AddStage(*coreServices_);
+    world_ = engine::InstallWorldStages(*engine_, renderer_.get());
+    canvas_ = engine::InstallCanvasStage(*engine_, world_->Render(),
+                                         std::make_shared<engine::TextCache>(rasterizer_));
+    input_->SetScreenSizeListener([world = world_.get(), pointer = pointer_.get()](glm::ivec2 pixels) {
+        world->Render().SetViewportSize(pixels);
+        pointer->Input().SetScreenSize(glm::vec2(pixels));
+    });
+    present_ = std::make_unique<PresentStage>(*window_, *renderer_, options_.screenshots);
+    engine_->AddStage(*present_);
+
+    if (options_.autoplay) {
+        AutoplayContext context{
+            *engine_, AutoplaySettings{options_.autoplayRevive, options_.autoplayShop, options_.levels},
+            *pointer_, [input = input_.get()](glm::vec2 units) { return input->CanvasToScreen(units); }};
+        bot_ = AutoplayHooks::Start(context);
+        if (!bot_) return engine::Error{"--autoplay: this build has no autoplay bot yet"};
+        input_->SetBot(bot_.get());
+    }
+
+    if (!firstScene.empty()) engine_->Scenes().Load(firstScene, engine::LoadMode::Immediate);
+    return {};
+}
+
+bool GameRun::ShouldStop() const {
+    if (platform_->quit.IsRequested() || engine_->QuitRequested()) return true;
+    if (options_.quitAfter && engine_->Time() + 1e-9 >= *options_.quitAfter) return true;
+    return bot_ != nullptr && bot_->Finished();
+}
+
+void GameRun::Loop() {
+    const WallClock::time_point start = WallClock::now();
+    engine::FramePacer pacer(engine_->TargetFrameRate());
+    while (!ShouldStop()) {
+        double elapsed = HEADLESS_FRAME_TIME;
+        if (!options_.headless) {
+            pacer.SetTargetFrameRate(engine_->TargetFrameRate());
+            elapsed = pacer.WaitForNextFrame();
+        }
+        const WallClock::time_point frameStart = WallClock::now();
+        if (options_.headless) {
+            engine_->Frame();
+        } else {
+            engine_->Frame(elapsed);
+        }
+        figures_.frameTimes.Add(SecondsSince(frameStart) * 1000.0);
+        const engine::FrameStats& stats = renderer_->Stats();
+        figures_.peakDrawCalls = std::max(figures_.peakDrawCalls, stats.drawCalls);
+        figures_.peakTriangles = std::max(figures_.peakTriangles, stats.triangles);
+    }
+    if (platform_->quit.IsRequested()) engine::Log::Info(TAG, "quitting: " + platform_->quit.Reason());
+    engine_->NotifyApplicationQuit();
+
+    figures_.wallSeconds = SecondsSince(start);
+    figures_.gameSeconds = engine_->Time();
+    figures_.frames = engine_->FrameCount();
+    figures_.physicsSteps = engine_->PhysicsStepCount();
+    figures_.lastFrame = renderer_->Stats();
+}
+
+int GameRun::Finish() {
+    int exitCode = 0;
+    if (GameManager* manager = GameManager::Existing(); manager != nullptr && manager->StartupError()) {
+        exitCode = Fail("cannot start: " + *manager->StartupError());
+    }
+    for (const std::string& problem : present_->Problems()) exitCode = Fail(problem);
+    if (options_.stats) PrintStats(std::cout, figures_);
+    if (options_.report) PrintReport(std::cout, figures_, bot_.get());
+    std::cout.flush();
+
+    Teardown();
+    return exitCode;
+}
+
+void GameRun::Teardown() {
+    // The bot first, then the trace hooks (they hold the engine's listeners) and the stages, then
+    // every component with the engine, then the core services the components used.
+    if (input_) input_->SetBot(nullptr);
+    bot_.reset();
+    traceHooks_.reset();
+    // The canvas stage goes before the world's stages it is connected to, and both before the engine.
+    canvas_.reset();
+    world_.reset();
+    pointer_.reset();
+    engine_.reset();
+    coreServices_.reset();
+}
+
+int GameRun::Run() {
+    if (auto started = StartPlatform(); !started) return Fail(started.error());
+    if (auto started = StartPresentation(); !started) return Fail(started.error());
+    if (auto started = StartEngine(); !started) {
+        Teardown();
+        Fail(started.error());
+        return failureExitCode_;
+    }
+    Loop();
+    return Finish();
+}
+
+int CheckLevels(const Options& options) {
+    const std::filesystem::path assets =
+        options.assetsDir ? *options.assetsDir : engine::DefaultAssetsFolder();
+    LevelCheckOptions check;
+    if (options.checkLevelRange) {
+        check.first = options.checkLevelRange->first;
+        check.last = options.checkLevelRange->last;
+    }
+    check.seed = options.seed.value_or(check.seed);
+    return RunLevelCheck(assets, check, std::cout);
+}
+
+}  // namespace
+
+int RunGame(int argc, const char* const* argv) {
+    auto options = ParseCommandLine(argc, argv);
+    if (!options) {
+        std::cerr << "velloway: " << options.error() << "\nTry 'velloway --help' for the options.\n";
+        return USAGE_EXIT_CODE;
+    }
+    if (options->help) {
+        std::cout << HelpText();
+        return 0;
+    }
+    if (options->version) {
+        std::cout << VersionText() << "\n";
+        return 0;
+    }
+    if (options->checkLevels) return CheckLevels(*options);
+    GameRun run(*options);
+    return run.Run();
+}
+
+}  // namespace app

@@ -1,0 +1,112 @@
+#include "app/input_stage.h"
+
+#include <string>
+
+#include "app/autoplay_hooks.h"
+#include "core/platform/core_services.h"
+#include "engine/loop/engine.h"
+#include "engine/platform/log.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/window/window.h"
+
+namespace app {
+namespace {
+
+constexpr const char* TAG = "input";
+
+// Scripted pointers press as the mouse does.
+constexpr int SCRIPT_POINTER = 0;
+
+}  // namespace
+
+InputStage::InputStage(engine::Window& window, PointerTarget& pointer, engine::QuitRequest& quit)
+    : window_(window), pointer_(pointer), quit_(quit) {
+    events_.reserve(16);
+}
+
+glm::vec2 InputStage::CanvasToScreen(glm::vec2 canvasUnits) const {
+    const engine::CanvasScalerModel scaler{{engine::SCRIPT_CANVAS_WIDTH, engine::SCRIPT_CANVAS_HEIGHT}};
+    return scaler.Compute(glm::vec2(window_.DrawableSize())).CanvasToScreen(canvasUnits);
+}
+
+void InputStage::OnInput(engine::Engine& engine) {
+    if (screenSizeListener_) screenSizeListener_(window_.DrawableSize());
+    if (bot_ != nullptr) bot_->OnInput(engine);
+    for (const engine::ScriptedInput& input : script_.Due(engine.Time())) Apply(engine, input);
+    events_.clear();
+    window_.PumpEvents(events_);
+    for (const engine::PlatformEvent& event : events_) Apply(engine, event);
+}
+
+void InputStage::SendPointer(PointerAction action, int pointerId, glm::vec2 screenPosition) {
+    pointer_.Send(PointerSample{action, pointerId, screenPosition});
+}
+
+void InputStage::Apply(engine::Engine& engine, const engine::ScriptedInput& input) {
+    using Type = engine::ScriptedInputType;
+    switch (input.type) {
+        case Type::Down:
+            SendPointer(PointerAction::Down, SCRIPT_POINTER, CanvasToScreen(input.position));
+            break;
+        case Type::Move:
+            SendPointer(PointerAction::Move, SCRIPT_POINTER, CanvasToScreen(input.position));
+            break;
+        case Type::Up:
+            SendPointer(PointerAction::Up, SCRIPT_POINTER, CanvasToScreen(input.position));
+            break;
+        case Type::Tap: {
+            const auto centre = pointer_.CentreOf(input.target);
+            if (!centre) {
+                engine::Log::Warning(TAG, "script line " + std::to_string(input.line) +
+                                              ": no active UI object \"" + input.target + "\" to tap");
+                break;
+            }
+            SendPointer(PointerAction::Down, SCRIPT_POINTER, *centre);
+            SendPointer(PointerAction::Up, SCRIPT_POINTER, *centre);
+            break;
+        }
+        case Type::Key:
+            if (input.key == "escape") core::ReportBackKey();
+            break;
+        case Type::Pause:
+            engine.SetApplicationPaused(true);
+            break;
+        case Type::Resume:
+            engine.SetApplicationPaused(false);
+            break;
+        case Type::Quit:
+            quit_.Request("the input script asked to quit");
+            break;
+    }
+}
+
+void InputStage::Apply(engine::Engine& engine, const engine::PlatformEvent& event) {
+    using Type = engine::PlatformEventType;
+    switch (event.type) {
+        case Type::PointerDown:
+            SendPointer(PointerAction::Down, event.pointerId, event.positionYUp);
+            break;
+        case Type::PointerMove:
+            SendPointer(PointerAction::Move, event.pointerId, event.positionYUp);
+            break;
+        case Type::PointerUp:
+            SendPointer(PointerAction::Up, event.pointerId, event.positionYUp);
+            break;
+        case Type::Back:
+            core::ReportBackKey();
+            break;
+        case Type::Pause:
+            engine.SetApplicationPaused(true);
+            break;
+        case Type::Resume:
+            engine.SetApplicationPaused(false);
+            break;
+        case Type::Resized:
+            break;
+        case Type::Quit:
+            quit_.Request("the window was closed");
+            break;
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "app/pointer_target.h"
+#include "engine/input/input_script.h"
+#include "engine/loop/frame_stage.h"
+#include "engine/platform/quit_request.h"
+#include "engine/window/platform_event.h"
+
+namespace engine {
+class Window;
+}
+
+namespace app {
+
+class AutoplayBot;
+
+// The first stage of every frame: the autoplay bot, then the input script's events that game time
+// has reached, then what the window reports. Pointers from all three go to the same target (the
+// UI's input routing); escape is the back key; focus loss and minimising pause the app; closing the
+// window, or a scripted quit, asks the app to quit.
+class InputStage : public engine::FrameStage {
+public:
+    InputStage(engine::Window& window, PointerTarget& pointer, engine::QuitRequest& quit);
+
+    void SetScript(engine::InputScript script) { script_ = engine::InputScriptPlayer(std::move(script)); }
+    void SetBot(AutoplayBot* bot) { bot_ = bot; }
+    // Told the drawable size at the start of every frame, before any input (the UI and the world's
+    // render stage lay out for it).
+    void SetScreenSizeListener(std::function<void(glm::ivec2 pixels)> listener) {
+        screenSizeListener_ = std::move(listener);
+    }
+
+    void OnInput(engine::Engine& engine) override;
+
+    // Canvas units of the input script (origin bottom-left, y up) to screen pixels, y up, as the
+    // UI's canvas scaler maps them.
+    glm::vec2 CanvasToScreen(glm::vec2 canvasUnits) const;
+
+private:
+    void Apply(engine::Engine& engine, const engine::ScriptedInput& input);
+    void Apply(engine::Engine& engine, const engine::PlatformEvent& event);
+    void SendPointer(PointerAction action, int pointerId, glm::vec2 screenPosition);
+
+    engine::Window& window_;
+    PointerTarget& pointer_;
+    engine::QuitRequest& quit_;
+    engine::InputScriptPlayer script_;
+    AutoplayBot* bot_ = nullptr;
+    std::function<void(glm::ivec2)> screenSizeListener_;
+    std::vector<engine::PlatformEvent> events_;
+};
+
+}  // namespace app

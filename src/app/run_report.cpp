@@ -1,0 +1,52 @@
+#include "app/run_report.h"
+
+#include <sys/resource.h>
+
+#include <iomanip>
+
+#include "app/autoplay_hooks.h"
+
+namespace app {
+namespace {
+
+constexpr double FRAME_BUDGET_MS = 20.0;
+
+}  // namespace
+
+void PrintStats(std::ostream& out, const RunFigures& figures) {
+    const engine::FrameTimeRecorder& times = figures.frameTimes;
+    out << std::fixed << std::setprecision(2);
+    out << "frames: " << figures.frames << "\n";
+    out << "frame time: median " << times.Median() << " ms, 99th percentile " << times.Percentile(99.0)
+        << " ms, max " << times.Max() << " ms (" << std::setprecision(1)
+        << 100.0 * times.Median() / FRAME_BUDGET_MS << "% / "
+        << 100.0 * times.Percentile(99.0) / FRAME_BUDGET_MS << "% of the 20 ms frame)\n";
+    out << "draw calls: " << figures.lastFrame.drawCalls << " (last frame), " << figures.peakDrawCalls
+        << " (most in a frame)\n";
+    out << "triangles: " << figures.lastFrame.triangles << " (last frame), " << figures.peakTriangles
+        << " (most in a frame)\n";
+    out << std::defaultfloat;
+}
+
+void PrintReport(std::ostream& out, const RunFigures& figures, const AutoplayBot* bot) {
+    if (bot != nullptr) bot->WriteReport(out);
+    out << std::fixed << std::setprecision(2);
+    out << "game seconds: " << figures.gameSeconds << "\n";
+    out << "wall-clock seconds: " << figures.wallSeconds << "\n";
+    const double ratio = figures.wallSeconds > 0.0 ? figures.gameSeconds / figures.wallSeconds : 0.0;
+    out << "speed: " << std::setprecision(1) << ratio << " x real time\n";
+    const double stepsPerSecond =
+        figures.wallSeconds > 0.0 ? static_cast<double>(figures.physicsSteps) / figures.wallSeconds : 0.0;
+    out << "physics steps: " << figures.physicsSteps << " (" << std::setprecision(0) << stepsPerSecond
+        << " per wall-clock second)\n";
+    out << "peak memory: " << PeakMemoryKilobytes() / 1024 << " MiB\n";
+    out << std::defaultfloat;
+}
+
+long PeakMemoryKilobytes() {
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+    return usage.ru_maxrss;
+}
+
+}  // namespace app

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+
+#include "engine/render/frame_time_recorder.h"
+#include "engine/render/renderer.h"
+
+namespace app {
+
+class AutoplayBot;
+
+// What the loop measured over the whole run.
+struct RunFigures {
+    uint64_t frames = 0;
+    uint64_t physicsSteps = 0;
+    double gameSeconds = 0.0;
+    double wallSeconds = 0.0;
+    // Work time of each frame (the engine's frame and the present), milliseconds.
+    engine::FrameTimeRecorder frameTimes;
+    engine::FrameStats lastFrame;
+    int peakDrawCalls = 0;
+    int peakTriangles = 0;
+};
+
+// --stats: frame-time median, 99th percentile and maximum against the 20 ms budget of 50 frames a
+// second, draw calls and triangles.
+void PrintStats(std::ostream& out, const RunFigures& figures);
+
+// --report: the bot's figures when a bot played, then game and wall-clock seconds and their ratio,
+// physics steps per wall-clock second and the peak memory of the process.
+void PrintReport(std::ostream& out, const RunFigures& figures, const AutoplayBot* bot);
+
+// The process's peak resident memory in kilobytes (0 when the system does not say).
+long PeakMemoryKilobytes();
+
+}  // namespace app

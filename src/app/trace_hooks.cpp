@@ -1,0 +1,46 @@
+#include "app/trace_hooks.h"
+
+#include "core/events/event_manager.h"
+#include "engine/audio/sound_player.h"
+#include "engine/loop/engine.h"
+
+namespace app {
+
+TraceHooks::TraceHooks(engine::Engine& engine, engine::TraceWriter& trace, engine::SoundPlayer& soundPlayer)
+    : engine_(engine), trace_(trace), soundPlayer_(soundPlayer) {
+    trace_.SetClock([&engine] {
+        return engine::TraceStamp{engine.Time(), static_cast<int64_t>(engine.FrameCount()),
+                                  static_cast<int64_t>(engine.PhysicsStepCount())};
+    });
+    EventManager::SetTraceHook(
+        [&trace](EVENT_TYPE type, const engine::Component* sender, const EventPayload& payload) {
+            trace.Write("event", EventManager::TraceFields(type, sender, payload));
+        });
+    loadedListener_ = engine_.Scenes().AddLoadedListener(
+        [&trace](engine::Scene& scene) { trace.Scene(engine::SceneAction::Load, scene.Name()); });
+    unloadedListener_ = engine_.Scenes().AddUnloadedListener(
+        [&trace](engine::Scene& scene) { trace.Scene(engine::SceneAction::Unload, scene.Name()); });
+    soundPlayer_.SetPlayListener([&trace](std::string_view clip) { trace.Sound(clip); });
+}
+
+TraceHooks::~TraceHooks() {
+    soundPlayer_.SetPlayListener({});
+    engine_.Scenes().RemoveListener(loadedListener_);
+    engine_.Scenes().RemoveListener(unloadedListener_);
+    EventManager::SetTraceHook({});
+    trace_.SetClock({});
+}
+
+services::TraceSink TraceHooks::ServicesSink() const {
+    engine::TraceWriter& trace = trace_;
+    return [&trace](const nlohmann::ordered_json& record) {
+        if (!record.is_object() || !record.contains("kind") || !record["kind"].is_string()) return;
+        nlohmann::ordered_json fields = nlohmann::ordered_json::object();
+        for (const auto& [name, value] : record.items()) {
+            if (name != "kind") fields[name] = value;
+        }
+        trace.Write(record["kind"].get<std::string>(), fields);
+    };
+}
+
+}  // namespace app

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/pointer_target.h"
+#include "engine/canvas/ui_input.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+// Hands the app's pointer stream to the UI canvas's input router, which hit-tests it and delivers
+// it to the components' pointer hooks.
+class UiPointerTarget : public PointerTarget {
+public:
+    explicit UiPointerTarget(engine::Engine& engine) : engine_(engine), input_(engine) {}
+
+    void Send(const PointerSample& sample) override;
+    std::optional<glm::vec2> CentreOf(std::string_view objectName) const override;
+
+    engine::UiInput& Input() { return input_; }
+
+private:
+    engine::Engine& engine_;
+    engine::UiInput input_;
+};
+
+}  // namespace app

@@ -1,0 +1,286 @@
+#include "runner/autoplay/autoplay_driver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include <glm/geometric.hpp>
+
+#include "core/scene/scene_control_manager.h"
+#include "engine/loop/engine.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/scene_object.h"
+#include "engine/world/box_volume.h"
+#include "runner/autoplay/autoplay_watcher.h"
+#include "runner/character.h"
+#include "runner/player.h"
+#include "runner/runner_motion.h"
+#include "runner/swipe_area.h"
+
+namespace runner::autoplay {
+namespace {
+
+constexpr int FINGER = 1;
+// Frames the bot lets a fresh level settle before its first touch.
+constexpr int SETTLE_FRAMES = 30;
+// The track is laid all at once when a level starts; a slow rescan only guards against surprises.
+constexpr int RESCAN_FRAMES = 100;
+// Only walls this close ahead count, and only while the runner has not gone through them.
+constexpr float LOOK_AHEAD = 45.0f;
+constexpr float BEHIND = -0.6f;
+constexpr float LANE_HALF_WIDTH = 2.4f;
+// A high jewel floats above this height; stretching to this shape reaches it.
+constexpr float HIGH_JEWEL_HEIGHT = 1.5f;
+constexpr float REACH_SHAPE = -0.5f;
+// Room between a jewel and the wall after it needed to change back in time.
+constexpr float RESHAPE_DISTANCE = 3.0f;
+// Shape error below which the finger rests.
+constexpr float DEAD_BAND = 0.012f;
+// After a result: seconds before the bot looks for a way on, and before it reloads the scene.
+constexpr double BUTTON_WAIT = 3.5;
+constexpr double RELOAD_WAIT = 12.0;
+// "No, Thanks" on the result screen leads on to the next attempt; the revive offer's button.
+constexpr const char* WAY_ON_BUTTON = "CloseButton";
+constexpr const char* REVIVE_BUTTON = "ContinueButton";
+
+struct AlongAcross {
+    float along;
+    float across;
+};
+
+AlongAcross InRunnerFrame(const engine::Transform& runner, const glm::vec3& point) {
+    const glm::vec3 offset = point - runner.WorldPosition();
+    return {glm::dot(offset, runner.Forward()), glm::dot(offset, runner.Right())};
+}
+
+bool IsRunning(const Player& player) {
+    const Character* character = player.GetCharacter();
+    return !player.hitFlag && player.GetSpeed() > 0.0f && character != nullptr &&
+           character->GetState() == Character::STATE::MOVE;
+}
+
+}  // namespace
+
+AutoplayDriver::AutoplayDriver(app::AutoplayContext& context)
+    : pointer_(context.pointer), canvasToScreen_(context.canvasToScreen), settings_(context.settings) {
+    engine::SceneObject& holder = context.engine.Scenes().KeepAlive().CreateObject("AutoplayWatcher");
+    watcher_ = engine::Handle<AutoplayWatcher>(holder.AddComponent<AutoplayWatcher>());
+    screen_ = canvasToScreen_ ? canvasToScreen_({1080.0f, 1920.0f}) : glm::vec2(540.0f, 960.0f);
+}
+
+AutoplayDriver::~AutoplayDriver() {
+    if (AutoplayWatcher* watcher = watcher_.Get()) watcher->Object().Destroy();
+}
+
+const AutoplayWatcher* AutoplayDriver::Watcher() const {
+    return watcher_.Get();
+}
+
+bool AutoplayDriver::Finished() const {
+    const AutoplayWatcher* watcher = watcher_.Get();
+    if (watcher == nullptr || !settings_.levels) return false;
+    // A moment after the last result, so that its effects (the saved level) are in.
+    return watcher->results >= *settings_.levels && now_ - watcher->lastResultTime > 1.0;
+}
+
+void AutoplayDriver::WriteReport(std::ostream& out) const {
+    const AutoplayWatcher* watcher = watcher_.Get();
+    if (watcher == nullptr) return;
+    out << "attempts: " << watcher->attempts << "\n"
+        << "cleared: " << watcher->cleared << "\n"
+        << "failed: " << watcher->failed << "\n"
+        << "jewels collected: " << watcher->jewels << "\n";
+}
+
+void AutoplayDriver::Press(glm::vec2 at) {
+    finger_ = at;
+    fingerDown_ = true;
+    pointer_.Send({app::PointerAction::Down, FINGER, finger_});
+}
+
+void AutoplayDriver::Release() {
+    if (!fingerDown_) return;
+    fingerDown_ = false;
+    pointer_.Send({app::PointerAction::Up, FINGER, finger_});
+}
+
+void AutoplayDriver::MoveFinger(float pixelsUp) {
+    const float low = screen_.y * 0.12f;
+    const float high = screen_.y * 0.88f;
+    if (finger_.y + pixelsUp < low || finger_.y + pixelsUp > high) {
+        // Out of room on the screen: lift and put the finger down again in the middle, as a
+        // player would. The new touch has to travel the drag threshold before it counts.
+        Release();
+        Press({screen_.x * 0.5f, screen_.y * 0.5f});
+        return;
+    }
+    finger_.y += pixelsUp;
+    pointer_.Send({app::PointerAction::Move, FINGER, finger_});
+}
+
+void AutoplayDriver::OnInput(engine::Engine& engine) {
+    now_ = engine.Time();
+    if (++framesSinceScan_ >= RESCAN_FRAMES) Rescan(engine);
+
+    // Searching the scenes is the costly part of a frame; the level's objects are found once.
+    SwipeArea* area = area_.Get();
+    if (area == nullptr) area = engine.Scenes().FindObjectOfType<SwipeArea>();
+    if (area != nullptr && area != area_.Get()) {
+        area_ = engine::Handle<SwipeArea>(*area);
+        framesWithArea_ = 0;
+        Release();
+        Rescan(engine);
+    }
+    if (area != nullptr) ++framesWithArea_;
+    if (area != nullptr && area->isFirstTouch) {
+        if (framesWithArea_ >= SETTLE_FRAMES) StartLevel(*area);
+        return;
+    }
+
+    const Player* player = player_.Get();
+    if (player == nullptr) {
+        player = engine.Scenes().FindObjectOfType<Player>();
+        if (player != nullptr) player_ = engine::Handle<Player>(*player);
+    }
+    if (player != nullptr && IsRunning(*player)) {
+        resultSeenAt_ = -1.0;
+        Steer(*player);
+        return;
+    }
+    Release();
+    AfterResult(engine);
+}
+
+void AutoplayDriver::StartLevel(SwipeArea& area) {
+    (void)area;
+    reloadAsked_ = false;
+    reviveTried_ = false;
+    resultSeenAt_ = -1.0;
+    const std::optional<glm::vec2> centre = pointer_.CentreOf("SwipeArea");
+    // The finger goes down in the middle of the screen and stays there for the run's drags.
+    Press(centre.value_or(screen_ * 0.5f));
+    framesSinceScan_ = RESCAN_FRAMES;
+}
+
+void AutoplayDriver::AfterResult(engine::Engine& engine) {
+    AutoplayWatcher* watcher = watcher_.Get();
+    if (watcher == nullptr || watcher->results <= handledResults_) return;
+    if (resultSeenAt_ < 0.0) resultSeenAt_ = now_;
+    const double waited = now_ - resultSeenAt_;
+    if (Finished()) return;
+    if (settings_.revive && !reviveTried_ && watcher->failed > 0 && watcher->lastResultWasFailure) {
+        if (std::optional<glm::vec2> at = pointer_.CentreOf(REVIVE_BUTTON)) {
+            reviveTried_ = true;
+            Press(*at);
+            Release();
+            return;
+        }
+    }
+    if (waited >= BUTTON_WAIT && !fingerDown_) {
+        if (std::optional<glm::vec2> at = pointer_.CentreOf(WAY_ON_BUTTON)) {
+            Press(*at);
+            Release();
+            handledResults_ = watcher->results;
+            resultSeenAt_ = -1.0;
+            return;
+        }
+    }
+    if (waited >= RELOAD_WAIT && !reloadAsked_) {
+        // No result screen to tap through yet: go on to the next attempt the way it would.
+        reloadAsked_ = true;
+        handledResults_ = watcher->results;
+        resultSeenAt_ = -1.0;
+        SceneControlManager::Instance()->LoadScene(SceneType::Game);
+    }
+    (void)engine;
+}
+
+void AutoplayDriver::Rescan(engine::Engine& engine) {
+    framesSinceScan_ = 0;
+    walls_.clear();
+    jewels_.clear();
+    std::vector<engine::BoxVolume*> volumes;
+    engine.Scenes().FindObjectsOfType(volumes);
+    for (engine::BoxVolume* volume : volumes) {
+        engine::SceneObject& object = volume->Object();
+        if (object.Name() == "Money") {
+            jewels_.push_back({object.GetHandle()});
+        } else if (object.Name() == "ObstacleUnit" && object.Parent() != nullptr &&
+                   object.Parent()->Name() == "Obstacle") {
+            const auto parent = object.Parent()->GetHandle();
+            if (std::none_of(walls_.begin(), walls_.end(),
+                             [&](const Wall& wall) { return wall.object == parent; }))
+                walls_.push_back({parent});
+        }
+    }
+}
+
+std::optional<float> AutoplayDriver::DesiredShape(const Player& player) {
+    const engine::Transform& runner = player.GetTransform();
+    const engine::Transform* dummy = player.DummyTransform();
+    const float runnerBottom = dummy != nullptr ? dummy->WorldPosition().y : runner.WorldPosition().y - 0.1f;
+
+    const engine::SceneObject* next = nullptr;
+    float nextAlong = LOOK_AHEAD;
+    for (const Wall& wall : walls_) {
+        const engine::SceneObject* object = wall.object.Get();
+        if (object == nullptr || !object->ActiveInHierarchy()) continue;
+        const AlongAcross at = InRunnerFrame(runner, object->GetTransform().WorldPosition());
+        if (at.along < BEHIND || at.along >= nextAlong || std::abs(at.across) > LANE_HALF_WIDTH) continue;
+        next = object;
+        nextAlong = at.along;
+    }
+    std::vector<ShapeRange> ranges;
+    if (next != nullptr) {
+        std::vector<BlockBox> blocks;
+        for (int i = 0; i < next->ChildCount(); ++i) {
+            const engine::SceneObject& block = next->Child(i);
+            if (!block.ActiveInHierarchy() || block.Name() != "ObstacleUnit") continue;
+            const engine::Transform& transform = block.GetTransform();
+            const AlongAcross at = InRunnerFrame(runner, transform.WorldPosition());
+            const glm::vec3 half = transform.WorldScale() * 0.5f;
+            const float y = transform.WorldPosition().y;
+            blocks.push_back({at.across - half.x, at.across + half.x, y - half.y, y + half.y});
+        }
+        ranges = PassingShapes(blocks, runnerBottom, CLEARANCE);
+    }
+    const float current = player.GetDeformationAmount();
+    const auto reachable = [&](float shape) {
+        return std::any_of(ranges.begin(), ranges.end(), [shape](const ShapeRange& range) {
+            return shape >= range.from && shape <= range.to;
+        });
+    };
+
+    // A high jewel before the next wall is worth a stretch when there is time to fit the wall after.
+    for (const Jewel& jewel : jewels_) {
+        const engine::SceneObject* object = jewel.object.Get();
+        if (object == nullptr || !object->ActiveInHierarchy()) continue;
+        const glm::vec3 position = object->GetTransform().WorldPosition();
+        if (position.y < HIGH_JEWEL_HEIGHT) continue;
+        const AlongAcross at = InRunnerFrame(runner, position);
+        if (at.along < -0.3f || at.along > 12.0f || std::abs(at.across) > 0.6f) continue;
+        if (next == nullptr || at.along + RESHAPE_DISTANCE < nextAlong || reachable(REACH_SHAPE))
+            return REACH_SHAPE;
+    }
+    if (next == nullptr) return std::nullopt;
+    return ChooseShape(ranges, current, SHAPE_MARGIN);
+}
+
+void AutoplayDriver::Steer(const Player& player) {
+    if (!fingerDown_) Press(screen_ * 0.5f);
+    const std::optional<float> target = DesiredShape(player);
+    if (!target) return;
+    const float error = *target - player.GetDeformationAmount();
+    if (std::abs(error) < DEAD_BAND) return;
+    // Dragging down widens the runner: each pixel is one step of the swipe's shape change.
+    const float pixelsUp = std::clamp(-error / SWIPE_TO_DEFORMATION, -MAX_DRAG_PER_FRAME, MAX_DRAG_PER_FRAME);
+    MoveFinger(pixelsUp);
+}
+
+void InstallAutoplay() {
+    app::AutoplayHooks::Register([](app::AutoplayContext& context) -> std::unique_ptr<app::AutoplayBot> {
+        return std::make_unique<AutoplayDriver>(context);
+    });
+}
+
+}  // namespace runner::autoplay

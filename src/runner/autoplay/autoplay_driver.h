@@ -1,0 +1,93 @@
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "app/autoplay_hooks.h"
+#include "engine/scene/handle.h"
+#include "runner/autoplay/shape_planner.h"
+
+namespace engine {
+class Engine;
+class SceneObject;
+}  // namespace engine
+
+namespace runner {
+class Player;
+class SwipeArea;
+}  // namespace runner
+
+namespace runner::autoplay {
+
+class AutoplayWatcher;
+
+// Plays the game through the pointer path a finger uses: presses the swipe area to start a level,
+// then holds the finger down and drags it up or down so the runner fits the opening of the next
+// wall, stretching tall for a high jewel when the wall ahead allows. Between levels it waits for the
+// game to move on and, if the result screen offers no way on, reloads the game scene itself.
+class AutoplayDriver : public app::AutoplayBot {
+public:
+    // How far inside a passing range of shapes the bot aims, and the room it keeps from every block.
+    static constexpr float SHAPE_MARGIN = 0.08f;
+    static constexpr float CLEARANCE = 0.06f;
+    // A finger moves at most this many screen pixels a frame.
+    static constexpr float MAX_DRAG_PER_FRAME = 36.0f;
+
+    explicit AutoplayDriver(app::AutoplayContext& context);
+    ~AutoplayDriver() override;
+
+    void OnInput(engine::Engine& engine) override;
+    bool Finished() const override;
+    void WriteReport(std::ostream& out) const override;
+
+    const AutoplayWatcher* Watcher() const;
+
+private:
+    struct Wall {
+        engine::Handle<engine::SceneObject> object;
+    };
+    struct Jewel {
+        engine::Handle<engine::SceneObject> object;
+    };
+
+    void Rescan(engine::Engine& engine);
+    void StartLevel(SwipeArea& area);
+    void Steer(const Player& player);
+    void AfterResult(engine::Engine& engine);
+    // The shape the bot wants now, or nothing to hold the current one.
+    std::optional<float> DesiredShape(const Player& player);
+    void MoveFinger(float pixelsUp);
+    void Press(glm::vec2 at);
+    void Release();
+
+    app::PointerTarget& pointer_;
+    std::function<glm::vec2(glm::vec2)> canvasToScreen_;
+    app::AutoplaySettings settings_;
+    engine::Handle<AutoplayWatcher> watcher_;
+    engine::Handle<SwipeArea> area_;
+    engine::Handle<Player> player_;
+    std::vector<Wall> walls_;
+    std::vector<Jewel> jewels_;
+    int framesSinceScan_ = 0;
+    int framesWithArea_ = 0;
+    bool fingerDown_ = false;
+    glm::vec2 finger_{0.0f};
+    glm::vec2 screen_{0.0f};
+    int handledResults_ = 0;
+    double resultSeenAt_ = -1.0;
+    bool reloadAsked_ = false;
+    bool reviveTried_ = false;
+    double now_ = 0.0;
+};
+
+// Registers the driver with the app's autoplay hook.
+void InstallAutoplay();
+
+}  // namespace runner::autoplay
+
+namespace runner {
+using autoplay::InstallAutoplay;
+}
