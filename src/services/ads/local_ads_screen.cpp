@@ -270,7 +270,8 @@ void LocalAdsScreen::RefreshTestAd() {
     if (UiLabel* title = title_.Get()) title->text = rewarded ? "Rewarded video" : "Interstitial";
     if (UiLabel* details = details_.Get()) details->text = RatingLine(*view);
     if (UiLabel* countdown = countdown_.Get()) {
-        const int seconds = static_cast<int>(std::ceil(view->secondsLeft));
+        // Whole seconds left, as the ad shows them; a hair over a whole second is still that second.
+        const int seconds = static_cast<int>(std::ceil(view->secondsLeft - 1e-3f));
         if (rewarded) {
             countdown->text = seconds > 0 ? "Reward in " + std::to_string(seconds) : "Reward earned";
         } else {
