@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/log.h"
-#include "services/agegate/age_gate.h"
+#include "services/agegate/popup_zel_google_families_policy.h"
 
 namespace {
 
@@ -58,11 +58,12 @@ mobileads::AdRequest AdNetworkAdMob::CreateAdRequest(int age, bool shutDown) {
 }
 
 mobileads::AdRequest AdNetworkAdMob::CreateAdRequest() const {
-    return CreateAdRequest(AgeGate::Age, AgeGate::ShutDown);
+    return CreateAdRequest(PopupZelGoogleFamiliesPolicy::Age(), PopupZelGoogleFamiliesPolicy::ShutDown);
 }
 
 void AdNetworkAdMob::Init() {
-    if (UsesChildAdUnits(AgeGate::Age, AgeGate::ShowPopup, AgeGate::ShutDown)) {
+    if (UsesChildAdUnits(PopupZelGoogleFamiliesPolicy::Age(), PopupZelGoogleFamiliesPolicy::ShowPopup,
+                         PopupZelGoogleFamiliesPolicy::ShutDown)) {
         AdMob_BannerID = AdMob_BannerID_Child;
         AdMob_InterstitialID = AdMob_InterstitialID_Child;
         AdMob_RewardVideoID = AdMob_RewardVideoID_Child;

@@ -108,9 +108,7 @@ void LocalAdsScreen::Build() {
     // The full-screen test ad: a dark cover that takes every touch, a card in the middle and the
     // close button in the top right corner.
     SceneObject& testAd = engine::CreateStretchedUiObject(root, "TestAd");
-    glm::vec4 cover = engine::ColorFromHex("#121623");
-    cover.a = 0.97f;
-    Image(testAd, cover, 0.0f, true);
+    Image(testAd, engine::ColorFromHex("#121623"), 0.0f, true);
     testAd_ = testAd.GetHandle();
 
     SceneObject& badge =
@@ -166,7 +164,7 @@ void LocalAdsScreen::Build() {
 
     SceneObject& learnMore =
         engine::CreateUiObject(card, "TestAdLearnMore", {0.5f, 0.0f}, {0.0f, 120.0f}, {520.0f, 124.0f});
-    Image(learnMore, kInterstitialTint, 62.0f, true);
+    learnMore_ = engine::Handle(Image(learnMore, kInterstitialTint, 62.0f, true));
     learnMore.AddComponent<engine::UiButton>().AddOnClick(*this, [this] {
         if (ads_) ads_->ClickShowingAd();
     });
@@ -261,6 +259,7 @@ void LocalAdsScreen::RefreshTestAd() {
     const bool rewarded = view->format == mobileads::AdFormat::Rewarded;
     const glm::vec4 tint = rewarded ? kRewardedTint : kInterstitialTint;
     if (UiImage* art = art_.Get()) art->color = tint;
+    if (UiImage* learnMore = learnMore_.Get()) learnMore->color = tint;
     if (UiImage* icon = artIcon_.Get()) icon->sprite = rewarded ? "video" : "star";
     if (UiImage* fill = progressFill_.Get()) {
         fill->color = tint;
@@ -270,7 +269,8 @@ void LocalAdsScreen::RefreshTestAd() {
     if (UiLabel* title = title_.Get()) title->text = rewarded ? "Rewarded video" : "Interstitial";
     if (UiLabel* details = details_.Get()) details->text = RatingLine(*view);
     if (UiLabel* countdown = countdown_.Get()) {
-        const int seconds = static_cast<int>(std::ceil(view->secondsLeft));
+        // Whole seconds left, as the ad shows them; a hair over a whole second is still that second.
+        const int seconds = static_cast<int>(std::ceil(view->secondsLeft - 1e-3f));
         if (rewarded) {
             countdown->text = seconds > 0 ? "Reward in " + std::to_string(seconds) : "Reward earned";
         } else {

@@ -70,6 +70,7 @@ private:
     engine::Handle<engine::UiImage> art_;
     engine::Handle<engine::UiImage> artIcon_;
     engine::Handle<engine::UiImage> progressFill_;
+    engine::Handle<engine::UiImage> learnMore_;
     engine::Handle<engine::UiLabel> title_;
     engine::Handle<engine::UiLabel> details_;
     engine::Handle<engine::UiLabel> countdown_;
