@@ -7,6 +7,9 @@
 
 #include "core/game/game_manager.h"
 #include "core/platform/core_services.h"
+#include "core/popup/popup_manager.h"
+#include "core/popup/popup_templates.h"
+#include "core/ui/overlays.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_stage.h"
 #include "engine/canvas/rect_transform.h"
@@ -16,6 +19,7 @@
 #include "engine/loop/engine.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/text_cache.h"
+#include "engine/scene/lifecycle.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/window/image_file.h"
@@ -93,19 +97,21 @@ protected:
         core::ResetServices();
     }
 
+    // Opens the shop as the overlay's skin button does, over the popup manager's blurred backdrop.
     SkinUI& OpenShop() {
-        engine::Canvas& canvas = engine::CreateCanvas(*engine_, "PopupCanvas", 10);
-        engine::SceneObject& blocker = engine::CreateStretchedUiObject(canvas.Object(), "BackBlocking");
-        auto& dim = blocker.AddComponent<engine::UiImage>();
-        dim.color = {0.35f, 0.3f, 0.5f, 0.55f};
-        dim.showsBackdrop = true;
-        blur_ = engine::BackdropBlurRequest(*engine_);
-        engine::SceneObject* root =
-            engine_->Instantiate(runner::shop::SKIN_POPUP_TEMPLATE, &canvas.GetTransform());
-        EXPECT_NE(root, nullptr);
-        auto* shop = root->GetComponent<SkinUI>();
-        shop->Open(PopupType::Skin, nullptr, nullptr, nullptr, false, false);
-        shop->SetText("Skin", "select", "");
+        core::RegisterPopupTemplates(engine_->Templates());
+        engine::Scene& scene = engine_->Scenes().KeepAlive();
+        engine_->GetLifecycle().BeginConstruction();
+        core::OverlayObjects overlays = core::BuildOverlays(scene);
+        auto& manager = scene.CreateObject("PopupManager").AddComponent<PopupManager>();
+        manager.PrefabPopupList = core::POPUP_LIST_TEMPLATE;
+        manager.ParentPopupGroup = overlays.popupGroup;
+        manager.ObjBackBlocking = overlays.backBlocker;
+        manager.EventTriggerBackBlocking = overlays.backBlockerTrigger;
+        engine_->GetLifecycle().EndConstruction();
+        engine_->Frame();
+        auto* shop = dynamic_cast<SkinUI*>(manager.OpenCommonPopup(PopupType::Skin, "Skin", "select"));
+        EXPECT_NE(shop, nullptr);
         return *shop;
     }
 
@@ -123,7 +129,6 @@ protected:
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::WorldStages> stages_;
     std::unique_ptr<engine::CanvasRenderStage> canvasStage_;
-    engine::BackdropBlurRequest blur_;
 };
 
 }  // namespace

@@ -226,10 +226,6 @@ TEST_F(ShopFixture, StripFollowsTheFingerAndSettlesOnAPage) {
 }
 
 TEST_F(ShopFixture, TouchesReachTheShopButtonsAndCells) {
-    // The app puts the popup layer on a canvas of its own.
-    engine::SceneObject& layer = *overlays.popupGroup.Get();
-    layer.AddComponent<engine::RectTransform>();
-    layer.AddComponent<engine::Canvas>().sortOrder = 10;
     engine::UiInput input(*engine);
     Game().AddMoney(150);
     Game().AddSkin(2);
@@ -246,7 +242,9 @@ TEST_F(ShopFixture, TouchesReachTheShopButtonsAndCells) {
         // Nothing draws here, so the router's hit test is what lays the UI out first.
         input.HitTest({0.0f, 0.0f});
         const glm::vec2 centre = engine::RectOf(found->Object()).ScreenCenter();
-        EXPECT_EQ(input.HitTest(centre), &found->Object()) << name << " is not covered";
+        engine::SceneObject* hit = input.HitTest(centre);
+        EXPECT_EQ(hit, &found->Object()) << name << " is covered by " << (hit ? hit->Name() : "nothing")
+                                         << " at " << centre.x << "," << centre.y;
         // Window pixels run downwards from the top.
         const glm::vec2 at{centre.x, 1920.0f - centre.y};
         input.PointerDown(0, at);

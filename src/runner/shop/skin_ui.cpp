@@ -9,6 +9,7 @@
 #include "core/progress/ad_watch_log.h"
 #include "core/sound/game_sound.h"
 #include "engine/base/random.h"
+#include "engine/canvas/ui_label.h"
 #include "engine/loop/engine.h"
 #include "engine/scene/object_pool.h"
 #include "engine/scene/scene_object.h"
@@ -106,11 +107,13 @@ void SkinUI::Open(PopupType popupType, Action actionEvent, Action actionNegative
 }
 
 void SkinUI::OnTextsChanged() {
-    engine::SceneObject* label = titleLabel.Get();
-    if (label == nullptr || TextTitle.empty()) return;
-    std::string shown = TextTitle;
+    PopupCommon::OnTextsChanged();
+    // The shop's header is set in capitals.
+    engine::UiLabel* label = LabelTitle.Get();
+    if (label == nullptr) return;
+    std::string shown = label->Text();
     for (char& c : shown) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    ui::SetLabelText(*label, shown);
+    label->SetText(std::move(shown));
 }
 
 void SkinUI::Bind(level::MoneyUI& counter) {

@@ -38,8 +38,6 @@ public:
     engine::Handle<engine::SceneObject> buyButtonText;
     engine::Handle<engine::SceneObject> rewardButton;
     engine::Handle<engine::SceneObject> rewardButtonText;
-    // Shows the popup's title.
-    engine::Handle<engine::SceneObject> titleLabel;
     // The jewel counter borrowed from the overlay while the shop is open, and where it is held.
     engine::Handle<level::MoneyUI> moneyUI;
     glm::vec2 mup{0.0f};
