@@ -156,7 +156,9 @@ public:
                          " needs a time: add --at SECONDS after it"};
         }
         if (!options_.autoplay && (options_.levels || options_.autoplayRevive || options_.autoplayShop)) {
-            const char* name = options_.levels ? "--levels" : options_.autoplayRevive ? "--autoplay-revive" : "--autoplay-shop";
+            const char* name = options_.levels           ? "--levels"
+                               : options_.autoplayRevive ? "--autoplay-revive"
+                                                         : "--autoplay-shop";
             return Error{std::string(name) + " tells the bot what to do: add --autoplay"};
         }
         return options_;

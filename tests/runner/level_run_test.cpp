@@ -39,6 +39,7 @@ TEST_F(LevelRun, TheBotClearsTheFirstLevelThroughTheSwipeArea) {
 // The first twenty levels, each from a fresh scene: the content is fair and the bot plays it.
 TEST(LevelRuns, TheBotClearsAtLeastEighteenOfTheFirstTwentyLevels) {
     int cleared = 0;
+    int jewels = 0;
     std::string failures;
     for (int level = 0; level < 20; ++level) {
         LevelSession session(level);
@@ -47,6 +48,7 @@ TEST(LevelRuns, TheBotClearsAtLeastEighteenOfTheFirstTwentyLevels) {
         session.bot = std::make_unique<runner::autoplay::AutoplayDriver>(context);
         session.stopOnDeath = true;
         const bool done = session.RunUntil(EVENT_TYPE::END_GAME, 240.0);
+        jewels += session.bot->Watcher()->jewels;
         if (done && session.recorder->Count(EVENT_TYPE::DEAD) == 0) {
             ++cleared;
         } else {
@@ -54,7 +56,7 @@ TEST(LevelRuns, TheBotClearsAtLeastEighteenOfTheFirstTwentyLevels) {
         }
     }
     EXPECT_GE(cleared, 18) << "failed levels:" << failures;
-    std::cout << "cleared " << cleared << " of 20; failed:" << failures << "\n";
+    std::cout << "cleared " << cleared << " of 20, " << jewels << " jewels; failed:" << failures << "\n";
 }
 
 }  // namespace

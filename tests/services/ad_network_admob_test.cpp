@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,13 +17,14 @@ class AdNetworkAdMobTest : public testing::Test {
 protected:
     AgeGateReset ageGate;
     LogCapture quiet;
-    FakeMobileAds sdk;
+    std::shared_ptr<FakeMobileAds> sdkOwner = std::make_shared<FakeMobileAds>();
+    FakeMobileAds& sdk = *sdkOwner;
     AdMobSettings ids;
     bool inGameScene = false;
     std::optional<AdNetworkAdMob> backend;
 
     void SetUp() override {
-        backend.emplace(sdk, ids, [this] { return inGameScene; });
+        backend.emplace(sdkOwner, ids, [this] { return inGameScene; });
         AdNetworkAdMob::bannerHeight = 100.0f;
     }
 };
@@ -68,9 +70,10 @@ TEST_F(AdNetworkAdMobTest, ChildDirectedUnitsWhenTheAgeWasAskedAndIsBelowSixteen
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("age " + std::to_string(c.age));
-        FakeMobileAds caseSdk;
+        auto caseSdkOwner = std::make_shared<FakeMobileAds>();
+        FakeMobileAds& caseSdk = *caseSdkOwner;
         AgeGateReset::Set(c.age, c.showPopup, c.shutDown);
-        AdNetworkAdMob caseBackend(caseSdk, ids, {});
+        AdNetworkAdMob caseBackend(caseSdkOwner, ids, {});
         caseBackend.Init();
         ASSERT_EQ(caseSdk.banners.size(), 1u);
         ASSERT_EQ(caseSdk.interstitials.size(), 1u);

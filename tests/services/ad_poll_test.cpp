@@ -11,26 +11,35 @@
 
 namespace {
 
-// The manager over the real AdMob backend over a hand-driven SDK: one "frame" is one OnFrame call.
+// The manager over the real AdMob backend over a hand-driven SDK, polled by a headless engine: one
+// frame is one engine.Frame().
 class AdPollTest : public testing::Test {
 protected:
     AgeGateReset ageGate;
     LogCapture quiet;
-    FakeMobileAds sdk;
-    services::MemoryProtectedStore store;
+    engine::Engine engine;
+    std::shared_ptr<FakeMobileAds> sdkOwner = std::make_shared<FakeMobileAds>();
+    FakeMobileAds& sdk = *sdkOwner;
+    std::shared_ptr<services::MemoryProtectedStore> store =
+        std::make_shared<services::MemoryProtectedStore>();
     bool inGameScene = false;
     int loadingShown = 0;
     int loadingHidden = 0;
     int noVideoTold = 0;
     std::vector<bool> firstHandler;
     std::vector<bool> secondHandler;
+    AdNetworkManager* manager = nullptr;
 
-    AdNetworkManager manager{
-        store,
-        [this] {
-            return std::make_unique<AdNetworkAdMob>(sdk, AdMobSettings{}, [this] { return inGameScene; });
-        },
-        {[this] { ++loadingShown; }, [this] { ++loadingHidden; }, [this] { ++noVideoTold; }}};
+    AdNetworkManager::Setup MakeSetup() {
+        AdNetworkManager::Setup setup;
+        setup.store = store;
+        setup.makeBackend = [this] {
+            return std::make_unique<AdNetworkAdMob>(sdkOwner, AdMobSettings{},
+                                                    [this] { return inGameScene; });
+        };
+        setup.hooks = {[this] { ++loadingShown; }, [this] { ++loadingHidden; }, [this] { ++noVideoTold; }};
+        return setup;
+    }
 
     AdNetworkManager::CloseHandler Into(std::vector<bool>& calls) {
         return [&calls](bool rewarded) { calls.push_back(rewarded); };
@@ -39,10 +48,15 @@ protected:
     // Starts ads and shows a ready rewarded video to `handler`.
     void ShowVideo(AdNetworkManager::CloseHandler handler) {
         sdk.rewarded.loaded = true;
-        manager.ShowRewardAVIAd(std::move(handler));
+        manager->ShowRewardAVIAd(std::move(handler));
     }
     std::size_t RewardedLoads() const { return sdk.rewarded.loads.size(); }
-    void SetUp() override { manager.AdNetworkInit(); }
+    void Start() {
+        manager = AdNetworkManager::Instance();
+        manager->Configure(MakeSetup());
+        manager->AdNetworkInit();
+    }
+    void SetUp() override { Start(); }
 };
 
 TEST_F(AdPollTest, RewardAndCloseBeforeTheNextFrameCallTheHandlerOnceAndAskForANewVideo) {
@@ -53,13 +67,13 @@ TEST_F(AdPollTest, RewardAndCloseBeforeTheNextFrameCallTheHandlerOnceAndAskForAN
 
     sdk.rewarded.handlers.rewarded({"Reward", 1});
     sdk.rewarded.handlers.closed();
-    manager.OnFrame();
+    engine.Frame();
 
     EXPECT_EQ(firstHandler, std::vector<bool>{true});
     EXPECT_EQ(loadingHidden, 1);
     EXPECT_EQ(RewardedLoads(), loads + 1);
 
-    manager.OnFrame();  // nothing more to report
+    engine.Frame();  // nothing more to report
     EXPECT_EQ(firstHandler, std::vector<bool>{true});
     EXPECT_EQ(RewardedLoads(), loads + 1);
 }
@@ -69,8 +83,8 @@ TEST_F(AdPollTest, AVideoClosedEarlyHidesTheIndicatorWithoutCallingTheHandler) {
     const auto loads = RewardedLoads();
 
     sdk.rewarded.handlers.closed();
-    EXPECT_EQ(manager.Backend()->UpdateCheckState(), AdNetworkState::Closed);
-    manager.HandleShowResult(AdNetworkState::Closed);
+    EXPECT_EQ(manager->Backend()->UpdateCheckState(), AdNetworkState::Closed);
+    manager->HandleShowResult(AdNetworkState::Closed);
 
     EXPECT_TRUE(firstHandler.empty());
     EXPECT_EQ(loadingHidden, 1);
@@ -80,14 +94,14 @@ TEST_F(AdPollTest, AVideoClosedEarlyHidesTheIndicatorWithoutCallingTheHandler) {
 TEST_F(AdPollTest, ARewardArrivingAfterTheClosedPollIsClearedByTheNextShow) {
     ShowVideo(Into(firstHandler));
     sdk.rewarded.handlers.closed();
-    manager.OnFrame();
+    engine.Frame();
     sdk.rewarded.handlers.rewarded({"Reward", 1});  // too late
-    manager.OnFrame();
+    engine.Frame();
     EXPECT_TRUE(firstHandler.empty());
 
     ShowVideo(Into(secondHandler));
     sdk.rewarded.handlers.closed();  // closed early this time
-    manager.OnFrame();
+    engine.Frame();
 
     EXPECT_TRUE(firstHandler.empty());
     EXPECT_TRUE(secondHandler.empty());
@@ -95,14 +109,14 @@ TEST_F(AdPollTest, ARewardArrivingAfterTheClosedPollIsClearedByTheNextShow) {
 }
 
 TEST_F(AdPollTest, ASecondRequestReplacesTheFirstHandler) {
-    manager.ShowRewardAVIAd(Into(firstHandler));  // nothing ready: only asks for a video
+    manager->ShowRewardAVIAd(Into(firstHandler));  // nothing ready: only asks for a video
     EXPECT_EQ(loadingShown, 0);
     EXPECT_EQ(sdk.rewarded.shows, 0);
     ShowVideo(Into(secondHandler));
 
     sdk.rewarded.handlers.rewarded({"Reward", 1});
     sdk.rewarded.handlers.closed();
-    manager.OnFrame();
+    engine.Frame();
 
     EXPECT_TRUE(firstHandler.empty());
     EXPECT_EQ(secondHandler, std::vector<bool>{true});
@@ -114,25 +128,25 @@ TEST_F(AdPollTest, AClosedOrFailedInterstitialIsReplacedOnTheNextPollAfterAnyRew
     sdk.rewarded.handlers.closed();
     sdk.interstitials[0]->handlers.failedToLoad("No fill");
 
-    EXPECT_EQ(manager.Backend()->UpdateCheckState(), AdNetworkState::Closed);
+    EXPECT_EQ(manager->Backend()->UpdateCheckState(), AdNetworkState::Closed);
     EXPECT_EQ(sdk.interstitials.size(), 1u);
-    EXPECT_EQ(manager.Backend()->UpdateCheckState(), AdNetworkState::None);
+    EXPECT_EQ(manager->Backend()->UpdateCheckState(), AdNetworkState::None);
     ASSERT_EQ(sdk.interstitials.size(), 2u);
     EXPECT_EQ(sdk.interstitials[0]->destroys, 1);
     EXPECT_EQ(sdk.interstitials[1]->loads.size(), 1u);
-    EXPECT_EQ(manager.Backend()->UpdateCheckState(), AdNetworkState::None);
+    EXPECT_EQ(manager->Backend()->UpdateCheckState(), AdNetworkState::None);
     EXPECT_EQ(sdk.interstitials.size(), 2u);
 
     sdk.interstitials[1]->loaded = true;
-    manager.ShowInterstitalAd();
+    manager->ShowInterstitalAd();
     EXPECT_EQ(sdk.interstitials[1]->shows, 1);
     sdk.interstitials[1]->handlers.closed();
-    EXPECT_EQ(manager.Backend()->UpdateCheckState(), AdNetworkState::None);
+    EXPECT_EQ(manager->Backend()->UpdateCheckState(), AdNetworkState::None);
     EXPECT_EQ(sdk.interstitials.size(), 3u);
 }
 
 TEST_F(AdPollTest, AnInterstitialThatIsNotReadyIsRequestedInstead) {
-    manager.ShowInterstitalAd();
+    manager->ShowInterstitalAd();
     ASSERT_EQ(sdk.interstitials.size(), 2u);
     EXPECT_EQ(sdk.interstitials[0]->shows, 0);
     EXPECT_EQ(sdk.interstitials[0]->destroys, 1);
@@ -143,49 +157,76 @@ TEST_F(AdPollTest, AnInterstitialThatIsNotReadyIsRequestedInstead) {
 class NoAdsTest : public AdPollTest {
 protected:
     void SetUp() override {
-        store.SetBool(AdNetworkManager::NO_ADS_KEY, true);
-        manager.AdNetworkInit();
+        store->SetBool(AdNetworkManager::NO_ADS_KEY, true);
+        Start();
     }
 };
 
 TEST_F(NoAdsTest, NoVideoIsOfferedAndThePlayerIsToldInsteadOfWaiting) {
-    EXPECT_TRUE(manager.IsNoAds());
-    ASSERT_NE(manager.Backend(), nullptr);
+    EXPECT_TRUE(manager->IsNoAds());
+    ASSERT_NE(manager->Backend(), nullptr);
     EXPECT_TRUE(sdk.calls.empty());
     sdk.rewarded.loaded = true;  // even if the SDK had one
 
-    EXPECT_FALSE(manager.isRewardAvailable());
-    manager.ShowRewardAVIAd(Into(firstHandler));
+    EXPECT_FALSE(manager->isRewardAvailable());
+    manager->ShowRewardAVIAd(Into(firstHandler));
 
     EXPECT_EQ(noVideoTold, 1);
     EXPECT_EQ(loadingShown, 0);
     EXPECT_EQ(sdk.rewarded.shows, 0);
     EXPECT_TRUE(sdk.rewarded.loads.empty());
 
-    manager.InitBanner();
-    manager.ShowBanner();
-    manager.ShowInterstitalAd();
+    manager->InitBanner();
+    manager->ShowBanner();
+    manager->ShowInterstitalAd();
     EXPECT_TRUE(sdk.banners.empty());
     EXPECT_TRUE(sdk.interstitials.empty());
 }
 
 TEST(AdNetworkManagerTest, BeforeInitNoVideoIsOfferedAndNothingBreaks) {
-    services::MemoryProtectedStore store;
+    engine::Engine engine;
     int told = 0;
-    AdNetworkManager manager(store, {}, {{}, {}, [&] { ++told; }});
-    EXPECT_FALSE(manager.isRewardAvailable());
-    manager.ShowRewardAVIAd([](bool) { FAIL() << "no video was shown"; });
-    manager.ShowInterstitalAd();
-    manager.InitBanner();
-    manager.OnFrame();
-    manager.OnDestroyed();
+    AdNetworkManager* manager = AdNetworkManager::Instance();
+    manager->Configure({nullptr, {}, {{}, {}, [&] { ++told; }}});
+    EXPECT_FALSE(manager->isRewardAvailable());
+    manager->ShowRewardAVIAd([](bool) { FAIL() << "no video was shown"; });
+    manager->ShowInterstitalAd();
+    manager->InitBanner();
+    engine.Frame();
+    manager->Object().Destroy();
+    engine.Frame();
     EXPECT_EQ(told, 1);
 }
 
 TEST(AdNetworkManagerTest, SetNoAdsIsRememberedForTheNextRun) {
-    services::MemoryProtectedStore store;
-    AdNetworkManager(store, {}, {}).SetNoAds();
-    EXPECT_TRUE(store.GetBool(AdNetworkManager::NO_ADS_KEY, false));
+    engine::Engine engine;
+    auto store = std::make_shared<services::MemoryProtectedStore>();
+    AdNetworkManager::Instance()->Configure({store, {}, {}});
+    AdNetworkManager::Instance()->SetNoAds();
+    EXPECT_TRUE(store->GetBool(AdNetworkManager::NO_ADS_KEY, false));
+}
+
+// The manager placed in a scene moves out of it, so unloading the scene leaves ads running; a new
+// manager takes the setup the connection left for new instances.
+TEST(AdNetworkManagerTest, APlacedManagerOutlivesItsSceneAndStartsWithTheSharedSetup) {
+    engine::Engine engine;
+    auto store = std::make_shared<services::MemoryProtectedStore>();
+    store->SetBool(AdNetworkManager::NO_ADS_KEY, true);
+    AdNetworkManager::SetSetupForNewInstances(AdNetworkManager::Setup{store, {}, {}});
+    AdNetworkManager* placed = nullptr;
+    engine.Scenes().Register("FirstLoad", [&](engine::Scene& scene) {
+        placed = &scene.CreateObject("AdNetworkManager").AddComponent<AdNetworkManager>();
+    });
+    engine.Scenes().Load("FirstLoad", engine::LoadMode::Immediate);
+    engine.Frame();
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->Object().GetScene(), &engine.Scenes().KeepAlive());
+    engine.Scenes().Unload("FirstLoad");
+    engine.Frame();
+    EXPECT_EQ(AdNetworkManager::Instance(), placed);
+    placed->AdNetworkInit();
+    EXPECT_TRUE(placed->IsNoAds());
+    AdNetworkManager::SetSetupForNewInstances(std::nullopt);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/agegate/age_gate.h"
+#include "services/agegate/popup_zel_google_families_policy.h"
 
 // Puts the age gate's process-wide outcome back to "nothing known" around each test.
 class AgeGateReset {
@@ -11,9 +11,9 @@ public:
     AgeGateReset& operator=(const AgeGateReset&) = delete;
 
     static void Set(int age, bool showPopup, bool shutDown) {
-        AgeGate::Age = age;
-        AgeGate::ShowPopup = showPopup;
-        AgeGate::ShutDown = shutDown;
+        PopupZelGoogleFamiliesPolicy::age = age;
+        PopupZelGoogleFamiliesPolicy::ShowPopup = showPopup;
+        PopupZelGoogleFamiliesPolicy::ShutDown = shutDown;
     }
 
 private:

@@ -6,6 +6,7 @@
 
 #include "age_gate_reset.h"
 #include "core/log_capture.h"
+#include "engine/loop/engine.h"
 #include "services/ads/ad_network_admob.h"
 #include "services/ads/ad_network_manager.h"
 #include "services/ads/local_mobile_ads.h"
@@ -194,18 +195,19 @@ TEST_F(LocalMobileAdsTest, TheManagerOverTheLocalNetworkPaysAWatchedVideoOnceAnd
     LogCapture quiet;
     auto play = [this] {
         trace.clear();
-        auto sdk = MakeSdk();
-        services::MemoryProtectedStore store;
+        std::shared_ptr<mobileads::LocalMobileAds> sdk = MakeSdk();
+        engine::Engine engine;
         int hidden = 0;
         std::vector<bool> paid;
-        AdNetworkManager manager(
-            store,
-            [&] { return std::make_unique<AdNetworkAdMob>(*sdk, AdMobSettings{}, [] { return true; }); },
-            {{}, [&] { ++hidden; }, {}});
+        AdNetworkManager& manager = *AdNetworkManager::Instance();
+        manager.Configure(
+            {nullptr,
+             [&] { return std::make_unique<AdNetworkAdMob>(sdk, AdMobSettings{}, [] { return true; }); },
+             {{}, [&] { ++hidden; }, {}}});
         auto frames = [&](float seconds) {
             for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) {
                 sdk->Update(kFrame);
-                manager.OnFrame();
+                engine.Frame();
             }
         };
         manager.AdNetworkInit();

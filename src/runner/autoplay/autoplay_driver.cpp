@@ -23,7 +23,8 @@ namespace {
 constexpr int FINGER = 1;
 // Frames the bot lets a fresh level settle before its first touch.
 constexpr int SETTLE_FRAMES = 30;
-constexpr int RESCAN_FRAMES = 10;
+// The track is laid all at once when a level starts; a slow rescan only guards against surprises.
+constexpr int RESCAN_FRAMES = 100;
 // Only walls this close ahead count, and only while the runner has not gone through them.
 constexpr float LOOK_AHEAD = 45.0f;
 constexpr float BEHIND = -0.6f;
@@ -121,7 +122,9 @@ void AutoplayDriver::OnInput(engine::Engine& engine) {
     now_ = engine.Time();
     if (++framesSinceScan_ >= RESCAN_FRAMES) Rescan(engine);
 
-    SwipeArea* area = engine.Scenes().FindObjectOfType<SwipeArea>();
+    // Searching the scenes is the costly part of a frame; the level's objects are found once.
+    SwipeArea* area = area_.Get();
+    if (area == nullptr) area = engine.Scenes().FindObjectOfType<SwipeArea>();
     if (area != nullptr && area != area_.Get()) {
         area_ = engine::Handle<SwipeArea>(*area);
         framesWithArea_ = 0;
@@ -134,7 +137,11 @@ void AutoplayDriver::OnInput(engine::Engine& engine) {
         return;
     }
 
-    const Player* player = engine.Scenes().FindObjectOfType<Player>();
+    const Player* player = player_.Get();
+    if (player == nullptr) {
+        player = engine.Scenes().FindObjectOfType<Player>();
+        if (player != nullptr) player_ = engine::Handle<Player>(*player);
+    }
     if (player != nullptr && IsRunning(*player)) {
         resultSeenAt_ = -1.0;
         Steer(*player);
@@ -152,6 +159,7 @@ void AutoplayDriver::StartLevel(SwipeArea& area) {
     const std::optional<glm::vec2> centre = pointer_.CentreOf("SwipeArea");
     // The finger goes down in the middle of the screen and stays there for the run's drags.
     Press(centre.value_or(screen_ * 0.5f));
+    framesSinceScan_ = RESCAN_FRAMES;
 }
 
 void AutoplayDriver::AfterResult(engine::Engine& engine) {

@@ -68,6 +68,7 @@ private:
     app::AutoplaySettings settings_;
     engine::Handle<AutoplayWatcher> watcher_;
     engine::Handle<SwipeArea> area_;
+    engine::Handle<Player> player_;
     std::vector<Wall> walls_;
     std::vector<Jewel> jewels_;
     int framesSinceScan_ = 0;

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/log.h"
-#include "services/agegate/age_gate.h"
+#include "services/agegate/popup_zel_google_families_policy.h"
 
 namespace {
 
@@ -20,9 +20,9 @@ void Failure(std::string_view prefix, const std::string& message) {
 
 }  // namespace
 
-AdNetworkAdMob::AdNetworkAdMob(mobileads::MobileAds& sdk, const AdMobSettings& settings,
+AdNetworkAdMob::AdNetworkAdMob(std::shared_ptr<mobileads::MobileAds> sdk, const AdMobSettings& settings,
                                IsGameScene isGameScene)
-    : sdk(sdk),
+    : sdk(std::move(sdk)),
       isGameScene(std::move(isGameScene)),
       AdMob_AppID(settings.AdMob_AppID),
       AdMob_BannerID(settings.AdMob_BannerID),
@@ -58,18 +58,19 @@ mobileads::AdRequest AdNetworkAdMob::CreateAdRequest(int age, bool shutDown) {
 }
 
 mobileads::AdRequest AdNetworkAdMob::CreateAdRequest() const {
-    return CreateAdRequest(AgeGate::Age, AgeGate::ShutDown);
+    return CreateAdRequest(PopupZelGoogleFamiliesPolicy::Age(), PopupZelGoogleFamiliesPolicy::ShutDown);
 }
 
 void AdNetworkAdMob::Init() {
-    if (UsesChildAdUnits(AgeGate::Age, AgeGate::ShowPopup, AgeGate::ShutDown)) {
+    if (UsesChildAdUnits(PopupZelGoogleFamiliesPolicy::Age(), PopupZelGoogleFamiliesPolicy::ShowPopup,
+                         PopupZelGoogleFamiliesPolicy::ShutDown)) {
         AdMob_BannerID = AdMob_BannerID_Child;
         AdMob_InterstitialID = AdMob_InterstitialID_Child;
         AdMob_RewardVideoID = AdMob_RewardVideoID_Child;
     }
-    sdk.SetiOSAppPauseOnBackground(true);
-    sdk.Initialize(AdMob_AppID);
-    sdk.InitializeAppLovin();
+    sdk->SetiOSAppPauseOnBackground(true);
+    sdk->Initialize(AdMob_AppID);
+    sdk->InitializeAppLovin();
     RequestInterstitial();
     InitRewarded();
     CreateBanner();
@@ -134,7 +135,7 @@ mobileads::RewardedVideoHandlers AdNetworkAdMob::RewardedHandlers() {
 void AdNetworkAdMob::CreateBanner() {
     if (bannerView) bannerView->Destroy();
     bannerView =
-        sdk.CreateBannerView(AdMob_BannerID, mobileads::AdSize::SmartBanner, mobileads::AdPosition::Bottom);
+        sdk->CreateBannerView(AdMob_BannerID, mobileads::AdSize::SmartBanner, mobileads::AdPosition::Bottom);
     bannerView->SetHandlers(BannerHandlers());
     bannerView->LoadAd(CreateAdRequest());
 }
@@ -153,7 +154,7 @@ void AdNetworkAdMob::DestroyBanner() {
 
 void AdNetworkAdMob::RequestInterstitial() {
     if (interstitial) interstitial->Destroy();
-    interstitial = sdk.CreateInterstitialAd(AdMob_InterstitialID);
+    interstitial = sdk->CreateInterstitialAd(AdMob_InterstitialID);
     interstitial->SetHandlers(InterstitialHandlers());
     interstitial->LoadAd(CreateAdRequest());
 }
@@ -169,7 +170,7 @@ void AdNetworkAdMob::ShowInterstitial() {
 }
 
 void AdNetworkAdMob::InitRewarded() {
-    rewardBasedVideo = &sdk.RewardBasedVideo();
+    rewardBasedVideo = &sdk->RewardBasedVideo();
     rewardBasedVideo->SetHandlers(RewardedHandlers());
     RequestRewardedVideo();
 }

@@ -19,8 +19,9 @@ public:
     // Banner height in pixels as last measured; the skin shop adds it to its panel.
     inline static float bannerHeight = 100.0f;
 
-    // `sdk` must outlive the backend.
-    AdNetworkAdMob(mobileads::MobileAds& sdk, const AdMobSettings& settings, IsGameScene isGameScene);
+    // The SDK is shared with whoever else drives it (the local network's screen).
+    AdNetworkAdMob(std::shared_ptr<mobileads::MobileAds> sdk, const AdMobSettings& settings,
+                   IsGameScene isGameScene);
     ~AdNetworkAdMob() override;
 
     AdNetworkAdMob(const AdNetworkAdMob&) = delete;
@@ -62,12 +63,12 @@ private:
     mobileads::AdHandlers InterstitialHandlers();
     mobileads::RewardedVideoHandlers RewardedHandlers();
 
-    mobileads::MobileAds& sdk;
+    std::shared_ptr<mobileads::MobileAds> sdk;
     IsGameScene isGameScene;
 
     std::unique_ptr<mobileads::BannerView> bannerView;
     std::unique_ptr<mobileads::InterstitialAd> interstitial;
-    mobileads::RewardBasedVideoAd* rewardBasedVideo = nullptr;  // the SDK's own, which outlives us
+    mobileads::RewardBasedVideoAd* rewardBasedVideo = nullptr;  // the SDK's own; `sdk` keeps it alive
 
     bool readyRewardedVideoClosed = false;
     bool readyRewardedVideoReward = false;

@@ -2,14 +2,42 @@
 
 #include <utility>
 
-AdNetworkManager::AdNetworkManager(services::ProtectedStore& store, BackendFactory makeBackend, Hooks hooks)
-    : store(store), makeBackend(std::move(makeBackend)), hooks(std::move(hooks)) {}
+std::optional<AdNetworkManager::Setup>& AdNetworkManager::SetupForNewInstances() {
+    static std::optional<Setup> setup;
+    return setup;
+}
+
+void AdNetworkManager::SetSetupForNewInstances(std::optional<Setup> newSetup) {
+    SetupForNewInstances() = std::move(newSetup);
+}
+
+void AdNetworkManager::OnCreated() {
+    MonoSingleton<AdNetworkManager>::OnCreated();
+    // Placed in a scene, the manager still outlives it. Only a root can be moved, and moving it
+    // here is safe because no walk is going over the scene's roots while hooks run.
+    engine::SceneManager& scenes = GetEngine().Scenes();
+    if (Object().Parent() == nullptr && Object().GetScene() != &scenes.KeepAlive()) {
+        scenes.KeepAcrossLoads(Object());
+    }
+    if (const auto& shared = SetupForNewInstances()) Configure(*shared);
+}
+
+void AdNetworkManager::Configure(Setup newSetup) {
+    setup = std::move(newSetup);
+}
+
+services::ProtectedStore& AdNetworkManager::Store() {
+    // Without a store the switch lives for this run only.
+    if (!setup.store) setup.store = std::make_shared<services::MemoryProtectedStore>();
+    return *setup.store;
+}
 
 void AdNetworkManager::AdNetworkInit() {
+    // A second start would replace the backend and drop its banner and pending video.
     if (isInit) return;
     isInit = true;
-    NoAds = store.GetBool(NO_ADS_KEY, false);
-    adNetwork = makeBackend ? makeBackend() : nullptr;
+    NoAds = Store().GetBool(NO_ADS_KEY, false);
+    adNetwork = setup.makeBackend ? setup.makeBackend() : nullptr;
     if (adNetwork && !NoAds) adNetwork->Init();
 }
 
@@ -21,10 +49,10 @@ void AdNetworkManager::OnFrame() {
 void AdNetworkManager::HandleShowResult(AdNetworkState result) {
     switch (result) {
         case AdNetworkState::Closed:
-            if (hooks.hideLoading) hooks.hideLoading();
+            if (setup.hooks.hideLoading) setup.hooks.hideLoading();
             break;
         case AdNetworkState::Rewarded:
-            if (hooks.hideLoading) hooks.hideLoading();
+            if (setup.hooks.hideLoading) setup.hooks.hideLoading();
             // Kept after the call: the next request replaces it.
             if (eventAdClose) eventAdClose(true);
             break;
@@ -36,7 +64,7 @@ void AdNetworkManager::HandleShowResult(AdNetworkState result) {
 
 void AdNetworkManager::SetNoAds() {
     NoAds = true;
-    store.SetBool(NO_ADS_KEY, true);
+    Store().SetBool(NO_ADS_KEY, true);
 }
 
 void AdNetworkManager::InitBanner() {
@@ -66,7 +94,7 @@ bool AdNetworkManager::isRewardAvailable() {
 }
 
 void AdNetworkManager::TellNoVideo() {
-    if (hooks.tellNoVideo) hooks.tellNoVideo();
+    if (setup.hooks.tellNoVideo) setup.hooks.tellNoVideo();
 }
 
 void AdNetworkManager::ShowRewardAVIAd(CloseHandler closeHandler) {
@@ -76,7 +104,7 @@ void AdNetworkManager::ShowRewardAVIAd(CloseHandler closeHandler) {
         return;
     }
     if (adNetwork->IsRewardedVideoReady()) {
-        if (hooks.showLoading) hooks.showLoading();
+        if (setup.hooks.showLoading) setup.hooks.showLoading();
         adNetwork->ShowRewardedVideo();
     } else {
         adNetwork->RequestRewardedVideo();

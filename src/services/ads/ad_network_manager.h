@@ -2,15 +2,18 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
+#include "core/singleton/mono_singleton.h"
 #include "services/ads/ad_network.h"
 #include "services/protected_store.h"
 
 // The game's one entry to advertising: banner, interstitials and rewarded videos through one
 // backend, with the player's ad switch "NoAds" from the protected store. Once a frame it polls the
-// backend and turns a finished rewarded video into the caller's handler.
-class AdNetworkManager {
+// backend and turns a finished rewarded video into the caller's handler. Its object survives scene
+// loads.
+class AdNetworkManager : public MonoSingleton<AdNetworkManager> {
 public:
     static constexpr std::string_view NO_ADS_KEY = "NoAds";
 
@@ -25,16 +28,23 @@ public:
     using BackendFactory = std::function<std::unique_ptr<IAdNetwork>()>;
     using CloseHandler = std::function<void(bool rewarded)>;
 
-    // `store` must outlive the manager; `makeBackend` is called once, by AdNetworkInit.
-    AdNetworkManager(services::ProtectedStore& store, BackendFactory makeBackend, Hooks hooks);
+    // Where "NoAds" is kept, how the backend is made (once, by AdNetworkInit) and the hooks.
+    struct Setup {
+        std::shared_ptr<services::ProtectedStore> store;
+        BackendFactory makeBackend;
+        Hooks hooks;
+    };
 
-    AdNetworkManager(const AdNetworkManager&) = delete;
-    AdNetworkManager& operator=(const AdNetworkManager&) = delete;
+    // The setup every manager created from now on starts with (the advertising connection sets it;
+    // nothing clears it). An instance alive already keeps its own.
+    static void SetSetupForNewInstances(std::optional<Setup> setup);
+    // Replaces this instance's setup; takes effect at the next AdNetworkInit (hooks at once).
+    void Configure(Setup setup);
 
-    // Reads "NoAds", creates the backend and, unless ads are off, starts it.
+    // Reads "NoAds", creates the backend and, unless ads are off, starts it. Runs once.
     void AdNetworkInit();
     // The per-frame poll; nothing before AdNetworkInit or while ads are off.
-    void OnFrame();
+    void OnFrame() override;
     void HandleShowResult(AdNetworkState result);
 
     // Switches ads off for good and remembers it.
@@ -54,20 +64,22 @@ public:
     void ShowRewardAVIAd(CloseHandler closeHandler);
     void ShowInterstitalAd();
 
-    // The manager's object is going away: the banner goes with it.
-    void OnDestroyed();
-
     bool IsNoAds() const { return NoAds; }
     bool IsInit() const { return isInit; }
     IAdNetwork* Backend() const { return adNetwork.get(); }
 
+protected:
+    void OnCreated() override;
+    // The manager's object is going away: the banner goes with it.
+    void OnDestroyed() override;
+
 private:
     void TellNoVideo();
+    services::ProtectedStore& Store();
 
-    services::ProtectedStore& store;
-    BackendFactory makeBackend;
-    Hooks hooks;
+    static std::optional<Setup>& SetupForNewInstances();
 
+    Setup setup;
     CloseHandler eventAdClose;
     std::unique_ptr<IAdNetwork> adNetwork;
     bool NoAds = false;

@@ -297,6 +297,7 @@ std::optional<FullScreenAdView> LocalAdNetwork::ShowingAd() const {
     FullScreenAdView view;
     view.format = showing_->format;
     view.adUnitId = showing_->adUnitId;
+    view.countdownSeconds = showing_->countdown;
     view.secondsLeft = std::max(0.0f, showing_->countdown - showing_->elapsed);
     if (CountdownOver(*showing_)) view.secondsLeft = 0;
     view.closeAllowed = showing_->format == AdFormat::Rewarded || CountdownOver(*showing_);

@@ -37,8 +37,10 @@ std::string_view FormatName(AdFormat format);
 struct FullScreenAdView {
     AdFormat format = AdFormat::Interstitial;
     std::string adUnitId;
-    // The countdown on the ad: to the close button (interstitial) or to the reward (rewarded); 0 once over.
+    // The countdown on the ad: to the close button (interstitial) or to the reward (rewarded); 0 once
+    // over. `countdownSeconds` is its whole length.
     float secondsLeft = 0;
+    float countdownSeconds = 0;
     // Whether "AdCloseButton" is shown and answers. A rewarded video can always be closed, at the cost
     // of its reward.
     bool closeAllowed = false;
@@ -67,6 +69,7 @@ public:
     LocalAdNetwork(LocalAdsConfig config, services::TraceSink trace);
 
     LocalAdsConfig& Config() { return config_; }
+    const LocalAdsConfig& Config() const { return config_; }
     void Trace(const nlohmann::ordered_json& record) const;
 
     int Create(AdFormat format, std::string adUnitId, AdSize size, AdPosition position);

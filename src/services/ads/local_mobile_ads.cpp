@@ -137,6 +137,14 @@ std::unique_ptr<InterstitialAd> LocalMobileAds::CreateInterstitialAd(const std::
     return std::make_unique<LocalInterstitialAd>(network_, id);
 }
 
+void LocalMobileAds::SetScreenSize(int widthPixels, int heightPixels) {
+    if (widthPixels <= 0 || heightPixels <= 0) return;
+    LocalAdsConfig& config = network_->Config();
+    config.screenWidthPixels = widthPixels;
+    config.screenHeightPixels = heightPixels;
+    config.screenDensity = static_cast<float>(widthPixels) / 360.0f;
+}
+
 void LocalMobileAds::Update(float dt) {
     network_->Update(dt);
 }

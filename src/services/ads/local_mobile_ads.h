@@ -36,6 +36,10 @@ public:
 
     bool IsInitialized() const { return initialized_; }
     void SetFill(bool fill) { network_->Config().fill = fill; }
+    const LocalAdsConfig& Config() const { return network_->Config(); }
+    // The screen the ads are laid out on, in pixels; the density follows from a phone 360
+    // density-independent pixels wide, so the smart banner keeps its share of the screen.
+    void SetScreenSize(int widthPixels, int heightPixels);
 
     // For the UI layer: the full-screen test ad on screen, if any.
     std::optional<FullScreenAdView> ShowingAd() const { return network_->ShowingAd(); }

@@ -1,0 +1,38 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "play/play_fixture.h"
+
+namespace play {
+namespace {
+
+class Autoplay : public PlayTest {};
+
+int BuiltLevel(const GameResult& run) {
+    for (const auto& line : run.OfKind("event")) {
+        if (line.value("type", "") == "BUILD_STAGE") return line["payload"]["level"].get<int>();
+    }
+    return -1;
+}
+
+TEST_F(Autoplay, BotClearsTheFirstLevelAndQuitsWithTheNextOneSaved) {
+    RunSettings settings;
+    settings.quitAfter = 120.0;  // a safety net only: --levels ends the run
+    const GameResult run = RunGame({"--autoplay", "--levels", "1", "--report"}, settings);
+    ASSERT_EQ(run.exitCode, 0) << run.Describe();
+    const std::vector<std::string> events = run.Events();
+    EXPECT_NE(std::find(events.begin(), events.end(), "ON_ENTER_GOAL"), events.end());
+    EXPECT_NE(std::find(events.begin(), events.end(), "END_GAME"), events.end());
+    EXPECT_NE(run.out.find("cleared: 1"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("game seconds:"), std::string::npos) << run.out;
+
+    RunSettings next;
+    next.quitAfter = 0.5;
+    const GameResult after = RunGame({}, next);
+    ASSERT_EQ(after.exitCode, 0) << after.Describe();
+    EXPECT_EQ(BuiltLevel(after), 1) << after.traceText;
+}
+
+}  // namespace
+}  // namespace play
