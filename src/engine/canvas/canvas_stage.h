@@ -44,10 +44,11 @@ public:
     int LastQuadCount() const { return lastQuads_; }
 
 private:
+    class PassAssembler;
+
     Canvas2D& NextCanvas(glm::vec2 canvasSize, float pixelsPerUnit);
     DrawList& NextDrawList();
 
-    Engine& engine_;
     UiContext& context_;
     std::shared_ptr<const SpriteAtlas> atlas_;
     std::shared_ptr<TextCache> text_;

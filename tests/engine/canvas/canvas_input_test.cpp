@@ -3,7 +3,9 @@
 
 #include "canvas_fixture.h"
 #include "engine/canvas/ui_context.h"
+#include "engine/canvas/ui_rect_mask.h"
 #include "engine/ui/ui_element.h"
+#include "engine/window/platform_event.h"
 
 using namespace engine;
 using canvas_test::CanvasFixture;
@@ -209,4 +211,32 @@ TEST_F(CanvasInput, AHandlerThatDestroysItsPopupMidTapIsSafe) {
     EXPECT_EQ(Root().ChildCount(), 0);
     Tap({540, 960});
     EXPECT_EQ(input.HitTest({270, 480}), nullptr);
+}
+
+TEST_F(CanvasInput, ARectMaskHidesTheTouchablePartsOfItsChildrenOutsideIt) {
+    std::vector<std::string> log;
+    SceneObject& viewport = Panel(Root(), "Viewport", {540, 960}, {400, 400});
+    viewport.GetComponent<UiImage>()->raycastTarget = false;
+    viewport.AddComponent<UiRectMask>();
+    // A cell scrolled half out of the viewport's right edge.
+    Panel(viewport, "Cell", {400, 200}, {200, 200}).AddComponent<HookLog>(log, "cell");
+
+    Tap({720, 960});  // inside the viewport and the cell
+    Tap({780, 960});  // on the cell, outside the viewport
+    EXPECT_EQ(log, (std::vector<std::string>{"cell:down", "cell:up", "cell:click", "cell:exit"}));
+}
+
+TEST_F(CanvasInput, WindowEventsArePointerSamplesInDrawablePixelsWithYDown) {
+    std::vector<std::string> log;
+    Panel(Root(), "Corner", {100, 100}, {200, 200}).AddComponent<HookLog>(log, "corner");
+    PlatformEvent down{PlatformEventType::PointerDown, 1, {50.0f, 910.0f}};
+    EXPECT_TRUE(input.Handle(down));
+    EXPECT_EQ(log, (std::vector<std::string>{"corner:down"}));
+    EXPECT_TRUE(input.Handle({PlatformEventType::PointerUp, 1, {50.0f, 910.0f}}));
+    EXPECT_EQ(log.size(), 4u);
+
+    PlatformEvent resized{PlatformEventType::Resized};
+    resized.size = {1080, 1920};
+    EXPECT_FALSE(input.Handle(resized));
+    EXPECT_FLOAT_EQ(input.DragThreshold(), 10.0f);
 }

@@ -11,10 +11,10 @@
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/ui_context.h"
 #include "engine/canvas/ui_image.h"
-#include "engine/render/material.h"
 #include "engine/canvas/ui_object.h"
 #include "engine/loop/engine.h"
 #include "engine/render/gl/gl_renderer.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/null_renderer.h"
 #include "engine/scene/scene_manager.h"
@@ -70,28 +70,44 @@ TEST_F(CanvasStageFrame, TheUiFollowsTheWorldAndTheBlurGoesInOnlyWhileRequested)
     EXPECT_EQ(Shape(world->Render().BuildFrame()), "WC");
 }
 
-TEST_F(CanvasStageFrame, AModelUnderACanvasDrawsInItsModelPassInTreeOrderNotInTheWorld) {
+TEST_F(CanvasStageFrame, ModelsUnderACanvasDrawInTreeOrderInFewPassesAndNotInTheWorld) {
     Canvas& shop = CreateCanvas(engine, "ShopCanvas");
-    SceneObject& cell = CreateUiObject(shop.Object(), "Cell", {0.0f, 0.0f}, {300, 400}, {280, 280});
-    cell.AddComponent<UiImage>().cornerRadius = 30.0f;
-    SceneObject& character = cell.CreateChild("Character");
-    character.GetTransform().SetLocalScale(glm::vec3(100.0f));
     auto mesh = MeshBuilder::Make(MeshBuilder::Box(), "box");
-    character.AddComponent<MeshRenderer>(mesh, std::make_shared<Material>(ShaderKind::Lit));
-    SceneObject& badge = CreateUiObject(cell, "Badge", {1.0f, 1.0f}, {0, 0}, {60, 60});
-    badge.AddComponent<UiImage>();
+    auto paint = std::make_shared<Material>(ShaderKind::Lit);
+    // Two cells, each a card, a character 100 units wide, a price under it and a tag over it.
+    for (float x : {300.0f, 700.0f}) {
+        SceneObject& cell = CreateUiObject(shop.Object(), "Cell", {0.0f, 0.0f}, {x, 400}, {280, 280});
+        cell.AddComponent<UiImage>().cornerRadius = 30.0f;
+        SceneObject& character = cell.CreateChild("Character");
+        character.GetTransform().SetLocalScale(glm::vec3(100.0f));
+        character.AddComponent<MeshRenderer>(mesh, paint);
+        CreateUiObject(cell, "Price", {0.5f, 0.0f}, {0, 30}, {200, 40}).AddComponent<UiImage>();
+        CreateUiObject(cell, "Tag", {0.5f, 0.5f}, {40, 40}, {60, 60}).AddComponent<UiImage>();
+    }
 
     const FrameDescription& frame = world->Render().BuildFrame();
+    // Cards and prices before the characters, both tags after them.
     EXPECT_EQ(Shape(frame), "WCMC");
     EXPECT_TRUE(world->Render().WorldDraws().Meshes().empty());
+    EXPECT_EQ(std::get<CanvasPass>(frame.passes[1]).canvas->QuadCount(), 4);
+    EXPECT_EQ(std::get<CanvasPass>(frame.passes[3]).canvas->QuadCount(), 2);
     const auto& models = std::get<CanvasModelPass>(frame.passes[2]);
-    ASSERT_EQ(models.draws->Meshes().size(), 1u);
+    ASSERT_EQ(models.draws->Meshes().size(), 2u);
     // Placed at the cell's pivot in canvas units, scaled by its transform.
     const glm::mat4 placed = models.draws->Meshes()[0].model;
     EXPECT_NEAR(placed[3].x, 300.0f, 1e-3f);
     EXPECT_NEAR(placed[3].y, 400.0f, 1e-3f);
     EXPECT_NEAR(placed[0].x, 100.0f, 1e-3f);
     EXPECT_EQ(models.canvasSize, glm::vec2(1080.0f, 1920.0f));
+
+    // A card drawn over the first character must come after it: the order is kept.
+    CreateUiObject(shop.Object(), "Cover", {0.0f, 0.0f}, {300, 400}, {100, 100}).AddComponent<UiImage>();
+    EXPECT_EQ(Shape(world->Render().BuildFrame()), "WCMC");
+    SceneObject& late = shop.Object().CreateChild("LateCharacter");
+    late.GetTransform().SetLocalPosition({300, 400, 0});
+    late.GetTransform().SetLocalScale(glm::vec3(50.0f));
+    late.AddComponent<MeshRenderer>(mesh, paint);
+    EXPECT_EQ(Shape(world->Render().BuildFrame()), "WCMCM");
 }
 
 namespace {

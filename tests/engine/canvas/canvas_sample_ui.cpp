@@ -42,8 +42,8 @@ void Shadow(UiImage& image, float softness, glm::vec2 offset, float alpha) {
     image.shadow.color = {0.16f, 0.1f, 0.3f, alpha};
 }
 
-SceneObject& Icon(SceneObject& parent, const char* name, const char* sprite, glm::vec2 anchor, glm::vec2 position,
-                  float size, glm::vec4 color) {
+SceneObject& Icon(SceneObject& parent, const char* name, const char* sprite, glm::vec2 anchor,
+                  glm::vec2 position, float size, glm::vec4 color) {
     SceneObject& object = CreateUiObject(parent, name, anchor, position, {size, size});
     UiImage& image = object.AddComponent<UiImage>();
     image.sprite = sprite;

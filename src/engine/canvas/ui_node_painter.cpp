@@ -1,0 +1,192 @@
+#include "engine/canvas/ui_node_painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/mat3x3.hpp>
+
+#include "engine/canvas/ui_image.h"
+#include "engine/canvas/ui_label.h"
+#include "engine/canvas/ui_sprites.h"
+#include "engine/render/sprite_atlas.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/image_model.h"
+
+namespace engine {
+
+namespace {
+
+CanvasRect ToCanvasRect(const UiRect& rect) {
+    return {rect.min, rect.max};
+}
+
+bool IsTranslation(const glm::mat4& m) {
+    constexpr float kEpsilon = 1e-5f;
+    return std::abs(m[0][0] - 1.0f) < kEpsilon && std::abs(m[1][1] - 1.0f) < kEpsilon &&
+           std::abs(m[0][1]) < kEpsilon && std::abs(m[1][0]) < kEpsilon;
+}
+
+glm::mat3 To2D(const glm::mat4& m) {
+    return glm::mat3{glm::vec3{m[0][0], m[0][1], 0.0f}, glm::vec3{m[1][0], m[1][1], 0.0f},
+                     glm::vec3{m[3][0], m[3][1], 1.0f}};
+}
+
+float Luminance(glm::vec3 c) {
+    return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+}
+
+}  // namespace
+
+UiRect UiNodePainter::DrawnBounds(const CanvasSnapshot::Node& node, const SceneObject& object,
+                                  Canvas2D& measure) {
+    UiRect local = node.rect;
+    for (int i = 0; i < object.ComponentCount(); ++i) {
+        const Component& component = object.ComponentAt(i);
+        if (const auto* image = dynamic_cast<const UiImage*>(&component); image && image->shadow.enabled) {
+            const UiShadow& shadow = image->shadow;
+            const float reach = shadow.softness + shadow.spread;
+            local.min = glm::min(local.min, node.rect.min + shadow.offset - reach);
+            local.max = glm::max(local.max, node.rect.max + shadow.offset + reach);
+        } else if (const auto* label = dynamic_cast<const UiLabel*>(&component);
+                   label && !label->text.empty()) {
+            // Text may run past the sides (centred text both ways), glyphs and outlines past the edges.
+            const glm::vec2 extent =
+                measure.MeasureText(label->text, label->Style(), label->wrap ? node.rect.Width() : 0.0f);
+            const glm::vec2 over = glm::max(extent - node.rect.Size(), glm::vec2(0.0f));
+            const glm::vec2 spill = over + glm::vec2(label->outline + label->fontSize * 0.1f);
+            const glm::vec2 shadow = glm::abs(label->shadowOffset);
+            local.min = glm::min(local.min, node.rect.min - spill - shadow);
+            local.max = glm::max(local.max, node.rect.max + spill + shadow);
+        }
+    }
+    return BoundsOf(WorldCorners(local, node.world));
+}
+
+void UiNodePainter::Paint(const CanvasSnapshot::Node& node, const SceneObject& object) {
+    if (node.alpha <= 0.0f) return;
+    const bool translated = IsTranslation(node.world);
+    // Plain translations move the rectangle instead of the drawing, which keeps text on whole pixels.
+    UiRect rect = node.rect;
+    if (translated) {
+        rect = rect.Offset(glm::vec2(node.world[3]));
+    } else {
+        canvas_.PushTransform(To2D(node.world));
+    }
+    for (int i = 0; i < object.ComponentCount(); ++i) {
+        const Component& component = object.ComponentAt(i);
+        if (!component.Enabled()) continue;
+        if (const auto* image = dynamic_cast<const UiImage*>(&component)) {
+            PaintImage(*image, node, rect, translated);
+        } else if (const auto* label = dynamic_cast<const UiLabel*>(&component)) {
+            PaintLabel(*label, node.alpha, rect);
+        }
+    }
+    if (!translated) canvas_.PopTransform();
+}
+
+void UiNodePainter::PaintImage(const UiImage& image, const CanvasSnapshot::Node& node, const UiRect& rect,
+                               bool translated) {
+    glm::vec4 color = image.color;
+    if (const auto tint = tints_.find(&image); tint != tints_.end()) color *= tint->second;
+    color.a *= node.alpha;
+    const CanvasRect area = ToCanvasRect(rect);
+
+    if (image.shadow.enabled && image.shadow.color.a > 0.0f) {
+        glm::vec4 shadow = image.shadow.color;
+        shadow.a *= node.alpha * image.color.a;
+        const CanvasRect grown{area.min - image.shadow.spread + image.shadow.offset,
+                               area.max + image.shadow.spread + image.shadow.offset};
+        canvas_.DrawShadow(grown, image.cornerRadius + image.shadow.spread, image.shadow.softness, shadow);
+    }
+    if (image.showsBackdrop) {
+        PaintBackdrop(color, node, area, translated);
+        return;
+    }
+
+    const ImageFill fill{image.fillMethod, image.FillAmount(), image.fillReverse};
+    Sprite sprite;
+    if (image.texture) {
+        sprite = Sprite::FromTexture(image.texture);
+    } else if (const Sprite* named = image.sprite.empty() ? nullptr : sprites_.Find(image.sprite)) {
+        sprite = *named;
+    } else if (image.cornerRadius > 0.0f || image.border > 0.0f) {
+        sprite = Sprite::RoundedRect(image.cornerRadius, image.border);
+    } else {
+        sprite = Sprite::Solid();
+    }
+    CanvasRect drawn = area;
+    if (image.preserveAspect && sprite.nativeSize.x > 0.0f && sprite.nativeSize.y > 0.0f) {
+        const glm::vec2 size = glm::max(rect.Size(), glm::vec2(1e-6f));
+        const glm::vec2 pivot = -node.rect.min / size;
+        drawn = ToCanvasRect(PreserveAspectRect(rect, sprite.nativeSize, glm::clamp(pivot, 0.0f, 1.0f)));
+    }
+    glm::vec4 border = image.borderColor;
+    border.a *= node.alpha;
+    switch (sprite.kind) {
+        case SpriteKind::Icon: {
+            // The outline is stored as a fraction of the distance field's spread over the icon box.
+            const float unitsPerIconUnit = std::max(drawn.Size().x, drawn.Size().y) * 0.5f;
+            sprite.border = unitsPerIconUnit > 0.0f
+                                ? image.iconOutline / unitsPerIconUnit / (2.0f * SpriteAtlas::kDistanceSpread)
+                                : 0.0f;
+            border = image.iconOutlineColor;
+            border.a *= node.alpha;
+            break;
+        }
+        case SpriteKind::RoundedRect:
+            if (image.cornerRadius > 0.0f) sprite.radius = image.cornerRadius;
+            sprite.border = image.border;
+            break;
+        default:
+            break;
+    }
+    canvas_.DrawSprite(drawn, sprite, color, fill, border);
+}
+
+void UiNodePainter::PaintBackdrop(glm::vec4 color, const CanvasSnapshot::Node& node, const CanvasRect& area,
+                                  bool translated) {
+    if (!blurOn_) {
+        // Without the blur, darken by as much as the tint would.
+        const float dark = (1.0f - Luminance(glm::vec3(color))) * color.a;
+        canvas_.DrawRect(area, {0.0f, 0.0f, 0.0f, dark});
+        return;
+    }
+    // The backdrop is sampled at screen positions, so it is drawn untransformed over the bounds.
+    const CanvasRect bounds = ToCanvasRect(BoundsOf(WorldCorners(node.rect, node.world)));
+    if (!translated) canvas_.PopTransform();
+    canvas_.DrawBackdrop(bounds, color);
+    if (!translated) canvas_.PushTransform(To2D(node.world));
+}
+
+void UiNodePainter::PaintLabel(const UiLabel& label, float alpha, const UiRect& rect) {
+    if (label.text.empty()) return;
+    TextStyle style = label.Style();
+    style.color.a *= alpha;
+    style.outlineColor.a *= alpha * label.color.a;
+    style.shadowColor.a *= alpha * label.color.a;
+    const CanvasRect area = ToCanvasRect(rect);
+    if (label.shrinkToFit) style.size = FittedSize(label, style, area.Size());
+    canvas_.DrawText(label.text, area, style);
+}
+
+float UiNodePainter::FittedSize(const UiLabel& label, TextStyle style, glm::vec2 box) {
+    const auto fits = [&](float size) {
+        style.size = size;
+        const glm::vec2 extent = canvas_.MeasureText(label.text, style, box.x);
+        return extent.x <= box.x + 0.5f && extent.y <= box.y + 0.5f;
+    };
+    if (fits(label.fontSize)) return label.fontSize;
+    int low = std::max(1, static_cast<int>(std::ceil(std::min(label.minFontSize, label.fontSize))));
+    int high = std::max(low, static_cast<int>(std::ceil(label.fontSize)) - 1);
+    while (low < high) {
+        const int middle = low + (high - low + 1) / 2;
+        if (fits(static_cast<float>(middle))) {
+            low = middle;
+        } else {
+            high = middle - 1;
+        }
+    }
+    return static_cast<float>(low);
+}
+
+}  // namespace engine
