@@ -238,6 +238,19 @@ TEST_F(AdvertisingTest, NoticeAppearsForAWhileAndSetNoAdsIsSaved) {
     EXPECT_EQ(Screen().NoticeText(), "");
 }
 
+TEST_F(AdvertisingTest, DroppingTheConnectionUnhooksCoreAndLeavesNewManagersUnset) {
+    Connect();
+    EXPECT_TRUE(core::Services().adNetwork.ShowInterstitalAd);
+    connection.reset();
+    const core::AdNetworkCalls& calls = core::Services().adNetwork;
+    EXPECT_FALSE(calls.AdNetworkInit || calls.ShowInterstitalAd || calls.InitBanner || calls.ShowBanner);
+    engine::SceneObject& holder = engine.CreateObject("Late");
+    AdNetworkManager& late = holder.AddComponent<AdNetworkManager>();
+    late.AdNetworkInit();
+    EXPECT_EQ(late.Backend(), nullptr);
+    Run(0.1f);  // the screen's object outlives the connection without harm
+}
+
 TEST_F(AdvertisingTest, AnotherVendorOrABrokenIdIsRefusedNamingTheSetting) {
     settings.vendor = "admob";
     auto vendor = services::ConnectAdvertising(engine, settings);

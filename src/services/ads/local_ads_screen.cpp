@@ -54,10 +54,9 @@ UiLabel& FillLabel(SceneObject& parent, const char* name, std::string text, floa
 }
 
 std::string RatingLine(const mobileads::FullScreenAdView& view) {
-    std::string line = view.adUnitId;
-    if (!view.contentRating.empty()) line += "  \xC2\xB7  rating " + view.contentRating;
-    if (view.childDirected) line += "  \xC2\xB7  child-directed";
-    return line;
+    std::string tags = view.contentRating.empty() ? "no rating" : "rating " + view.contentRating;
+    if (view.childDirected) tags += "  \xC2\xB7  child-directed";
+    return view.adUnitId + "\n" + tags;
 }
 
 }  // namespace
@@ -148,7 +147,7 @@ void LocalAdsScreen::Build() {
         engine::CreateUiObject(card, "TestAdMessage", {0.5f, 1.0f}, {0.0f, -700.0f}, {820.0f, 80.0f});
     Label(message, "Nice job! This is a test ad.", 42.0f, kMuted);
     SceneObject& details =
-        engine::CreateUiObject(card, "TestAdDetails", {0.5f, 1.0f}, {0.0f, -780.0f}, {820.0f, 56.0f});
+        engine::CreateUiObject(card, "TestAdDetails", {0.5f, 1.0f}, {0.0f, -775.0f}, {820.0f, 80.0f});
     details_ = engine::Handle(Label(details, "", 28.0f, kMuted));
 
     SceneObject& track =
