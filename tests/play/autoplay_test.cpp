@@ -25,6 +25,13 @@ TEST_F(Autoplay, BotClearsTheFirstLevelAndQuitsWithTheNextOneSaved) {
     EXPECT_NE(std::find(events.begin(), events.end(), "ON_ENTER_GOAL"), events.end());
     EXPECT_NE(std::find(events.begin(), events.end(), "END_GAME"), events.end());
     EXPECT_NE(run.out.find("cleared: 1"), std::string::npos) << run.out;
+    std::vector<std::string> appEvents;
+    for (const auto& line : run.OfKind("app_event")) {
+        appEvents.push_back(line.value("name", ""));
+        EXPECT_EQ(line["params"]["LEVEL_NUMBER"], 0) << line.dump();
+    }
+    EXPECT_EQ(appEvents, (std::vector<std::string>{"LEVEL_STARTED", "LEVEL_CLEARED"}));
+    EXPECT_TRUE(std::filesystem::exists(DataDir() / "app_events.jsonl"));
     EXPECT_NE(run.out.find("game seconds:"), std::string::npos) << run.out;
 
     RunSettings next;
