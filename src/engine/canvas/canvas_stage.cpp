@@ -162,7 +162,7 @@ private:
 
 CanvasRenderStage::CanvasRenderStage(Engine& engine, std::shared_ptr<TextCache> text,
                                      std::shared_ptr<const SpriteAtlas> atlas)
-    : engine_(engine), context_(UiContext::Acquire(engine)), text_(std::move(text)) {
+    : context_(UiContext::Acquire(engine)), text_(std::move(text)) {
     atlas_ = atlas ? std::move(atlas) : context_.Sprites().Atlas();
     if (!text_) text_ = std::make_shared<TextCache>(nullptr);
     modelLighting.fog = false;

@@ -49,7 +49,6 @@ private:
     Canvas2D& NextCanvas(glm::vec2 canvasSize, float pixelsPerUnit);
     DrawList& NextDrawList();
 
-    Engine& engine_;
     UiContext& context_;
     std::shared_ptr<const SpriteAtlas> atlas_;
     std::shared_ptr<TextCache> text_;

@@ -17,7 +17,7 @@ PointerHook HookOf(UiEventKind kind) {
 
 }  // namespace
 
-UiInput::UiInput(Engine& engine) : engine_(engine), context_(UiContext::Acquire(engine)), dispatcher_(*this) {
+UiInput::UiInput(Engine& engine) : context_(UiContext::Acquire(engine)), dispatcher_(*this) {
     context_.SetInput(this);
     SetScreenSize(context_.ScreenSize());
 }

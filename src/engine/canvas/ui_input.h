@@ -56,7 +56,6 @@ public:
 private:
     glm::vec2 ToScreen(glm::vec2 windowPixels) const;
 
-    Engine& engine_;
     UiContext& context_;
     UiInputDispatcher dispatcher_;
 };
