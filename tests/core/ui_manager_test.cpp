@@ -41,7 +41,7 @@ protected:
     int advertisingRequests = 0;
 };
 
-TEST_F(UiManagerTest, StartsAttributionWithKeyDeviceAndAppWithoutEverPrintingTheKey) {
+TEST_F(UiManagerTest, StartsAttributionWithKeyDeviceAndAppWithoutPrintingKeyOrDeviceId) {
     LogCapture log;
     Make();
     EXPECT_TRUE(attribution->IsStarted());
@@ -49,7 +49,10 @@ TEST_F(UiManagerTest, StartsAttributionWithKeyDeviceAndAppWithoutEverPrintingThe
     EXPECT_EQ(attribution->CustomerUserId(), "device-42");
     EXPECT_EQ(attribution->AppId(), "com.example.runner");
     ASSERT_FALSE(log.lines.empty());
-    for (const std::string& line : log.lines) EXPECT_EQ(line.find(kDevKey), std::string::npos) << line;
+    for (const std::string& line : log.lines) {
+        EXPECT_EQ(line.find(kDevKey), std::string::npos) << line;
+        EXPECT_EQ(line.find("device-42"), std::string::npos) << line;
+    }
 }
 
 TEST_F(UiManagerTest, AdvertisingIdIsAskedOnceAndStoredWhenThePlatformAnswers) {

@@ -6,6 +6,7 @@ void LocalAttribution::initSDK(std::string_view devKey) {
     started_ = true;
     startKeyMatches_ = devKey == devKey_;
     core::Log(core::LogLevel::Info, "attribution",
-              "started for app \"" + appId_ + "\", customer \"" + customerUserId_ + "\", developer key " +
+              "started for app \"" + appId_ + "\", customer id " +
+                  (customerUserId_.empty() ? "missing" : "given") + ", developer key " +
                   (devKey.empty() ? "missing" : "given"));
 }

@@ -15,7 +15,7 @@ public:
 };
 
 // The local stand-in: records what it is given and logs the start-up without ever printing the key
-// (only whether one was given).
+// or the customer's device id (only whether they were given).
 class LocalAttribution : public Attribution {
 public:
     void setAppsFlyerKey(std::string_view devKey) override { devKey_ = devKey; }
