@@ -6,6 +6,7 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
+#include "engine/canvas/rect_transform.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/loop/engine.h"
 #include "engine/math/rotation.h"
@@ -67,22 +68,31 @@ const EffectLooks& Looks() {
 
 void EffectLifetime::OnActivated() {
     framesAlive_ = 0;
+    if (emitters_.empty()) {
+        std::vector<engine::ParticleEmitter*> found;
+        Object().GetComponentsInChildren(found, true);
+        for (engine::ParticleEmitter* emitter : found) emitters_.emplace_back(*emitter);
+    }
 }
 
 void EffectLifetime::OnFrame() {
     // The emitter starts on activation; give it a frame to spawn its burst before judging it.
     if (++framesAlive_ < 3) return;
-    std::vector<engine::ParticleEmitter*> emitters;
-    Object().GetComponentsInChildren(emitters);
-    for (const engine::ParticleEmitter* emitter : emitters) {
-        if (emitter->IsAlive()) return;
+    for (const auto& handle : emitters_) {
+        if (const engine::ParticleEmitter* emitter = handle.Get(); emitter != nullptr && emitter->IsAlive())
+            return;
     }
     Object().SetActive(false);
 }
 
 void UiBurst::OnActivated() {
     age_ = 0.0f;
-    GetTransform().SetLocalScale(glm::vec3(0.2f));
+    GetTransform().SetLocalScale(glm::vec3(1.0f));
+    if (images_.empty()) {
+        std::vector<engine::UiImage*> found;
+        Object().GetComponentsInChildren(found, true);
+        for (engine::UiImage* image : found) images_.emplace_back(*image);
+    }
 }
 
 void UiBurst::OnFrame() {
@@ -90,14 +100,26 @@ void UiBurst::OnFrame() {
     const float t = std::clamp(age_ / duration, 0.0f, 1.0f);
     const float grow = 1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t);
     if (kind == Kind::Wave) {
-        GetTransform().SetLocalScale(glm::vec3(0.3f + 2.7f * grow));
+        // The rings grow by size, not scale, so their edges keep their width.
+        const float size = 140.0f + 1000.0f * grow;
+        if (auto* rect = GetComponent<engine::RectTransform>()) rect->SetSize(glm::vec2(size));
+        for (const auto& handle : images_) {
+            engine::UiImage* image = handle.Get();
+            if (image == nullptr) continue;
+            image->cornerRadius =
+                std::max(1.0f, image->GetComponent<engine::RectTransform>()->Size().x * 0.5f);
+            image->borderColor.a = (1.0f - t) * 0.9f;
+        }
+        if (t >= 1.0f) Object().SetActive(false);
+        return;
     } else {
         GetTransform().SetLocalScale(glm::vec3(0.6f + 1.6f * grow));
         GetTransform().SetLocalRotation(engine::EulerToQuat({0.0f, 0.0f, 90.0f * t}));
     }
-    std::vector<engine::UiImage*> images;
-    Object().GetComponentsInChildren(images);
-    for (engine::UiImage* image : images) image->SetAlpha((1.0f - t) * (kind == Kind::Wave ? 0.85f : 0.75f));
+    const float alpha = (1.0f - t) * (kind == Kind::Wave ? 0.85f : 0.75f);
+    for (const auto& handle : images_) {
+        if (engine::UiImage* image = handle.Get()) image->SetAlpha(alpha);
+    }
     if (t >= 1.0f) Object().SetActive(false);
 }
 

@@ -2,9 +2,17 @@
 
 #include <memory>
 
+#include <vector>
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
+
 #include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+
+namespace engine {
+class ParticleEmitter;
+class UiImage;
+}  // namespace engine
 
 namespace level {
 
@@ -27,6 +35,7 @@ protected:
     void OnFrame() override;
 
 private:
+    std::vector<engine::Handle<engine::ParticleEmitter>> emitters_;
     int framesAlive_ = 0;
 };
 
@@ -42,6 +51,7 @@ protected:
     void OnFrame() override;
 
 private:
+    std::vector<engine::Handle<engine::UiImage>> images_;
     float age_ = 0.0f;
 };
 

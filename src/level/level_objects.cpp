@@ -33,6 +33,7 @@ constexpr glm::vec2 kCentre{0.5f, 0.5f};
 const glm::vec4 kWhite{1.0f};
 const glm::vec4 kGold = engine::Rgba(0xFFD447);
 const glm::vec4 kInk = engine::Rgba(0x3B2E5A);
+const glm::vec4 kHintEdge{0.23f, 0.12f, 0.4f, 0.6f};
 
 engine::SceneObject& Group(engine::SceneObject& parent, const char* name) {
     engine::SceneObject& group = engine::CreateStretchedUiObject(parent, name);
@@ -133,19 +134,26 @@ void BuildStartScreen(engine::SceneObject& overlay, GameUI& gameUI) {
     engine::UiImage& bird =
         AddImage(tutorial, "Bird", kCentre, {-70.0f, -20.0f}, {150.0f, 150.0f}, glm::vec4(1.0f), {}, 48.0f);
     bird.shadow.enabled = true;
-    bird.shadow.color = {0.2f, 0.1f, 0.35f, 0.2f};
+    bird.shadow.color = kHintEdge;
     for (float x : {-28.0f, 28.0f}) {
         AddImage(bird.Object(), "Eye", kCentre, {x, 18.0f}, {22.0f, 30.0f}, kInk, {}, 11.0f);
     }
     engine::SceneObject& point =
         engine::CreateUiObject(tutorial, "Point", kCentre, {120.0f, 0.0f}, {110.0f, 110.0f});
     point.SetLayer(overlay.Layer());
-    AddImage(point, "Halo", kCentre, {0.0f, 0.0f}, {110.0f, 110.0f}, glm::vec4(1.0f, 1.0f, 1.0f, 0.5f),
-             "ring");
-    AddImage(point, "Tip", kCentre, {0.0f, 0.0f}, {58.0f, 58.0f}, kWhite, {}, 29.0f);
+    // Violet edges keep the white hint readable over the pale tiles.
+    engine::UiImage& halo = AddImage(point, "Halo", kCentre, {0.0f, 0.0f}, {110.0f, 110.0f},
+                                     glm::vec4(1.0f, 1.0f, 1.0f, 0.8f), "ring");
+    halo.iconOutline = 5.0f;
+    halo.iconOutlineColor = kHintEdge;
+    engine::UiImage& tip = AddImage(point, "Tip", kCentre, {0.0f, 0.0f}, {58.0f, 58.0f}, kWhite, {}, 29.0f);
+    tip.border = 5.0f;
+    tip.borderColor = kHintEdge;
     for (float y : {150.0f, -150.0f}) {
-        engine::UiImage& arrow = AddImage(tutorial, "Arrow", kCentre, {120.0f, y}, {64.0f, 64.0f},
-                                          glm::vec4(1.0f, 1.0f, 1.0f, 0.8f), "arrow");
+        engine::UiImage& arrow =
+            AddImage(tutorial, "Arrow", kCentre, {120.0f, y}, {64.0f, 64.0f}, kWhite, "arrow");
+        arrow.iconOutline = 6.0f;
+        arrow.iconOutlineColor = kHintEdge;
         arrow.GetTransform().SetLocalEulerAngles({0.0f, 0.0f, y > 0.0f ? 90.0f : -90.0f});
     }
     auto& tutorialUi = tutorial.AddComponent<TutorialUI>();

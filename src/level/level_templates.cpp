@@ -129,13 +129,16 @@ void BuildUiBurst(engine::SceneObject& root, UiBurst::Kind kind) {
     UiRoot(root, {420.0f, 420.0f});
     root.SetLayer(MoneyUI::ABOVE_POPUP_LAYER);
     if (kind == UiBurst::Kind::Wave) {
+        // Hollow rings: a clear face inside a bright edge, so they stay thin as they swell.
         for (int i = 0; i < 2; ++i) {
             engine::SceneObject& ring = engine::CreateStretchedUiObject(
-                root, i == 0 ? "Wave" : "InnerWave", glm::vec2(i * 70.0f), glm::vec2(i * 70.0f));
+                root, i == 0 ? "Wave" : "InnerWave", glm::vec2(i * 60.0f), glm::vec2(i * 60.0f));
             ring.SetLayer(MoneyUI::ABOVE_POPUP_LAYER);
             auto& image = ring.AddComponent<engine::UiImage>();
-            image.sprite = "ring";
-            image.color = i == 0 ? engine::Rgba(0xFFF06A) : engine::Rgba(0xFFFFFF);
+            image.color = glm::vec4(1.0f, 1.0f, 1.0f, 0.0f);
+            image.border = i == 0 ? 16.0f : 8.0f;
+            image.borderColor = i == 0 ? engine::Rgba(0xFFF06A) : engine::Rgba(0xFFFFFF);
+            image.cornerRadius = 1.0f;
             image.raycastTarget = false;
         }
     } else {
@@ -153,6 +156,9 @@ void BuildUiBurst(engine::SceneObject& root, UiBurst::Kind kind) {
             star.SetLayer(MoneyUI::ABOVE_POPUP_LAYER);
             auto& starImage = star.AddComponent<engine::UiImage>();
             starImage.sprite = "star";
+            starImage.color = engine::Rgba(0xFFC93C);
+            starImage.iconOutline = 3.0f;
+            starImage.iconOutlineColor = {0.6f, 0.3f, 0.0f, 0.35f};
             starImage.raycastTarget = false;
         }
     }

@@ -20,7 +20,8 @@ void PositiveEffect::Init() {
 
 void PositiveEffect::OnPhysicsStep() {
     engine::WorldSprite* sprite = spriteRenderer_.Get();
-    if (sprite == nullptr || sprite->color.a < 0.0f) return;
+    // The alpha steps down by 0.05 from 0.8: float residue must not end the fade a step early.
+    if (sprite == nullptr || sprite->color.a < -1e-4f) return;
     engine::Transform& transform = GetTransform();
     transform.SetLocalScale(glm::mix(transform.LocalScale(), startScale_ * GROWTH, LERP_FACTOR));
     sprite->color.a -= FADE_PER_STEP;

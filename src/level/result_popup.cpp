@@ -56,14 +56,14 @@ void BuildResultPopup(engine::SceneObject& root) {
     const engine::Handle<GameOverUI> self(popup);
 
     engine::UiLabel& eval =
-        AddLabel(root, "Eval", kCentre, {0.0f, 665.0f}, {1000.0f, 180.0f}, "", 136.0f, glm::vec4(1.0f));
+        AddLabel(root, "Eval", kCentre, {0.0f, 560.0f}, {980.0f, 160.0f}, "", 118.0f, glm::vec4(1.0f));
     eval.outline = 9.0f;
     eval.outlineColor = {0.2f, 0.08f, 0.32f, 0.85f};
     SoftShadow(eval, 10.0f, 0.3f);
     popup.evalText = engine::Handle<engine::UiLabel>(eval);
 
     engine::UiImage& card =
-        AddImage(root, "Card", kCentre, {0.0f, 20.0f}, {860.0f, 1000.0f}, glm::vec4(1.0f), {}, 64.0f);
+        AddImage(root, "Card", kCentre, {0.0f, -20.0f}, {860.0f, 900.0f}, glm::vec4(1.0f), {}, 64.0f);
     card.raycastTarget = true;
     card.shadow.enabled = true;
     card.shadow.offset = {0.0f, -18.0f};
@@ -79,7 +79,7 @@ void BuildResultPopup(engine::SceneObject& root) {
     engine::SceneObject& fail = Group(cardObject, "Fail");
     popup.fail = fail.GetHandle();
     engine::SceneObject& timerObject =
-        engine::CreateUiObject(fail, "Timer", kCentre, {0.0f, 150.0f}, {340.0f, 340.0f});
+        engine::CreateUiObject(fail, "Timer", kCentre, {0.0f, 120.0f}, {340.0f, 340.0f});
     timerObject.SetLayer(root.Layer());
     auto& timer = timerObject.AddComponent<TimerUI>();
     AddImage(timerObject, "Disc", kCentre, {0.0f, 0.0f}, {270.0f, 270.0f}, engine::Rgba(0xFFF3F6), {},
@@ -94,9 +94,9 @@ void BuildResultPopup(engine::SceneObject& root) {
     timer.timeText = engine::Handle<engine::UiLabel>(time);
     timer.defaultTextColor = kInk;
     timer.hilightedTextColor = engine::Rgba(0xFF3B5C);
-    AddLabel(fail, "Question", kCentre, {0.0f, -80.0f}, {700.0f, 80.0f}, "CONTINUE?", 54.0f, kSoftInk);
+    AddLabel(fail, "Question", kCentre, {0.0f, -105.0f}, {700.0f, 80.0f}, "CONTINUE?", 54.0f, kSoftInk);
     engine::SceneObject& continueButton =
-        VideoButton(fail, "ContinueButton", {0.0f, -270.0f}, engine::Rgba(0x2BD17E), engine::Rgba(0x1FA862),
+        VideoButton(fail, "ContinueButton", {0.0f, -265.0f}, engine::Rgba(0x2BD17E), engine::Rgba(0x1FA862),
                     "REVIVE", 50.0f);
     continueButton.GetComponent<engine::UiButton>()->AddOnClick(popup, [self] {
         if (GameOverUI* alive = self.Get()) alive->OnEventContinue();
@@ -109,17 +109,17 @@ void BuildResultPopup(engine::SceneObject& root) {
     engine::UiImage& rays = AddImage(complete, "Rays", kCentre, {0.0f, 150.0f}, {560.0f, 560.0f},
                                      engine::Rgba(0xFFE07A, 0.75f), "rays");
     rays.Object().AddComponent<UiIdleMotion>().degreesPerSecond = 24.0f;
-    engine::UiImage& jewel = AddImage(complete, "Jewel", kCentre, {-80.0f, 150.0f}, {200.0f, 200.0f},
+    engine::UiImage& jewel = AddImage(complete, "Jewel", kCentre, {-125.0f, 120.0f}, {200.0f, 200.0f},
                                       engine::Rgba(0x4FE3FF), "jewel");
     jewel.iconOutline = 5.0f;
     jewel.iconOutlineColor = {0.05f, 0.2f, 0.45f, 0.5f};
     engine::UiLabel& earned =
-        AddLabel(complete, "RewardText", kCentre, {120.0f, 150.0f}, {260.0f, 180.0f}, "0", 150.0f, kInk);
+        AddLabel(complete, "RewardText", kCentre, {175.0f, 120.0f}, {260.0f, 180.0f}, "0", 150.0f, kInk);
     earned.alignment = engine::TextAlign::Left;
     popup.rewardText = engine::Handle<engine::UiLabel>(earned);
-    AddLabel(complete, "Earned", kCentre, {0.0f, -20.0f}, {700.0f, 70.0f}, "JEWELS EARNED", 46.0f, kSoftInk);
+    AddLabel(complete, "Earned", kCentre, {0.0f, -45.0f}, {700.0f, 70.0f}, "JEWELS EARNED", 46.0f, kSoftInk);
     engine::SceneObject& rewardButton =
-        VideoButton(complete, "RewardButton", {0.0f, -250.0f}, engine::Rgba(0xA064FF), engine::Rgba(0x7A3FE0),
+        VideoButton(complete, "RewardButton", {0.0f, -265.0f}, engine::Rgba(0xA064FF), engine::Rgba(0x7A3FE0),
                     "GET", -70.0f);
     AddImage(rewardButton, "BonusJewel", kCentre, {65.0f, 0.0f}, {78.0f, 78.0f}, engine::Rgba(0x7DF3FF),
              "jewel");
@@ -134,7 +134,7 @@ void BuildResultPopup(engine::SceneObject& root) {
     popup.rewardBtn = rewardButton.Parent()->GetHandle();
 
     // "No, Thanks" under the card, on the dimmed game.
-    engine::UiImage& closeArea = AddImage(root, "CloseButton", kCentre, {0.0f, -610.0f}, {560.0f, 120.0f},
+    engine::UiImage& closeArea = AddImage(root, "CloseButton", kCentre, {0.0f, -600.0f}, {560.0f, 120.0f},
                                           glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
     closeArea.raycastTarget = true;
     auto& closeButton = closeArea.Object().AddComponent<engine::UiButton>();

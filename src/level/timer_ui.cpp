@@ -13,8 +13,10 @@
 namespace level {
 
 void TimerUI::OnShow() {
-    StartSequence(CountDown(SECONDS));
-    StartSequence(ScalePop(static_cast<int>(SECONDS)));
+    StopSequence(countDown_);
+    StopSequence(scalePop_);
+    countDown_ = StartSequence(CountDown(SECONDS));
+    scalePop_ = StartSequence(ScalePop(static_cast<int>(SECONDS)));
 }
 
 engine::Sequence TimerUI::CountDown(float seconds) {

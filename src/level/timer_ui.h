@@ -24,11 +24,15 @@ public:
     engine::Handle<engine::UiLabel> timeText;
     engine::Handle<engine::UiImage> fillImage;
 
+    // Starts the count from the top; a count already running starts over.
     void OnShow();
 
 private:
     engine::Sequence CountDown(float seconds);
     engine::Sequence ScalePop(int seconds);
+
+    engine::SequenceHandle countDown_;
+    engine::SequenceHandle scalePop_;
 };
 
 }  // namespace level

@@ -92,17 +92,18 @@ engine::ParticleSettings TrailSettings() {
 
 engine::ParticleSettings FireSettings() {
     engine::ParticleSettings settings;
-    settings.emissionRate = 90.0f;
-    settings.lifetime = {0.25f, 0.45f};
+    settings.emissionRate = 120.0f;
+    settings.lifetime = {0.3f, 0.5f};
     settings.startSpeed = {3.0f, 5.0f};
-    settings.startSize = {0.35f, 0.6f};
-    settings.coneAngle = 14.0f;
-    settings.radius = 0.3f;
-    settings.startColor = Rgba(0xFFD23F);
-    settings.startColorAlt = Rgba(0xFF7A2E);
-    settings.sizeOverLife = engine::Curve{{0.0f, 1.0f}, {1.0f, 0.2f}};
+    settings.startSize = {0.45f, 0.8f};
+    settings.coneAngle = 16.0f;
+    settings.radius = 0.35f;
+    settings.startColor = Rgba(0xFFE14D);
+    settings.startColorAlt = Rgba(0xFF8A1F);
+    settings.sizeOverLife = engine::Curve{{0.0f, 1.0f}, {1.0f, 0.25f}};
+    // Yellow at the runner, orange then red as the flames trail off behind it.
     settings.colorOverLife = engine::ColorGradient{
-        {0.0f, glm::vec4(1.0f)}, {0.6f, Rgba(0xFF5A3D, 0.8f)}, {1.0f, Rgba(0xFF3D3D, 0.0f)}};
+        {0.0f, glm::vec4(1.0f)}, {0.5f, Rgba(0xFF7A2E, 0.9f)}, {1.0f, Rgba(0xFF3D5A, 0.0f)}};
     return settings;
 }
 
@@ -166,7 +167,7 @@ void AddPlayer(engine::Scene& scene) {
     player.smokeEffect = AddEmitter(runner, "SmokeEffect", {0.0f, 0.2f, -0.4f}, SmokeSettings(),
                                     ParticleMaterial(dot, engine::BlendMode::Alpha, "runner smoke"), false);
     player.fireEffect = AddEmitter(runner, "FireEffect", {0.0f, 0.3f, -0.35f}, FireSettings(),
-                                   ParticleMaterial(dot, engine::BlendMode::Additive, "runner fire"), false);
+                                   ParticleMaterial(dot, engine::BlendMode::Alpha, "runner fire"), false);
 
     engine::SceneObject& lightObject = runner.CreateChild("CrtLight");
     lightObject.GetTransform().SetLocalPosition({0.0f, 0.6f, 0.8f});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -251,6 +253,32 @@ TEST_F(WorldTest, ValuesComeFromTheSavedProgressTheProgressBarAndTheJewelsOfTheL
               R"("PLAYER_JEWEL_AMOUNT_AFTER":42,"SKIN_COUNT":2,"HAS_AD_FREE":"NO",)"
               R"("HAD_EVER_WATCHED_REWARD_AD":"YES","PLATFORM":"LinuxPlayer","IS_FIRST_TIME_WATCHED":true,)"
               R"("REWARD_AD_LOCATION":"Clear Jewel"})");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WorldTest, TheLocalLayerWritesEachEventToTheDataFolderAndTheTraceOnceInitialised) {
+    const auto folder = std::filesystem::path(testing::TempDir()) / "level_app_events";
+    std::filesystem::remove_all(folder);
+    std::vector<nlohmann::ordered_json> traced;
+    services::ConnectLocalAppEvents(
+        folder, [&traced](const nlohmann::ordered_json& record) { traced.push_back(record); }, "LinuxPlayer");
+    EventManager::Raise(EVENT_TYPE::START_GAME);
+    EXPECT_TRUE(traced.empty());
+
+    core::Services().initAppEvents();
+    EventManager::Raise(EVENT_TYPE::START_GAME);
+    ASSERT_EQ(traced.size(), 1u);
+    EXPECT_EQ(traced[0]["kind"], "app_event");
+    EXPECT_EQ(traced[0]["name"], "LEVEL_STARTED");
+    EXPECT_EQ(traced[0]["params"]["PLATFORM"], "LinuxPlayer");
+    std::ifstream file(folder / services::LocalAppEvents::FILE_NAME);
+    std::string line;
+    ASSERT_TRUE(std::getline(file, line));
+    EXPECT_EQ(nlohmann::ordered_json::parse(line), traced[0]);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

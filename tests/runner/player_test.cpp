@@ -4,6 +4,7 @@
 
 #include "core/events/event_manager.h"
 #include "core/game/game_manager.h"
+#include "engine/world/box_volume.h"
 #include "runner/character.h"
 #include "runner/player.h"
 #include "runner_fixture.h"
@@ -161,6 +162,27 @@ TEST_F(RunnerFixture, CornersTurnWithinTheAcceptanceAndRecentreByAFifthEachStep)
     EXPECT_LT(previous, 0.02f);
     Steps(5);
     EXPECT_FLOAT_EQ(10.0f - player.GetTransform().WorldPosition().z, previous) << "centred runners stay put";
+}
+
+TEST_F(RunnerFixture, TheBeamCarriesTheCrossSectionToTheFirstSurfaceOnLayerNine) {
+    runner::Player& player = MakePlayer();
+    engine::SceneObject& beam = engine->CreateObject("beam");
+    player.projectionArea = beam.GetHandle();
+    engine::SceneObject& other = engine->CreateObject("not a wall");
+    other.GetTransform().SetWorldPosition({0.0f, 0.58f, 6.0f});
+    other.AddComponent<engine::BoxVolume>(glm::vec3(4.0f, 4.0f, 1.0f));
+    Raise(EVENT_TYPE::START_GAME);
+    Raise(EVENT_TYPE::ON_SWIPE_INPUT, nullptr, glm::vec2(0.0f, 60.0f));
+    Steps(3);
+    EXPECT_EQ(beam.GetTransform().LocalScale(), glm::vec3(0.0f)) << "only layer 9 stops the beam";
+    engine::SceneObject& wall = engine->CreateObject("wall");
+    wall.SetLayer(9);
+    wall.GetTransform().SetWorldPosition({0.0f, 0.58f, 10.0f});
+    wall.AddComponent<engine::BoxVolume>(glm::vec3(4.0f, 4.0f, 1.0f));
+    Steps(1);
+    const glm::vec3 scale = beam.GetTransform().LocalScale();
+    EXPECT_EQ(glm::vec2(scale), glm::vec2(player.DummyTransform()->LocalScale()));
+    EXPECT_NEAR(scale.z, 9.5f - player.GetTransform().WorldPosition().z, 0.05f);
 }
 
 TEST_F(RunnerFixture, TheGoalGlideEndsTheRunAndEasesTheShape) {

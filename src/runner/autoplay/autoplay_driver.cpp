@@ -23,7 +23,8 @@ namespace {
 constexpr int FINGER = 1;
 // Frames the bot lets a fresh level settle before its first touch.
 constexpr int SETTLE_FRAMES = 30;
-constexpr int RESCAN_FRAMES = 10;
+// The track is laid all at once when a level starts; a slow rescan only guards against surprises.
+constexpr int RESCAN_FRAMES = 100;
 // Only walls this close ahead count, and only while the runner has not gone through them.
 constexpr float LOOK_AHEAD = 45.0f;
 constexpr float BEHIND = -0.6f;
@@ -37,8 +38,10 @@ constexpr float RESHAPE_DISTANCE = 3.0f;
 constexpr float DEAD_BAND = 0.012f;
 // After a result: seconds before the bot looks for a way on, and before it reloads the scene.
 constexpr double BUTTON_WAIT = 3.5;
-constexpr double RELOAD_WAIT = 6.0;
-constexpr const char* WAY_ON_BUTTONS[] = {"NoThanksButton", "NextButton", "RetryButton"};
+constexpr double RELOAD_WAIT = 12.0;
+// "No, Thanks" on the result screen leads on to the next attempt; the revive offer's button.
+constexpr const char* WAY_ON_BUTTON = "CloseButton";
+constexpr const char* REVIVE_BUTTON = "ContinueButton";
 
 struct AlongAcross {
     float along;
@@ -119,7 +122,9 @@ void AutoplayDriver::OnInput(engine::Engine& engine) {
     now_ = engine.Time();
     if (++framesSinceScan_ >= RESCAN_FRAMES) Rescan(engine);
 
-    SwipeArea* area = engine.Scenes().FindObjectOfType<SwipeArea>();
+    // Searching the scenes is the costly part of a frame; the level's objects are found once.
+    SwipeArea* area = area_.Get();
+    if (area == nullptr) area = engine.Scenes().FindObjectOfType<SwipeArea>();
     if (area != nullptr && area != area_.Get()) {
         area_ = engine::Handle<SwipeArea>(*area);
         framesWithArea_ = 0;
@@ -132,8 +137,13 @@ void AutoplayDriver::OnInput(engine::Engine& engine) {
         return;
     }
 
-    const Player* player = engine.Scenes().FindObjectOfType<Player>();
+    const Player* player = player_.Get();
+    if (player == nullptr) {
+        player = engine.Scenes().FindObjectOfType<Player>();
+        if (player != nullptr) player_ = engine::Handle<Player>(*player);
+    }
     if (player != nullptr && IsRunning(*player)) {
+        resultSeenAt_ = -1.0;
         Steer(*player);
         return;
     }
@@ -144,10 +154,12 @@ void AutoplayDriver::OnInput(engine::Engine& engine) {
 void AutoplayDriver::StartLevel(SwipeArea& area) {
     (void)area;
     reloadAsked_ = false;
+    reviveTried_ = false;
     resultSeenAt_ = -1.0;
     const std::optional<glm::vec2> centre = pointer_.CentreOf("SwipeArea");
     // The finger goes down in the middle of the screen and stays there for the run's drags.
     Press(centre.value_or(screen_ * 0.5f));
+    framesSinceScan_ = RESCAN_FRAMES;
 }
 
 void AutoplayDriver::AfterResult(engine::Engine& engine) {
@@ -156,15 +168,21 @@ void AutoplayDriver::AfterResult(engine::Engine& engine) {
     if (resultSeenAt_ < 0.0) resultSeenAt_ = now_;
     const double waited = now_ - resultSeenAt_;
     if (Finished()) return;
+    if (settings_.revive && !reviveTried_ && watcher->failed > 0 && watcher->lastResultWasFailure) {
+        if (std::optional<glm::vec2> at = pointer_.CentreOf(REVIVE_BUTTON)) {
+            reviveTried_ = true;
+            Press(*at);
+            Release();
+            return;
+        }
+    }
     if (waited >= BUTTON_WAIT && !fingerDown_) {
-        for (const char* name : WAY_ON_BUTTONS) {
-            if (std::optional<glm::vec2> at = pointer_.CentreOf(name)) {
-                Press(*at);
-                Release();
-                handledResults_ = watcher->results;
-                resultSeenAt_ = -1.0;
-                return;
-            }
+        if (std::optional<glm::vec2> at = pointer_.CentreOf(WAY_ON_BUTTON)) {
+            Press(*at);
+            Release();
+            handledResults_ = watcher->results;
+            resultSeenAt_ = -1.0;
+            return;
         }
     }
     if (waited >= RELOAD_WAIT && !reloadAsked_) {

@@ -68,6 +68,7 @@ private:
     app::AutoplaySettings settings_;
     engine::Handle<AutoplayWatcher> watcher_;
     engine::Handle<SwipeArea> area_;
+    engine::Handle<Player> player_;
     std::vector<Wall> walls_;
     std::vector<Jewel> jewels_;
     int framesSinceScan_ = 0;
@@ -78,6 +79,7 @@ private:
     int handledResults_ = 0;
     double resultSeenAt_ = -1.0;
     bool reloadAsked_ = false;
+    bool reviveTried_ = false;
     double now_ = 0.0;
 };
 

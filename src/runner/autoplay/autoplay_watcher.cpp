@@ -28,17 +28,20 @@ void AutoplayWatcher::OnGameEvent(EVENT_TYPE eventType, engine::Component*, cons
             ++cleared;
             ++results;
             lastResultTime = GetEngine().Time();
+            lastResultWasFailure = false;
             break;
         case EVENT_TYPE::DEAD:
             ++failed;
             ++results;
             lastResultTime = GetEngine().Time();
+            lastResultWasFailure = true;
             break;
         case EVENT_TYPE::REVIVE:
             // The failure turned into a continued run: it is no result after all.
             ++revives;
             --failed;
             --results;
+            lastResultWasFailure = false;
             break;
         case EVENT_TYPE::ON_GET_MONEY:
             ++jewels;

@@ -18,6 +18,7 @@ public:
     // Level results so far (a revived failure is not one) and the game time of the latest.
     int results = 0;
     double lastResultTime = 0.0;
+    bool lastResultWasFailure = false;
 
     void OnCreated() override;
     void OnDestroyed() override;

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "core/platform/core_services.h"
+
 namespace services {
 namespace {
 
@@ -35,6 +37,18 @@ const AppEventPlatform& AppEventsConnection::Platform() {
 
 void AppEventsConnection::Reset() {
     State() = Connection{};
+}
+
+std::shared_ptr<LocalAppEvents> ConnectLocalAppEvents(const std::filesystem::path& dataFolder,
+                                                      TraceSink trace, std::string platformName) {
+    auto local = std::make_shared<LocalAppEvents>(dataFolder, std::move(trace));
+    AppEventsConnection::Connect(local);
+    AppEventsConnection::SetPlatform({std::move(platformName)});
+    std::weak_ptr<LocalAppEvents> weak = local;
+    core::Services().initAppEvents = [weak] {
+        if (auto events = weak.lock()) events->Init();
+    };
+    return local;
 }
 
 void LogFBAppEvent(FBAppEvent::Name name, const AppEventParams& params) {

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "services/analytics/app_event_params.h"
 #include "services/analytics/app_events.h"
+#include "services/analytics/local_app_events.h"
+#include "services/trace_sink.h"
 
 namespace services {
 
@@ -23,6 +27,12 @@ public:
     // Back to no SDK and the headless platform (tests).
     static void Reset();
 };
+
+// The build without the vendor SDK: app events go to "app_events.jsonl" in the data folder and to the
+// trace as kind "app_event", from the moment the game manager initialises the SDK (core services'
+// initAppEvents, which this points at the local layer's Init).
+std::shared_ptr<LocalAppEvents> ConnectLocalAppEvents(const std::filesystem::path& dataFolder,
+                                                      TraceSink trace, std::string platformName);
 
 // Logs through the connected SDK when there is one and it reports itself initialised.
 void LogFBAppEvent(FBAppEvent::Name name, const AppEventParams& params);
