@@ -41,5 +41,22 @@ TEST_F(Autoplay, BotClearsTheFirstLevelAndQuitsWithTheNextOneSaved) {
     EXPECT_EQ(BuiltLevel(after), 1) << after.traceText;
 }
 
+TEST_F(Autoplay, TwoBotRunsWithTheSameSeedWriteByteIdenticalTraces) {
+    RunSettings settings;
+    settings.dataDir = false;
+    settings.seed = 5;
+    settings.quitAfter = 120.0;
+    const auto runIn = [&](const char* data) {
+        return RunGame({"--data-dir", Path(data).string(), "--autoplay", "--levels", "2"}, settings);
+    };
+    const GameResult first = runIn("first");
+    const GameResult second = runIn("second");
+    ASSERT_EQ(first.exitCode, 0) << first.Describe();
+    ASSERT_EQ(second.exitCode, 0) << second.Describe();
+    // Physics, tweens, sequences, the generator's draws and the bot all took part.
+    EXPECT_GT(first.trace.size(), 500u);
+    EXPECT_EQ(first.traceText, second.traceText);
+}
+
 }  // namespace
 }  // namespace play
