@@ -93,6 +93,7 @@ private:
     std::unique_ptr<engine::WorldStages> world_;
     std::unique_ptr<engine::CanvasRenderStage> canvas_;
     std::unique_ptr<PresentStage> present_;
+    std::optional<AutoplayContext> autoplayContext_;
     std::unique_ptr<AutoplayBot> bot_;
     RunFigures figures_;
     int failureExitCode_ = FAILURE_EXIT_CODE;
@@ -225,10 +226,10 @@ engine::Result<void> GameRun::StartEngine() {
     engine_->AddStage(*present_);
 
     if (options_.autoplay) {
-        AutoplayContext context{
+        autoplayContext_.emplace(AutoplayContext{
             *engine_, AutoplaySettings{options_.autoplayRevive, options_.autoplayShop, options_.levels},
-            *pointer_, [input = input_.get()](glm::vec2 units) { return input->CanvasToScreen(units); }};
-        bot_ = AutoplayHooks::Start(context);
+            *pointer_, [input = input_.get()](glm::vec2 units) { return input->CanvasToScreen(units); }});
+        bot_ = AutoplayHooks::Start(*autoplayContext_);
         if (!bot_) return engine::Error{"--autoplay: this build has no autoplay bot yet"};
         input_->SetBot(bot_.get());
     }
