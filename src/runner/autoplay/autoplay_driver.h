@@ -73,6 +73,7 @@ private:
     std::vector<Jewel> jewels_;
     int framesSinceScan_ = 0;
     int framesWithArea_ = 0;
+    int framesSinceTry_ = 0;
     bool fingerDown_ = false;
     glm::vec2 finger_{0.0f};
     glm::vec2 screen_{0.0f};
