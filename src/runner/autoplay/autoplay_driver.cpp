@@ -47,6 +47,7 @@ constexpr const char* REVIVE_BUTTON = "ContinueButton";
 constexpr const char* DISMISS_BUTTONS[] = {"AdCloseButton", "ButtonLater", "ButtonOK"};
 // Frames between two tries of a touch that did not take (covered by an ad, input switched off).
 constexpr int RETRY_FRAMES = 25;
+constexpr int JUDGEMENT_FRAMES = 5;
 
 struct AlongAcross {
     float along;
@@ -251,8 +252,14 @@ std::optional<float> AutoplayDriver::DesiredShape(const Player& player) {
         next = object;
         nextAlong = at.along;
     }
-    std::vector<ShapeRange> ranges;
-    if (next != nullptr) {
+    // The runner drifts across its lane only slowly, so a wall's verdict holds for a few frames.
+    const bool fresh = next != nullptr && next->GetHandle() == judgedWall_ && --judgementFrames_ > 0;
+    std::vector<ShapeRange>& ranges = judgedRanges_;
+    if (next == nullptr) {
+        ranges.clear();
+    } else if (!fresh) {
+        judgedWall_ = next->GetHandle();
+        judgementFrames_ = JUDGEMENT_FRAMES;
         std::vector<BlockBox> blocks;
         for (int i = 0; i < next->ChildCount(); ++i) {
             const engine::SceneObject& block = next->Child(i);

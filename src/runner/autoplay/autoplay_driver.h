@@ -72,6 +72,9 @@ private:
     std::vector<Wall> walls_;
     std::vector<Jewel> jewels_;
     int framesSinceScan_ = 0;
+    engine::Handle<engine::SceneObject> judgedWall_;
+    std::vector<ShapeRange> judgedRanges_;
+    int judgementFrames_ = 0;
     int framesWithArea_ = 0;
     int framesSinceTry_ = 0;
     bool fingerDown_ = false;
