@@ -24,8 +24,8 @@ struct AutoplaySettings {
     std::optional<int> levels;  // --levels: quit (saving) after this many level results
 };
 
-// What the app lends the bot for its whole run. The bot plays only through `pointer`, the same
-// path as the window's touches, never by setting game state directly.
+// What the app lends the bot; it lives as long as the bot. The bot plays only through `pointer`,
+// the same path as the window's touches, never by setting game state directly.
 struct AutoplayContext {
     engine::Engine& engine;
     AutoplaySettings settings;

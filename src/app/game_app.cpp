@@ -33,6 +33,8 @@
 #include "engine/window/ttf_text_rasterizer.h"
 #include "engine/window/window.h"
 #include "engine/world/world_stages.h"
+#include "services/analytics/app_events_connection.h"
+#include "services/analytics/local_app_events.h"
 #include "tools/level_check.h"
 
 namespace app {
@@ -85,11 +87,13 @@ private:
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<TraceHooks> traceHooks_;
     std::unique_ptr<CoreServicesConnection> coreServices_;
+    std::shared_ptr<services::LocalAppEvents> appEvents_;
     std::unique_ptr<UiPointerTarget> pointer_;
     std::unique_ptr<InputStage> input_;
     std::unique_ptr<engine::WorldStages> world_;
     std::unique_ptr<engine::CanvasRenderStage> canvas_;
     std::unique_ptr<PresentStage> present_;
+    std::optional<AutoplayContext> autoplayContext_;
     std::unique_ptr<AutoplayBot> bot_;
     RunFigures figures_;
     int failureExitCode_ = FAILURE_EXIT_CODE;
@@ -186,6 +190,13 @@ engine::Result<void> GameRun::StartEngine() {
     traceHooks_ = std::make_unique<TraceHooks>(*engine_, trace_, *soundPlayer_);
     coreServices_ =
         std::make_unique<CoreServicesConnection>(*engine_, *platform_, soundPlayer_, options_.headless);
+    // The local app-event layer: a JSON-lines file in the data folder and "app_event" trace lines,
+    // from the moment the game manager starts it.
+    appEvents_ =
+        std::make_shared<services::LocalAppEvents>(platform_->dataFolder, traceHooks_->ServicesSink());
+    services::AppEventsConnection::Connect(appEvents_);
+    services::AppEventsConnection::SetPlatform(services::AppEventPlatform{platform_->device->PlatformName()});
+    core::Services().initAppEvents = [events = appEvents_] { events->Init(); };
     if (options_.startLevel) {
         if (auto saved = SetSavedLevel(*options_.startLevel); !saved) {
             return engine::Error{"--start-level: " + saved.error()};
@@ -215,10 +226,10 @@ engine::Result<void> GameRun::StartEngine() {
     engine_->AddStage(*present_);
 
     if (options_.autoplay) {
-        AutoplayContext context{
+        autoplayContext_.emplace(AutoplayContext{
             *engine_, AutoplaySettings{options_.autoplayRevive, options_.autoplayShop, options_.levels},
-            *pointer_, [input = input_.get()](glm::vec2 units) { return input->CanvasToScreen(units); }};
-        bot_ = AutoplayHooks::Start(context);
+            *pointer_, [input = input_.get()](glm::vec2 units) { return input->CanvasToScreen(units); }});
+        bot_ = AutoplayHooks::Start(*autoplayContext_);
         if (!bot_) return engine::Error{"--autoplay: this build has no autoplay bot yet"};
         input_->SetBot(bot_.get());
     }
@@ -282,6 +293,8 @@ void GameRun::Teardown() {
     // every component with the engine, then the core services the components used.
     if (input_) input_->SetBot(nullptr);
     bot_.reset();
+    services::AppEventsConnection::Reset();
+    appEvents_.reset();
     traceHooks_.reset();
     // The canvas stage goes before the world's stages it is connected to, and both before the engine.
     canvas_.reset();

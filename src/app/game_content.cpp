@@ -1,10 +1,10 @@
 #include "app/game_content.h"
 
+#include "app/demo_scene.h"
 #include "core/scene/core_scenes.h"
 #include "engine/loop/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
-#include "engine/world/world_demo_scene.h"
 #include "level/level_content.h"
 #include "runner/autoplay/autoplay_driver.h"
 #include "runner/runner_objects.h"
@@ -22,7 +22,7 @@ void RegisterGameContent(engine::Engine& engine) {
         level::AddLevelObjects(scene);
     });
     core::RegisterCoreScenes(engine.Scenes());
-    engine.Scenes().Register(DEMO_SCENE, engine::BuildWorldDemoScene);
+    engine.Scenes().Register(DEMO_SCENE, BuildDemoScene);
     runner::autoplay::InstallAutoplay();
 }
 

@@ -104,6 +104,20 @@ TEST_F(Startup, ScriptedPressReachesTheSwipeAreaThroughTheUiAndStartsTheLevel) {
     EXPECT_NEAR((*start)["t"].get<double>(), 0.5, 0.021);
 }
 
+TEST_F(Startup, ScriptedTapPressesTheNamedButtonWhichKeepsItsTouchFromTheSwipeArea) {
+    const GameResult run = RunGame({"--input", Script("tap_sound.jsonl").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.Describe();
+    // The first tap mutes (its click sound goes unheard), the second unmutes and is heard.
+    std::vector<std::string> clips;
+    for (const auto& line : run.OfKind("sound")) {
+        clips.push_back(line.value("clip", ""));
+        EXPECT_NEAR(line["t"].get<double>(), 1.5, 0.021) << line.dump();
+    }
+    EXPECT_EQ(clips, std::vector<std::string>{"common_button_touch"});
+    const std::vector<std::string> events = run.Events();
+    EXPECT_EQ(std::find(events.begin(), events.end(), "START_GAME"), events.end());
+}
+
 TEST_F(Startup, SavedProgressCarriesOverToTheNextRunWithTheSameDataFolder) {
     RunSettings settings;
     settings.quitAfter = 0.5;

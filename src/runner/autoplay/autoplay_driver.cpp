@@ -42,6 +42,12 @@ constexpr double RELOAD_WAIT = 12.0;
 // "No, Thanks" on the result screen leads on to the next attempt; the revive offer's button.
 constexpr const char* WAY_ON_BUTTON = "CloseButton";
 constexpr const char* REVIVE_BUTTON = "ContinueButton";
+// What covers the game between levels and how to get it out of the way: a full-screen ad's close
+// button (it answers once the ad's countdown is over), the rating request's "Later", a notice's "OK".
+constexpr const char* DISMISS_BUTTONS[] = {"AdCloseButton", "ButtonLater", "ButtonOK"};
+// Frames between two tries of a touch that did not take (covered by an ad, input switched off).
+constexpr int RETRY_FRAMES = 25;
+constexpr int JUDGEMENT_FRAMES = 5;
 
 struct AlongAcross {
     float along;
@@ -120,6 +126,20 @@ void AutoplayDriver::MoveFinger(float pixelsUp) {
 
 void AutoplayDriver::OnInput(engine::Engine& engine) {
     now_ = engine.Time();
+    ++framesSinceTry_;
+    // Looking for dialogs costs a search of the scenes, so only while no run is going on.
+    const Player* running = player_.Get();
+    if ((running == nullptr || !IsRunning(*running)) && framesSinceTry_ >= RETRY_FRAMES) {
+        for (const char* name : DISMISS_BUTTONS) {
+            if (std::optional<glm::vec2> close = pointer_.CentreOf(name)) {
+                framesSinceTry_ = 0;
+                Release();
+                Press(*close);
+                Release();
+                return;
+            }
+        }
+    }
     if (++framesSinceScan_ >= RESCAN_FRAMES) Rescan(engine);
 
     // Searching the scenes is the costly part of a frame; the level's objects are found once.
@@ -133,7 +153,7 @@ void AutoplayDriver::OnInput(engine::Engine& engine) {
     }
     if (area != nullptr) ++framesWithArea_;
     if (area != nullptr && area->isFirstTouch) {
-        if (framesWithArea_ >= SETTLE_FRAMES) StartLevel(*area);
+        if (framesWithArea_ >= SETTLE_FRAMES && framesSinceTry_ >= RETRY_FRAMES) StartLevel(*area);
         return;
     }
 
@@ -151,11 +171,13 @@ void AutoplayDriver::OnInput(engine::Engine& engine) {
     AfterResult(engine);
 }
 
-void AutoplayDriver::StartLevel(SwipeArea& area) {
-    (void)area;
+void AutoplayDriver::StartLevel(SwipeArea&) {
     reloadAsked_ = false;
     reviveTried_ = false;
     resultSeenAt_ = -1.0;
+    framesSinceTry_ = 0;
+    // A press that did not start the level was caught by something else: lift and try again.
+    Release();
     const std::optional<glm::vec2> centre = pointer_.CentreOf("SwipeArea");
     // The finger goes down in the middle of the screen and stays there for the run's drags.
     Press(centre.value_or(screen_ * 0.5f));
@@ -230,8 +252,14 @@ std::optional<float> AutoplayDriver::DesiredShape(const Player& player) {
         next = object;
         nextAlong = at.along;
     }
-    std::vector<ShapeRange> ranges;
-    if (next != nullptr) {
+    // The runner drifts across its lane only slowly, so a wall's verdict holds for a few frames.
+    const bool fresh = next != nullptr && next->GetHandle() == judgedWall_ && --judgementFrames_ > 0;
+    std::vector<ShapeRange>& ranges = judgedRanges_;
+    if (next == nullptr) {
+        ranges.clear();
+    } else if (!fresh) {
+        judgedWall_ = next->GetHandle();
+        judgementFrames_ = JUDGEMENT_FRAMES;
         std::vector<BlockBox> blocks;
         for (int i = 0; i < next->ChildCount(); ++i) {
             const engine::SceneObject& block = next->Child(i);

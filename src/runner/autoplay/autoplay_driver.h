@@ -72,7 +72,11 @@ private:
     std::vector<Wall> walls_;
     std::vector<Jewel> jewels_;
     int framesSinceScan_ = 0;
+    engine::Handle<engine::SceneObject> judgedWall_;
+    std::vector<ShapeRange> judgedRanges_;
+    int judgementFrames_ = 0;
     int framesWithArea_ = 0;
+    int framesSinceTry_ = 0;
     bool fingerDown_ = false;
     glm::vec2 finger_{0.0f};
     glm::vec2 screen_{0.0f};
