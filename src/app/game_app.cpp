@@ -19,6 +19,7 @@
 #include "app/trace_hooks.h"
 #include "app/ui_pointer_target.h"
 #include "core/game/game_manager.h"
+#include "core/ui/ui_manager.h"
 #include "engine/audio/headless_sound_player.h"
 #include "engine/audio/sdl_sound_player.h"
 #include "engine/base/random.h"
@@ -33,6 +34,9 @@
 #include "engine/window/ttf_text_rasterizer.h"
 #include "engine/window/window.h"
 #include "engine/world/world_stages.h"
+#include "level/level_services.h"
+#include "services/ads/ad_network_manager.h"
+#include "services/ads/advertising.h"
 #include "services/analytics/app_events_connection.h"
 #include "services/analytics/local_app_events.h"
 #include "tools/level_check.h"
@@ -70,6 +74,7 @@ private:
     engine::Result<void> StartPlatform();
     engine::Result<void> StartPresentation();
     engine::Result<void> StartEngine();
+    engine::Result<void> ConnectAds();
     void Loop();
     bool ShouldStop() const;
     int Finish();
@@ -94,6 +99,7 @@ private:
     std::unique_ptr<engine::CanvasRenderStage> canvas_;
     std::unique_ptr<PresentStage> present_;
     std::optional<AutoplayContext> autoplayContext_;
+    std::unique_ptr<services::AdvertisingConnection> ads_;
     std::unique_ptr<AutoplayBot> bot_;
     RunFigures figures_;
     int failureExitCode_ = FAILURE_EXIT_CODE;
@@ -178,6 +184,24 @@ engine::Result<void> GameRun::StartPresentation() {
     return {};
 }
 
+// The local mobile-ads layer with its full-screen test ads and banner strip; the result screen's
+// revive and bonus videos go through the same ad manager.
+engine::Result<void> GameRun::ConnectAds() {
+    services::AdvertisingOptions ads;
+    ads.protectedStore = platform_->protectedPreferences.get();
+    ads.trace = &trace_;
+    ads.headless = options_.headless;
+    ads.hooks.showLoading = [] { UIManager::Instance()->ShowLoading(); };
+    ads.hooks.hideLoading = [] { UIManager::Instance()->HideLoading(); };
+    auto connected = services::ConnectAdvertising(*engine_, platform_->settings, std::move(ads));
+    if (!connected) return engine::Error{"cannot start the ads: " + connected.error()};
+    ads_ = std::move(*connected);
+    level::Services().showRewardAVIAd = [](level::LevelServices::CloseHandler closeHandler) {
+        AdNetworkManager::Instance()->ShowRewardAVIAd(std::move(closeHandler));
+    };
+    return {};
+}
+
 engine::Result<void> GameRun::StartEngine() {
     engine::EngineSettings settings;
     settings.headless = options_.headless;
@@ -197,6 +221,7 @@ engine::Result<void> GameRun::StartEngine() {
     services::AppEventsConnection::Connect(appEvents_);
     services::AppEventsConnection::SetPlatform(services::AppEventPlatform{platform_->device->PlatformName()});
     core::Services().initAppEvents = [events = appEvents_] { events->Init(); };
+    if (auto connected = ConnectAds(); !connected) return connected;
     if (options_.startLevel) {
         if (auto saved = SetSavedLevel(*options_.startLevel); !saved) {
             return engine::Error{"--start-level: " + saved.error()};
@@ -301,6 +326,9 @@ void GameRun::Teardown() {
     world_.reset();
     pointer_.reset();
     engine_.reset();
+    // The ads screen and manager went with the engine; the connection unhooks core's ad calls.
+    level::Services().showRewardAVIAd = nullptr;
+    ads_.reset();
     coreServices_.reset();
 }
 

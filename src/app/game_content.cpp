@@ -8,6 +8,7 @@
 #include "level/level_content.h"
 #include "runner/autoplay/autoplay_driver.h"
 #include "runner/runner_objects.h"
+#include "runner/shop/shop_layout.h"
 #include "track/track_templates.h"
 
 namespace app {
@@ -16,6 +17,7 @@ void RegisterGameContent(engine::Engine& engine) {
     track::RegisterTrackTemplates(engine.Templates());
     runner::RegisterRunnerTemplates(engine.Templates());
     level::RegisterLevelTemplates(engine.Templates());
+    runner::shop::RegisterSkinShopTemplate(engine.Templates());
     core::SetGameSceneContent([](engine::Scene& scene) {
         track::AddTrackObjects(scene);
         runner::AddRunnerObjects(scene);
