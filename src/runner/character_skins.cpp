@@ -103,7 +103,7 @@ void Tail(LookBuilder& look, uint32_t rgb, vec3 scale, float tilt, float height 
 using Design = void (*)(LookBuilder&, Character&);
 
 void Mochi(LookBuilder& look, Character& c) {
-    Body(look, 0xFFE08A);
+    Body(look, 0xFFD45E);
     Eyes(look);
     Cheeks(look);
     Smile(look);
