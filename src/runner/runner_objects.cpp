@@ -170,10 +170,12 @@ void AddPlayer(engine::Scene& scene) {
                                    ParticleMaterial(dot, engine::BlendMode::Alpha, "runner fire"), false);
 
     engine::SceneObject& lightObject = runner.CreateChild("CrtLight");
-    lightObject.GetTransform().SetLocalPosition({0.0f, 0.6f, 0.8f});
+    // A soft warm fill a little in front of and above the face: it keeps the character bright on
+    // any theme without bleaching its colours.
+    lightObject.GetTransform().SetLocalPosition({0.0f, 1.3f, 1.6f});
     auto& light = lightObject.AddComponent<engine::LightSource>(engine::LightKind::Point);
     light.color = {1.0f, 0.93f, 0.85f};
-    light.intensity = 1.0f;
+    light.intensity = 0.45f;
     light.range = 4.0f;
     player.crtLight = engine::Handle<engine::LightSource>(light);
 }
