@@ -28,7 +28,11 @@ TraceHooks::~TraceHooks() {
     engine_.Scenes().RemoveListener(loadedListener_);
     engine_.Scenes().RemoveListener(unloadedListener_);
     EventManager::SetTraceHook({});
+    // Lines written while the engine tears down (ads, popups) keep the last frame's stamp, so the
+    // trace stays in time order to its end.
     trace_.SetClock({});
+    trace_.SetStamp(engine_.Time(), static_cast<int64_t>(engine_.FrameCount()),
+                    static_cast<int64_t>(engine_.PhysicsStepCount()));
 }
 
 services::TraceSink TraceHooks::ServicesSink() const {
