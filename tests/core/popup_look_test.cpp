@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -12,14 +10,12 @@
 #include "core_fixture.h"
 #include "engine/canvas/canvas_stage.h"
 #include "engine/loop/sequence_scheduler.h"
-#include "engine/render/gl/gl_renderer.h"
 #include "engine/render/text_cache.h"
 #include "engine/scene/scene_manager.h"
-#include "engine/window/image_file.h"
 #include "engine/window/ttf_text_rasterizer.h"
-#include "engine/window/window.h"
 #include "engine/world/world_demo_scene.h"
 #include "engine/world/world_stages.h"
+#include "support/offscreen_screen.h"
 
 namespace {
 
@@ -30,33 +26,17 @@ constexpr glm::ivec2 kSize{540, 960};
 class PopupLook : public CoreFixture {
 protected:
     static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        engine::WindowSettings settings;
-        settings.title = "velloway popup look";
-        auto window = engine::Window::Create(settings);
-        if (!window) {
-            skipReason_ = window.error();
-            return;
-        }
-        window_ = std::move(*window);
-        auto renderer = engine::CreateGlRenderer();
-        if (!renderer) {
-            skipReason_ = renderer.error();
-            window_.reset();
-            return;
-        }
-        renderer_ = std::move(*renderer);
-        rasterizer_ = engine::TtfTextRasterizer::Create();
+        screen_ = test_support::OffscreenScreen::Open({.title = "velloway popup look"});
+        if (screen_) rasterizer_ = engine::TtfTextRasterizer::Create();
     }
     static void TearDownTestSuite() {
-        renderer_.reset();
-        window_.reset();
+        screen_.Close();
         rasterizer_.reset();
     }
 
     void SetUp() override {
-        if (!renderer_) GTEST_SKIP() << "no OpenGL ES context: " << skipReason_;
-        world = engine::InstallWorldStages(*engine, renderer_.get());
+        if (!screen_) GTEST_SKIP() << screen_.missing;
+        world = engine::InstallWorldStages(*engine, screen_.renderer.get());
         world->Render().SetViewportSize(kSize);
         canvas = engine::InstallCanvasStage(*engine, world->Render(),
                                             std::make_shared<engine::TextCache>(rasterizer_));
@@ -74,12 +54,7 @@ protected:
 
     engine::Image Shoot(const std::string& name) {
         engine->RunFrames(20);
-        auto image = renderer_->ReadFrame();
-        EXPECT_TRUE(image.ok()) << image.error();
-        if (!image.ok()) return {};
-        const auto path = std::filesystem::path(VELLOWAY_BINARY).parent_path() / ("core_" + name + ".png");
-        EXPECT_TRUE(engine::SavePng(*image, path.string()).ok());
-        return std::move(*image);
+        return test_support::SaveFrame(*screen_.renderer, "core_" + name + ".png");
     }
 
     static glm::vec4 At(const engine::Image& image, float x, float y) {
@@ -90,10 +65,8 @@ protected:
     std::unique_ptr<engine::WorldStages> world;
     std::unique_ptr<engine::CanvasRenderStage> canvas;
 
-    static inline std::unique_ptr<engine::Window> window_;
-    static inline std::unique_ptr<engine::Renderer> renderer_;
+    static inline test_support::OffscreenScreen screen_;
     static inline std::shared_ptr<engine::TtfTextRasterizer> rasterizer_;
-    static inline std::string skipReason_;
 };
 
 TEST_F(PopupLook, GenericBoxesAndRatingAreWhiteCardsOverADimmedBackdrop) {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -17,18 +15,16 @@
 #include "engine/canvas/ui_input.h"
 #include "engine/canvas/ui_object.h"
 #include "engine/loop/engine.h"
-#include "engine/render/gl/gl_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
-#include "engine/window/image_file.h"
 #include "engine/window/ttf_text_rasterizer.h"
-#include "engine/window/window.h"
 #include "engine/world/world_stages.h"
 #include "level/game_over_ui.h"
 #include "level/level_content.h"
 #include "level/level_services.h"
 #include "runner/runner_objects.h"
+#include "support/offscreen_screen.h"
 #include "track/track_templates.h"
 
 namespace {
@@ -40,29 +36,19 @@ constexpr glm::ivec2 kScreen{720, 1280};
 class LevelScreens : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        engine::WindowSettings windowSettings;
-        windowSettings.width = kScreen.x;
-        windowSettings.height = kScreen.y;
-        auto made = engine::Window::Create(windowSettings);
-        if (!made) GTEST_SKIP() << "no window: " << made.error();
-        window = std::move(*made);
-        auto gl = engine::CreateGlRenderer();
-        if (!gl) GTEST_SKIP() << "no OpenGL ES context: " << gl.error();
-        renderer = std::move(*gl);
+        screen = test_support::OffscreenScreen::Open({.width = kScreen.x, .height = kScreen.y});
+        if (!screen) GTEST_SKIP() << screen.missing;
 
         core::ResetServices();
         core::Services().crk = "level screens key";
         level::ResetServices();
         engine::Random::Seed(3);
         game = std::make_unique<engine::Engine>();
-        stages = engine::InstallWorldStages(*game, renderer.get());
+        stages = engine::InstallWorldStages(*game, screen.renderer.get());
         stages->Render().SetViewportSize(kScreen);
-        canvasStage = std::make_unique<engine::CanvasRenderStage>(
-            *game, std::make_shared<engine::TextCache>(engine::TtfTextRasterizer::Create()));
-        stages->Render().AddPassProvider([this](engine::FrameDescription& frame, glm::ivec2 viewport) {
-            canvasStage->AppendPasses(frame, viewport);
-        });
+        canvasStage = engine::InstallCanvasStage(
+            *game, stages->Render(),
+            std::make_shared<engine::TextCache>(engine::TtfTextRasterizer::Create()));
         input = std::make_unique<engine::UiInput>(*game);
         input->SetScreenSize(kScreen);
 
@@ -83,8 +69,7 @@ protected:
         input.reset();
         stages.reset();
         game.reset();
-        renderer.reset();
-        window.reset();
+        screen.Close();
         level::ResetServices();
         core::ResetServices();
     }
@@ -122,15 +107,9 @@ protected:
 
     void Seconds(float seconds) { game->RunFrames(static_cast<int>(seconds * 50.0f + 0.5f)); }
 
-    void Shot(const std::string& name) {
-        auto image = renderer->ReadFrame();
-        ASSERT_TRUE(image.ok()) << image.error();
-        const auto path = std::filesystem::path(VELLOWAY_BINARY).parent_path() / name;
-        ASSERT_TRUE(engine::SavePng(*image, path.string()).ok());
-    }
+    void Shot(const std::string& name) { test_support::SaveFrame(*screen.renderer, name); }
 
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::Renderer> renderer;
+    test_support::OffscreenScreen screen;
     std::unique_ptr<engine::Engine> game;
     std::unique_ptr<engine::WorldStages> stages;
     std::unique_ptr<engine::CanvasRenderStage> canvasStage;

@@ -1,5 +1,3 @@
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -17,14 +15,11 @@
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_object.h"
 #include "engine/loop/engine.h"
-#include "engine/render/gl/gl_renderer.h"
 #include "engine/render/text_cache.h"
 #include "engine/scene/lifecycle.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
-#include "engine/window/image_file.h"
 #include "engine/window/ttf_text_rasterizer.h"
-#include "engine/window/window.h"
 #include "engine/world/render_stage.h"
 #include "engine/world/world_demo_scene.h"
 #include "engine/world/world_stages.h"
@@ -34,44 +29,23 @@
 #include "runner/shop/shop_services.h"
 #include "runner/shop/skin_slot.h"
 #include "runner/shop/skin_ui.h"
+#include "support/offscreen_screen.h"
 
 using runner::shop::SkinUI;
 
 namespace {
-
-std::filesystem::path BuildFolder() {
-    return std::filesystem::path(VELLOWAY_BINARY).parent_path();
-}
 
 // The shop over the demo world in an offscreen window: both pages, the roulette mid-spin and a
 // won skin, saved as PNG files next to the binary for people to look at.
 class ShopScreenshot : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        engine::WindowSettings settings;
-        settings.title = "velloway shop screenshots";
-        auto window = engine::Window::Create(settings);
-        if (!window) {
-            skipReason_ = window.error();
-            return;
-        }
-        window_ = std::move(*window);
-        auto renderer = engine::CreateGlRenderer();
-        if (!renderer) {
-            skipReason_ = renderer.error();
-            window_.reset();
-            return;
-        }
-        renderer_ = std::move(*renderer);
+        screen_ = test_support::OffscreenScreen::Open({.title = "velloway shop screenshots"});
     }
-    static void TearDownTestSuite() {
-        renderer_.reset();
-        window_.reset();
-    }
+    static void TearDownTestSuite() { screen_.Close(); }
 
     void SetUp() override {
-        if (!renderer_) GTEST_SKIP() << "no OpenGL ES context: " << skipReason_;
+        if (!screen_) GTEST_SKIP() << screen_.missing;
         core::ResetServices();
         core::Services().crk = "Pw4Ghu8Rk2XcbeqvLMaYtnsJF";
         runner::shop::Services() = {};
@@ -80,13 +54,11 @@ protected:
         runner::RegisterCharacterTemplates(engine_->Templates());
         runner::shop::RegisterSkinShopTemplate(engine_->Templates());
         engine::BuildWorldDemoScene(engine_->Scenes().ActiveScene());
-        stages_ = engine::InstallWorldStages(*engine_, renderer_.get());
+        stages_ = engine::InstallWorldStages(*engine_, screen_.renderer.get());
         stages_->Render().SetViewportSize(kSize);
-        canvasStage_ = std::make_unique<engine::CanvasRenderStage>(
-            *engine_, std::make_shared<engine::TextCache>(engine::TtfTextRasterizer::Create()));
-        stages_->Render().AddPassProvider([this](engine::FrameDescription& frame, glm::ivec2 viewport) {
-            canvasStage_->AppendPasses(frame, viewport);
-        });
+        canvasStage_ = engine::InstallCanvasStage(
+            *engine_, stages_->Render(),
+            std::make_shared<engine::TextCache>(engine::TtfTextRasterizer::Create()));
     }
 
     void TearDown() override {
@@ -115,17 +87,10 @@ protected:
         return *shop;
     }
 
-    void Save(const std::string& name) {
-        auto image = renderer_->ReadFrame();
-        ASSERT_TRUE(image.ok()) << image.error();
-        auto saved = engine::SavePng(*image, (BuildFolder() / name).string());
-        EXPECT_TRUE(saved.ok()) << saved.error();
-    }
+    void Save(const std::string& name) { test_support::SaveFrame(*screen_.renderer, name); }
 
     static constexpr glm::ivec2 kSize{540, 960};
-    static inline std::unique_ptr<engine::Window> window_;
-    static inline std::unique_ptr<engine::Renderer> renderer_;
-    static inline std::string skipReason_;
+    static inline test_support::OffscreenScreen screen_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::WorldStages> stages_;
     std::unique_ptr<engine::CanvasRenderStage> canvasStage_;

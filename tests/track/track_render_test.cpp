@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -9,14 +7,12 @@
 #include "core/game/game_manager.h"
 #include "engine/render/camera.h"
 #include "engine/render/color.h"
-#include "engine/render/gl/gl_renderer.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/scene/scene_object.h"
-#include "engine/window/image_file.h"
-#include "engine/window/window.h"
 #include "engine/world/camera_view.h"
 #include "engine/world/light_source.h"
 #include "engine/world/mesh_renderer.h"
+#include "support/offscreen_screen.h"
 #include "track/item.h"
 #include "track/track_assets.h"
 #include "track/track_looks.h"
@@ -30,30 +26,12 @@ namespace {
 class TrackRender : public testing_scene::TrackScene {
 protected:
     static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        engine::WindowSettings settings;
-        settings.title = "velloway track render";
-        auto window = engine::Window::Create(settings);
-        if (!window) {
-            skipReason_ = window.error();
-            return;
-        }
-        window_ = std::move(*window);
-        auto renderer = engine::CreateGlRenderer();
-        if (!renderer) {
-            skipReason_ = renderer.error();
-            window_.reset();
-            return;
-        }
-        renderer_ = std::move(*renderer);
+        screen_ = test_support::OffscreenScreen::Open({.title = "velloway track render"});
     }
-    static void TearDownTestSuite() {
-        renderer_.reset();
-        window_.reset();
-    }
+    static void TearDownTestSuite() { screen_.Close(); }
     void SetUp() override {
-        if (!renderer_) GTEST_SKIP() << "no OpenGL ES context: " << skipReason_;
-        world = engine::InstallWorldStages(*engine, renderer_.get());
+        if (!screen_) GTEST_SKIP() << screen_.missing;
+        world = engine::InstallWorldStages(*engine, screen_.renderer.get());
         world->Render().SetViewportSize(SIZE);
     }
 
@@ -96,18 +74,12 @@ protected:
     }
     void Shoot(const std::string& name) {
         engine->RunFrames(3);
-        auto image = renderer_->ReadFrame();
-        ASSERT_TRUE(image.ok()) << image.error();
-        const auto path = std::filesystem::path(VELLOWAY_BINARY).parent_path() / name;
-        auto saved = engine::SavePng(*image, path.string());
-        EXPECT_TRUE(saved.ok()) << saved.error();
+        test_support::SaveFrame(*screen_.renderer, name);
     }
 
     static constexpr glm::ivec2 SIZE{540, 960};
     engine::SceneObject* cameraObject = nullptr;
-    static inline std::unique_ptr<engine::Window> window_;
-    static inline std::unique_ptr<engine::Renderer> renderer_;
-    static inline std::string skipReason_;
+    static inline test_support::OffscreenScreen screen_;
 };
 
 TEST_F(TrackRender, ShipsAPictureOfALaidTrack) {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <variant>
 
@@ -13,19 +11,17 @@
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_object.h"
 #include "engine/loop/engine.h"
-#include "engine/render/gl/gl_renderer.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/null_renderer.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
-#include "engine/window/image_file.h"
 #include "engine/window/ttf_text_rasterizer.h"
-#include "engine/window/window.h"
 #include "engine/world/camera_view.h"
 #include "engine/world/mesh_renderer.h"
 #include "engine/world/world_demo_scene.h"
 #include "engine/world/world_stages.h"
+#include "support/offscreen_screen.h"
 
 using namespace engine;
 
@@ -110,25 +106,12 @@ TEST_F(CanvasStageFrame, ModelsUnderACanvasDrawInTreeOrderInFewPassesAndNotInThe
     EXPECT_EQ(Shape(world->Render().BuildFrame()), "WCMCM");
 }
 
-namespace {
-
-std::filesystem::path BuildFolder() {
-    return std::filesystem::path(VELLOWAY_BINARY).parent_path();
-}
-
-}  // namespace
-
 // Renders the demo world under the sample HUD, then with the reward popup over its blurred backdrop,
 // into PNGs next to the game binary.
 TEST(CanvasOffscreen, HudAndPopupOverTheBlurredWorld) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    WindowSettings settings;
-    settings.title = "velloway canvas test";
-    auto window = Window::Create(settings);
-    if (!window) GTEST_SKIP() << "no window: " << window.error();
-    auto gl = CreateGlRenderer();
-    if (!gl) GTEST_SKIP() << "no OpenGL ES context: " << gl.error();
-    std::unique_ptr<Renderer> renderer = std::move(*gl);
+    test_support::OffscreenScreen screen =
+        test_support::OffscreenScreen::Open({.title = "velloway canvas test"});
+    if (!screen) GTEST_SKIP() << screen.missing;
     auto text = std::make_shared<TextCache>(TtfTextRasterizer::Create());
 
     const glm::ivec2 size{1080, 1920};
@@ -138,21 +121,21 @@ TEST(CanvasOffscreen, HudAndPopupOverTheBlurredWorld) {
     {
         Engine engine;
         BuildWorldDemoScene(engine.Scenes().ActiveScene());
-        auto world = InstallWorldStages(engine, renderer.get());
+        auto world = InstallWorldStages(engine, screen.renderer.get());
         world->Render().SetViewportSize(size);
         auto canvasStage = InstallCanvasStage(engine, world->Render(), text);
         const canvas_test::SampleUi ui = canvas_test::BuildSampleUi(engine);
 
         ui.popup->SetActive(false);
         engine.RunFrames(3);
-        auto first = renderer->ReadFrame();
+        auto first = screen.renderer->ReadFrame();
         ASSERT_TRUE(first.ok()) << first.error();
         withoutPopup = std::move(*first);
 
         ui.popup->SetActive(true);
         BackdropBlurRequest blur(engine);
         engine.RunFrames(2);
-        auto second = renderer->ReadFrame();
+        auto second = screen.renderer->ReadFrame();
         ASSERT_TRUE(second.ok()) << second.error();
         withPopup = std::move(*second);
 
@@ -172,13 +155,13 @@ TEST(CanvasOffscreen, HudAndPopupOverTheBlurredWorld) {
         paint->SetColor("_Color", {1.0f, 0.45f, 0.55f, 1.0f});
         character.AddComponent<MeshRenderer>(MeshBuilder::Make(MeshBuilder::Capsule(), "capsule"), paint);
         engine.RunFrames(2);
-        auto third = renderer->ReadFrame();
+        auto third = screen.renderer->ReadFrame();
         ASSERT_TRUE(third.ok()) << third.error();
         shopCell = std::move(*third);
     }
-    EXPECT_TRUE(SavePng(shopCell, (BuildFolder() / "canvas_shop_cell.png").string()).ok());
-    EXPECT_TRUE(SavePng(withoutPopup, (BuildFolder() / "canvas_hud.png").string()).ok());
-    EXPECT_TRUE(SavePng(withPopup, (BuildFolder() / "canvas_popup.png").string()).ok());
+    test_support::SaveScreenshot(shopCell, "canvas_shop_cell.png");
+    test_support::SaveScreenshot(withoutPopup, "canvas_hud.png");
+    test_support::SaveScreenshot(withPopup, "canvas_popup.png");
 
     // Frame rows run from the top; canvas units equal pixels at 1080 x 1920.
     const auto at = [](const Image& image, glm::vec2 canvasUnits) {
