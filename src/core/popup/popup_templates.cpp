@@ -24,56 +24,13 @@ PopupButtonSpec Secondary(std::string text) {
     return {std::move(text), PopupButtonRole::Negative, colors::GREY, colors::GREY_LIP, colors::INK};
 }
 
-// The default texts are the template's; openers replace them through SetText.
-PopupBoxSpec YesNoBox() {
-    PopupBoxSpec spec;
-    spec.title = "Are you sure?";
-    spec.message = "Do you want to continue?";
-    spec.badgeIcon = "question";
-    spec.badgeColor = colors::BLUE;
-    spec.buttons = {Secondary("No"), Primary("Yes", colors::GREEN, colors::GREEN_LIP)};
-    return spec;
-}
-
-PopupBoxSpec InfoBox() {
-    PopupBoxSpec spec;
-    spec.title = "Notice";
-    spec.message = "All set!";
-    spec.badgeIcon = "check";
-    spec.badgeColor = colors::GREEN;
-    spec.buttons = {Primary("OK", colors::BLUE, colors::BLUE_LIP)};
-    return spec;
-}
-
-PopupBoxSpec AlarmBox() {
-    PopupBoxSpec spec;
-    spec.title = "Oops!";
-    spec.message = "Something went wrong. Please try again.";
-    spec.badgeIcon = "close";
-    spec.badgeColor = colors::PINK;
-    spec.buttons = {Primary("OK", colors::PINK, colors::PINK_LIP)};
-    return spec;
-}
-
-PopupBoxSpec RatingBox() {
-    PopupBoxSpec spec;
-    spec.title = "Enjoying the game?";
-    spec.message = "Rate us on the store. It only takes a moment and helps a lot!";
-    spec.badgeIcon = "heart";
-    spec.badgeColor = colors::PINK;
-    spec.stars = true;
-    spec.cardSize = {880.0f, 860.0f};
-    spec.buttons = {Secondary("Later"), Primary("Rate", colors::AMBER, colors::AMBER_LIP)};
-    return spec;
-}
-
 template <class T>
-void RegisterBox(engine::TemplateRegistry& templates, PopupType type, PopupBoxSpec (*spec)()) {
+void RegisterBox(engine::TemplateRegistry& templates, PopupType type, PopupBoxSpec spec) {
     const std::string name = PopupTemplateName(type);
     if (templates.Has(name)) return;
-    templates.Register(name, [spec](engine::SceneObject& root) {
+    templates.Register(name, [spec = std::move(spec)](engine::SceneObject& root) {
         root.SetLayer(5);
-        BuildPopupBox(root, root.AddComponent<T>(), spec());
+        BuildPopupBox(root, root.AddComponent<T>(), spec);
     });
 }
 
@@ -113,10 +70,35 @@ void RegisterPopupTemplates(engine::TemplateRegistry& templates) {
             }
         });
     }
-    RegisterBox<PopupCommonYesNo>(templates, PopupType::PopupCommonYesNo, YesNoBox);
-    RegisterBox<PopupCommonInfo>(templates, PopupType::PopupCommonInfo, InfoBox);
-    RegisterBox<PopupCommonAlarm>(templates, PopupType::PopupCommonAlarm, AlarmBox);
-    RegisterBox<RatingPopup>(templates, PopupType::Rating, RatingBox);
+    // The default texts are the templates'; openers replace them through SetText.
+    RegisterBox<PopupCommonYesNo>(
+        templates, PopupType::PopupCommonYesNo,
+        {.title = "Are you sure?",
+         .message = "Do you want to continue?",
+         .badgeIcon = "question",
+         .badgeColor = colors::BLUE,
+         .buttons = {Secondary("No"), Primary("Yes", colors::GREEN, colors::GREEN_LIP)}});
+    RegisterBox<PopupCommonInfo>(templates, PopupType::PopupCommonInfo,
+                                 {.title = "Notice",
+                                  .message = "All set!",
+                                  .badgeIcon = "check",
+                                  .badgeColor = colors::GREEN,
+                                  .buttons = {Primary("OK", colors::BLUE, colors::BLUE_LIP)}});
+    RegisterBox<PopupCommonAlarm>(templates, PopupType::PopupCommonAlarm,
+                                  {.title = "Oops!",
+                                   .message = "Something went wrong. Please try again.",
+                                   .badgeIcon = "close",
+                                   .badgeColor = colors::PINK,
+                                   .buttons = {Primary("OK", colors::PINK, colors::PINK_LIP)}});
+    RegisterBox<RatingPopup>(
+        templates, PopupType::Rating,
+        {.title = "Enjoying the game?",
+         .message = "Rate us on the store. It only takes a moment and helps a lot!",
+         .badgeIcon = "heart",
+         .badgeColor = colors::PINK,
+         .buttons = {Secondary("Later"), Primary("Rate", colors::AMBER, colors::AMBER_LIP)},
+         .cardSize = {880.0f, 860.0f},
+         .stars = true});
     if (!templates.Has(PopupTemplateName(PopupType::Test1)))
         templates.Register(PopupTemplateName(PopupType::Test1), BuildTestPopup);
 }
