@@ -124,92 +124,59 @@ TEST_F(WorldTest, NothingIsLoggedOrQueuedBeforeTheAppEventLayerIsInitialised) {
 }
 
 // Each bus event, the app event it becomes and its parameters in order with their types.
+using ParamShape = std::pair<std::string, VT>;
 struct AnalyticsCase {
     EVENT_TYPE trigger;
     EventPayload payload;
     std::string name;
-    std::vector<std::pair<std::string, VT>> shape;
+    std::vector<ParamShape> shape;
 };
 
 TEST_F(WorldTest, EachOfTheSevenEventsCarriesItsParametersInOrderAndTyped) {
+    // A key has the same type in every event that carries it.
+    const ParamShape level{"LEVEL_NUMBER", VT::Integer};
+    const ParamShape acquired{"ACQUIRED_JEWEL", VT::Integer};
+    const ParamShape reached{"PLAYER_REACHED_LOC", VT::Float};
+    const ParamShape before{"PLAYER_JEWEL_AMOUNT_BEFORE", VT::Integer};
+    const ParamShape after{"PLAYER_JEWEL_AMOUNT_AFTER", VT::Integer};
+    const ParamShape rewardType{"REWARD_TYPE", VT::Text};
+    const ParamShape rewardAmount{"REWARD_AMOUNT", VT::Integer};
+    const ParamShape adFree{"HAS_AD_FREE", VT::Text};
+    const ParamShape watched{"HAD_EVER_WATCHED_REWARD_AD", VT::Text};
+    const ParamShape skin{"SKIN_NUMBER", VT::Integer};
+    const ParamShape skinCount{"SKIN_COUNT", VT::Integer};
+    const ParamShape platform{"PLATFORM", VT::Platform};
+    const ParamShape firstWatch{"IS_FIRST_TIME_WATCHED", VT::Bool};
+    const ParamShape rewardAt{"REWARD_AD_LOCATION", VT::Text};
+    const ParamShape interstitialAt{"INTERSTITIAL_AD_LOCATION", VT::Text};
     const std::vector<AnalyticsCase> cases = {
         {EVENT_TYPE::START_GAME,
          {},
          "LEVEL_STARTED",
-         {{"LEVEL_NUMBER", VT::Integer},
-          {"PLAYER_JEWEL_AMOUNT_BEFORE", VT::Integer},
-          {"HAS_AD_FREE", VT::Text},
-          {"HAD_EVER_WATCHED_REWARD_AD", VT::Text},
-          {"SKIN_NUMBER", VT::Integer},
-          {"SKIN_COUNT", VT::Integer},
-          {"PLATFORM", VT::Platform}}},
+         {level, before, adFree, watched, skin, skinCount, platform}},
         {EVENT_TYPE::DEAD,
          {},
          "LEVEL_FAILED",
-         {{"LEVEL_NUMBER", VT::Integer},
-          {"ACQUIRED_JEWEL", VT::Integer},
-          {"PLAYER_REACHED_LOC", VT::Float},
-          {"PLAYER_JEWEL_AMOUNT_BEFORE", VT::Integer},
-          {"HAS_AD_FREE", VT::Text},
-          {"HAD_EVER_WATCHED_REWARD_AD", VT::Text},
-          {"SKIN_NUMBER", VT::Integer},
-          {"SKIN_COUNT", VT::Integer},
-          {"PLATFORM", VT::Platform}}},
+         {level, acquired, reached, before, adFree, watched, skin, skinCount, platform}},
         {EVENT_TYPE::END_GAME,
          true,
          "LEVEL_CLEARED",
-         {{"LEVEL_NUMBER", VT::Integer},
-          {"ACQUIRED_JEWEL", VT::Integer},
-          {"REWARD_TYPE", VT::Text},
-          {"REWARD_AMOUNT", VT::Integer},
-          {"PLAYER_JEWEL_AMOUNT_BEFORE", VT::Integer},
-          {"PLAYER_JEWEL_AMOUNT_AFTER", VT::Integer},
-          {"HAD_EVER_WATCHED_REWARD_AD", VT::Text},
-          {"SKIN_NUMBER", VT::Integer},
-          {"SKIN_COUNT", VT::Integer},
-          {"HAS_AD_FREE", VT::Text},
-          {"PLATFORM", VT::Platform}}},
-        {EVENT_TYPE::REVIVE,
-         {},
-         "LEVEL_CONTINUED",
-         {{"LEVEL_NUMBER", VT::Integer},
-          {"ACQUIRED_JEWEL", VT::Integer},
-          {"HAS_AD_FREE", VT::Text},
-          {"HAD_EVER_WATCHED_REWARD_AD", VT::Text},
-          {"PLAYER_REACHED_LOC", VT::Float},
-          {"PLATFORM", VT::Platform}}},
+         {level, acquired, rewardType, rewardAmount, before, after, watched, skin, skinCount, adFree,
+          platform}},
+        {EVENT_TYPE::REVIVE, {}, "LEVEL_CONTINUED", {level, acquired, adFree, watched, reached, platform}},
         {EVENT_TYPE::FB_EVENT_REWARD,
          "Continue",
          "REWARD_AD_WATCHED",
-         {{"LEVEL_NUMBER", VT::Integer},
-          {"REWARD_TYPE", VT::Text},
-          {"REWARD_AMOUNT", VT::Integer},
-          {"PLAYER_JEWEL_AMOUNT_BEFORE", VT::Integer},
-          {"PLAYER_JEWEL_AMOUNT_AFTER", VT::Integer},
-          {"SKIN_COUNT", VT::Integer},
-          {"HAS_AD_FREE", VT::Text},
-          {"HAD_EVER_WATCHED_REWARD_AD", VT::Text},
-          {"PLATFORM", VT::Platform},
-          {"IS_FIRST_TIME_WATCHED", VT::Bool},
-          {"REWARD_AD_LOCATION", VT::Text}}},
+         {level, rewardType, rewardAmount, before, after, skinCount, adFree, watched, platform, firstWatch,
+          rewardAt}},
         {EVENT_TYPE::FB_EVENT_INTERSTITIAL,
          "ResultToLobby",
          "INTERSTITIAL_AD_WATCHED",
-         {{"LEVEL_NUMBER", VT::Integer},
-          {"HAS_AD_FREE", VT::Text},
-          {"PLATFORM", VT::Platform},
-          {"INTERSTITIAL_AD_LOCATION", VT::Text}}},
+         {level, adFree, platform, interstitialAt}},
         {EVENT_TYPE::SKIN_UNLOCK,
          {},
          "SKIN_UNLOCK",
-         {{"LEVEL_NUMBER", VT::Integer},
-          {"PLAYER_JEWEL_AMOUNT_BEFORE", VT::Integer},
-          {"PLAYER_JEWEL_AMOUNT_AFTER", VT::Integer},
-          {"SKIN_NUMBER", VT::Integer},
-          {"SKIN_COUNT", VT::Integer},
-          {"HAS_AD_FREE", VT::Text},
-          {"HAD_EVER_WATCHED_REWARD_AD", VT::Text},
-          {"PLATFORM", VT::Platform}}},
+         {level, before, after, skin, skinCount, adFree, watched, platform}},
     };
     appEvents->Init();
     for (const AnalyticsCase& entry : cases) {
