@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "track/table_loader.h"
 
@@ -61,42 +64,39 @@ TEST_P(BrokenTable, IsReportedWithFileRowAndField) {
     EXPECT_EQ(error, c.message);
 }
 
-const std::string STAGE_OK =
-    R"({"level": 0, "size": 3, "corner": 0, "minsidelength": 5, "maxsidelength": 6})";
+// StageDB with these rows.
+std::string Stages(const std::vector<nlohmann::ordered_json>& rows) {
+    return nlohmann::ordered_json{{"dataArray", rows}}.dump();
+}
+
+// A sound stage row (four tiles, no corner, sides of 5 to 6) with `change` merged over it; a null
+// in `change` takes the field out.
+nlohmann::ordered_json StageRow(const nlohmann::ordered_json& change) {
+    nlohmann::ordered_json row = {
+        {"level", 0}, {"size", 4}, {"corner", 0}, {"minsidelength", 5}, {"maxsidelength", 6}};
+    row.merge_patch(change);
+    return row;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, BrokenTable,
     testing::Values(
-        BrokenCase{"stage",
-                   R"({"dataArray": [)" + STAGE_OK +
-                       R"(, {"level": 1, "size": 1, "corner": 0, "minsidelength": 5, "maxsidelength": 6}]})",
+        BrokenCase{"stage", Stages({StageRow({{"size", 3}}), StageRow({{"level", 1}, {"size", 1}})}),
                    R"(StageDB.json row 1 field "size": 1 is less than 2 (start and goal))"},
-        BrokenCase{
-            "stage",
-            R"({"dataArray": [{"level": 0, "size": 4, "corner": 3, "minsidelength": 5, "maxsidelength": 6}]})",
-            R"(StageDB.json row 0 field "corner": 3 is more than size - 2 = 2)"},
-        BrokenCase{
-            "stage",
-            R"({"dataArray": [{"level": 0, "size": 4, "corner": 0, "minsidelength": 7, "maxsidelength": 6}]})",
-            R"(StageDB.json row 0 field "maxsidelength": 6 is less than minsidelength 7)"},
-        BrokenCase{
-            "stage",
-            R"({"dataArray": [{"level": 0, "size": 4, "corner": 0, "minsidelength": 0, "maxsidelength": 6}]})",
-            R"(StageDB.json row 0 field "minsidelength": 0 is less than 1)"},
-        BrokenCase{"stage", R"({"dataArray": [{"level": 0, "size": 4, "corner": 0, "minsidelength": 5}]})",
+        BrokenCase{"stage", Stages({StageRow({{"corner", 3}})}),
+                   R"(StageDB.json row 0 field "corner": 3 is more than size - 2 = 2)"},
+        BrokenCase{"stage", Stages({StageRow({{"minsidelength", 7}})}),
+                   R"(StageDB.json row 0 field "maxsidelength": 6 is less than minsidelength 7)"},
+        BrokenCase{"stage", Stages({StageRow({{"minsidelength", 0}})}),
+                   R"(StageDB.json row 0 field "minsidelength": 0 is less than 1)"},
+        BrokenCase{"stage", Stages({StageRow({{"maxsidelength", nullptr}})}),
                    R"(StageDB.json row 0 field "maxsidelength": missing)"},
-        BrokenCase{
-            "stage",
-            R"({"dataArray": [{"level": 0, "size": 4.5, "corner": 0, "minsidelength": 5, "maxsidelength": 6}]})",
-            R"(StageDB.json row 0 field "size": must be an integer)"},
-        BrokenCase{
-            "stage",
-            R"({"dataArray": [{"level": 0, "size": 4, "corners": 0, "minsidelength": 5, "maxsidelength": 6}]})",
-            R"(StageDB.json row 0 field "corners": unknown field)"},
-        BrokenCase{
-            "stage",
-            R"({"dataArray": [{"level": 0, "size": 99999999999, "corner": 0, "minsidelength": 5, "maxsidelength": 6}]})",
-            R"(StageDB.json row 0 field "size": does not fit a 32-bit integer)"},
+        BrokenCase{"stage", Stages({StageRow({{"size", 4.5}})}),
+                   R"(StageDB.json row 0 field "size": must be an integer)"},
+        BrokenCase{"stage", Stages({StageRow({{"corner", nullptr}, {"corners", 0}})}),
+                   R"(StageDB.json row 0 field "corners": unknown field)"},
+        BrokenCase{"stage", Stages({StageRow({{"size", 99999999999}})}),
+                   R"(StageDB.json row 0 field "size": does not fit a 32-bit integer)"},
         BrokenCase{"stage", R"({"dataArray": [)", "StageDB.json: not valid JSON"},
         BrokenCase{"obstacle",
                    R"({"dataArray": [{"pattern": [1, 13], "minlength": 2, "maxlength": 5, "minlevel": 0}]})",
