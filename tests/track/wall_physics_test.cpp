@@ -73,7 +73,9 @@ TEST_F(WallPhysics, ShippedWallsLetThroughExactlyTheShapesTheJudgeAllows) {
                 EXPECT_EQ(outcome.passes, 1u) << name << " shape " << shape;
             }
         }
-        if (verdict.neutralRejected) EXPECT_GT(RunThrough(map, 0.0f).hits, 0u) << name << " neutral";
+        if (verdict.neutralRejected) {
+            EXPECT_GT(RunThrough(map, 0.0f).hits, 0u) << name << " neutral";
+        }
     }
 }
 

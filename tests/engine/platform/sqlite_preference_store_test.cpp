@@ -247,7 +247,9 @@ void Install(long steps, int fd) {
                                  ShmMap,
                                  ShmLock,
                                  ShmBarrier,
-                                 ShmUnmap};
+                                 ShmUnmap,
+                                 nullptr,
+                                 nullptr};
     sqlite3_vfs_register(&shim, 1);
 }
 
