@@ -21,6 +21,7 @@ class MeshRenderer;
 class ParticleEmitter;
 class PhysicsBody;
 class SceneObject;
+class Transform;
 class WorldSprite;
 
 // Scene-wide light that no component carries: the ambient sky and ground colours, the distance fog
@@ -128,6 +129,7 @@ private:
     ComponentRoster<PhysicsBody> bodies_;
     std::vector<Handle<Component>> bodiesById_;
     std::vector<const SceneObject*> excludedRoots_;
+    std::vector<Transform*> pushedTransforms_;  // kept between syncs for its storage
     int users_ = 0;
 };
 
