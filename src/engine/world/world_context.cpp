@@ -121,6 +121,13 @@ void WorldContext::SyncTransforms() {
     for (Transform* transform : pushedTransforms_) transform->ClearChanged();
 }
 
+void WorldContext::ReserveSyncRoom() {
+    const size_t needed = volumes_.Size() + bodies_.Size();
+    if (pushedTransforms_.capacity() < needed) {
+        pushedTransforms_.reserve(std::max(needed, 2 * pushedTransforms_.capacity()));
+    }
+}
+
 WorldMembership::~WorldMembership() {
     if (context_ != nullptr) context_->Release();
 }

@@ -109,6 +109,9 @@ public:
     // Pushes the world transforms (and layers) of every volume and body that moved since the last
     // sync into the physics world: done before each step and before a ray cast.
     void SyncTransforms();
+    // Makes room in the sync's list for every volume and body, so that syncs never allocate:
+    // called when one joins.
+    void ReserveSyncRoom();
 
     // The last user to leave frees the context.
     void Release();
