@@ -241,6 +241,8 @@ engine::Result<void> GameRun::StartEngine() {
     engine_->AddStage(*input_);
     engine_->AddStage(*coreServices_);
     world_ = engine::InstallWorldStages(*engine_, renderer_.get());
+    // Nobody sees a headless frame: unless its statistics are asked for, only the UI is laid out.
+    if (renderer_->IsHeadless() && !options_.stats) world_->Render().SetDescribesHeadlessFrames(false);
     canvas_ = engine::InstallCanvasStage(*engine_, world_->Render(),
                                          std::make_shared<engine::TextCache>(rasterizer_));
     input_->SetScreenSizeListener([world = world_.get(), pointer = pointer_.get()](glm::ivec2 pixels) {

@@ -5,6 +5,7 @@
 #include "engine/canvas/rect_transform.h"
 #include "engine/loop/engine.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/scene/scene_object.h"
 
 namespace app {
 
@@ -17,7 +18,18 @@ void UiPointerTarget::Send(const PointerSample& sample) {
 
 std::optional<glm::vec2> UiPointerTarget::CentreOf(std::string_view objectName) const {
     // Active rectangles in the scenes' search order: the first one of that name under a canvas.
+    // The bot asks every frame between levels for buttons that are mostly not there, and a search
+    // by name is far cheaper than one by component type over the whole level. The first active
+    // object of that name answers unless it has no rectangle under a canvas; only then the full
+    // search runs.
+    const engine::SceneObject* first = engine_.Scenes().FindObject(objectName);
+    if (first == nullptr) return std::nullopt;
     std::vector<engine::RectTransform*> rects;
+    first->GetComponents(rects);
+    for (const engine::RectTransform* rect : rects) {
+        if (rect->GetCanvas() != nullptr) return rect->ScreenCenter();
+    }
+    rects.clear();
     engine_.Scenes().FindObjectsOfType<engine::RectTransform>(rects);
     for (const engine::RectTransform* rect : rects) {
         if (rect->Object().Name() == objectName && rect->GetCanvas() != nullptr) return rect->ScreenCenter();

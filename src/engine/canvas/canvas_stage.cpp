@@ -180,7 +180,8 @@ void CanvasRenderStage::ConnectTo(WorldRenderStage& world) {
     Disconnect();
     world_ = &world;
     providerId_ = world.AddPassProvider(
-        [this](FrameDescription& frame, glm::ivec2 viewport) { AppendPasses(frame, viewport); });
+        [this](FrameDescription& frame, glm::ivec2 viewport) { AppendPasses(frame, viewport); },
+        [this](glm::ivec2 viewport) { LayOut(viewport); });
 }
 
 void CanvasRenderStage::Disconnect() {
@@ -208,6 +209,14 @@ DrawList& CanvasRenderStage::NextDrawList() {
     DrawList& list = *drawLists_[drawListsUsed_++];
     list.Clear();
     return list;
+}
+
+void CanvasRenderStage::LayOut(glm::ivec2 viewport) {
+    canvasesUsed_ = 0;
+    drawListsUsed_ = 0;
+    lastQuads_ = 0;
+    if (viewport.x > 0 && viewport.y > 0) context_.SetScreenSize(glm::vec2(viewport));
+    [[maybe_unused]] const UiTree tree = BuildUiTree(context_);
 }
 
 void CanvasRenderStage::AppendPasses(FrameDescription& frame, glm::ivec2 viewport) {

@@ -35,6 +35,9 @@ public:
     // Lays out the UI for `viewport` (frame pixels) and appends its passes to `frame`. The
     // recordings live until the next call.
     void AppendPasses(FrameDescription& frame, glm::ivec2 viewport);
+    // What AppendPasses does that the game reads back, for frames that are not drawn: lays out the
+    // UI for `viewport` (writing the rectangles and buttons' interactability) and records nothing.
+    void LayOut(glm::ivec2 viewport);
 
     // Appends the UI after the world pass of `world` on every frame it renders, until disconnected
     // or destroyed (destroy this stage before the world's stages).

@@ -54,6 +54,7 @@ void BoxVolume::OnActivated() {
     desc.scale = transform.WorldScale();
     id_ = context.Physics().CreateVolume(desc);
     context.Volumes().Add(*this, slot_);
+    context.ReserveSyncRoom();
 }
 
 void BoxVolume::OnDeactivated() {

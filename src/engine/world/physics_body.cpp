@@ -90,6 +90,7 @@ void PhysicsBody::OnActivated() {
     desc_.angularVelocity = glm::vec3(0.0f);
     context.BindBody(id_, *this);
     context.Bodies().Add(*this, slot_);
+    context.ReserveSyncRoom();
     RefreshVolumes();
 }
 

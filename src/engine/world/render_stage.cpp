@@ -39,9 +39,9 @@ glm::ivec2 WorldRenderStage::ViewportSize() const {
     return context_.ViewportSize();
 }
 
-int WorldRenderStage::AddPassProvider(PassProvider provider) {
+int WorldRenderStage::AddPassProvider(PassProvider provider, UndrawnFrameHook onUndrawnFrame) {
     const int id = nextProviderId_++;
-    providers_.push_back({id, std::move(provider)});
+    providers_.push_back({id, std::move(provider), std::move(onUndrawnFrame)});
     return id;
 }
 
@@ -129,6 +129,15 @@ const FrameDescription& WorldRenderStage::BuildFrame() {
 
 void WorldRenderStage::OnRender(Engine& /*engine*/) {
     if (renderer_ == nullptr) return;
+    if (!describesHeadlessFrames_ && renderer_->IsHeadless()) {
+        const glm::ivec2 viewport = context_.ViewportSize();
+        for (size_t i = 0; i < providers_.size(); ++i) {
+            if (!providers_[i].onUndrawnFrame) continue;
+            context_.GetEngine().Guard("world pass provider", nullptr,
+                                       [&] { providers_[i].onUndrawnFrame(viewport); });
+        }
+        return;
+    }
     BuildFrame();
     renderer_->Render(frame_, context_.ViewportSize());
 }

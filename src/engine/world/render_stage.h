@@ -22,6 +22,9 @@ class WorldRenderStage : public FrameStage {
 public:
     // Called after the world pass is in the frame; appends passes (canvas, backdrop blur, ...).
     using PassProvider = std::function<void(FrameDescription& frame, glm::ivec2 viewport)>;
+    // Called instead of the pass provider on frames that are not drawn: the part of a provider's
+    // work the game reads back (the UI layout), without the drawing.
+    using UndrawnFrameHook = std::function<void(glm::ivec2 viewport)>;
 
     // A null renderer draws nothing (the frame is still described, for tests and stats).
     WorldRenderStage(Engine& engine, Renderer* renderer);
@@ -35,13 +38,19 @@ public:
     glm::vec4 clearColor{0.0f, 0.0f, 0.0f, 1.0f};
 
     // Providers run in the order added; the id removes one again.
-    int AddPassProvider(PassProvider provider);
+    int AddPassProvider(PassProvider provider, UndrawnFrameHook onUndrawnFrame = nullptr);
     void RemovePassProvider(int id);
 
     // Collects and describes a frame without rendering it.
     const FrameDescription& BuildFrame();
     const FrameDescription& LastFrame() const { return frame_; }
     const DrawList& WorldDraws() const { return draws_; }
+
+    // A headless renderer shows nothing, so by default its frames are still described for their
+    // statistics. Turned off, headless frames skip collecting and recording and only run the
+    // providers' undrawn-frame hooks; the renderer's statistics then stay empty.
+    void SetDescribesHeadlessFrames(bool describes) { describesHeadlessFrames_ = describes; }
+    bool DescribesHeadlessFrames() const { return describesHeadlessFrames_; }
 
     void OnRender(Engine& engine) override;
 
@@ -51,6 +60,7 @@ private:
     struct ProviderEntry {
         int id = 0;
         PassProvider provider;
+        UndrawnFrameHook onUndrawnFrame;
     };
 
     void CollectDraws(uint32_t cullingMask);
@@ -62,6 +72,7 @@ private:
     FrameDescription frame_;
     std::vector<ProviderEntry> providers_;
     int nextProviderId_ = 1;
+    bool describesHeadlessFrames_ = true;
 };
 
 }  // namespace engine

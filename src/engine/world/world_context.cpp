@@ -88,28 +88,44 @@ bool WorldContext::IsExcluded(const SceneObject& object) const {
 }
 
 void WorldContext::SyncTransforms() {
-    // Only what moved since the last sync is pushed; the flags are cleared once every volume and
-    // body of an object has read them.
+    // Only what moved since the last sync is pushed. The flags are cleared once every volume and
+    // body of an object has read them, and only on the transforms that had one set: this runs
+    // before every ray cast, over every volume of the level.
+    pushedTransforms_.clear();
     for (BoxVolume* volume : volumes_.Items()) {
-        if (volume->id_.IsNull()) continue;
+        if (volume->id_.IsNull()) {
+            if (volume->GetTransform().HasChanged()) pushedTransforms_.push_back(&volume->GetTransform());
+            continue;
+        }
         SceneObject& object = volume->Object();
         if (object.Layer() != volume->layer_) {
             volume->layer_ = object.Layer();
             physics_.SetLayer(volume->id_, volume->layer_);
         }
-        const Transform& transform = object.GetTransform();
+        Transform& transform = object.GetTransform();
         if (!transform.HasChanged()) continue;
         physics_.SetTransform(volume->id_, transform.WorldPosition(), transform.WorldRotation(),
                               transform.WorldScale());
+        pushedTransforms_.push_back(&transform);
     }
     for (PhysicsBody* body : bodies_.Items()) {
-        if (body->id_.IsNull()) continue;
-        const Transform& transform = body->GetTransform();
+        Transform& transform = body->GetTransform();
+        if (body->id_.IsNull()) {
+            if (transform.HasChanged()) pushedTransforms_.push_back(&transform);
+            continue;
+        }
         if (!transform.HasChanged()) continue;
         physics_.SetTransform(body->id_, transform.WorldPosition(), transform.WorldRotation());
+        pushedTransforms_.push_back(&transform);
     }
-    for (BoxVolume* volume : volumes_.Items()) volume->GetTransform().ClearChanged();
-    for (PhysicsBody* body : bodies_.Items()) body->GetTransform().ClearChanged();
+    for (Transform* transform : pushedTransforms_) transform->ClearChanged();
+}
+
+void WorldContext::ReserveSyncRoom() {
+    const size_t needed = volumes_.Size() + bodies_.Size();
+    if (pushedTransforms_.capacity() < needed) {
+        pushedTransforms_.reserve(std::max(needed, 2 * pushedTransforms_.capacity()));
+    }
 }
 
 WorldMembership::~WorldMembership() {

@@ -21,6 +21,7 @@ class MeshRenderer;
 class ParticleEmitter;
 class PhysicsBody;
 class SceneObject;
+class Transform;
 class WorldSprite;
 
 // Scene-wide light that no component carries: the ambient sky and ground colours, the distance fog
@@ -108,6 +109,9 @@ public:
     // Pushes the world transforms (and layers) of every volume and body that moved since the last
     // sync into the physics world: done before each step and before a ray cast.
     void SyncTransforms();
+    // Makes room in the sync's list for every volume and body, so that syncs never allocate:
+    // called when one joins.
+    void ReserveSyncRoom();
 
     // The last user to leave frees the context.
     void Release();
@@ -128,6 +132,7 @@ private:
     ComponentRoster<PhysicsBody> bodies_;
     std::vector<Handle<Component>> bodiesById_;
     std::vector<const SceneObject*> excludedRoots_;
+    std::vector<Transform*> pushedTransforms_;  // kept between syncs for its storage
     int users_ = 0;
 };
 

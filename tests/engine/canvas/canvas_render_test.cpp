@@ -181,3 +181,24 @@ TEST(CanvasOffscreen, HudAndPopupOverTheBlurredWorld) {
     const glm::vec4 body = at(shopCell, {540, 700 - 20});
     EXPECT_GT(body.r, body.g + 0.2f);
 }
+
+TEST_F(CanvasStageFrame, UndrawnHeadlessFramesLayOutTheUiAsDrawnOnesDoAndRecordNothing) {
+    Canvas& hud = CreateCanvas(engine, "Hud");
+    SceneObject& corner = CreateUiObject(hud.Object(), "Corner", {1.0f, 1.0f}, {-60, -60}, {100, 100});
+    const auto render = [&](glm::ivec2 viewport, bool describes) {
+        world->Render().SetDescribesHeadlessFrames(describes);
+        world->Render().SetViewportSize(viewport);
+        world->Render().OnRender(engine);
+        return std::pair{corner.GetTransform().LocalPosition(),
+                         corner.GetComponent<RectTransform>()->ScreenCenter()};
+    };
+    for (glm::ivec2 viewport : {glm::ivec2(540, 960), glm::ivec2(960, 540)}) {
+        const auto drawn = render(viewport, true);
+        render({720, 720}, true);
+        const int framesRendered = renderer.FramesRendered();
+        EXPECT_EQ(render(viewport, false), drawn);
+        EXPECT_EQ(renderer.FramesRendered(), framesRendered) << "nothing was handed to the renderer";
+        EXPECT_EQ(UiContext::Acquire(engine).ScreenSize(), glm::vec2(viewport));
+        UiContext::Acquire(engine).Release();
+    }
+}

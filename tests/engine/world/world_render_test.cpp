@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <variant>
+#include <vector>
 
 #include "engine/loop/engine.h"
 #include "engine/render/mesh_builder.h"
@@ -225,4 +226,26 @@ TEST_F(WorldRender, ParticlesRunOnScaledTimeAndSpritesFaceTheCamera) {
     const engine::MeshDraw& quad = Draws().Meshes()[0];
     EXPECT_EQ(quad.material->GetFloat("_Billboard"), 1.0f);
     EXPECT_NEAR(glm::length(glm::vec3(quad.model[1])), 3.0f, 1e-5f);
+}
+
+TEST_F(WorldRender, UndrawnHeadlessFramesRunOnlyTheProvidersHooks) {
+    Block("A", {0, 0, 5});
+    int provided = 0;
+    std::vector<glm::ivec2> undrawn;
+    stages->Render().AddPassProvider([&](engine::FrameDescription&, glm::ivec2) { ++provided; },
+                                     [&](glm::ivec2 viewport) { undrawn.push_back(viewport); });
+    stages->Render().AddPassProvider([&](engine::FrameDescription&, glm::ivec2) { ++provided; });
+    stages->Render().SetViewportSize({300, 200});
+
+    stages->Render().OnRender(engine);
+    EXPECT_EQ(provided, 2);
+    EXPECT_TRUE(undrawn.empty());
+    EXPECT_EQ(renderer.FramesRendered(), 1);
+    EXPECT_GT(renderer.Stats().meshDrawCalls, 0);
+
+    stages->Render().SetDescribesHeadlessFrames(false);
+    stages->Render().OnRender(engine);
+    EXPECT_EQ(provided, 2);
+    EXPECT_EQ(undrawn, std::vector<glm::ivec2>{glm::ivec2(300, 200)});
+    EXPECT_EQ(renderer.FramesRendered(), 1);
 }
