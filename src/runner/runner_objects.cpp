@@ -25,6 +25,7 @@
 #include "runner/character.h"
 #include "runner/character_skins.h"
 #include "runner/player.h"
+#include "runner/scene_light.h"
 #include "runner/swipe_area.h"
 
 namespace runner {
@@ -55,6 +56,9 @@ std::shared_ptr<engine::Material> ParticleMaterial(const std::shared_ptr<const e
     material->blend = blend;
     return material;
 }
+
+// Just above the tile top (the runner rides 0.08 above it), so the shadow never fights the tile.
+constexpr float SHADOW_HEIGHT = -0.07f;
 
 // Emitters point their cone along their object's +y; this turns +y to the runner's back (-z).
 constexpr glm::vec3 BACKWARD_EULER{-90.0f, 0.0f, 0.0f};
@@ -132,6 +136,21 @@ std::shared_ptr<const engine::Mesh> BeamMesh() {
     return engine::MeshBuilder::Make(std::move(data), "runner beam");
 }
 
+// A soft dark spot on the tile under the runner: it sets the character on the track instead of
+// letting it float above the pastel tiles.
+void AddBlobShadow(engine::SceneObject& runner, const std::shared_ptr<const engine::Texture>& dot) {
+    auto material = std::make_shared<engine::Material>(engine::ShaderKind::Unlit, "runner shadow");
+    material->SetTexture(dot);
+    material->SetColor("_Color", Rgba(0x2A1E3C, 0.5f));
+    material->blend = engine::BlendMode::Alpha;
+    const std::shared_ptr<const engine::Mesh> plane =
+        engine::MeshBuilder::Make(engine::MeshBuilder::Plane(glm::vec2(1.0f)), "runner shadow");
+    engine::SceneObject& shadow = runner.CreateChild("BlobShadow");
+    shadow.GetTransform().SetLocalPosition({0.0f, SHADOW_HEIGHT, 0.0f});
+    shadow.GetTransform().SetLocalScale({1.9f, 1.0f, 2.2f});
+    shadow.AddComponent<engine::MeshRenderer>(plane, material);
+}
+
 void AddPlayer(engine::Scene& scene) {
     engine::SceneObject& runner = scene.CreateObject(PLAYER_OBJECT_NAME);
     auto& body = runner.AddComponent<engine::PhysicsBody>();
@@ -162,6 +181,7 @@ void AddPlayer(engine::Scene& scene) {
     player.onBoostCollider = collider.GetHandle();
 
     const auto dot = SoftDot();
+    AddBlobShadow(runner, dot);
     player.moveEffect = AddEmitter(runner, "MoveEffect", {0.0f, -0.2f, -0.3f}, TrailSettings(),
                                    ParticleMaterial(dot, engine::BlendMode::Alpha, "runner trail"), true);
     player.smokeEffect = AddEmitter(runner, "SmokeEffect", {0.0f, 0.2f, -0.4f}, SmokeSettings(),
@@ -170,13 +190,14 @@ void AddPlayer(engine::Scene& scene) {
                                    ParticleMaterial(dot, engine::BlendMode::Alpha, "runner fire"), false);
 
     engine::SceneObject& lightObject = runner.CreateChild("CrtLight");
-    // A soft warm fill a little in front of and above the face: it keeps the character bright on
-    // any theme without bleaching its colours.
-    lightObject.GetTransform().SetLocalPosition({0.0f, 1.3f, 1.6f});
+    // A soft warm fill above the head, leaning to the face: it keeps the character bright on any
+    // theme without bleaching its colours.
+    lightObject.GetTransform().SetLocalPosition({0.0f, 1.7f, 0.6f});
     auto& light = lightObject.AddComponent<engine::LightSource>(engine::LightKind::Point);
     light.color = {1.0f, 0.93f, 0.85f};
-    light.intensity = 0.45f;
-    light.range = 4.0f;
+    light.intensity = 0.5f;
+    // Short enough to end about at the tile top, so the tiles round the runner get no bright spot.
+    light.range = 2.2f;
     player.crtLight = engine::Handle<engine::LightSource>(light);
 }
 
@@ -202,7 +223,8 @@ void AddSun(engine::Scene& scene) {
         engine::LookRotation(glm::normalize(glm::vec3(-0.35f, -0.8f, 0.45f))));
     auto& sun = object.AddComponent<engine::LightSource>(engine::LightKind::Directional);
     sun.color = {1.0f, 0.97f, 0.92f};
-    sun.intensity = 0.85f;
+    sun.intensity = 0.55f;
+    object.AddComponent<SceneLight>(SceneLight::GameLighting());
 }
 
 }  // namespace
