@@ -60,6 +60,26 @@ std::shared_ptr<engine::Material> ParticleMaterial(const std::shared_ptr<const e
 // Just above the tile top (the runner rides 0.08 above it), so the shadow never fights the tile.
 constexpr float SHADOW_HEIGHT = -0.07f;
 
+// A soft warm fill above the character on the camera's side, in the runner's frame: it lights
+// the face while waiting and the back while running, and keeps its colours from going flat.
+constexpr glm::vec3 CHARACTER_LIGHT_OFFSET{0.6f, 1.3f, -0.7f};
+
+// The character light hangs from the character's body, which turns to face the camera, tips
+// over when the runner dies and tumbles at the goal; this keeps it where it lights what the
+// camera sees instead of sweeping a bright spot over the tiles.
+class CharacterLightPlacement : public engine::Component {
+public:
+    explicit CharacterLightPlacement(engine::Handle<engine::SceneObject> runner) : runner_(runner) {}
+
+    void OnLateFrame() override {
+        if (const engine::SceneObject* runner = runner_.Get())
+            GetTransform().SetWorldPosition(runner->GetTransform().TransformPoint(CHARACTER_LIGHT_OFFSET));
+    }
+
+private:
+    engine::Handle<engine::SceneObject> runner_;
+};
+
 // Emitters point their cone along their object's +y; this turns +y to the runner's back (-z).
 constexpr glm::vec3 BACKWARD_EULER{-90.0f, 0.0f, 0.0f};
 
@@ -190,14 +210,13 @@ void AddPlayer(engine::Scene& scene) {
                                    ParticleMaterial(dot, engine::BlendMode::Alpha, "runner fire"), false);
 
     engine::SceneObject& lightObject = runner.CreateChild("CrtLight");
-    // A soft warm fill above the head, leaning to the face: it keeps the character bright on any
-    // theme without bleaching its colours.
-    lightObject.GetTransform().SetLocalPosition({0.0f, 1.7f, 0.6f});
+    lightObject.GetTransform().SetLocalPosition(CHARACTER_LIGHT_OFFSET);
     auto& light = lightObject.AddComponent<engine::LightSource>(engine::LightKind::Point);
     light.color = {1.0f, 0.93f, 0.85f};
-    light.intensity = 0.5f;
-    // Short enough to end about at the tile top, so the tiles round the runner get no bright spot.
-    light.range = 2.2f;
+    light.intensity = 0.55f;
+    // Short enough to fade out about at the tile top, so the tiles round the runner get no spot.
+    light.range = 1.8f;
+    lightObject.AddComponent<CharacterLightPlacement>(runner.GetHandle());
     player.crtLight = engine::Handle<engine::LightSource>(light);
 }
 
