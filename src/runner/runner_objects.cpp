@@ -213,7 +213,7 @@ void AddPlayer(engine::Scene& scene) {
     lightObject.GetTransform().SetLocalPosition(CHARACTER_LIGHT_OFFSET);
     auto& light = lightObject.AddComponent<engine::LightSource>(engine::LightKind::Point);
     light.color = {1.0f, 0.93f, 0.85f};
-    light.intensity = 0.55f;
+    light.intensity = 0.35f;
     // Short enough to fade out about at the tile top, so the tiles round the runner get no spot.
     light.range = 1.8f;
     lightObject.AddComponent<CharacterLightPlacement>(runner.GetHandle());
