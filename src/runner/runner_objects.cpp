@@ -60,20 +60,32 @@ std::shared_ptr<engine::Material> ParticleMaterial(const std::shared_ptr<const e
 // Just above the tile top (the runner rides 0.08 above it), so the shadow never fights the tile.
 constexpr float SHADOW_HEIGHT = -0.07f;
 
-// A soft warm fill above the character on the camera's side, in the runner's frame: it lights
-// the face while waiting and the back while running, and keeps its colours from going flat.
-constexpr glm::vec3 CHARACTER_LIGHT_OFFSET{0.6f, 1.3f, -0.7f};
+// A soft warm fill above the character, leaning towards the camera: it lights the face while
+// waiting and at the goal, and the back while running, and keeps the skin's colours from going flat.
+constexpr float CHARACTER_LIGHT_HEIGHT = 1.3f;
+constexpr float CHARACTER_LIGHT_LEAN = 0.9f;
 
 // The character light hangs from the character's body, which turns to face the camera, tips
-// over when the runner dies and tumbles at the goal; this keeps it where it lights what the
-// camera sees instead of sweeping a bright spot over the tiles.
+// over when the runner dies and tumbles at the goal; this keeps it between the runner and the
+// camera, so it lights what the camera sees instead of sweeping a bright spot over the tiles.
 class CharacterLightPlacement : public engine::Component {
 public:
     explicit CharacterLightPlacement(engine::Handle<engine::SceneObject> runner) : runner_(runner) {}
 
     void OnLateFrame() override {
-        if (const engine::SceneObject* runner = runner_.Get())
-            GetTransform().SetWorldPosition(runner->GetTransform().TransformPoint(CHARACTER_LIGHT_OFFSET));
+        const engine::SceneObject* runner = runner_.Get();
+        if (runner == nullptr) return;
+        // The body jumps and bounces at the goal and on a hit; the light goes up and down with it.
+        const engine::Transform* body = GetTransform().Parent();
+        const glm::vec3 at = (body != nullptr ? *body : runner->GetTransform()).WorldPosition();
+        glm::vec3 lean = -runner->GetTransform().Forward();
+        if (const engine::CameraView* camera = engine::CameraView::Main(GetEngine())) {
+            const glm::vec3 toCamera = camera->GetTransform().WorldPosition() - at;
+            const glm::vec3 flat{toCamera.x, 0.0f, toCamera.z};
+            if (glm::length(flat) > 0.01f) lean = glm::normalize(flat);
+        }
+        GetTransform().SetWorldPosition(at + glm::vec3(0.0f, CHARACTER_LIGHT_HEIGHT, 0.0f) +
+                                        lean * CHARACTER_LIGHT_LEAN);
     }
 
 private:
@@ -210,7 +222,7 @@ void AddPlayer(engine::Scene& scene) {
                                    ParticleMaterial(dot, engine::BlendMode::Alpha, "runner fire"), false);
 
     engine::SceneObject& lightObject = runner.CreateChild("CrtLight");
-    lightObject.GetTransform().SetLocalPosition(CHARACTER_LIGHT_OFFSET);
+    lightObject.GetTransform().SetLocalPosition({0.0f, CHARACTER_LIGHT_HEIGHT, -CHARACTER_LIGHT_LEAN});
     auto& light = lightObject.AddComponent<engine::LightSource>(engine::LightKind::Point);
     light.color = {1.0f, 0.93f, 0.85f};
     light.intensity = 0.35f;
