@@ -1,6 +1,19 @@
 #include "runner/scene_light.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace runner {
+namespace {
+
+// Live game lights, oldest first. Reloading the level builds the new scene before the old one is
+// gone, so two can overlap for a moment.
+std::vector<SceneLight*>& LiveLights() {
+    static std::vector<SceneLight*> lights;
+    return lights;
+}
+
+}  // namespace
 
 engine::WorldLighting SceneLight::GameLighting() {
     engine::WorldLighting lighting;
@@ -12,17 +25,36 @@ engine::WorldLighting SceneLight::GameLighting() {
     return lighting;
 }
 
+SceneLight* SceneLight::NewestOtherOfThisEngine() const {
+    const auto& lights = LiveLights();
+    for (auto it = lights.rbegin(); it != lights.rend(); ++it) {
+        if (*it != this && &(*it)->GetEngine() == &GetEngine()) return *it;
+    }
+    return nullptr;
+}
+
 void SceneLight::OnCreated() {
     engine::WorldContext* world = engine::WorldContext::Find(GetEngine());
     if (world == nullptr) return;
-    previous_ = world->Lighting();
+    // Only the light from before the first game light is worth putting back.
+    const SceneLight* other = NewestOtherOfThisEngine();
+    previous_ = other != nullptr ? other->previous_ : world->Lighting();
+    LiveLights().push_back(this);
     world->Lighting() = lighting_;
 }
 
 void SceneLight::OnDestroyed() {
-    if (!previous_) return;
-    if (engine::WorldContext* world = engine::WorldContext::Find(GetEngine())) world->Lighting() = *previous_;
-    previous_.reset();
+    auto& lights = LiveLights();
+    const auto found = std::find(lights.begin(), lights.end(), this);
+    if (found == lights.end()) return;
+    lights.erase(found);
+    engine::WorldContext* world = engine::WorldContext::Find(GetEngine());
+    if (world == nullptr) return;
+    if (const SceneLight* other = NewestOtherOfThisEngine()) {
+        world->Lighting() = other->lighting_;
+    } else if (previous_) {
+        world->Lighting() = *previous_;
+    }
 }
 
 }  // namespace runner

@@ -7,8 +7,8 @@
 
 namespace runner {
 
-// The game scene's ambient light and fog. The world's light outlives scenes, so the previous one is
-// put back when the scene goes and other scenes keep their own look.
+// The game scene's ambient light and fog. The world's light outlives scenes, so the light from
+// before is put back when the last game scene goes and other scenes keep their own look.
 class SceneLight : public engine::Component {
 public:
     explicit SceneLight(engine::WorldLighting lighting) : lighting_(lighting) {}
@@ -21,6 +21,8 @@ public:
     static engine::WorldLighting GameLighting();
 
 private:
+    SceneLight* NewestOtherOfThisEngine() const;
+
     engine::WorldLighting lighting_;
     std::optional<engine::WorldLighting> previous_;
 };
