@@ -50,6 +50,13 @@ track::StageSheet LoadStageTable() {
     return std::move(*sheet);
 }
 
+// The tiles' sides in a deeper shade of their top: the track keeps a clear edge even where its
+// colour is close to the sky behind it.
+glm::vec4 TileSideColor(glm::vec4 top) {
+    constexpr float SHADE = 0.68f;
+    return {top.r * SHADE, top.g * SHADE, top.b * SHADE, 1.0f};
+}
+
 std::string PayloadText(const EventPayload& param) {
     if (const std::string* text = param.Get<std::string>()) return *text;
     return {};
@@ -90,7 +97,10 @@ void World::RequestStage() {
 
 void World::SetGroundColor(int index) {
     groundColor = ThemeColor(groundColorList[static_cast<size_t>(CheckedThemeIndex(index))]);
-    if (groundMaterial) groundMaterial->SetColor("_Color", groundColor);
+    if (groundMaterial) {
+        groundMaterial->SetColor("_Color", groundColor);
+        groundMaterial->SetColor("_SideColor", TileSideColor(groundColor));
+    }
 }
 
 void World::SetObstacleColor(int index) {

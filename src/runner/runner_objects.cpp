@@ -25,6 +25,7 @@
 #include "runner/character.h"
 #include "runner/character_skins.h"
 #include "runner/player.h"
+#include "runner/scene_light.h"
 #include "runner/swipe_area.h"
 
 namespace runner {
@@ -55,6 +56,41 @@ std::shared_ptr<engine::Material> ParticleMaterial(const std::shared_ptr<const e
     material->blend = blend;
     return material;
 }
+
+// Just above the tile top (the runner rides 0.08 above it), so the shadow never fights the tile.
+constexpr float SHADOW_HEIGHT = -0.07f;
+
+// A soft warm fill above the character, leaning towards the camera: it lights the face while
+// waiting and at the goal, and the back while running, and keeps the skin's colours from going flat.
+constexpr float CHARACTER_LIGHT_HEIGHT = 1.3f;
+constexpr float CHARACTER_LIGHT_LEAN = 0.9f;
+
+// The character light hangs from the character's body, which turns to face the camera, tips
+// over when the runner dies and tumbles at the goal; this keeps it between the runner and the
+// camera, so it lights what the camera sees instead of sweeping a bright spot over the tiles.
+class CharacterLightPlacement : public engine::Component {
+public:
+    explicit CharacterLightPlacement(engine::Handle<engine::SceneObject> runner) : runner_(runner) {}
+
+    void OnLateFrame() override {
+        const engine::SceneObject* runner = runner_.Get();
+        if (runner == nullptr) return;
+        // The body jumps and bounces at the goal and on a hit; the light goes up and down with it.
+        const engine::Transform* body = GetTransform().Parent();
+        const glm::vec3 at = (body != nullptr ? *body : runner->GetTransform()).WorldPosition();
+        glm::vec3 lean = -runner->GetTransform().Forward();
+        if (const engine::CameraView* camera = engine::CameraView::Main(GetEngine())) {
+            const glm::vec3 toCamera = camera->GetTransform().WorldPosition() - at;
+            const glm::vec3 flat{toCamera.x, 0.0f, toCamera.z};
+            if (glm::length(flat) > 0.01f) lean = glm::normalize(flat);
+        }
+        GetTransform().SetWorldPosition(at + glm::vec3(0.0f, CHARACTER_LIGHT_HEIGHT, 0.0f) +
+                                        lean * CHARACTER_LIGHT_LEAN);
+    }
+
+private:
+    engine::Handle<engine::SceneObject> runner_;
+};
 
 // Emitters point their cone along their object's +y; this turns +y to the runner's back (-z).
 constexpr glm::vec3 BACKWARD_EULER{-90.0f, 0.0f, 0.0f};
@@ -132,6 +168,21 @@ std::shared_ptr<const engine::Mesh> BeamMesh() {
     return engine::MeshBuilder::Make(std::move(data), "runner beam");
 }
 
+// A soft dark spot on the tile under the runner: it sets the character on the track instead of
+// letting it float above the pastel tiles.
+void AddBlobShadow(engine::SceneObject& runner, const std::shared_ptr<const engine::Texture>& dot) {
+    auto material = std::make_shared<engine::Material>(engine::ShaderKind::Unlit, "runner shadow");
+    material->SetTexture(dot);
+    material->SetColor("_Color", Rgba(0x2A1E3C, 0.5f));
+    material->blend = engine::BlendMode::Alpha;
+    const std::shared_ptr<const engine::Mesh> plane =
+        engine::MeshBuilder::Make(engine::MeshBuilder::Plane(glm::vec2(1.0f)), "runner shadow");
+    engine::SceneObject& shadow = runner.CreateChild("BlobShadow");
+    shadow.GetTransform().SetLocalPosition({0.0f, SHADOW_HEIGHT, 0.0f});
+    shadow.GetTransform().SetLocalScale({1.9f, 1.0f, 2.2f});
+    shadow.AddComponent<engine::MeshRenderer>(plane, material);
+}
+
 void AddPlayer(engine::Scene& scene) {
     engine::SceneObject& runner = scene.CreateObject(PLAYER_OBJECT_NAME);
     auto& body = runner.AddComponent<engine::PhysicsBody>();
@@ -162,6 +213,7 @@ void AddPlayer(engine::Scene& scene) {
     player.onBoostCollider = collider.GetHandle();
 
     const auto dot = SoftDot();
+    AddBlobShadow(runner, dot);
     player.moveEffect = AddEmitter(runner, "MoveEffect", {0.0f, -0.2f, -0.3f}, TrailSettings(),
                                    ParticleMaterial(dot, engine::BlendMode::Alpha, "runner trail"), true);
     player.smokeEffect = AddEmitter(runner, "SmokeEffect", {0.0f, 0.2f, -0.4f}, SmokeSettings(),
@@ -170,13 +222,13 @@ void AddPlayer(engine::Scene& scene) {
                                    ParticleMaterial(dot, engine::BlendMode::Alpha, "runner fire"), false);
 
     engine::SceneObject& lightObject = runner.CreateChild("CrtLight");
-    // A soft warm fill a little in front of and above the face: it keeps the character bright on
-    // any theme without bleaching its colours.
-    lightObject.GetTransform().SetLocalPosition({0.0f, 1.3f, 1.6f});
+    lightObject.GetTransform().SetLocalPosition({0.0f, CHARACTER_LIGHT_HEIGHT, -CHARACTER_LIGHT_LEAN});
     auto& light = lightObject.AddComponent<engine::LightSource>(engine::LightKind::Point);
     light.color = {1.0f, 0.93f, 0.85f};
-    light.intensity = 0.45f;
-    light.range = 4.0f;
+    light.intensity = 0.35f;
+    // Short enough to fade out about at the tile top, so the tiles round the runner get no spot.
+    light.range = 1.8f;
+    lightObject.AddComponent<CharacterLightPlacement>(runner.GetHandle());
     player.crtLight = engine::Handle<engine::LightSource>(light);
 }
 
@@ -202,7 +254,8 @@ void AddSun(engine::Scene& scene) {
         engine::LookRotation(glm::normalize(glm::vec3(-0.35f, -0.8f, 0.45f))));
     auto& sun = object.AddComponent<engine::LightSource>(engine::LightKind::Directional);
     sun.color = {1.0f, 0.97f, 0.92f};
-    sun.intensity = 0.85f;
+    sun.intensity = 0.55f;
+    object.AddComponent<SceneLight>(SceneLight::GameLighting());
 }
 
 }  // namespace

@@ -100,6 +100,8 @@ TrackLooks MakeLooks() {
     looks.ground = Lit("Ground", "#A8E6CF");
     looks.ground->SetColor("_SideColor", ColorFromHex("#F6F2FB"));
     looks.ground->SetFloat("_Rim", 0.08f);
+    // Less light wrapped round the edges than the default, so the sides stay apart from the tops.
+    looks.ground->SetFloat("_Wrap", 0.3f);
 
     looks.obstacle = Lit("Obstacle", "#FF8FB1");
     looks.obstacle->SetFloat("_Rim", 0.25f);

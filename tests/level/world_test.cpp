@@ -72,6 +72,14 @@ TEST_F(WorldTest, ThemeRowsPairGroundAndObstacleColours) {
     EXPECT_EQ(world->groundColor, engine::Rgba(0x2FA481));
     EXPECT_EQ(world->obsColor, engine::Rgba(0xCF3C5B));
     EXPECT_EQ(ground->GetColor("_Color"), engine::Rgba(0x2FA481));
+    // The tiles' sides follow the theme in a deeper shade, so the track keeps an edge on any sky.
+    for (int theme = 0; theme < level::THEME_COUNT; ++theme) {
+        world->SetGroundColor(theme);
+        const glm::vec4 top = ground->GetColor("_Color");
+        const glm::vec4 side = ground->GetColor("_SideColor");
+        for (int channel = 0; channel < 3; ++channel) EXPECT_LT(side[channel], top[channel]) << theme;
+        EXPECT_NEAR(side.g / side.r, top.g / top.r, 1e-4f) << theme;
+    }
     for (int theme = 0; theme < level::THEME_COUNT; ++theme) {
         EXPECT_TRUE(level::ParseHtmlColor("#" + std::string(level::startColorList[theme])));
         EXPECT_TRUE(level::ParseHtmlColor("#" + std::string(level::endColorList[theme])));
