@@ -137,6 +137,38 @@ TEST_F(ShopFixture, CloseGivesTheCounterBackAndStopsListeningToPages) {
     EXPECT_FALSE(stillListening);
 }
 
+TEST_F(ShopFixture, ClosingPutsTheCounterBackInItsPlaceOnTheHud) {
+    engine::UiInput input(*engine);
+    // Nothing draws here: the router's hit test lays the UI out as a drawn frame would.
+    const auto frame = [&] {
+        engine->Frame();
+        input.HitTest({0.0f, 0.0f});
+    };
+    // A HUD counter laid out like the level's: anchored to the top-right corner of the canvas.
+    engine::SceneObject& canvas = *overlays.popupGroup.Get()->Parent();
+    engine::SceneObject& hud = engine::CreateUiObject(canvas, "HUD");
+    hud.GetComponent<engine::RectTransform>()->SetStretch();
+    engine::SceneObject& counter =
+        engine::CreateUiObject(hud, "MoneyUI", {1.0f, 1.0f}, {-170.0f, -160.0f}, {260.0f, 90.0f});
+    counter.AddComponent<level::MoneyUI>();
+    frame();
+    const glm::vec3 onHud = counter.GetTransform().WorldPosition();
+
+    SkinUI& shop = OpenShop();
+    ASSERT_TRUE(shop.IsBound());
+    for (int i = 0; i < 60; ++i) frame();
+    const glm::vec3 held = counter.GetTransform().WorldPosition();
+    EXPECT_NEAR(held.x, onHud.x, 0.01f) << "held still while the panel slid in";
+    EXPECT_NEAR(held.y, onHud.y, 0.01f);
+
+    shop.OnEventClose();
+    for (int i = 0; i < 2; ++i) frame();
+    EXPECT_EQ(counter.Parent(), &hud);
+    EXPECT_EQ(counter.GetComponent<engine::RectTransform>()->AnchoredPosition(), glm::vec2(-170.0f, -160.0f))
+        << "back where it was on the HUD, not where the shop held it";
+    EXPECT_NEAR(counter.GetTransform().WorldPosition().y, onHud.y, 0.01f);
+}
+
 TEST_F(ShopFixture, WatchedVideoPaysTheBonusAndASkippedOneNothing) {
     std::function<void(bool)> pending;
     runner::shop::Services().showRewardAVIAd = [&](std::function<void(bool)> handler) { pending = handler; };
