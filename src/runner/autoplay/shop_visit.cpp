@@ -203,9 +203,10 @@ bool ShopVisit::Busy(engine::Engine& engine, const SwipeArea& level, double now)
 
 void ShopVisit::Choose(shop::SkinUI& shop, double now) {
     const int shown = ShownPage(shop);
+    // The tap may be answered at once: what the roulette gave before it is noted first.
+    wonSkin_ = shop.LastWonSkin();
     if (shop.isBuyable() && shop::CanAfford(shop.CurrentPrice(), GameManager::Instance()->GetMoney()) &&
         TapObject("BuyButton")) {
-        wonSkin_ = shop.LastWonSkin();
         Go(Step::Buying, now);
         return;
     }
