@@ -4,6 +4,7 @@
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/ui_input.h"
 #include "engine/canvas/ui_object.h"
+#include "level/level_content.h"
 #include "level/money_ui.h"
 
 #include "shop_fixture.h"
@@ -84,6 +85,35 @@ TEST_F(ShopFixture, SingleUnownedSkinPopsAtOnce) {
     EXPECT_TRUE(Game().CheckSkinOwn(6));
     EXPECT_FALSE(Slot(shop, 6).circulate) << "popped";
     EXPECT_EQ(Slot(shop, 6).Tint(), Slot(shop, 6).activedImageColor);
+}
+
+TEST_F(ShopFixture, WonCellBurstsWhereTheCellIs) {
+    engine::UiInput input(*engine);
+    level::RegisterLevelTemplates(engine->Templates());
+    for (int skin = 1; skin < 8; ++skin) Game().AddSkin(skin);
+    SkinUI& shop = OpenShop();
+    engine->RunFrames(60);
+    // Nothing draws here: the router's hit test lays the UI out as a drawn frame would.
+    input.HitTest({0.0f, 0.0f});
+    shop.StartSequence(shop.Circulate(8));
+    for (int i = 0; i < 3; ++i) {
+        engine->Frame();
+        input.HitTest({0.0f, 0.0f});
+    }
+    const glm::vec3 cell = Slot(shop, 8).GetTransform().WorldPosition();
+    engine::Transform* page = Slot(shop, 8).GetTransform().Parent();
+    ASSERT_NE(page, nullptr);
+    int bursts = 0;
+    for (int i = 0; i < page->Object().ChildCount(); ++i) {
+        const engine::SceneObject& child = page->Object().Child(i);
+        if (child.Name() != "PopWaveExplosion" && child.Name() != "PopLineExplosion") continue;
+        ++bursts;
+        const glm::vec3 at = child.GetTransform().WorldPosition();
+        EXPECT_NEAR(at.x, cell.x, 0.5f)
+            << child.Name() << " bursts on the bottom-right cell, not the page's middle";
+        EXPECT_NEAR(at.y, cell.y, 0.5f) << child.Name();
+    }
+    EXPECT_EQ(bursts, 2);
 }
 
 TEST_F(ShopFixture, RouletteRunsTwoLapsAndStopsOnTheTargetInTheThird) {

@@ -260,8 +260,7 @@ void SkinUI::CreateEffectExplosion() {
     for (const char* name : {"PopWaveExplosion", "PopLineExplosion"}) {
         engine::SceneObject* effect = GetEngine().Pool().Spawn(name);
         if (effect == nullptr) continue;
-        effect->GetTransform().SetParent(&GetTransform(), false);
-        effect->GetTransform().SetWorldPosition(at);
+        PlaceUiEffect(*effect, &GetTransform(), at);
         SetLayerRecursively(*effect, EFFECT_LAYER);
     }
 }
