@@ -4,6 +4,7 @@
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/ui_input.h"
 #include "engine/canvas/ui_object.h"
+#include "level/level_content.h"
 #include "level/money_ui.h"
 
 #include "shop_fixture.h"
@@ -86,6 +87,35 @@ TEST_F(ShopFixture, SingleUnownedSkinPopsAtOnce) {
     EXPECT_EQ(Slot(shop, 6).Tint(), Slot(shop, 6).activedImageColor);
 }
 
+TEST_F(ShopFixture, WonCellBurstsWhereTheCellIs) {
+    engine::UiInput input(*engine);
+    level::RegisterLevelTemplates(engine->Templates());
+    for (int skin = 1; skin < 8; ++skin) Game().AddSkin(skin);
+    SkinUI& shop = OpenShop();
+    engine->RunFrames(60);
+    // Nothing draws here: the router's hit test lays the UI out as a drawn frame would.
+    input.HitTest({0.0f, 0.0f});
+    shop.StartSequence(shop.Circulate(8));
+    for (int i = 0; i < 3; ++i) {
+        engine->Frame();
+        input.HitTest({0.0f, 0.0f});
+    }
+    const glm::vec3 cell = Slot(shop, 8).GetTransform().WorldPosition();
+    engine::Transform* page = Slot(shop, 8).GetTransform().Parent();
+    ASSERT_NE(page, nullptr);
+    int bursts = 0;
+    for (int i = 0; i < page->Object().ChildCount(); ++i) {
+        const engine::SceneObject& child = page->Object().Child(i);
+        if (child.Name() != "PopWaveExplosion" && child.Name() != "PopLineExplosion") continue;
+        ++bursts;
+        const glm::vec3 at = child.GetTransform().WorldPosition();
+        EXPECT_NEAR(at.x, cell.x, 0.5f)
+            << child.Name() << " bursts on the bottom-right cell, not the page's middle";
+        EXPECT_NEAR(at.y, cell.y, 0.5f) << child.Name();
+    }
+    EXPECT_EQ(bursts, 2);
+}
+
 TEST_F(ShopFixture, RouletteRunsTwoLapsAndStopsOnTheTargetInTheThird) {
     for (int skin = 1; skin < 9; ++skin) {
         if (skin != 2 && skin != 4 && skin != 5 && skin != 7) Game().AddSkin(skin);
@@ -135,6 +165,38 @@ TEST_F(ShopFixture, CloseGivesTheCounterBackAndStopsListeningToPages) {
         std::any_of(listeners->begin(), listeners->end(),
                     [&](const onEvent& listener) { return listener.Target().Get() == &shop; });
     EXPECT_FALSE(stillListening);
+}
+
+TEST_F(ShopFixture, ClosingPutsTheCounterBackInItsPlaceOnTheHud) {
+    engine::UiInput input(*engine);
+    // Nothing draws here: the router's hit test lays the UI out as a drawn frame would.
+    const auto frame = [&] {
+        engine->Frame();
+        input.HitTest({0.0f, 0.0f});
+    };
+    // A HUD counter laid out like the level's: anchored to the top-right corner of the canvas.
+    engine::SceneObject& canvas = *overlays.popupGroup.Get()->Parent();
+    engine::SceneObject& hud = engine::CreateUiObject(canvas, "HUD");
+    hud.GetComponent<engine::RectTransform>()->SetStretch();
+    engine::SceneObject& counter =
+        engine::CreateUiObject(hud, "MoneyUI", {1.0f, 1.0f}, {-170.0f, -160.0f}, {260.0f, 90.0f});
+    counter.AddComponent<level::MoneyUI>();
+    frame();
+    const glm::vec3 onHud = counter.GetTransform().WorldPosition();
+
+    SkinUI& shop = OpenShop();
+    ASSERT_TRUE(shop.IsBound());
+    for (int i = 0; i < 60; ++i) frame();
+    const glm::vec3 held = counter.GetTransform().WorldPosition();
+    EXPECT_NEAR(held.x, onHud.x, 0.01f) << "held still while the panel slid in";
+    EXPECT_NEAR(held.y, onHud.y, 0.01f);
+
+    shop.OnEventClose();
+    for (int i = 0; i < 2; ++i) frame();
+    EXPECT_EQ(counter.Parent(), &hud);
+    EXPECT_EQ(counter.GetComponent<engine::RectTransform>()->AnchoredPosition(), glm::vec2(-170.0f, -160.0f))
+        << "back where it was on the HUD, not where the shop held it";
+    EXPECT_NEAR(counter.GetTransform().WorldPosition().y, onHud.y, 0.01f);
 }
 
 TEST_F(ShopFixture, WatchedVideoPaysTheBonusAndASkippedOneNothing) {

@@ -12,6 +12,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/world/box_volume.h"
 #include "runner/autoplay/autoplay_watcher.h"
+#include "runner/autoplay/shop_visit.h"
 #include "runner/character.h"
 #include "runner/player.h"
 #include "runner/runner_motion.h"
@@ -72,6 +73,7 @@ AutoplayDriver::AutoplayDriver(app::AutoplayContext& context)
     engine::SceneObject& holder = context.engine.Scenes().KeepAlive().CreateObject("AutoplayWatcher");
     watcher_ = engine::Handle<AutoplayWatcher>(holder.AddComponent<AutoplayWatcher>());
     screen_ = canvasToScreen_ ? canvasToScreen_({1080.0f, 1920.0f}) : glm::vec2(540.0f, 960.0f);
+    if (settings_.shop) shop_ = std::make_unique<ShopVisit>(pointer_, canvasToScreen_);
 }
 
 AutoplayDriver::~AutoplayDriver() {
@@ -96,6 +98,7 @@ void AutoplayDriver::WriteReport(std::ostream& out) const {
         << "cleared: " << watcher->cleared << "\n"
         << "failed: " << watcher->failed << "\n"
         << "jewels collected: " << watcher->jewels << "\n";
+    if (shop_) shop_->WriteReport(out);
 }
 
 void AutoplayDriver::Press(glm::vec2 at) {
@@ -153,6 +156,9 @@ void AutoplayDriver::OnInput(engine::Engine& engine) {
     }
     if (area != nullptr) ++framesWithArea_;
     if (area != nullptr && area->isFirstTouch) {
+        // Before the first touch of a level the bot may go shopping, with its steering finger lifted.
+        if (shop_ && framesWithArea_ >= SETTLE_FRAMES && !fingerDown_ && shop_->Busy(engine, *area, now_))
+            return;
         if (framesWithArea_ >= SETTLE_FRAMES && framesSinceTry_ >= RETRY_FRAMES) StartLevel(*area);
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -23,6 +24,7 @@ class SwipeArea;
 namespace runner::autoplay {
 
 class AutoplayWatcher;
+class ShopVisit;
 
 // Plays the game through the pointer path a finger uses: presses the swipe area to start a level,
 // then holds the finger down and drags it up or down so the runner fits the opening of the next
@@ -85,6 +87,8 @@ private:
     bool reloadAsked_ = false;
     bool reviveTried_ = false;
     double now_ = 0.0;
+    // With --autoplay-shop: the trips to the skin shop before a run.
+    std::unique_ptr<ShopVisit> shop_;
 };
 
 // Registers the driver with the app's autoplay hook.

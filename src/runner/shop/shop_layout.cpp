@@ -143,7 +143,8 @@ void BuildSlot(engine::SceneObject& page, int index, SkinUI& /*shop*/) {
     slot.unlitMaterialA = ShopLook(true);
     slot.unlitMaterialB = ShopLook(false);
     slot.selectedOutlineColor = Hex(0xFFD45C);
-    slot.activedImageColor = Hex(0xFFFFFF);
+    // Not pure white: the white characters (the rabbit, the snowman) would melt into it.
+    slot.activedImageColor = Hex(0xDDEBFF);
     slot.deactivedImageColor = Hex(0xB7B3D6);
     slot.circuitImageColor = Hex(0xFF9A3D);
 }

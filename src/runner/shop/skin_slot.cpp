@@ -6,6 +6,7 @@
 #include "core/events/event_manager.h"
 #include "core/game/game_manager.h"
 #include "core/sound/game_sound.h"
+#include "engine/canvas/rect_transform.h"
 #include "engine/loop/engine.h"
 #include "engine/scene/object_pool.h"
 #include "engine/scene/scene_object.h"
@@ -118,14 +119,25 @@ void SkinSlot::Pop() {
     CreateEffectExplosion();
 }
 
+void PlaceUiEffect(engine::SceneObject& effect, engine::Transform* parent, const glm::vec3& worldPosition) {
+    engine::Transform& transform = effect.GetTransform();
+    if (parent != nullptr) transform.SetParent(parent, false);
+    transform.SetWorldPosition(worldPosition);
+    // A burst new from the pool has never been laid out, so the layout would take it back to its
+    // anchored position (the middle of its parent): the place is given in layout terms as well.
+    if (auto* rect = effect.GetComponent<engine::RectTransform>()) {
+        rect->SetAnchoredPosition(engine::AnchoredPositionForLocal(rect->layout, rect->ParentRect(),
+                                                                   glm::vec2(transform.LocalPosition())));
+    }
+}
+
 void SkinSlot::CreateEffectExplosion() {
     engine::Transform* parent = GetTransform().Parent();
     const glm::vec3 at = GetTransform().WorldPosition() + glm::vec3(0.0f, 0.0f, -10.0f);
     for (const char* name : {"PopWaveExplosion", "PopLineExplosion"}) {
         engine::SceneObject* effect = GetEngine().Pool().Spawn(name);
         if (effect == nullptr) continue;
-        if (parent != nullptr) effect->GetTransform().SetParent(parent, false);
-        effect->GetTransform().SetWorldPosition(at);
+        PlaceUiEffect(*effect, parent, at);
         SetLayerRecursively(*effect, DISPLAY_LAYER);
     }
 }

@@ -15,7 +15,8 @@
 
 namespace engine {
 class SceneObject;
-}
+class Transform;
+}  // namespace engine
 
 namespace runner {
 class Character;
@@ -82,5 +83,9 @@ private:
 // own colours. Shared between every part of the same paint.
 std::shared_ptr<engine::Material> ShopMaterialFor(const engine::Material& paint,
                                                   const engine::Material& look);
+
+// Puts a pooled UI effect under `parent` (when given) at a world position, so that it stays there
+// once the UI is laid out.
+void PlaceUiEffect(engine::SceneObject& effect, engine::Transform* parent, const glm::vec3& worldPosition);
 
 }  // namespace runner::shop

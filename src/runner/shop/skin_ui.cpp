@@ -118,6 +118,7 @@ void SkinUI::OnTextsChanged() {
 
 void SkinUI::Bind(level::MoneyUI& counter) {
     moneyUI = engine::Handle<level::MoneyUI>(counter);
+    counterHome_ = ui::GetAnchoredPosition(counter.Object());
     const glm::vec3 at = counter.GetTransform().WorldPosition();
     mup = {at.x, at.y};
 }
@@ -259,8 +260,7 @@ void SkinUI::CreateEffectExplosion() {
     for (const char* name : {"PopWaveExplosion", "PopLineExplosion"}) {
         engine::SceneObject* effect = GetEngine().Pool().Spawn(name);
         if (effect == nullptr) continue;
-        effect->GetTransform().SetParent(&GetTransform(), false);
-        effect->GetTransform().SetWorldPosition(at);
+        PlaceUiEffect(*effect, &GetTransform(), at);
         SetLayerRecursively(*effect, EFFECT_LAYER);
     }
 }
@@ -297,7 +297,10 @@ engine::Sequence SkinUI::CreateEffect(float delay, engine::Handle<engine::SceneO
 void SkinUI::OnEventClose() {
     if (rouletteRunning_ || !interactable) return;
     EventManager::Raise(EVENT_TYPE::ON_CLOSE_SKIN_UI, this);
-    if (level::MoneyUI* counter = moneyUI.Get()) counter->Init();
+    if (level::MoneyUI* counter = moneyUI.Get()) {
+        counter->Init();
+        ui::SetAnchoredPosition(counter->Object(), counterHome_);
+    }
     moneyUI.Reset();
     // Closing destroys the shop at the end of the phase, so this object is still whole below.
     Popup::OnEventClose();

@@ -84,6 +84,9 @@ private:
     bool subscribedToPages_ = false;
     bool rouletteRunning_ = false;
     int lastWonSkin_ = -1;
+    // Where the borrowed counter sits on the HUD: holding it still under the shop rewrites its
+    // anchored position, which would otherwise go back with it.
+    glm::vec2 counterHome_{0.0f};
 };
 
 }  // namespace runner::shop
