@@ -17,11 +17,11 @@ namespace {
 namespace colors = popup_colors;
 
 PopupButtonSpec Primary(std::string text, glm::vec4 color, glm::vec4 lip) {
-    return {std::move(text), PopupButtonRole::OK, color, lip, colors::CARD};
+    return {std::move(text), PopupButtonRole::OK, color, lip, colors::CARD, {}};
 }
 
 PopupButtonSpec Secondary(std::string text) {
-    return {std::move(text), PopupButtonRole::Negative, colors::GREY, colors::GREY_LIP, colors::INK};
+    return {std::move(text), PopupButtonRole::Negative, colors::GREY, colors::GREY_LIP, colors::INK, {}};
 }
 
 // The default texts are the template's; openers replace them through SetText.
@@ -64,6 +64,8 @@ PopupBoxSpec RatingBox() {
     spec.stars = true;
     spec.cardSize = {880.0f, 860.0f};
     spec.buttons = {Secondary("Later"), Primary("Rate", colors::AMBER, colors::AMBER_LIP)};
+    spec.buttons[0].objectName = RATING_CLOSE_BUTTON;
+    spec.buttons[1].objectName = RATING_OK_BUTTON;
     return spec;
 }
 
