@@ -162,6 +162,44 @@ TEST_F(ResultLoop, TimedOutReviveLeavesOnlyNoThanksWhichReloadsTheSameLevel) {
     EXPECT_EQ(BuiltLevels(run), (std::vector<int>{0, 0}));
 }
 
+TEST_F(ResultLoop, BotAnswersAFailureWithNoThanksOrWithTheReviveAndItsWholeVideo) {
+    // The script drags the runner out of shape just before the first wall, too late for the bot.
+    struct Case {
+        bool revive;
+        double quitAfter;
+    };
+    for (const Case& test : {Case{false, 9.5}, Case{true, 15.0}}) {
+        SCOPED_TRACE(test.revive ? "--autoplay-revive" : "--autoplay");
+        RunSettings settings;
+        settings.quitAfter = test.quitAfter;
+        std::vector<std::string> arguments{"--autoplay", "--input", Script("result_shove.jsonl").string()};
+        if (test.revive) arguments.push_back("--autoplay-revive");
+        const GameResult run = RunGame(arguments, settings);
+        ASSERT_EQ(run.exitCode, 0) << run.Describe();
+        const int opened = Find(run, Popup("open", "GameOver"), Find(run, Event("DEAD")));
+        ASSERT_GE(opened, 0) << run.traceText;
+        if (!test.revive) {
+            const int wayOn = Find(run, BotTap("CloseButton"), opened);
+            ASSERT_GE(wayOn, 0) << run.traceText;
+            EXPECT_NEAR(TimeAt(run, wayOn) - TimeAt(run, opened), 1.5, 0.1);
+            EXPECT_EQ(Count(run, Ad("show", "rewarded")), 0);
+            EXPECT_EQ(BuiltLevels(run), (std::vector<int>{0, 0}));
+            continue;
+        }
+        EXPECT_GE(Find(run, BotTap("ContinueButton"), opened), 0) << run.traceText;
+        const int rewarded = Find(run, Kind("ad", "event", "rewarded"), opened);
+        const int closed = Find(run, Ad("close", "rewarded"), opened);
+        ASSERT_GE(rewarded, 0) << run.traceText;
+        ASSERT_GT(closed, rewarded) << run.traceText;
+        // Closed by the bot at the video's end, not by the headless close a second later.
+        EXPECT_LE(TimeAt(run, closed) - TimeAt(run, rewarded), 0.05);
+        EXPECT_EQ(Find(run, BotTap("AdCloseButton"), closed), closed + 1);
+        EXPECT_GE(Find(run, Event("REVIVE"), closed), 0);
+        EXPECT_EQ(Count(run, BotTap("CloseButton")), 0);
+        EXPECT_EQ(BuiltLevels(run), (std::vector<int>{0}));
+    }
+}
+
 TEST_F(ResultLoop, ClearPaysItsJewelsOnceAndAWatchedBonusVideoFiveTimesAsManyOnce) {
     // The bot plays level 4 (it collects two jewels there) and takes "No, Thanks"; the script
     // taps the bonus button once the cleared popup is up, and the bot sits the video out and
