@@ -1,6 +1,7 @@
 #include "app/trace_hooks.h"
 
 #include "core/events/event_manager.h"
+#include "core/popup/popup_manager.h"
 #include "engine/audio/sound_player.h"
 #include "engine/loop/engine.h"
 
@@ -21,6 +22,11 @@ TraceHooks::TraceHooks(engine::Engine& engine, engine::TraceWriter& trace, engin
     unloadedListener_ = engine_.Scenes().AddUnloadedListener(
         [&trace](engine::Scene& scene) { trace.Scene(engine::SceneAction::Unload, scene.Name()); });
     soundPlayer_.SetPlayListener([&trace](std::string_view clip) { trace.Sound(clip); });
+    PopupManager::SetTraceHook([&trace](PopupTraceAction action, std::string_view type,
+                                        std::string_view title) {
+        trace.Popup(action == PopupTraceAction::Open ? engine::PopupAction::Open : engine::PopupAction::Close,
+                    type, title);
+    });
 }
 
 TraceHooks::~TraceHooks() {
@@ -28,6 +34,7 @@ TraceHooks::~TraceHooks() {
     engine_.Scenes().RemoveListener(loadedListener_);
     engine_.Scenes().RemoveListener(unloadedListener_);
     EventManager::SetTraceHook({});
+    PopupManager::SetTraceHook({});
     // Lines written while the engine tears down (ads, popups) keep the last frame's stamp, so the
     // trace stays in time order to its end.
     trace_.SetClock({});

@@ -13,8 +13,9 @@ namespace app {
 
 // Points everything the trace records at the run's writer for as long as it lives: every line is
 // stamped with the engine's game time, frame and physics step; bus dispatches become "event",
-// effects that start "sound", scene loads and unloads "scene". Preference writes, log lines, URL
-// openings and vibrations are traced by the platform services themselves.
+// effects that start "sound", scene loads and unloads "scene", popups opened and closed "popup".
+// Preference writes, log lines, URL openings and vibrations are traced by the platform services
+// themselves.
 class TraceHooks {
 public:
     TraceHooks(engine::Engine& engine, engine::TraceWriter& trace, engine::SoundPlayer& soundPlayer);

@@ -7,6 +7,7 @@
 #include "core/popup/popup_templates.h"
 #include "core/ui/overlays.h"
 #include "core_fixture.h"
+#include "engine/canvas/ui_button.h"
 #include "engine/scene/lifecycle.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/template_registry.h"
@@ -15,6 +16,14 @@
 namespace {
 
 using Lines = std::vector<std::string>;
+
+engine::UiButton* FindButton(engine::SceneObject& object, std::string_view name) {
+    if (object.Name() == name) return object.GetComponent<engine::UiButton>();
+    for (int i = 0; i < object.ChildCount(); ++i) {
+        if (engine::UiButton* found = FindButton(object.Child(i), name)) return found;
+    }
+    return nullptr;
+}
 
 // The popup manager as the first scene sets it up: popup list, popup layer and back blocker.
 class Popups : public CoreFixture {
@@ -199,8 +208,24 @@ TEST_F(Popups, RatingOkOpensTheStorePageFromTheSettings) {
         PopupType::Rating, false, {}, [] { RatingPopup::OpenStorePage(); }, {}, false, false, false, false,
         false, true);
     ASSERT_NE(dynamic_cast<RatingPopup*>(rating), nullptr);
-    rating->OnEventOK();
+    // Bots and scripts tap the pills by these names.
+    engine::UiButton* ok = FindButton(rating->Object(), core::RATING_OK_BUTTON);
+    ASSERT_NE(ok, nullptr);
+    ASSERT_NE(FindButton(rating->Object(), core::RATING_CLOSE_BUTTON), nullptr);
+    ok->Click();
     EXPECT_EQ(opened, (std::vector<std::string>{"market://details?id=com.example.runner"}));
+    EXPECT_FALSE(Manager().IsOpenPopupNow());
+
+    // "Later" declines: the popup goes and no store page opens.
+    Popup* again = Manager().Open(
+        PopupType::Rating, false, {}, [] { RatingPopup::OpenStorePage(); }, {}, false, false, false, false,
+        false, true);
+    ASSERT_NE(again, nullptr);
+    engine::UiButton* later = FindButton(again->Object(), core::RATING_CLOSE_BUTTON);
+    ASSERT_NE(later, nullptr);
+    later->Click();
+    engine->Frame();
+    EXPECT_EQ(opened.size(), 1u);
     EXPECT_FALSE(Manager().IsOpenPopupNow());
 
     core::Services().gameSettings.StorePageURL = "https://store.example/app?id=";

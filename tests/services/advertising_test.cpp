@@ -9,7 +9,10 @@
 #include "age_gate_reset.h"
 #include "core/log_capture.h"
 #include "core/platform/core_services.h"
+#include "engine/canvas/canvas.h"
 #include "engine/canvas/rect_transform.h"
+#include "engine/canvas/ui_button.h"
+#include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_input.h"
 #include "engine/canvas/ui_object.h"
 #include "engine/loop/engine.h"
@@ -17,6 +20,7 @@
 #include "engine/platform/settings.h"
 #include "engine/scene/scene_object.h"
 #include "engine/trace/trace_writer.h"
+#include "engine/ui/ui_element.h"
 #include "services/ads/ad_network_admob.h"
 #include "services/ads/advertising.h"
 
@@ -159,6 +163,33 @@ TEST_F(AdvertisingTest, AnInterstitialCanBeClosedOnlyOnceItsCloseButtonAppears) 
     EXPECT_EQ(Count("create", "interstitial"), interstitialsBefore + 1);
     EXPECT_TRUE(paid.empty());
     EXPECT_EQ(loadingShown, 0);
+}
+
+TEST_F(AdvertisingTest, ATestAdCoversEvenTheUiDrawnAbovePopups) {
+    // The result popup's buttons sit on the layer above the popup backdrop, on a lower canvas.
+    engine::Canvas& popups = engine::CreateCanvas(engine.Scenes().ActiveScene(), "Popups", 50);
+    engine::SceneObject& button = engine::CreateStretchedUiObject(popups.Object(), "CloseButton");
+    button.SetLayer(engine::kAbovePopupBackdropLayer);
+    button.AddComponent<engine::UiImage>().raycastTarget = true;
+    int clicks = 0;
+    button.AddComponent<engine::UiButton>().AddOnClick(button, [&clicks] { ++clicks; });
+    const auto tapMiddle = [this] {
+        LayOut();
+        input.PointerDown(0, {270.0f, 480.0f});
+        input.PointerUp(0, {270.0f, 480.0f});
+    };
+    Start();
+    tapMiddle();
+    EXPECT_EQ(clicks, 1);
+
+    core::Services().adNetwork.ShowInterstitalAd();
+    engine.Frame();
+    ASSERT_TRUE(TestAdShown());
+    tapMiddle();
+    EXPECT_EQ(clicks, 1);  // the ad took the tap
+    // Drawn on top as well: the ad's nodes come after the button's in the draw order.
+    EXPECT_EQ(Screen().TestAdObject()->Layer(), engine::kAbovePopupBackdropLayer);
+    EXPECT_EQ(Screen().CloseButtonObject()->Layer(), engine::kAbovePopupBackdropLayer);
 }
 
 TEST_F(AdvertisingTest, HeadlessAdsCloseThemselvesAMomentAfterTheirCountdown) {

@@ -46,8 +46,9 @@ UiImage& AddRounded(SceneObject& object, glm::vec4 color, float radius) {
 
 // A pill with a darker lip under it; pressing squashes the whole button.
 SceneObject& AddPill(SceneObject& parent, const PopupButtonSpec& spec, glm::vec2 position, float width) {
-    SceneObject& button = engine::CreateUiObject(parent, "Button" + spec.text, BOTTOM, position,
-                                                 {width, BUTTON_HEIGHT + LIP_DEPTH}, BOTTOM);
+    const std::string name = spec.objectName.empty() ? "Button" + spec.text : spec.objectName;
+    SceneObject& button =
+        engine::CreateUiObject(parent, name, BOTTOM, position, {width, BUTTON_HEIGHT + LIP_DEPTH}, BOTTOM);
     SceneObject& lip =
         engine::CreateUiObject(button, "Lip", BOTTOM, {0.0f, 0.0f}, {width, BUTTON_HEIGHT}, BOTTOM);
     AddRounded(lip, spec.lip, BUTTON_HEIGHT * 0.5f).raycastTarget = false;

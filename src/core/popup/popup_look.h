@@ -44,6 +44,8 @@ struct PopupButtonSpec {
     glm::vec4 color = popup_colors::GREEN;
     glm::vec4 lip = popup_colors::GREEN_LIP;
     glm::vec4 textColor = popup_colors::CARD;
+    // The button object's name, for taps by name; "Button" followed by the text when empty.
+    std::string objectName;
 };
 
 // One generic box: the card with a round badge on its top edge, the title, the message, a row of

@@ -17,13 +17,61 @@ namespace {
 namespace colors = popup_colors;
 
 PopupButtonSpec Primary(std::string text, glm::vec4 color, glm::vec4 lip) {
-    return {std::move(text), PopupButtonRole::OK, color, lip, colors::CARD};
+    return {std::move(text), PopupButtonRole::OK, color, lip, colors::CARD, {}};
 }
 
 PopupButtonSpec Secondary(std::string text) {
-    return {std::move(text), PopupButtonRole::Negative, colors::GREY, colors::GREY_LIP, colors::INK};
+    return {std::move(text), PopupButtonRole::Negative, colors::GREY, colors::GREY_LIP, colors::INK, {}};
 }
 
+<<<<<<< HEAD
+=======
+// The default texts are the template's; openers replace them through SetText.
+PopupBoxSpec YesNoBox() {
+    PopupBoxSpec spec;
+    spec.title = "Are you sure?";
+    spec.message = "Do you want to continue?";
+    spec.badgeIcon = "question";
+    spec.badgeColor = colors::BLUE;
+    spec.buttons = {Secondary("No"), Primary("Yes", colors::GREEN, colors::GREEN_LIP)};
+    return spec;
+}
+
+PopupBoxSpec InfoBox() {
+    PopupBoxSpec spec;
+    spec.title = "Notice";
+    spec.message = "All set!";
+    spec.badgeIcon = "check";
+    spec.badgeColor = colors::GREEN;
+    spec.buttons = {Primary("OK", colors::BLUE, colors::BLUE_LIP)};
+    return spec;
+}
+
+PopupBoxSpec AlarmBox() {
+    PopupBoxSpec spec;
+    spec.title = "Oops!";
+    spec.message = "Something went wrong. Please try again.";
+    spec.badgeIcon = "close";
+    spec.badgeColor = colors::PINK;
+    spec.buttons = {Primary("OK", colors::PINK, colors::PINK_LIP)};
+    return spec;
+}
+
+PopupBoxSpec RatingBox() {
+    PopupBoxSpec spec;
+    spec.title = "Enjoying the game?";
+    spec.message = "Rate us on the store. It only takes a moment and helps a lot!";
+    spec.badgeIcon = "heart";
+    spec.badgeColor = colors::PINK;
+    spec.stars = true;
+    spec.cardSize = {880.0f, 860.0f};
+    spec.buttons = {Secondary("Later"), Primary("Rate", colors::AMBER, colors::AMBER_LIP)};
+    spec.buttons[0].objectName = RATING_CLOSE_BUTTON;
+    spec.buttons[1].objectName = RATING_OK_BUTTON;
+    return spec;
+}
+
+>>>>>>> h-result
 template <class T>
 void RegisterBox(engine::TemplateRegistry& templates, PopupType type, PopupBoxSpec spec) {
     const std::string name = PopupTemplateName(type);

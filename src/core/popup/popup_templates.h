@@ -18,6 +18,10 @@ std::string PopupTemplateName(PopupType type);
 // The popup list's template, pairing every real type with its template name.
 inline constexpr const char* POPUP_LIST_TEMPLATE = "PopupList";
 
+// The rating request's two pills: "Rate" opens the store page, "Later" declines.
+inline constexpr const char* RATING_OK_BUTTON = "RatingOkButton";
+inline constexpr const char* RATING_CLOSE_BUTTON = "RatingCloseButton";
+
 // Registers the popup list and the core's own popups: the three generic boxes, the rating request
 // and the test popup. Names already registered are left alone, so a build may bring its own.
 void RegisterPopupTemplates(engine::TemplateRegistry& templates);

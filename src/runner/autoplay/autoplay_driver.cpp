@@ -8,6 +8,7 @@
 
 #include "core/scene/scene_control_manager.h"
 #include "engine/loop/engine.h"
+#include "engine/platform/log.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/world/box_volume.h"
@@ -17,11 +18,13 @@
 #include "runner/player.h"
 #include "runner/runner_motion.h"
 #include "runner/swipe_area.h"
+#include "services/ads/local_ads_screen.h"
 
 namespace runner::autoplay {
 namespace {
 
 constexpr int FINGER = 1;
+constexpr const char* TAG = "autoplay";
 // Frames the bot lets a fresh level settle before its first touch.
 constexpr int SETTLE_FRAMES = 30;
 // The track is laid all at once when a level starts; a slow rescan only guards against surprises.
@@ -37,15 +40,19 @@ constexpr float REACH_SHAPE = -0.5f;
 constexpr float RESHAPE_DISTANCE = 3.0f;
 // Shape error below which the finger rests.
 constexpr float DEAD_BAND = 0.012f;
-// After a result: seconds before the bot looks for a way on, and before it reloads the scene.
-constexpr double BUTTON_WAIT = 3.5;
+// After a result: seconds before the bot looks for the result screen (it opens 1.5 s after a death
+// and 2.5 s after a clear), how long it lets the screen show before "No, Thanks" (the jewels of a
+// clear have landed by then), and when it gives up on the screen and reloads the scene itself.
+constexpr double BUTTON_WAIT = 1.5;
+constexpr double WAY_ON_WAIT = 1.5;
 constexpr double RELOAD_WAIT = 12.0;
 // "No, Thanks" on the result screen leads on to the next attempt; the revive offer's button.
 constexpr const char* WAY_ON_BUTTON = "CloseButton";
 constexpr const char* REVIVE_BUTTON = "ContinueButton";
-// What covers the game between levels and how to get it out of the way: a full-screen ad's close
-// button (it answers once the ad's countdown is over), the rating request's "Later", a notice's "OK".
-constexpr const char* DISMISS_BUTTONS[] = {"AdCloseButton", "ButtonLater", "ButtonOK"};
+// What covers the game between levels and how to get it out of the way: the rating request's
+// "Later", a notice's "OK". Full-screen ads are sat out and closed apart.
+constexpr const char* DISMISS_BUTTONS[] = {"RatingCloseButton", "ButtonOK"};
+constexpr const char* AD_CLOSE_BUTTON = "AdCloseButton";
 // Frames between two tries of a touch that did not take (covered by an ad, input switched off).
 constexpr int RETRY_FRAMES = 25;
 constexpr int JUDGEMENT_FRAMES = 5;
@@ -107,6 +114,13 @@ void AutoplayDriver::Press(glm::vec2 at) {
     pointer_.Send({app::PointerAction::Down, FINGER, finger_});
 }
 
+void AutoplayDriver::Tap(glm::vec2 at, std::string_view name) {
+    Press(at);
+    Release();
+    // One line per tap on a named object, so a trace shows what the bot answered to.
+    engine::Log::Info(TAG, "tap " + std::string(name));
+}
+
 void AutoplayDriver::Release() {
     if (!fingerDown_) return;
     fingerDown_ = false;
@@ -130,6 +144,8 @@ void AutoplayDriver::MoveFinger(float pixelsUp) {
 void AutoplayDriver::OnInput(engine::Engine& engine) {
     now_ = engine.Time();
     ++framesSinceTry_;
+    // A full-screen ad takes every touch: nothing else is tried until it is closed.
+    if (SitOutAd(engine)) return;
     // Looking for dialogs costs a search of the scenes, so only while no run is going on.
     const Player* running = player_.Get();
     if ((running == nullptr || !IsRunning(*running)) && framesSinceTry_ >= RETRY_FRAMES) {
@@ -137,8 +153,7 @@ void AutoplayDriver::OnInput(engine::Engine& engine) {
             if (std::optional<glm::vec2> close = pointer_.CentreOf(name)) {
                 framesSinceTry_ = 0;
                 Release();
-                Press(*close);
-                Release();
+                Tap(*close, name);
                 return;
             }
         }
@@ -170,6 +185,9 @@ void AutoplayDriver::OnInput(engine::Engine& engine) {
     }
     if (player != nullptr && IsRunning(*player)) {
         resultSeenAt_ = -1.0;
+        wayOnSeenAt_ = -1.0;
+        // A revived run offers the revive again at its next death.
+        reviveTried_ = false;
         Steer(*player);
         return;
     }
@@ -177,10 +195,40 @@ void AutoplayDriver::OnInput(engine::Engine& engine) {
     AfterResult(engine);
 }
 
+bool AutoplayDriver::SitOutAd(engine::Engine& engine) {
+    services::LocalAdsScreen* screen = adsScreen_.Get();
+    if (screen == nullptr) {
+        // The ads' screen lives for the whole session; a build or test without one is looked at
+        // only now and then.
+        if (++framesSinceAdsLookup_ < RESCAN_FRAMES && adsLookedUp_) return false;
+        framesSinceAdsLookup_ = 0;
+        adsLookedUp_ = true;
+        screen = engine.Scenes().FindObjectOfType<services::LocalAdsScreen>();
+        if (screen == nullptr) return false;
+        adsScreen_ = engine::Handle<services::LocalAdsScreen>(*screen);
+    }
+    const auto& ads = screen->Ads();
+    const std::optional<mobileads::FullScreenAdView> showing = ads ? ads->ShowingAd() : std::nullopt;
+    if (!showing) return false;
+    Release();
+    // An interstitial is closed as soon as it may be; a rewarded video is watched to its end, since
+    // closing it earlier forfeits the reward.
+    const bool over = showing->format == mobileads::AdFormat::Rewarded ? showing->secondsLeft <= 0.0f
+                                                                       : showing->closeAllowed;
+    if (over && framesSinceTry_ >= RETRY_FRAMES) {
+        if (std::optional<glm::vec2> close = pointer_.CentreOf(AD_CLOSE_BUTTON)) {
+            framesSinceTry_ = 0;
+            Tap(*close, AD_CLOSE_BUTTON);
+        }
+    }
+    return true;
+}
+
 void AutoplayDriver::StartLevel(SwipeArea&) {
     reloadAsked_ = false;
     reviveTried_ = false;
     resultSeenAt_ = -1.0;
+    wayOnSeenAt_ = -1.0;
     framesSinceTry_ = 0;
     // A press that did not start the level was caught by something else: lift and try again.
     Release();
@@ -199,15 +247,16 @@ void AutoplayDriver::AfterResult(engine::Engine& engine) {
     if (settings_.revive && !reviveTried_ && watcher->failed > 0 && watcher->lastResultWasFailure) {
         if (std::optional<glm::vec2> at = pointer_.CentreOf(REVIVE_BUTTON)) {
             reviveTried_ = true;
-            Press(*at);
-            Release();
+            Tap(*at, REVIVE_BUTTON);
             return;
         }
     }
     if (waited >= BUTTON_WAIT && !fingerDown_) {
-        if (std::optional<glm::vec2> at = pointer_.CentreOf(WAY_ON_BUTTON)) {
-            Press(*at);
-            Release();
+        const std::optional<glm::vec2> at = pointer_.CentreOf(WAY_ON_BUTTON);
+        if (at && wayOnSeenAt_ < 0.0) wayOnSeenAt_ = now_;
+        if (at && now_ - wayOnSeenAt_ >= WAY_ON_WAIT) {
+            Tap(*at, WAY_ON_BUTTON);
+            wayOnSeenAt_ = -1.0;
             handledResults_ = watcher->results;
             resultSeenAt_ = -1.0;
             return;

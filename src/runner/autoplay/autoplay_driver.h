@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -21,6 +22,10 @@ class Player;
 class SwipeArea;
 }  // namespace runner
 
+namespace services {
+class LocalAdsScreen;
+}
+
 namespace runner::autoplay {
 
 class AutoplayWatcher;
@@ -29,7 +34,9 @@ class ShopVisit;
 // Plays the game through the pointer path a finger uses: presses the swipe area to start a level,
 // then holds the finger down and drags it up or down so the runner fits the opening of the next
 // wall, stretching tall for a high jewel when the wall ahead allows. Between levels it waits for the
-// game to move on and, if the result screen offers no way on, reloads the game scene itself.
+// game to move on: "No, Thanks" on each result (or, asked to, the revive and its video), full-screen
+// ads sat out and closed once they may be, the rating request declined. Only if the result screen
+// offers no way on does it reload the game scene itself.
 class AutoplayDriver : public app::AutoplayBot {
 public:
     // How far inside a passing range of shapes the bot aims, and the room it keeps from every block.
@@ -59,11 +66,14 @@ private:
     void StartLevel(SwipeArea& area);
     void Steer(const Player& player);
     void AfterResult(engine::Engine& engine);
+    // True while a full-screen ad is up; closes it once its countdown is over.
+    bool SitOutAd(engine::Engine& engine);
     // The shape the bot wants now, or nothing to hold the current one.
     std::optional<float> DesiredShape(const Player& player);
     void MoveFinger(float pixelsUp);
     void Press(glm::vec2 at);
     void Release();
+    void Tap(glm::vec2 at, std::string_view name);
 
     app::PointerTarget& pointer_;
     std::function<glm::vec2(glm::vec2)> canvasToScreen_;
@@ -84,6 +94,10 @@ private:
     glm::vec2 screen_{0.0f};
     int handledResults_ = 0;
     double resultSeenAt_ = -1.0;
+    double wayOnSeenAt_ = -1.0;
+    engine::Handle<services::LocalAdsScreen> adsScreen_;
+    int framesSinceAdsLookup_ = 0;
+    bool adsLookedUp_ = false;
     bool reloadAsked_ = false;
     bool reviveTried_ = false;
     double now_ = 0.0;

@@ -15,6 +15,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/ui_element.h"
 
 namespace services {
 namespace {
@@ -51,6 +52,14 @@ UiLabel& Label(SceneObject& object, std::string text, float size, glm::vec4 colo
 UiLabel& FillLabel(SceneObject& parent, const char* name, std::string text, float size, glm::vec4 color,
                    bool bold = false) {
     return Label(engine::CreateStretchedUiObject(parent, name), std::move(text), size, color, bold);
+}
+
+// UI on the layer above the popup backdrop draws and takes touches above every canvas off it,
+// whatever their sort order; the result popup lives there. The ads' views join that layer, where
+// their canvas's sort order puts them on top again.
+void PutOnTopLayer(SceneObject& object) {
+    object.SetLayer(engine::kAbovePopupBackdropLayer);
+    for (int i = 0; i < object.ChildCount(); ++i) PutOnTopLayer(object.Child(i));
 }
 
 std::string RatingLine(const mobileads::FullScreenAdView& view) {
@@ -175,6 +184,7 @@ void LocalAdsScreen::Build() {
     Image(notice, glm::vec4(0.1f, 0.11f, 0.15f, 0.88f), 56.0f);
     noticeLabel_ = engine::Handle(FillLabel(notice, "Text", "", 40.0f, glm::vec4(1.0f), true));
     notice_ = notice.GetHandle();
+    PutOnTopLayer(root);
 }
 
 void LocalAdsScreen::ShowNotice(std::string text, float seconds) {
