@@ -24,54 +24,12 @@ PopupButtonSpec Secondary(std::string text) {
     return {std::move(text), PopupButtonRole::Negative, colors::GREY, colors::GREY_LIP, colors::INK, {}};
 }
 
-<<<<<<< HEAD
-=======
-// The default texts are the template's; openers replace them through SetText.
-PopupBoxSpec YesNoBox() {
-    PopupBoxSpec spec;
-    spec.title = "Are you sure?";
-    spec.message = "Do you want to continue?";
-    spec.badgeIcon = "question";
-    spec.badgeColor = colors::BLUE;
-    spec.buttons = {Secondary("No"), Primary("Yes", colors::GREEN, colors::GREEN_LIP)};
-    return spec;
+// A button the bot and the tests find by name.
+PopupButtonSpec Named(PopupButtonSpec button, std::string objectName) {
+    button.objectName = std::move(objectName);
+    return button;
 }
 
-PopupBoxSpec InfoBox() {
-    PopupBoxSpec spec;
-    spec.title = "Notice";
-    spec.message = "All set!";
-    spec.badgeIcon = "check";
-    spec.badgeColor = colors::GREEN;
-    spec.buttons = {Primary("OK", colors::BLUE, colors::BLUE_LIP)};
-    return spec;
-}
-
-PopupBoxSpec AlarmBox() {
-    PopupBoxSpec spec;
-    spec.title = "Oops!";
-    spec.message = "Something went wrong. Please try again.";
-    spec.badgeIcon = "close";
-    spec.badgeColor = colors::PINK;
-    spec.buttons = {Primary("OK", colors::PINK, colors::PINK_LIP)};
-    return spec;
-}
-
-PopupBoxSpec RatingBox() {
-    PopupBoxSpec spec;
-    spec.title = "Enjoying the game?";
-    spec.message = "Rate us on the store. It only takes a moment and helps a lot!";
-    spec.badgeIcon = "heart";
-    spec.badgeColor = colors::PINK;
-    spec.stars = true;
-    spec.cardSize = {880.0f, 860.0f};
-    spec.buttons = {Secondary("Later"), Primary("Rate", colors::AMBER, colors::AMBER_LIP)};
-    spec.buttons[0].objectName = RATING_CLOSE_BUTTON;
-    spec.buttons[1].objectName = RATING_OK_BUTTON;
-    return spec;
-}
-
->>>>>>> h-result
 template <class T>
 void RegisterBox(engine::TemplateRegistry& templates, PopupType type, PopupBoxSpec spec) {
     const std::string name = PopupTemplateName(type);
@@ -144,7 +102,8 @@ void RegisterPopupTemplates(engine::TemplateRegistry& templates) {
          .message = "Rate us on the store. It only takes a moment and helps a lot!",
          .badgeIcon = "heart",
          .badgeColor = colors::PINK,
-         .buttons = {Secondary("Later"), Primary("Rate", colors::AMBER, colors::AMBER_LIP)},
+         .buttons = {Named(Secondary("Later"), RATING_CLOSE_BUTTON),
+                     Named(Primary("Rate", colors::AMBER, colors::AMBER_LIP), RATING_OK_BUTTON)},
          .cardSize = {880.0f, 860.0f},
          .stars = true});
     if (!templates.Has(PopupTemplateName(PopupType::Test1)))
