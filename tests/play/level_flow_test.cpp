@@ -78,5 +78,21 @@ TEST_F(LevelFlow, EveryLevelTracesItsStageSectionsAndProgressLength) {
     }
 }
 
+// Every load of the game scene counts a game started (every third shows an interstitial); the
+// count survives the reloads because the game manager does.
+TEST_F(LevelFlow, EveryGameSceneLoadCountsAGameStarted) {
+    RunSettings settings;
+    settings.quitAfter = 120.0;
+    const GameResult run = RunGame({"--autoplay", "--levels", "2"}, settings);
+    ASSERT_EQ(run.exitCode, 0) << run.Describe();
+    std::vector<std::string> counts;
+    for (const auto& line : run.OfKind("log")) {
+        if (line.value("tag", "") == "GameScene") counts.push_back(line.value("message", ""));
+    }
+    ASSERT_GE(counts.size(), 2u) << run.traceText;
+    EXPECT_EQ(counts[0], "game play count 1");
+    EXPECT_EQ(counts[1], "game play count 2");
+}
+
 }  // namespace
 }  // namespace play

@@ -1,9 +1,11 @@
 #include "core/scene/scene_controllers.h"
 
 #include <functional>
+#include <string>
 
 #include "core/config/global_setting.h"
 #include "core/game/game_manager.h"
+#include "core/log.h"
 #include "core/platform/core_services.h"
 #include "core/scene/scene_control_manager.h"
 
@@ -42,6 +44,9 @@ void GameScene::OnFirstActive() {
     CallIfSet(ads.ShowBanner);
     GameManager& game = *GameManager::Instance();
     game.SetGamePlayCount(game.GetGamePlayCount() + 1);
+    // The count drives the every-third-game interstitial; the line lets a trace show it moving.
+    core::Log(core::LogLevel::Info, "GameScene",
+              "game play count " + std::to_string(game.GetGamePlayCount()));
 }
 
 void FirstLoadScene::OnFirstActive() {
