@@ -95,6 +95,9 @@ void BuildGround(SceneObject& root) {
 void BuildObstacle(SceneObject& root) {
     root.AddComponent<Obstacle>();
     SceneObject& pass = root.CreateChild("Pass");
+    // On the beam's layer too: the runner's beam then ends just behind the wall even through the
+    // opening, so the player sees their cross-section arrive at the wall they are about to meet.
+    pass.SetLayer(BEAM_LAYER);
     // Sized to each wall's drawing by Obstacle::OnCreate.
     pass.AddComponent<engine::BoxVolume>(glm::vec3(1.0f), glm::vec3(0.0f), true);
     pass.AddComponent<Pass>();

@@ -85,6 +85,11 @@ TEST_F(TrackScene, LaysASmallStageFromThePool) {
         EXPECT_EQ(child.GetTransform().LocalScale(), glm::vec3(0.32f, 0.32f, 0.16f));
         blocks.push_back(child.GetTransform().LocalPosition());
     }
+    // The beam ends on the wall even through its opening: the pass volume behind it is on the beam's
+    // layer as well.
+    const Pass* pass = walls[0]->GetComponentInChildren<Pass>();
+    ASSERT_NE(pass, nullptr);
+    EXPECT_EQ(pass->Object().Layer(), 9);
     const std::vector<glm::vec3> expected{
         {-0.32f, 0.64f, 0}, {0, 0.64f, 0}, {0.32f, 0.64f, 0}, {-0.32f, 0.32f, 0}, {0.32f, 0.32f, 0}};
     ASSERT_EQ(blocks.size(), expected.size());
