@@ -12,6 +12,7 @@
 #include "engine/render/color.h"
 #include "engine/render/image.h"
 #include "engine/render/mesh_builder.h"
+#include "engine/render/soft_dot.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
@@ -32,22 +33,6 @@ namespace runner {
 namespace {
 
 using engine::Rgba;
-
-std::shared_ptr<const engine::Texture> SoftDot() {
-    constexpr int SIZE = 32;
-    engine::Image image(SIZE, SIZE);
-    for (int y = 0; y < SIZE; ++y) {
-        for (int x = 0; x < SIZE; ++x) {
-            const float dx = (static_cast<float>(x) + 0.5f) / SIZE * 2.0f - 1.0f;
-            const float dy = (static_cast<float>(y) + 0.5f) / SIZE * 2.0f - 1.0f;
-            const float falloff = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
-            uint8_t* pixel = image.At(x, y);
-            pixel[0] = pixel[1] = pixel[2] = 255;
-            pixel[3] = static_cast<uint8_t>(255.0f * falloff * falloff);
-        }
-    }
-    return std::make_shared<engine::Texture>(std::move(image), "runner_soft_dot");
-}
 
 std::shared_ptr<engine::Material> ParticleMaterial(const std::shared_ptr<const engine::Texture>& dot,
                                                    engine::BlendMode blend, const char* name) {
@@ -212,7 +197,7 @@ void AddPlayer(engine::Scene& scene) {
     collider.AddComponent<engine::BoxVolume>(glm::vec3(2.6f, 2.6f, 1.4f), glm::vec3(0.0f, 1.3f, 0.0f), true);
     player.onBoostCollider = collider.GetHandle();
 
-    const auto dot = SoftDot();
+    const auto dot = engine::MakeSoftDotTexture(32, "runner_soft_dot");
     AddBlobShadow(runner, dot);
     player.moveEffect = AddEmitter(runner, "MoveEffect", {0.0f, -0.2f, -0.3f}, TrailSettings(),
                                    ParticleMaterial(dot, engine::BlendMode::Alpha, "runner trail"), true);

@@ -6,6 +6,7 @@
 #include "engine/render/color.h"
 #include "engine/render/image.h"
 #include "engine/render/mesh_builder.h"
+#include "engine/render/soft_dot.h"
 #include "track/track_dimensions.h"
 
 namespace track {
@@ -19,23 +20,6 @@ std::shared_ptr<Material> Lit(const char* name, const char* hex) {
     auto material = std::make_shared<Material>(ShaderKind::Lit, name);
     material->SetColor("_Color", ColorFromHex(hex));
     return material;
-}
-
-// A white dot fading to nothing at its rim: the booster's halo.
-std::shared_ptr<const engine::Texture> SoftDot() {
-    constexpr int SIZE = 64;
-    engine::Image image(SIZE, SIZE);
-    for (int y = 0; y < SIZE; ++y) {
-        for (int x = 0; x < SIZE; ++x) {
-            const float dx = (static_cast<float>(x) + 0.5f) / SIZE * 2.0f - 1.0f;
-            const float dy = (static_cast<float>(y) + 0.5f) / SIZE * 2.0f - 1.0f;
-            const float falloff = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
-            uint8_t* pixel = image.At(x, y);
-            pixel[0] = pixel[1] = pixel[2] = 255;
-            pixel[3] = static_cast<uint8_t>(255.0f * falloff * falloff);
-        }
-    }
-    return std::make_shared<engine::Texture>(std::move(image), "track_glow");
 }
 
 // One chevron pointing up, standing in the xy plane and facing -z (towards a camera behind it):
@@ -127,7 +111,7 @@ TrackLooks MakeLooks() {
     looks.boosterArrow = std::make_shared<Material>(ShaderKind::Unlit, "BoosterArrow");
     looks.boosterArrow->SetColor("_Color", ColorFromHex("#FFF7D6"));
     looks.boosterArrow->doubleSided = true;
-    looks.glow = SoftDot();
+    looks.glow = engine::MakeSoftDotTexture(64, "track_glow");
     return looks;
 }
 

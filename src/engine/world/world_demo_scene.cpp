@@ -9,6 +9,7 @@
 #include "engine/render/color.h"
 #include "engine/render/image.h"
 #include "engine/render/mesh_builder.h"
+#include "engine/render/soft_dot.h"
 #include "engine/render/texture.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
@@ -32,22 +33,6 @@ std::shared_ptr<Material> Lit(const char* name, const char* hex) {
     auto material = std::make_shared<Material>(ShaderKind::Lit, name);
     material->SetColor("_Color", ColorFromHex(hex));
     return material;
-}
-
-std::shared_ptr<const Texture> SoftDot() {
-    constexpr int kSize = 32;
-    Image image(kSize, kSize);
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            const float dx = (x + 0.5f) / kSize * 2.0f - 1.0f;
-            const float dy = (y + 0.5f) / kSize * 2.0f - 1.0f;
-            const float falloff = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
-            uint8_t* pixel = image.At(x, y);
-            pixel[0] = pixel[1] = pixel[2] = 255;
-            pixel[3] = static_cast<uint8_t>(255.0f * falloff * falloff);
-        }
-    }
-    return std::make_shared<Texture>(std::move(image), "demo_soft_dot");
 }
 
 struct DemoLook {
@@ -123,7 +108,7 @@ void AddSparkles(Scene& scene, glm::vec3 position, std::shared_ptr<const Texture
 
 void BuildWorldDemoScene(Scene& scene) {
     const DemoLook look;
-    const std::shared_ptr<const Texture> dot = SoftDot();
+    const std::shared_ptr<const Texture> dot = MakeSoftDotTexture(32, "demo_soft_dot");
 
     // A straight run ahead, a corner to the right and the next run; tiles alternate two shades.
     int index = 0;
