@@ -11,6 +11,7 @@
 #include "engine/render/sprite_atlas.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image_model.h"
+#include "engine/ui/label_model.h"
 
 namespace engine {
 
@@ -175,18 +176,7 @@ float UiNodePainter::FittedSize(const UiLabel& label, TextStyle style, glm::vec2
         const glm::vec2 extent = canvas_.MeasureText(label.text, style, box.x);
         return extent.x <= box.x + 0.5f && extent.y <= box.y + 0.5f;
     };
-    if (fits(label.fontSize)) return label.fontSize;
-    int low = std::max(1, static_cast<int>(std::ceil(std::min(label.minFontSize, label.fontSize))));
-    int high = std::max(low, static_cast<int>(std::ceil(label.fontSize)) - 1);
-    while (low < high) {
-        const int middle = low + (high - low + 1) / 2;
-        if (fits(static_cast<float>(middle))) {
-            low = middle;
-        } else {
-            high = middle - 1;
-        }
-    }
-    return static_cast<float>(low);
+    return LargestFittingFontSize(label.fontSize, label.minFontSize, fits);
 }
 
 }  // namespace engine

@@ -13,12 +13,15 @@ float FittedFontSize(const LabelModel& label, glm::vec2 box, const TextMeasure& 
         const glm::vec2 extent = measure(size, box.x);
         return extent.x <= box.x && extent.y <= box.y;
     };
-    if (fits(label.fontSize)) {
-        return label.fontSize;
+    return LargestFittingFontSize(label.fontSize, label.minFontSize, fits);
+}
+
+float LargestFittingFontSize(float fontSize, float minFontSize, const std::function<bool(float size)>& fits) {
+    if (fits(fontSize)) {
+        return fontSize;
     }
-    int low = std::max(1, static_cast<int>(std::ceil(std::min(label.minFontSize, label.fontSize))));
-    int high = std::max(low, static_cast<int>(std::ceil(label.fontSize)) - 1);
-    // Text extent grows with the font size, so the largest fitting size is found by bisection.
+    int low = std::max(1, static_cast<int>(std::ceil(std::min(minFontSize, fontSize))));
+    int high = std::max(low, static_cast<int>(std::ceil(fontSize)) - 1);
     while (low < high) {
         const int middle = low + (high - low + 1) / 2;
         if (fits(static_cast<float>(middle))) {

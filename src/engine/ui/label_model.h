@@ -42,4 +42,9 @@ using TextMeasure = std::function<glm::vec2(float fontSize, float wrapWidth)>;
 // whole size from its minimum up whose wrapped text fits (the minimum when nothing fits).
 [[nodiscard]] float FittedFontSize(const LabelModel& label, glm::vec2 box, const TextMeasure& measure);
 
+// The largest whole font size from the minimum up to fontSize for which `fits` holds: fontSize
+// itself when it fits, the minimum when nothing does. Text grows with its size, so this bisects.
+[[nodiscard]] float LargestFittingFontSize(float fontSize, float minFontSize,
+                                           const std::function<bool(float size)>& fits);
+
 }  // namespace engine
