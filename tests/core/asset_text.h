@@ -4,6 +4,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include "build_paths.h"
 
 // The text of a file shipped under assets/, as the game would load it.
 inline std::optional<std::string> ReadShippedAsset(const std::string& relativePath) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "build_paths.h"
 #include "core/config/player_data_manager.h"
 #include "core/game/game_manager.h"
 #include "core/platform/core_services.h"

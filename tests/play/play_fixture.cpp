@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include "build_paths.h"
+#include "test_paths.h"
 
 namespace play {
 namespace {

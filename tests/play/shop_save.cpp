@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "build_paths.h"
 #include "core/platform/engine_preference_store.h"
 #include "core/progress/player_data_codec.h"
 #include "engine/platform/environment.h"

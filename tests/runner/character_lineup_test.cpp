@@ -20,6 +20,7 @@
 #include "engine/world/world_stages.h"
 #include "runner/character.h"
 #include "runner/character_skins.h"
+#include "test_paths.h"
 
 namespace {
 

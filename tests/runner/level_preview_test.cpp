@@ -9,6 +9,7 @@
 #include "engine/window/image_file.h"
 #include "engine/window/window.h"
 #include "level_session.h"
+#include "test_paths.h"
 
 namespace {
 

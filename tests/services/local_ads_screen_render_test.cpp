@@ -18,6 +18,7 @@
 #include "engine/world/world_stages.h"
 #include "services/ads/ad_network_manager.h"
 #include "services/ads/advertising.h"
+#include "test_paths.h"
 
 using namespace engine;
 

@@ -17,6 +17,7 @@
 #include "engine/render/renderer.h"
 #include "engine/window/image_file.h"
 #include "engine/window/window.h"
+#include "test_paths.h"
 
 namespace test_support {
 

@@ -5,6 +5,8 @@
 #include <iostream>
 #include <sstream>
 
+#include "build_paths.h"
+#include "test_paths.h"
 #include "tools/level_check.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "build_paths.h"
 #include "engine/base/random.h"
 #include "track/obstacle_table.h"
 #include "track/table_loader.h"

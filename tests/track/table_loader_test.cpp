@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "build_paths.h"
 #include "track/table_loader.h"
 
 namespace track {

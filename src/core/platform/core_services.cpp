@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "build_paths.h"
 #include "core/ui/attribution.h"
 #include "engine/audio/headless_sound_player.h"
 #include "engine/canvas/ui_input.h"

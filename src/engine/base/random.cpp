@@ -17,7 +17,9 @@ void Random::Seed(uint64_t seed) {
     Generator().seed(seed);
 }
 
-uint64_t Random::CurrentSeed() { return currentSeed; }
+uint64_t Random::CurrentSeed() {
+    return currentSeed;
+}
 
 int Random::Range(int min, int max) {
     if (min == max) return min;
@@ -38,7 +40,9 @@ float Random::Value() {
     return static_cast<float>(static_cast<double>(bits) / static_cast<double>((1u << 24) - 1));
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 glm::vec2 Random::InsideUnitCircle() {
     const float angle = Range(0.0f, 6.28318530718f);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include "build_paths.h"
 
 namespace engine {
 namespace {

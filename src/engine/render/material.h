@@ -27,7 +27,8 @@ enum class BlendMode { Opaque, Alpha, Additive };
 // here recolours all of them in the same frame. Objects that need their own colour clone it.
 //
 // Properties the shaders read (defaults in brackets):
-//   "_Color" [white], "_SideColor" [none] colour of faces that do not face up, "_EmissionColor" [black], "_TopColor", "_BottomColor" (gradient),
+//   "_Color" [white], "_SideColor" [none] colour of faces that do not face up, "_EmissionColor" [black],
+//   "_TopColor", "_BottomColor" (gradient),
 //   "_Gloss" [0] highlight, "_Rim" [0.35] fresnel rim, "_Wrap" [0.6] diffuse wrap, "_Flat" [0]
 //   faceted normals, "_Reflect" [0] sky reflection, "_Billboard" [0], "_Sdf" [0] texture alpha is
 //   a distance field, "_Fog" [1] fades into the sky with distance, "_Softness" [0] soft particles.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "build_paths.h"
 #include "engine/platform/platform_services.h"
 #include "platform_test_support.h"
 

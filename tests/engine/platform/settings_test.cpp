@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "build_paths.h"
 #include "engine/platform/settings.h"
 #include "platform_test_support.h"
 

@@ -16,6 +16,7 @@
 #include "engine/window/ttf_text_rasterizer.h"
 #include "engine/window/window.h"
 #include "preview_scene.h"
+#include "test_paths.h"
 
 using namespace engine;
 

@@ -221,7 +221,9 @@ namespace {
 class Toucher : public engine::Component {
 public:
     std::vector<std::string> seen;
-    void OnTriggerEnter(engine::Component& other) override { seen.push_back("enter:" + other.Object().Name()); }
+    void OnTriggerEnter(engine::Component& other) override {
+        seen.push_back("enter:" + other.Object().Name());
+    }
     void OnTriggerExit(engine::Component& other) override { seen.push_back("exit:" + other.Object().Name()); }
     void OnPointerClick(engine::PointerEventData& event) override {
         seen.push_back("click:" + std::to_string(event.pointerId));

@@ -16,6 +16,7 @@
 #include "engine/world/mesh_renderer.h"
 #include "engine/world/world_demo_scene.h"
 #include "engine/world/world_stages.h"
+#include "test_paths.h"
 
 using namespace engine;
 
