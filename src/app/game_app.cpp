@@ -7,7 +7,6 @@
 #include <random>
 #include <string>
 
-#include "app/autoplay_hooks.h"
 #include "app/command_line.h"
 #include "app/core_wiring.h"
 #include "app/game_content.h"
@@ -39,6 +38,7 @@
 #include "services/ads/advertising.h"
 #include "services/analytics/app_events_connection.h"
 #include "services/analytics/local_app_events.h"
+#include "tools/autoplay/autoplay_hooks.h"
 #include "tools/level_check.h"
 
 namespace app {
@@ -98,9 +98,9 @@ private:
     std::unique_ptr<engine::WorldStages> world_;
     std::unique_ptr<engine::CanvasRenderStage> canvas_;
     std::unique_ptr<PresentStage> present_;
-    std::optional<AutoplayContext> autoplayContext_;
+    std::optional<tools::autoplay::AutoplayContext> autoplayContext_;
     std::unique_ptr<services::AdvertisingConnection> ads_;
-    std::unique_ptr<AutoplayBot> bot_;
+    std::unique_ptr<tools::autoplay::AutoplayBot> bot_;
     RunFigures figures_;
     int failureExitCode_ = FAILURE_EXIT_CODE;
 };
@@ -253,10 +253,12 @@ engine::Result<void> GameRun::StartEngine() {
     engine_->AddStage(*present_);
 
     if (options_.autoplay) {
-        autoplayContext_.emplace(AutoplayContext{
-            *engine_, AutoplaySettings{options_.autoplayRevive, options_.autoplayShop, options_.levels},
+        autoplayContext_.emplace(tools::autoplay::AutoplayContext{
+            *engine_,
+            tools::autoplay::AutoplaySettings{options_.autoplayRevive, options_.autoplayShop,
+                                              options_.levels},
             *pointer_, [input = input_.get()](glm::vec2 units) { return input->CanvasToScreen(units); }});
-        bot_ = AutoplayHooks::Start(*autoplayContext_);
+        bot_ = tools::autoplay::AutoplayHooks::Start(*autoplayContext_);
         if (!bot_) return engine::Error{"--autoplay: this build has no autoplay bot yet"};
         input_->SetBot(bot_.get());
     }

@@ -6,9 +6,9 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "level/level_content.h"
-#include "runner/autoplay/autoplay_driver.h"
 #include "runner/runner_objects.h"
 #include "runner/shop/shop_layout.h"
+#include "tools/autoplay/autoplay_driver.h"
 #include "track/track_templates.h"
 
 namespace app {
@@ -25,7 +25,7 @@ void RegisterGameContent(engine::Engine& engine) {
     });
     core::RegisterCoreScenes(engine.Scenes());
     engine.Scenes().Register(DEMO_SCENE, BuildDemoScene);
-    runner::autoplay::InstallAutoplay();
+    tools::autoplay::InstallAutoplay();
 }
 
 std::string FirstSceneToLoad(engine::Engine& engine, const std::string& requested) {

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "app/autoplay_hooks.h"
 #include "core/platform/core_services.h"
 #include "engine/loop/engine.h"
 #include "engine/platform/log.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/window/window.h"
+#include "tools/autoplay/autoplay_hooks.h"
 
 namespace app {
 namespace {
@@ -19,7 +19,7 @@ constexpr int SCRIPT_POINTER = 0;
 
 }  // namespace
 
-InputStage::InputStage(engine::Window& window, PointerTarget& pointer, engine::QuitRequest& quit)
+InputStage::InputStage(engine::Window& window, engine::PointerTarget& pointer, engine::QuitRequest& quit)
     : window_(window), pointer_(pointer), quit_(quit) {
     events_.reserve(16);
 }
@@ -38,21 +38,21 @@ void InputStage::OnInput(engine::Engine& engine) {
     for (const engine::PlatformEvent& event : events_) Apply(engine, event);
 }
 
-void InputStage::SendPointer(PointerAction action, int pointerId, glm::vec2 screenPosition) {
-    pointer_.Send(PointerSample{action, pointerId, screenPosition});
+void InputStage::SendPointer(engine::PointerAction action, int pointerId, glm::vec2 screenPosition) {
+    pointer_.Send(engine::PointerInput{action, pointerId, screenPosition});
 }
 
 void InputStage::Apply(engine::Engine& engine, const engine::ScriptedInput& input) {
     using Type = engine::ScriptedInputType;
     switch (input.type) {
         case Type::Down:
-            SendPointer(PointerAction::Down, SCRIPT_POINTER, CanvasToScreen(input.position));
+            SendPointer(engine::PointerAction::Down, SCRIPT_POINTER, CanvasToScreen(input.position));
             break;
         case Type::Move:
-            SendPointer(PointerAction::Move, SCRIPT_POINTER, CanvasToScreen(input.position));
+            SendPointer(engine::PointerAction::Move, SCRIPT_POINTER, CanvasToScreen(input.position));
             break;
         case Type::Up:
-            SendPointer(PointerAction::Up, SCRIPT_POINTER, CanvasToScreen(input.position));
+            SendPointer(engine::PointerAction::Up, SCRIPT_POINTER, CanvasToScreen(input.position));
             break;
         case Type::Tap: {
             const auto centre = pointer_.CentreOf(input.target);
@@ -61,8 +61,8 @@ void InputStage::Apply(engine::Engine& engine, const engine::ScriptedInput& inpu
                                               ": no active UI object \"" + input.target + "\" to tap");
                 break;
             }
-            SendPointer(PointerAction::Down, SCRIPT_POINTER, *centre);
-            SendPointer(PointerAction::Up, SCRIPT_POINTER, *centre);
+            SendPointer(engine::PointerAction::Down, SCRIPT_POINTER, *centre);
+            SendPointer(engine::PointerAction::Up, SCRIPT_POINTER, *centre);
             break;
         }
         case Type::Key:
@@ -84,13 +84,13 @@ void InputStage::Apply(engine::Engine& engine, const engine::PlatformEvent& even
     using Type = engine::PlatformEventType;
     switch (event.type) {
         case Type::PointerDown:
-            SendPointer(PointerAction::Down, event.pointerId, event.positionYUp);
+            SendPointer(engine::PointerAction::Down, event.pointerId, event.positionYUp);
             break;
         case Type::PointerMove:
-            SendPointer(PointerAction::Move, event.pointerId, event.positionYUp);
+            SendPointer(engine::PointerAction::Move, event.pointerId, event.positionYUp);
             break;
         case Type::PointerUp:
-            SendPointer(PointerAction::Up, event.pointerId, event.positionYUp);
+            SendPointer(engine::PointerAction::Up, event.pointerId, event.positionYUp);
             break;
         case Type::Back:
             core::ReportBackKey();

@@ -5,8 +5,8 @@
 
 #include <glm/vec2.hpp>
 
-#include "app/pointer_target.h"
 #include "engine/input/input_script.h"
+#include "engine/input/pointer_target.h"
 #include "engine/loop/frame_stage.h"
 #include "engine/platform/quit_request.h"
 #include "engine/window/platform_event.h"
@@ -15,9 +15,11 @@ namespace engine {
 class Window;
 }
 
-namespace app {
-
+namespace tools::autoplay {
 class AutoplayBot;
+}
+
+namespace app {
 
 // The first stage of every frame: the autoplay bot, then the input script's events that game time
 // has reached, then what the window reports. Pointers from all three go to the same target (the
@@ -25,10 +27,10 @@ class AutoplayBot;
 // window, or a scripted quit, asks the app to quit.
 class InputStage : public engine::FrameStage {
 public:
-    InputStage(engine::Window& window, PointerTarget& pointer, engine::QuitRequest& quit);
+    InputStage(engine::Window& window, engine::PointerTarget& pointer, engine::QuitRequest& quit);
 
     void SetScript(engine::InputScript script) { script_ = engine::InputScriptPlayer(std::move(script)); }
-    void SetBot(AutoplayBot* bot) { bot_ = bot; }
+    void SetBot(tools::autoplay::AutoplayBot* bot) { bot_ = bot; }
     // Told the drawable size at the start of every frame, before any input (the UI and the world's
     // render stage lay out for it).
     void SetScreenSizeListener(std::function<void(glm::ivec2 pixels)> listener) {
@@ -44,13 +46,13 @@ public:
 private:
     void Apply(engine::Engine& engine, const engine::ScriptedInput& input);
     void Apply(engine::Engine& engine, const engine::PlatformEvent& event);
-    void SendPointer(PointerAction action, int pointerId, glm::vec2 screenPosition);
+    void SendPointer(engine::PointerAction action, int pointerId, glm::vec2 screenPosition);
 
     engine::Window& window_;
-    PointerTarget& pointer_;
+    engine::PointerTarget& pointer_;
     engine::QuitRequest& quit_;
     engine::InputScriptPlayer script_;
-    AutoplayBot* bot_ = nullptr;
+    tools::autoplay::AutoplayBot* bot_ = nullptr;
     std::function<void(glm::ivec2)> screenSizeListener_;
     std::vector<engine::PlatformEvent> events_;
 };

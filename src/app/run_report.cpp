@@ -4,7 +4,7 @@
 
 #include <iomanip>
 
-#include "app/autoplay_hooks.h"
+#include "tools/autoplay/autoplay_hooks.h"
 
 namespace app {
 namespace {
@@ -28,7 +28,7 @@ void PrintStats(std::ostream& out, const RunFigures& figures) {
     out << std::defaultfloat;
 }
 
-void PrintReport(std::ostream& out, const RunFigures& figures, const AutoplayBot* bot) {
+void PrintReport(std::ostream& out, const RunFigures& figures, const tools::autoplay::AutoplayBot* bot) {
     if (bot != nullptr) bot->WriteReport(out);
     out << std::fixed << std::setprecision(2);
     out << "game seconds: " << figures.gameSeconds << "\n";

@@ -6,9 +6,11 @@
 #include "engine/render/frame_time_recorder.h"
 #include "engine/render/renderer.h"
 
-namespace app {
-
+namespace tools::autoplay {
 class AutoplayBot;
+}
+
+namespace app {
 
 // What the loop measured over the whole run.
 struct RunFigures {
@@ -29,7 +31,7 @@ void PrintStats(std::ostream& out, const RunFigures& figures);
 
 // --report: the bot's figures when a bot played, then game and wall-clock seconds and their ratio,
 // physics steps per wall-clock second and the peak memory of the process.
-void PrintReport(std::ostream& out, const RunFigures& figures, const AutoplayBot* bot);
+void PrintReport(std::ostream& out, const RunFigures& figures, const tools::autoplay::AutoplayBot* bot);
 
 // The process's peak resident memory in kilobytes (0 when the system does not say).
 long PeakMemoryKilobytes();

@@ -9,11 +9,8 @@
 
 namespace app {
 
-void UiPointerTarget::Send(const PointerSample& sample) {
-    engine::PointerAction action = engine::PointerAction::Move;
-    if (sample.action == PointerAction::Down) action = engine::PointerAction::Down;
-    if (sample.action == PointerAction::Up) action = engine::PointerAction::Up;
-    input_.Feed(engine::PointerInput{action, sample.pointerId, sample.position});
+void UiPointerTarget::Send(const engine::PointerInput& sample) {
+    input_.Feed(sample);
 }
 
 std::optional<glm::vec2> UiPointerTarget::CentreOf(std::string_view objectName) const {

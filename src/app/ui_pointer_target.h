@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/pointer_target.h"
 #include "engine/canvas/ui_input.h"
+#include "engine/input/pointer_target.h"
 
 namespace engine {
 class Engine;
@@ -11,11 +11,11 @@ namespace app {
 
 // Hands the app's pointer stream to the UI canvas's input router, which hit-tests it and delivers
 // it to the components' pointer hooks.
-class UiPointerTarget : public PointerTarget {
+class UiPointerTarget : public engine::PointerTarget {
 public:
     explicit UiPointerTarget(engine::Engine& engine) : engine_(engine), input_(engine) {}
 
-    void Send(const PointerSample& sample) override;
+    void Send(const engine::PointerInput& sample) override;
     std::optional<glm::vec2> CentreOf(std::string_view objectName) const override;
 
     engine::UiInput& Input() { return input_; }

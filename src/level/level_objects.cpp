@@ -16,10 +16,9 @@
 #include "level/level_content.h"
 #include "level/money_ui.h"
 #include "level/progress_ui.h"
+#include "level/swipe_area.h"
 #include "level/ui_build.h"
 #include "level/world.h"
-#include "runner/runner_objects.h"
-#include "runner/swipe_area.h"
 #include "track/track_looks.h"
 
 namespace level {
@@ -182,7 +181,7 @@ void AddLevelObjects(engine::Scene& scene) {
     canvas.Object().SetLayer(MoneyUI::UI_LAYER);
 
     // The swipe area comes first, so every button drawn after it keeps its own touches.
-    runner::SwipeArea& swipe = runner::CreateSwipeArea(overlay);
+    level::SwipeArea& swipe = level::CreateSwipeArea(overlay);
     swipe.Object().SetLayer(overlay.Layer());
 
     engine::SceneObject& background = Group(overlay, "Background");

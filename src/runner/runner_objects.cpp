@@ -6,8 +6,6 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/canvas/ui_image.h"
-#include "engine/canvas/ui_object.h"
 #include "engine/math/rotation.h"
 #include "engine/render/color.h"
 #include "engine/render/image.h"
@@ -27,7 +25,6 @@
 #include "runner/character_skins.h"
 #include "runner/player.h"
 #include "runner/scene_light.h"
-#include "runner/swipe_area.h"
 
 namespace runner {
 namespace {
@@ -253,14 +250,6 @@ void AddRunnerObjects(engine::Scene& scene) {
     AddCamera(scene);
     AddSun(scene);
     AddPlayer(scene);
-}
-
-SwipeArea& CreateSwipeArea(engine::SceneObject& parent) {
-    engine::SceneObject& object = engine::CreateStretchedUiObject(parent, "SwipeArea");
-    auto& image = object.AddComponent<engine::UiImage>();
-    image.color = glm::vec4(1.0f, 1.0f, 1.0f, 0.0f);
-    image.raycastTarget = true;
-    return object.AddComponent<SwipeArea>();
 }
 
 }  // namespace runner

@@ -13,15 +13,15 @@
 namespace {
 
 // Records what reaches the UI, and knows one named button.
-class RecordingTarget : public app::PointerTarget {
+class RecordingTarget : public engine::PointerTarget {
 public:
-    void Send(const app::PointerSample& sample) override { samples.push_back(sample); }
+    void Send(const engine::PointerInput& sample) override { samples.push_back(sample); }
     std::optional<glm::vec2> CentreOf(std::string_view name) const override {
         const auto found = buttons.find(std::string(name));
         return found == buttons.end() ? std::nullopt : std::optional(found->second);
     }
 
-    std::vector<app::PointerSample> samples;
+    std::vector<engine::PointerInput> samples;
     std::map<std::string, glm::vec2> buttons;
 };
 
@@ -61,13 +61,13 @@ TEST_F(InputStageTest, ScriptedPointersArriveInScreenPixelsWhenGameTimeReachesTh
     engine_.RunFrames(2);  // 0.12 s
     ASSERT_EQ(target_.samples.size(), 2u);
     // The 540-pixel-wide screen shows the 1080-unit canvas at half scale.
-    EXPECT_EQ(target_.samples[0].action, app::PointerAction::Down);
+    EXPECT_EQ(target_.samples[0].action, engine::PointerAction::Down);
     EXPECT_EQ(target_.samples[0].position, glm::vec2(270.0f, 960.0f));
-    EXPECT_EQ(target_.samples[1].action, app::PointerAction::Move);
+    EXPECT_EQ(target_.samples[1].action, engine::PointerAction::Move);
     EXPECT_EQ(target_.samples[1].position, glm::vec2(540.0f, 480.0f));
     engine_.RunFrames(20);
     ASSERT_EQ(target_.samples.size(), 3u);
-    EXPECT_EQ(target_.samples[2].action, app::PointerAction::Up);
+    EXPECT_EQ(target_.samples[2].action, engine::PointerAction::Up);
 }
 
 TEST_F(InputStageTest, TapPressesAndReleasesOnTheNamedObjectAndSkipsAMissingOne) {
@@ -76,8 +76,8 @@ TEST_F(InputStageTest, TapPressesAndReleasesOnTheNamedObjectAndSkipsAMissingOne)
 {"t": 0.02, "type": "tap", "target": "SoundButton"})");
     engine_.RunFrames(2);
     ASSERT_EQ(target_.samples.size(), 2u);
-    EXPECT_EQ(target_.samples[0].action, app::PointerAction::Down);
-    EXPECT_EQ(target_.samples[1].action, app::PointerAction::Up);
+    EXPECT_EQ(target_.samples[0].action, engine::PointerAction::Down);
+    EXPECT_EQ(target_.samples[1].action, engine::PointerAction::Up);
     EXPECT_EQ(target_.samples[0].position, glm::vec2(100.0f, 800.0f));
     EXPECT_EQ(target_.samples[1].position, glm::vec2(100.0f, 800.0f));
 }

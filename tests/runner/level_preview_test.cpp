@@ -75,8 +75,9 @@ TEST_F(LevelPreview, AClearedLevelWithABoost) {
     run.recorder->Watch({EVENT_TYPE::ON_GET_BOOST});
     run.engine->RunFrames(20);
     Save(run, "waiting");
-    app::AutoplayContext context{*run.engine, {}, *run.finger, [](glm::vec2 units) { return units * 0.5f; }};
-    run.bot = std::make_unique<runner::autoplay::AutoplayDriver>(context);
+    tools::autoplay::AutoplayContext context{
+        *run.engine, {}, *run.finger, [](glm::vec2 units) { return units * 0.5f; }};
+    run.bot = std::make_unique<tools::autoplay::AutoplayDriver>(context);
     ASSERT_TRUE(RunTo(run, EVENT_TYPE::START_GAME, 1, 120));
     Save(run, "running");
     ASSERT_TRUE(RunTo(run, EVENT_TYPE::ON_PLAYER_PASS, 2, 2));
@@ -89,8 +90,8 @@ TEST_F(LevelPreview, AClearedLevelWithABoost) {
 TEST_F(LevelPreview, AHit) {
     LevelSession run(0, nullptr, 3);
     run.engine->RunFrames(5);
-    run.finger->Send({app::PointerAction::Down, 1, {270.0f, 480.0f}});
-    run.finger->Send({app::PointerAction::Up, 1, {270.0f, 480.0f}});
+    run.finger->Send({engine::PointerAction::Down, 1, {270.0f, 480.0f}});
+    run.finger->Send({engine::PointerAction::Up, 1, {270.0f, 480.0f}});
     ASSERT_TRUE(RunTo(run, EVENT_TYPE::DEAD, 1, 40));
     Save(run, "dead");
 }

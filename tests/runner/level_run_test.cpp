@@ -5,7 +5,7 @@
 
 #include "core/game/game_manager.h"
 #include "level_session.h"
-#include "runner/autoplay/autoplay_watcher.h"
+#include "tools/autoplay/autoplay_watcher.h"
 
 namespace {
 
@@ -17,8 +17,8 @@ protected:
 };
 
 TEST_F(LevelRun, ATapWithoutDragsRunsIntoTheFirstWall) {
-    finger->Send({app::PointerAction::Down, 1, {270.0f, 480.0f}});
-    finger->Send({app::PointerAction::Up, 1, {270.0f, 480.0f}});
+    finger->Send({engine::PointerAction::Down, 1, {270.0f, 480.0f}});
+    finger->Send({engine::PointerAction::Up, 1, {270.0f, 480.0f}});
     EXPECT_EQ(recorder->Count(EVENT_TYPE::START_GAME), 1);
     ASSERT_TRUE(RunUntil(EVENT_TYPE::DEAD, 60.0));
     EXPECT_GE(recorder->Count(EVENT_TYPE::ON_PLAYER_HIT), 1);
@@ -26,8 +26,9 @@ TEST_F(LevelRun, ATapWithoutDragsRunsIntoTheFirstWall) {
 }
 
 TEST_F(LevelRun, TheBotClearsTheFirstLevelThroughTheSwipeArea) {
-    app::AutoplayContext context{*engine, {}, *finger, [](glm::vec2 units) { return units * 0.5f; }};
-    bot = std::make_unique<runner::autoplay::AutoplayDriver>(context);
+    tools::autoplay::AutoplayContext context{
+        *engine, {}, *finger, [](glm::vec2 units) { return units * 0.5f; }};
+    bot = std::make_unique<tools::autoplay::AutoplayDriver>(context);
     ASSERT_TRUE(RunUntil(EVENT_TYPE::END_GAME, 120.0))
         << "passes: " << recorder->Count(EVENT_TYPE::ON_PLAYER_PASS);
     EXPECT_EQ(recorder->Count(EVENT_TYPE::DEAD), 0);
@@ -43,9 +44,9 @@ TEST(LevelRuns, TheBotClearsAtLeastEighteenOfTheFirstTwentyLevels) {
     std::string failures;
     for (int level = 0; level < 20; ++level) {
         LevelSession session(level);
-        app::AutoplayContext context{
+        tools::autoplay::AutoplayContext context{
             *session.engine, {}, *session.finger, [](glm::vec2 units) { return units * 0.5f; }};
-        session.bot = std::make_unique<runner::autoplay::AutoplayDriver>(context);
+        session.bot = std::make_unique<tools::autoplay::AutoplayDriver>(context);
         session.stopOnDeath = true;
         const bool done = session.RunUntil(EVENT_TYPE::END_GAME, 240.0);
         jewels += session.bot->Watcher()->jewels;

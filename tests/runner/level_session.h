@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "app/pointer_target.h"
 #include "core/events/event_manager.h"
 #include "core/game/game_manager.h"
 #include "core/platform/core_services.h"
@@ -15,33 +14,29 @@
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/ui_input.h"
 #include "engine/canvas/ui_object.h"
+#include "engine/input/pointer_target.h"
 #include "engine/loop/engine.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/world/world_stages.h"
+#include "level/swipe_area.h"
 #include "level/world.h"
-#include "runner/autoplay/autoplay_driver.h"
-#include "runner/autoplay/autoplay_watcher.h"
 #include "runner/player.h"
 #include "runner/runner_objects.h"
 #include "runner_fixture.h"
+#include "tools/autoplay/autoplay_driver.h"
+#include "tools/autoplay/autoplay_watcher.h"
 #include "track/track_looks.h"
 #include "track/track_templates.h"
 
 namespace runner_test {
 
 // The app's pointer path in small: samples go to the UI's input routing.
-class UiFinger : public app::PointerTarget {
+class UiFinger : public engine::PointerTarget {
 public:
     explicit UiFinger(engine::UiInput& input, engine::Engine& engine) : input_(input), engine_(engine) {}
-    void Send(const app::PointerSample& sample) override {
-        engine::PointerInput input;
-        input.action = static_cast<engine::PointerAction>(static_cast<int>(sample.action));
-        input.pointerId = sample.pointerId;
-        input.position = sample.position;
-        input_.Feed(input);
-    }
+    void Send(const engine::PointerInput& sample) override { input_.Feed(sample); }
     std::optional<glm::vec2> CentreOf(std::string_view name) const override {
         engine::SceneObject* object = engine_.Scenes().FindObject(name);
         if (object == nullptr || !object->ActiveInHierarchy()) return std::nullopt;
@@ -78,7 +73,7 @@ public:
             track::AddTrackObjects(scene);
             runner::AddRunnerObjects(scene);
             engine::Canvas& canvas = engine::CreateCanvas(scene, "GameCanvas");
-            runner::CreateSwipeArea(canvas.Object());
+            level::CreateSwipeArea(canvas.Object());
         });
         recorder = &engine->Scenes().KeepAlive().CreateObject("recorder").AddComponent<BusRecorder>();
         recorder->Watch({EVENT_TYPE::START_GAME, EVENT_TYPE::ON_PLAYER_HIT, EVENT_TYPE::DEAD,
@@ -111,7 +106,7 @@ public:
     std::unique_ptr<engine::WorldStages> stages;
     std::unique_ptr<engine::UiInput> input;
     std::unique_ptr<UiFinger> finger;
-    std::unique_ptr<runner::autoplay::AutoplayDriver> bot;
+    std::unique_ptr<tools::autoplay::AutoplayDriver> bot;
     BusRecorder* recorder = nullptr;
 };
 

@@ -7,7 +7,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "app/pointer_target.h"
+#include "engine/input/pointer_target.h"
 #include "engine/scene/handle.h"
 
 namespace engine {
@@ -15,14 +15,17 @@ class Engine;
 class SceneObject;
 }  // namespace engine
 
-namespace runner {
+namespace level {
 class SwipeArea;
+}  // namespace level
+
+namespace runner {
 namespace shop {
 class SkinUI;
 }
 }  // namespace runner
 
-namespace runner::autoplay {
+namespace tools::autoplay {
 
 // The bot's trip to the skin shop while a level waits for its first touch. Whenever the jewels
 // cover the price of a page that still has skins to win, it taps the HUD's skin button, turns to
@@ -40,11 +43,11 @@ public:
     // Longest wait for any step to show its effect before the bot leaves the shop alone for the level.
     static constexpr double STEP_TIMEOUT = 6.0;
 
-    ShopVisit(app::PointerTarget& pointer, std::function<glm::vec2(glm::vec2)> canvasToScreen);
+    ShopVisit(engine::PointerTarget& pointer, std::function<glm::vec2(glm::vec2)> canvasToScreen);
 
     // Called every frame while `level` waits for its first touch, with the finger that starts runs
     // lifted. True while the bot is busy with the shop: the level must not be started yet.
-    bool Busy(engine::Engine& engine, const SwipeArea& level, double now);
+    bool Busy(engine::Engine& engine, const level::SwipeArea& level, double now);
 
     int SkinsBought() const { return skinsBought_; }
     // "skins bought: N" and, after a visit, the character the runner wore once the shop was closed.
@@ -68,12 +71,12 @@ private:
     bool TapObject(const std::string& name);
     // Leaves the shop for the rest of this level (a step did not take).
     void GiveUp(double now);
-    void Choose(shop::SkinUI& shop, double now);
+    void Choose(runner::shop::SkinUI& shop, double now);
     // One frame of the page drag; true once the finger is lifted.
     bool DragPage();
     void NoteWornSkin(engine::Engine& engine);
 
-    app::PointerTarget& pointer_;
+    engine::PointerTarget& pointer_;
     std::function<glm::vec2(glm::vec2)> canvasToScreen_;
     Step step_ = Step::Idle;
     double stepStartedAt_ = 0.0;
@@ -91,4 +94,4 @@ private:
     std::optional<std::string> wornAfterVisit_;
 };
 
-}  // namespace runner::autoplay
+}  // namespace tools::autoplay

@@ -1,4 +1,4 @@
-#include "runner/autoplay/shop_visit.h"
+#include "tools/autoplay/shop_visit.h"
 
 #include <utility>
 
@@ -7,14 +7,14 @@
 #include "engine/loop/engine.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
+#include "level/swipe_area.h"
 #include "runner/character.h"
 #include "runner/player.h"
 #include "runner/shop/pagination_ui.h"
 #include "runner/shop/shop_rules.h"
 #include "runner/shop/skin_ui.h"
-#include "runner/swipe_area.h"
 
-namespace runner::autoplay {
+namespace tools::autoplay {
 namespace {
 
 constexpr const char* TAG = "autoplay";
@@ -35,39 +35,40 @@ float PagePrice(int page) {
 
 bool PageHasUnownedSkin(int page) {
     const GameManager* game = GameManager::Instance();
-    for (int skin = shop::FirstSlotOfPage(page); skin < shop::FirstSlotOfPage(page) + shop::SLOTS_PER_PAGE;
-         ++skin) {
+    for (int skin = runner::shop::FirstSlotOfPage(page);
+         skin < runner::shop::FirstSlotOfPage(page) + runner::shop::SLOTS_PER_PAGE; ++skin) {
         if (!game->CheckSkinOwn(skin)) return true;
     }
     return false;
 }
 
 bool CanBuyOnPage(int page) {
-    return PageHasUnownedSkin(page) && shop::CanAfford(PagePrice(page), GameManager::Instance()->GetMoney());
+    return PageHasUnownedSkin(page) &&
+           runner::shop::CanAfford(PagePrice(page), GameManager::Instance()->GetMoney());
 }
 
 // The first page, from the one shown on, where the jewels would win a skin; nothing when none.
 std::optional<int> AffordablePage(int shownPage) {
-    for (int offset = 0; offset <= shop::MAX_PAGE; ++offset) {
-        const int page = (shownPage + offset) % (shop::MAX_PAGE + 1);
+    for (int offset = 0; offset <= runner::shop::MAX_PAGE; ++offset) {
+        const int page = (shownPage + offset) % (runner::shop::MAX_PAGE + 1);
         if (CanBuyOnPage(page)) return page;
     }
     return std::nullopt;
 }
 
-shop::SkinUI* OpenShop(engine::Engine& engine) {
-    shop::SkinUI* found = engine.Scenes().FindObjectOfType<shop::SkinUI>();
+runner::shop::SkinUI* OpenShop(engine::Engine& engine) {
+    runner::shop::SkinUI* found = engine.Scenes().FindObjectOfType<runner::shop::SkinUI>();
     return found != nullptr && !found->Object().IsDestroying() ? found : nullptr;
 }
 
-int ShownPage(const shop::SkinUI& shop) {
-    const shop::PaginationUI* strip = shop.pagination.Get();
+int ShownPage(const runner::shop::SkinUI& shop) {
+    const runner::shop::PaginationUI* strip = shop.pagination.Get();
     return strip != nullptr ? strip->page() : 0;
 }
 
 }  // namespace
 
-ShopVisit::ShopVisit(app::PointerTarget& pointer, std::function<glm::vec2(glm::vec2)> canvasToScreen)
+ShopVisit::ShopVisit(engine::PointerTarget& pointer, std::function<glm::vec2(glm::vec2)> canvasToScreen)
     : pointer_(pointer), canvasToScreen_(std::move(canvasToScreen)) {}
 
 void ShopVisit::WriteReport(std::ostream& out) const {
@@ -86,8 +87,8 @@ bool ShopVisit::TimedOut(double now) const {
 }
 
 void ShopVisit::Tap(glm::vec2 at) {
-    pointer_.Send({app::PointerAction::Down, FINGER, at});
-    pointer_.Send({app::PointerAction::Up, FINGER, at});
+    pointer_.Send({engine::PointerAction::Down, FINGER, at});
+    pointer_.Send({engine::PointerAction::Up, FINGER, at});
 }
 
 bool ShopVisit::TapObject(const std::string& name) {
@@ -99,13 +100,13 @@ bool ShopVisit::TapObject(const std::string& name) {
 void ShopVisit::GiveUp(double now) {
     core::Log(core::LogLevel::Warning, TAG, "the shop did not answer; the bot leaves it for this level");
     gaveUpOnLevel_ = true;
-    if (dragFrame_ >= 0) pointer_.Send({app::PointerAction::Up, FINGER, dragTo_});
+    if (dragFrame_ >= 0) pointer_.Send({engine::PointerAction::Up, FINGER, dragTo_});
     dragFrame_ = -1;
     TapObject("ShopCloseButton");
     Go(Step::Idle, now);
 }
 
-bool ShopVisit::Busy(engine::Engine& engine, const SwipeArea& level, double now) {
+bool ShopVisit::Busy(engine::Engine& engine, const level::SwipeArea& level, double now) {
     if (level.Object().GetHandle() != level_) {
         level_ = level.Object().GetHandle();
         gaveUpOnLevel_ = false;
@@ -118,7 +119,7 @@ bool ShopVisit::Busy(engine::Engine& engine, const SwipeArea& level, double now)
         return true;
     }
 
-    shop::SkinUI* shop = OpenShop(engine);
+    runner::shop::SkinUI* shop = OpenShop(engine);
     if (step_ == Step::Opening) {
         if (shop == nullptr) {
             if (TimedOut(now)) GiveUp(now);
@@ -201,11 +202,12 @@ bool ShopVisit::Busy(engine::Engine& engine, const SwipeArea& level, double now)
     return true;
 }
 
-void ShopVisit::Choose(shop::SkinUI& shop, double now) {
+void ShopVisit::Choose(runner::shop::SkinUI& shop, double now) {
     const int shown = ShownPage(shop);
     // The tap may be answered at once: what the roulette gave before it is noted first.
     wonSkin_ = shop.LastWonSkin();
-    if (shop.isBuyable() && shop::CanAfford(shop.CurrentPrice(), GameManager::Instance()->GetMoney()) &&
+    if (shop.isBuyable() &&
+        runner::shop::CanAfford(shop.CurrentPrice(), GameManager::Instance()->GetMoney()) &&
         TapObject("BuyButton")) {
         Go(Step::Buying, now);
         return;
@@ -234,12 +236,12 @@ bool ShopVisit::DragPage() {
     if (dragFrame_ < 0) return true;
     const int frame = dragFrame_++;
     if (frame == 0) {
-        pointer_.Send({app::PointerAction::Down, FINGER, dragFrom_});
+        pointer_.Send({engine::PointerAction::Down, FINGER, dragFrom_});
     } else if (frame <= DRAG_FRAMES) {
         const float along = static_cast<float>(frame) / static_cast<float>(DRAG_FRAMES);
-        pointer_.Send({app::PointerAction::Move, FINGER, dragFrom_ + (dragTo_ - dragFrom_) * along});
+        pointer_.Send({engine::PointerAction::Move, FINGER, dragFrom_ + (dragTo_ - dragFrom_) * along});
     } else {
-        pointer_.Send({app::PointerAction::Up, FINGER, dragTo_});
+        pointer_.Send({engine::PointerAction::Up, FINGER, dragTo_});
         dragFrame_ = -1;
         return true;
     }
@@ -247,9 +249,9 @@ bool ShopVisit::DragPage() {
 }
 
 void ShopVisit::NoteWornSkin(engine::Engine& engine) {
-    const Player* player = engine.Scenes().FindObjectOfType<Player>();
-    const Character* character = player != nullptr ? player->GetCharacter() : nullptr;
+    const runner::Player* player = engine.Scenes().FindObjectOfType<runner::Player>();
+    const runner::Character* character = player != nullptr ? player->GetCharacter() : nullptr;
     wornAfterVisit_ = character != nullptr ? character->Object().Name() : std::string("nothing");
 }
 
-}  // namespace runner::autoplay
+}  // namespace tools::autoplay

@@ -1,9 +1,9 @@
-#include "runner/autoplay/autoplay_watcher.h"
+#include "tools/autoplay/autoplay_watcher.h"
 
 #include "core/events/event_manager.h"
 #include "engine/loop/engine.h"
 
-namespace runner::autoplay {
+namespace tools::autoplay {
 namespace {
 
 constexpr EVENT_TYPE WATCHED[] = {EVENT_TYPE::START_GAME, EVENT_TYPE::END_GAME, EVENT_TYPE::DEAD,
@@ -51,4 +51,4 @@ void AutoplayWatcher::OnGameEvent(EVENT_TYPE eventType, engine::Component*, cons
     }
 }
 
-}  // namespace runner::autoplay
+}  // namespace tools::autoplay

@@ -1,17 +1,17 @@
-#include "runner/autoplay/shape_planner.h"
+#include "tools/autoplay/shape_planner.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "runner/runner_motion.h"
 
-namespace runner::autoplay {
+namespace tools::autoplay {
 namespace {
 
 constexpr int SAMPLES_PER_SIDE = 100;
 
 bool Clears(const std::vector<BlockBox>& blocks, float shape, float runnerBottom, float clearance) {
-    const glm::vec3 scale = ShapeScale(shape);
+    const glm::vec3 scale = runner::ShapeScale(shape);
     const float half = scale.x * 0.5f + clearance;
     const float bottom = runnerBottom - clearance;
     const float top = runnerBottom + scale.y + clearance;
@@ -58,4 +58,4 @@ std::optional<float> ChooseShape(const std::vector<ShapeRange>& ranges, float cu
     return best;
 }
 
-}  // namespace runner::autoplay
+}  // namespace tools::autoplay

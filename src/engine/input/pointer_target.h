@@ -5,16 +5,9 @@
 
 #include <glm/vec2.hpp>
 
-namespace app {
+#include "engine/ui/pointer_event.h"
 
-enum class PointerAction { Down, Move, Up };
-
-// One sample of the pointer stream. A move of a pointer that is not down is a mouse hovering.
-struct PointerSample {
-    PointerAction action = PointerAction::Move;
-    int pointerId = 0;
-    glm::vec2 position{0.0f};  // screen pixels, origin bottom-left, y up
-};
+namespace engine {
 
 // Where the app's pointer stream goes: the window's mouse and touches, the input script and the
 // autoplay bot all reach the UI through one of these, so they take the same path a finger would.
@@ -23,10 +16,10 @@ class PointerTarget {
 public:
     virtual ~PointerTarget() = default;
 
-    virtual void Send(const PointerSample& sample) = 0;
+    virtual void Send(const PointerInput& sample) = 0;
     // The screen position of the centre of the first active UI object of that name; nothing when no
     // such object is on screen.
     virtual std::optional<glm::vec2> CentreOf(std::string_view objectName) const = 0;
 };
 
-}  // namespace app
+}  // namespace engine

@@ -2,8 +2,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "runner/swipe_area.h"
-#include "runner_fixture.h"
+#include "level/swipe_area.h"
+#include "runner/runner_fixture.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ protected:
         return recorder->Count(EVENT_TYPE::ON_SWIPE_INPUT) - before;
     }
 
-    runner::SwipeArea& area = engine->CreateObject("SwipeArea").AddComponent<runner::SwipeArea>();
+    level::SwipeArea& area = engine->CreateObject("SwipeArea").AddComponent<level::SwipeArea>();
 };
 
 TEST_F(SwipeAreaTest, OnlyTheFirstPressStartsTheGame) {

@@ -4,7 +4,11 @@
 
 #include "engine/scene/component.h"
 
-namespace runner {
+namespace engine {
+class SceneObject;
+}
+
+namespace level {
 
 // The game scene's play input: a UI element over the play area. Its first press starts the run;
 // every drag movement of more than DRAG_THRESHOLD pixels from the last reported point raises
@@ -23,4 +27,8 @@ public:
     void OnDrag(engine::PointerEventData& event) override;
 };
 
-}  // namespace runner
+// The swipe area as a UI object named "SwipeArea" stretched over `parent` (a canvas or a panel in
+// it). Make it before the HUD's buttons so that they stay above it and keep their own touches.
+SwipeArea& CreateSwipeArea(engine::SceneObject& parent);
+
+}  // namespace level

@@ -1,10 +1,13 @@
-#include "runner/swipe_area.h"
+#include "level/swipe_area.h"
 
 #include <glm/geometric.hpp>
 
 #include "core/events/event_manager.h"
+#include "engine/canvas/ui_image.h"
+#include "engine/canvas/ui_object.h"
+#include "engine/scene/scene_object.h"
 
-namespace runner {
+namespace level {
 
 void SwipeArea::OnCreated() {
     isFirstTouch = true;
@@ -27,4 +30,12 @@ void SwipeArea::OnDrag(engine::PointerEventData& event) {
     lastTouched = event.position;
 }
 
-}  // namespace runner
+SwipeArea& CreateSwipeArea(engine::SceneObject& parent) {
+    engine::SceneObject& object = engine::CreateStretchedUiObject(parent, "SwipeArea");
+    auto& image = object.AddComponent<engine::UiImage>();
+    image.color = glm::vec4(1.0f, 1.0f, 1.0f, 0.0f);
+    image.raycastTarget = true;
+    return object.AddComponent<SwipeArea>();
+}
+
+}  // namespace level

@@ -4,7 +4,7 @@
 #include "core/events/event_type.h"
 #include "engine/scene/component.h"
 
-namespace runner::autoplay {
+namespace tools::autoplay {
 
 // Counts what the bot's runs came to, from the bus: it lives on the keep-alive scene for the whole
 // session, across every reload of the game scene.
@@ -26,4 +26,4 @@ public:
     void OnGameEvent(EVENT_TYPE eventType, engine::Component* sender, const EventPayload& param);
 };
 
-}  // namespace runner::autoplay
+}  // namespace tools::autoplay

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "runner/autoplay/shape_planner.h"
+#include "tools/autoplay/shape_planner.h"
 
 namespace {
 
-using runner::autoplay::BlockBox;
-using runner::autoplay::ChooseShape;
-using runner::autoplay::PassingShapes;
-using runner::autoplay::ShapeRange;
+using tools::autoplay::BlockBox;
+using tools::autoplay::ChooseShape;
+using tools::autoplay::PassingShapes;
+using tools::autoplay::ShapeRange;
 
 constexpr float BOTTOM = 0.48f;
 constexpr float UNIT = 0.32f;

@@ -8,9 +8,9 @@
 
 #include <glm/vec2.hpp>
 
-#include "app/autoplay_hooks.h"
 #include "engine/scene/handle.h"
-#include "runner/autoplay/shape_planner.h"
+#include "tools/autoplay/autoplay_hooks.h"
+#include "tools/autoplay/shape_planner.h"
 
 namespace engine {
 class Engine;
@@ -19,14 +19,17 @@ class SceneObject;
 
 namespace runner {
 class Player;
-class SwipeArea;
 }  // namespace runner
+
+namespace level {
+class SwipeArea;
+}  // namespace level
 
 namespace services {
 class LocalAdsScreen;
 }
 
-namespace runner::autoplay {
+namespace tools::autoplay {
 
 class AutoplayWatcher;
 class ShopVisit;
@@ -37,7 +40,7 @@ class ShopVisit;
 // game to move on: "No, Thanks" on each result (or, asked to, the revive and its video), full-screen
 // ads sat out and closed once they may be, the rating request declined. Only if the result screen
 // offers no way on does it reload the game scene itself.
-class AutoplayDriver : public app::AutoplayBot {
+class AutoplayDriver : public AutoplayBot {
 public:
     // How far inside a passing range of shapes the bot aims, and the room it keeps from every block.
     static constexpr float SHAPE_MARGIN = 0.08f;
@@ -45,7 +48,7 @@ public:
     // A finger moves at most this many screen pixels a frame.
     static constexpr float MAX_DRAG_PER_FRAME = 36.0f;
 
-    explicit AutoplayDriver(app::AutoplayContext& context);
+    explicit AutoplayDriver(AutoplayContext& context);
     ~AutoplayDriver() override;
 
     void OnInput(engine::Engine& engine) override;
@@ -63,24 +66,24 @@ private:
     };
 
     void Rescan(engine::Engine& engine);
-    void StartLevel(SwipeArea& area);
-    void Steer(const Player& player);
+    void StartLevel(level::SwipeArea& area);
+    void Steer(const runner::Player& player);
     void AfterResult(engine::Engine& engine);
     // True while a full-screen ad is up; closes it once its countdown is over.
     bool SitOutAd(engine::Engine& engine);
     // The shape the bot wants now, or nothing to hold the current one.
-    std::optional<float> DesiredShape(const Player& player);
+    std::optional<float> DesiredShape(const runner::Player& player);
     void MoveFinger(float pixelsUp);
     void Press(glm::vec2 at);
     void Release();
     void Tap(glm::vec2 at, std::string_view name);
 
-    app::PointerTarget& pointer_;
+    engine::PointerTarget& pointer_;
     std::function<glm::vec2(glm::vec2)> canvasToScreen_;
-    app::AutoplaySettings settings_;
+    AutoplaySettings settings_;
     engine::Handle<AutoplayWatcher> watcher_;
-    engine::Handle<SwipeArea> area_;
-    engine::Handle<Player> player_;
+    engine::Handle<level::SwipeArea> area_;
+    engine::Handle<runner::Player> player_;
     std::vector<Wall> walls_;
     std::vector<Jewel> jewels_;
     int framesSinceScan_ = 0;
@@ -108,8 +111,4 @@ private:
 // Registers the driver with the app's autoplay hook.
 void InstallAutoplay();
 
-}  // namespace runner::autoplay
-
-namespace runner {
-using autoplay::InstallAutoplay;
-}
+}  // namespace tools::autoplay

@@ -1,4 +1,4 @@
-#include "runner/autoplay/autoplay_driver.h"
+#include "tools/autoplay/autoplay_driver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,15 +12,15 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/world/box_volume.h"
-#include "runner/autoplay/autoplay_watcher.h"
-#include "runner/autoplay/shop_visit.h"
+#include "level/swipe_area.h"
 #include "runner/character.h"
 #include "runner/player.h"
 #include "runner/runner_motion.h"
-#include "runner/swipe_area.h"
 #include "services/ads/local_ads_screen.h"
+#include "tools/autoplay/autoplay_watcher.h"
+#include "tools/autoplay/shop_visit.h"
 
-namespace runner::autoplay {
+namespace tools::autoplay {
 namespace {
 
 constexpr int FINGER = 1;
@@ -67,15 +67,15 @@ AlongAcross InRunnerFrame(const engine::Transform& runner, const glm::vec3& poin
     return {glm::dot(offset, runner.Forward()), glm::dot(offset, runner.Right())};
 }
 
-bool IsRunning(const Player& player) {
-    const Character* character = player.GetCharacter();
+bool IsRunning(const runner::Player& player) {
+    const runner::Character* character = player.GetCharacter();
     return !player.hitFlag && player.GetSpeed() > 0.0f && character != nullptr &&
-           character->GetState() == Character::STATE::MOVE;
+           character->GetState() == runner::Character::STATE::MOVE;
 }
 
 }  // namespace
 
-AutoplayDriver::AutoplayDriver(app::AutoplayContext& context)
+AutoplayDriver::AutoplayDriver(AutoplayContext& context)
     : pointer_(context.pointer), canvasToScreen_(context.canvasToScreen), settings_(context.settings) {
     engine::SceneObject& holder = context.engine.Scenes().KeepAlive().CreateObject("AutoplayWatcher");
     watcher_ = engine::Handle<AutoplayWatcher>(holder.AddComponent<AutoplayWatcher>());
@@ -111,7 +111,7 @@ void AutoplayDriver::WriteReport(std::ostream& out) const {
 void AutoplayDriver::Press(glm::vec2 at) {
     finger_ = at;
     fingerDown_ = true;
-    pointer_.Send({app::PointerAction::Down, FINGER, finger_});
+    pointer_.Send({engine::PointerAction::Down, FINGER, finger_});
 }
 
 void AutoplayDriver::Tap(glm::vec2 at, std::string_view name) {
@@ -124,7 +124,7 @@ void AutoplayDriver::Tap(glm::vec2 at, std::string_view name) {
 void AutoplayDriver::Release() {
     if (!fingerDown_) return;
     fingerDown_ = false;
-    pointer_.Send({app::PointerAction::Up, FINGER, finger_});
+    pointer_.Send({engine::PointerAction::Up, FINGER, finger_});
 }
 
 void AutoplayDriver::MoveFinger(float pixelsUp) {
@@ -138,7 +138,7 @@ void AutoplayDriver::MoveFinger(float pixelsUp) {
         return;
     }
     finger_.y += pixelsUp;
-    pointer_.Send({app::PointerAction::Move, FINGER, finger_});
+    pointer_.Send({engine::PointerAction::Move, FINGER, finger_});
 }
 
 void AutoplayDriver::OnInput(engine::Engine& engine) {
@@ -147,7 +147,7 @@ void AutoplayDriver::OnInput(engine::Engine& engine) {
     // A full-screen ad takes every touch: nothing else is tried until it is closed.
     if (SitOutAd(engine)) return;
     // Looking for dialogs costs a search of the scenes, so only while no run is going on.
-    const Player* running = player_.Get();
+    const runner::Player* running = player_.Get();
     if ((running == nullptr || !IsRunning(*running)) && framesSinceTry_ >= RETRY_FRAMES) {
         for (const char* name : DISMISS_BUTTONS) {
             if (std::optional<glm::vec2> close = pointer_.CentreOf(name)) {
@@ -161,10 +161,10 @@ void AutoplayDriver::OnInput(engine::Engine& engine) {
     if (++framesSinceScan_ >= RESCAN_FRAMES) Rescan(engine);
 
     // Searching the scenes is the costly part of a frame; the level's objects are found once.
-    SwipeArea* area = area_.Get();
-    if (area == nullptr) area = engine.Scenes().FindObjectOfType<SwipeArea>();
+    level::SwipeArea* area = area_.Get();
+    if (area == nullptr) area = engine.Scenes().FindObjectOfType<level::SwipeArea>();
     if (area != nullptr && area != area_.Get()) {
-        area_ = engine::Handle<SwipeArea>(*area);
+        area_ = engine::Handle<level::SwipeArea>(*area);
         framesWithArea_ = 0;
         Release();
         Rescan(engine);
@@ -178,10 +178,10 @@ void AutoplayDriver::OnInput(engine::Engine& engine) {
         return;
     }
 
-    const Player* player = player_.Get();
+    const runner::Player* player = player_.Get();
     if (player == nullptr) {
-        player = engine.Scenes().FindObjectOfType<Player>();
-        if (player != nullptr) player_ = engine::Handle<Player>(*player);
+        player = engine.Scenes().FindObjectOfType<runner::Player>();
+        if (player != nullptr) player_ = engine::Handle<runner::Player>(*player);
     }
     if (player != nullptr && IsRunning(*player)) {
         resultSeenAt_ = -1.0;
@@ -224,7 +224,7 @@ bool AutoplayDriver::SitOutAd(engine::Engine& engine) {
     return true;
 }
 
-void AutoplayDriver::StartLevel(SwipeArea&) {
+void AutoplayDriver::StartLevel(level::SwipeArea&) {
     reloadAsked_ = false;
     reviveTried_ = false;
     resultSeenAt_ = -1.0;
@@ -292,7 +292,7 @@ void AutoplayDriver::Rescan(engine::Engine& engine) {
     }
 }
 
-std::optional<float> AutoplayDriver::DesiredShape(const Player& player) {
+std::optional<float> AutoplayDriver::DesiredShape(const runner::Player& player) {
     const engine::Transform& runner = player.GetTransform();
     const engine::Transform* dummy = player.DummyTransform();
     const float runnerBottom = dummy != nullptr ? dummy->WorldPosition().y : runner.WorldPosition().y - 0.1f;
@@ -349,21 +349,22 @@ std::optional<float> AutoplayDriver::DesiredShape(const Player& player) {
     return ChooseShape(ranges, current, SHAPE_MARGIN);
 }
 
-void AutoplayDriver::Steer(const Player& player) {
+void AutoplayDriver::Steer(const runner::Player& player) {
     if (!fingerDown_) Press(screen_ * 0.5f);
     const std::optional<float> target = DesiredShape(player);
     if (!target) return;
     const float error = *target - player.GetDeformationAmount();
     if (std::abs(error) < DEAD_BAND) return;
     // Dragging down widens the runner: each pixel is one step of the swipe's shape change.
-    const float pixelsUp = std::clamp(-error / SWIPE_TO_DEFORMATION, -MAX_DRAG_PER_FRAME, MAX_DRAG_PER_FRAME);
+    const float pixelsUp =
+        std::clamp(-error / runner::SWIPE_TO_DEFORMATION, -MAX_DRAG_PER_FRAME, MAX_DRAG_PER_FRAME);
     MoveFinger(pixelsUp);
 }
 
 void InstallAutoplay() {
-    app::AutoplayHooks::Register([](app::AutoplayContext& context) -> std::unique_ptr<app::AutoplayBot> {
+    AutoplayHooks::Register([](AutoplayContext& context) -> std::unique_ptr<AutoplayBot> {
         return std::make_unique<AutoplayDriver>(context);
     });
 }
 
-}  // namespace runner::autoplay
+}  // namespace tools::autoplay

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-namespace runner::autoplay {
+namespace tools::autoplay {
 
 // One block of a wall as the runner sees it: across its lane (0 on the runner's centre line) and up.
 struct BlockBox {
@@ -30,4 +30,4 @@ std::vector<ShapeRange> PassingShapes(const std::vector<BlockBox>& blocks, float
 // aim). Nothing when nothing passes.
 std::optional<float> ChooseShape(const std::vector<ShapeRange>& ranges, float current, float margin);
 
-}  // namespace runner::autoplay
+}  // namespace tools::autoplay

@@ -9,13 +9,13 @@
 
 #include <glm/vec2.hpp>
 
-#include "app/pointer_target.h"
+#include "engine/input/pointer_target.h"
 
 namespace engine {
 class Engine;
 }
 
-namespace app {
+namespace tools::autoplay {
 
 // What the command line asks of the bot.
 struct AutoplaySettings {
@@ -29,7 +29,7 @@ struct AutoplaySettings {
 struct AutoplayContext {
     engine::Engine& engine;
     AutoplaySettings settings;
-    PointerTarget& pointer;
+    engine::PointerTarget& pointer;
     // Canvas units (1080 wide, origin bottom-left, y up) to the screen pixels `pointer` takes.
     std::function<glm::vec2(glm::vec2 canvasUnits)> canvasToScreen;
 };
@@ -69,4 +69,4 @@ private:
     }
 };
 
-}  // namespace app
+}  // namespace tools::autoplay
