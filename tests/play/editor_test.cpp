@@ -139,6 +139,17 @@ TEST_F(Editor, TwoSavesInOneSecondWriteOneFileHoldingTheLaterDrawing) {
     EXPECT_EQ(SavedFiles().size(), 1u);
 }
 
+TEST_F(Editor, AHeldPointerPaintsEveryTileItCrossesAndAHoveringOneNone) {
+    // A 3 x 2 grid; a press on tile 0 dragged over the top row, then a hover over the bottom row.
+    RunSettings settings;
+    settings.quitAfter = 1.0;
+    const GameResult run = RunGame({"--scene", "editor", "--editor-out", Maps().string(), "--input",
+                                    Script("editor_drag_paint.jsonl").string()},
+                                   settings);
+    ASSERT_EQ(run.exitCode, 0) << run.Describe();
+    EXPECT_EQ(*OnlySavedMap().data, (std::vector<int32_t>{1, 1, 1, 0, 0, 0}));
+}
+
 TEST_F(Editor, ClearEmptiesEveryTileShownOrHidden) {
     const auto taps =
         Then(Repeat("WidthPlus", 2), {"HeightPlus", "HeightPlus", "EditorTile0", "EditorTile3", "HeightMinus",

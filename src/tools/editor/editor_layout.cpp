@@ -150,6 +150,7 @@ void BuildEditor(engine::Scene& scene, const EditorSettings& settings) {
     editor.heightText = engine::Handle<engine::UiLabel>(*heightStepper.value);
     editor.statusText = engine::Handle<engine::UiLabel>(status);
     editor.verdictText = engine::Handle<engine::UiLabel>(verdict);
+    editor.verdictBadge = engine::Handle<engine::UiImage>(verdictBadge);
     editor.widthPlus = engine::Handle<engine::UiButton>(*widthStepper.plus);
     editor.widthMinus = engine::Handle<engine::UiButton>(*widthStepper.minus);
     editor.heightPlus = engine::Handle<engine::UiButton>(*heightStepper.plus);

@@ -9,6 +9,7 @@
 #include "engine/canvas/ui_label.h"
 #include "engine/canvas/ui_object.h"
 #include "engine/platform/log.h"
+#include "engine/render/color.h"
 #include "engine/scene/scene_object.h"
 #include "tools/editor/obstacle_map_file.h"
 #include "tools/editor/wall_preview.h"
@@ -19,6 +20,9 @@ namespace {
 constexpr const char* TAG = "editor";
 // Tiles are drawn a little smaller than their cell, so the grid lines show between them.
 constexpr float TILE_GAP = 6.0f;
+const glm::vec4 VERDICT_EMPTY = engine::ColorFromHex("#3A3556");
+const glm::vec4 VERDICT_PASSES = engine::ColorFromHex("#238C5F");
+const glm::vec4 VERDICT_BLOCKED = engine::ColorFromHex("#D9364F");
 
 void SetLabel(const engine::Handle<engine::UiLabel>& label, const std::string& text) {
     if (engine::UiLabel* shown = label.Get()) shown->SetText(text);
@@ -174,6 +178,11 @@ void EditorScene::RefreshPreview() {
     if (view == nullptr) return;
     const track::WallVerdict verdict = view->Show(map);
     SetLabel(verdictText, verdict.blocks == 0 ? "EMPTY WALL: DRAW BLOCKS BELOW" : DescribeVerdict(verdict));
+    if (engine::UiImage* badge = verdictBadge.Get()) {
+        badge->SetColor(verdict.blocks == 0                               ? VERDICT_EMPTY
+                        : verdict.demand == track::WallDemand::IMPASSABLE ? VERDICT_BLOCKED
+                                                                          : VERDICT_PASSES);
+    }
 }
 
 }  // namespace tools

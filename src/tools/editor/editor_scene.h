@@ -16,6 +16,7 @@
 namespace engine {
 class SceneObject;
 class UiButton;
+class UiImage;
 class UiLabel;
 }  // namespace engine
 
@@ -42,6 +43,8 @@ public:
     engine::Handle<engine::UiLabel> heightText;
     engine::Handle<engine::UiLabel> statusText;
     engine::Handle<engine::UiLabel> verdictText;
+    // Behind the verdict: green when a shape passes, red when none does.
+    engine::Handle<engine::UiImage> verdictBadge;
     engine::Handle<engine::UiButton> widthPlus, widthMinus, heightPlus, heightMinus;
     engine::Handle<WallPreview> preview;
     // A drawing to start from, shown once the tiles are gathered (--editor-load).
