@@ -106,6 +106,21 @@ TEST_F(Editor, AnEmptyGridSavesAZeroByZeroMapWhoseNameAndPathAreShownAndLogged) 
     EXPECT_TRUE(logged) << run.traceText;
 }
 
+TEST_F(Editor, ASaveThatCannotBeWrittenIsReportedAndTheEditorGoesOn) {
+    // The output "folder" is a file: nothing can be made inside it.
+    WriteFile(Maps(), "in the way");
+    const GameResult run = RunEditor({"WidthPlus", "HeightPlus", "SaveButton", "EditorTile0", "SaveButton"});
+    ASSERT_EQ(run.exitCode, 0) << run.Describe();
+    int errors = 0;
+    for (const auto& line : run.OfKind("log")) {
+        if (line.value("level", "") == "error" &&
+            line.value("message", "").starts_with("cannot save the obstacle map: cannot make the folder"))
+            ++errors;
+    }
+    EXPECT_EQ(errors, 2) << run.traceText;
+    EXPECT_EQ(ReadText(Maps()), "in the way");
+}
+
 TEST_F(Editor, SizesStopAtTheTilePool) {
     const GameResult run = RunEditor(Then(Repeat("WidthPlus", 26), {"HeightPlus", "SaveButton"}), 2.0);
     ASSERT_EQ(run.exitCode, 0) << run.Describe();
