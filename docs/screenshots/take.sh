@@ -17,6 +17,9 @@ run --seed 4 --autoplay --levels 1 --start-level 40 --quit-after 12 \
 # One tap starts level 4 (lilac) and nobody steers: the runner hits the first wall.
 run --seed 3 --start-level 3 --input one_tap.jsonl --quit-after 10 \
     --screenshot waiting.png --at 0.5 --screenshot dead.png --at 6.3 --screenshot failed.png --at 9
+# The obstacle-map editor with a wall drawn by taps on its tiles (nothing is saved).
+run --scene editor --editor-out obstacle-maps --input ../../tests/play/scripts/editor_draw_wall.jsonl \
+    --quit-after 3.6 --screenshot editor.png --at 3.5
 
 # Smaller files for the README (optional: needs python3).
 if command -v python3 >/dev/null; then python3 shrink_png.py ./*.png; fi

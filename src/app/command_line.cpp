@@ -136,6 +136,15 @@ const std::vector<ValueOption>& Values() {
              o.levels = count;
              return true;
          }},
+        {"--editor-out", "a folder", Path(&Options::editorOut)},
+        {"--editor-load", "a map number of ObstacleMapDB, 1 or more",
+         [](Options& o, std::string_view text) {
+             const auto number = ParseWhole<int>(text);
+             if (!number || *number < 1) return false;
+             o.editorLoad = number;
+             return true;
+         }},
+        {"--gather-maps", "a folder", Path(&Options::gatherMaps)},
     };
     return values;
 }
@@ -338,6 +347,12 @@ Developer:
   --autoplay-shop           the bot spends its jewels in the skin shop
   --levels N                number of levels the bot plays
   --report                  print a summary report at the end
+
+Obstacle-map editor (--scene editor):
+  --editor-out DIR          where saved maps go (default: obstacle-maps in the data folder)
+  --editor-load N           open map N of ObstacleMapDB (1 is the first map) for editing
+  --gather-maps DIR         print ObstacleMapDB with the map files of DIR appended; a broken
+                            file is left out and named with its field
 
 Values may also be written --option=VALUE.
 Settings can be overridden by environment variables named VELLOWAY_ and the settings key in

@@ -54,6 +54,9 @@ struct Options {
     bool autoplayShop = false;
     std::optional<int> levels;
     bool report = false;
+    std::optional<std::filesystem::path> editorOut;   // where the editor scene saves maps
+    std::optional<int> editorLoad;                    // map number (1-based) the editor opens
+    std::optional<std::filesystem::path> gatherMaps;  // folder of map files to append to the table
 };
 
 // Parses the arguments after the program name. "--name value" and "--name=value" are both accepted.

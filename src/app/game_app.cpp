@@ -39,6 +39,8 @@
 #include "services/analytics/app_events_connection.h"
 #include "services/analytics/local_app_events.h"
 #include "tools/autoplay/autoplay_hooks.h"
+#include "tools/editor/editor_layout.h"
+#include "tools/editor/map_gathering.h"
 #include "tools/level_check.h"
 
 namespace app {
@@ -75,6 +77,7 @@ private:
     engine::Result<void> StartPresentation();
     engine::Result<void> StartEngine();
     engine::Result<void> ConnectAds();
+    engine::Result<void> RegisterEditor();
     void Loop();
     bool ShouldStop() const;
     int Finish();
@@ -229,6 +232,7 @@ engine::Result<void> GameRun::StartEngine() {
     }
 
     RegisterGameContent(*engine_);
+    if (auto editor = RegisterEditor(); !editor) return editor;
     const std::string firstScene = FirstSceneToLoad(*engine_, options_.scene.value_or(""));
     if (!firstScene.empty() && !engine_->Scenes().IsRegistered(firstScene)) {
         failureExitCode_ = USAGE_EXIT_CODE;
@@ -264,6 +268,20 @@ engine::Result<void> GameRun::StartEngine() {
     }
 
     if (!firstScene.empty()) engine_->Scenes().Load(firstScene, engine::LoadMode::Immediate);
+    return {};
+}
+
+// The obstacle-map editor scene, with where it saves and the map it opens.
+engine::Result<void> GameRun::RegisterEditor() {
+    tools::EditorSettings editor;
+    editor.outputFolder = options_.editorOut.value_or(platform_->dataFolder / "obstacle-maps");
+    if (options_.editorLoad) {
+        auto map = tools::MapToOpen(platform_->assetsFolder, *options_.editorLoad);
+        if (!map) return engine::Error{map.error()};
+        editor.openedMap = std::move(*map);
+        editor.openedMapNumber = *options_.editorLoad;
+    }
+    tools::RegisterEditorScene(engine_->Scenes(), std::move(editor));
     return {};
 }
 
@@ -377,6 +395,11 @@ int RunGame(int argc, const char* const* argv) {
         return 0;
     }
     if (options->checkLevels) return CheckLevels(*options);
+    if (options->gatherMaps) {
+        const std::filesystem::path assets =
+            options->assetsDir ? *options->assetsDir : engine::DefaultAssetsFolder();
+        return tools::RunGatherMaps(assets, *options->gatherMaps, std::cout, std::cerr);
+    }
     GameRun run(*options);
     return run.Run();
 }

@@ -13,9 +13,14 @@ namespace {
 
 using nlohmann::json;
 
+// A file that holds one row by itself (a single map file) has no row number to name.
+constexpr size_t WHOLE_FILE = std::numeric_limits<size_t>::max();
+
 std::string RowField(std::string_view file, size_t row, std::string_view field) {
     std::ostringstream out;
-    out << file << " row " << row << " field \"" << field << "\": ";
+    out << file;
+    if (row != WHOLE_FILE) out << " row " << row;
+    out << " field \"" << field << "\": ";
     return out.str();
 }
 
@@ -193,23 +198,40 @@ engine::Result<void> ValidateObstacleSheet(const ObstacleSheet& sheet, std::stri
     return {};
 }
 
+namespace {
+
+engine::Result<void> ValidateObstacleMapRow(const ObstacleMapSheetData& row, std::string_view file,
+                                            size_t i) {
+    if (row.width < 1) return RowError(file, i, "width", std::to_string(row.width) + " is less than 1");
+    if (row.height < 1) return RowError(file, i, "height", std::to_string(row.height) + " is less than 1");
+    const int64_t cells = static_cast<int64_t>(row.width) * row.height;
+    const int64_t count = row.data ? static_cast<int64_t>(row.data->size()) : 0;
+    if (count != cells)
+        return RowError(
+            file, i, "data",
+            "has " + std::to_string(count) + " cells, width x height is " + std::to_string(cells));
+    return {};
+}
+
+}  // namespace
+
 engine::Result<void> ValidateObstacleMapSheet(const ObstacleMapSheet& sheet, std::string_view file) {
     if (sheet.dataArray.size() < static_cast<size_t>(MAP_COUNT))
         return FileError(file, "field \"dataArray\" has " + std::to_string(sheet.dataArray.size()) +
                                    " rows, the game needs " + std::to_string(MAP_COUNT) + " maps");
     for (size_t i = 0; i < sheet.dataArray.size(); ++i) {
-        const ObstacleMapSheetData& row = sheet.dataArray[i];
-        if (row.width < 1) return RowError(file, i, "width", std::to_string(row.width) + " is less than 1");
-        if (row.height < 1)
-            return RowError(file, i, "height", std::to_string(row.height) + " is less than 1");
-        const int64_t cells = static_cast<int64_t>(row.width) * row.height;
-        const int64_t count = row.data ? static_cast<int64_t>(row.data->size()) : 0;
-        if (count != cells)
-            return RowError(
-                file, i, "data",
-                "has " + std::to_string(count) + " cells, width x height is " + std::to_string(cells));
+        TRACK_CHECK(ValidateObstacleMapRow(sheet.dataArray[i], file, i));
     }
     return {};
+}
+
+engine::Result<ObstacleMapSheetData> ParseObstacleMapRow(std::string_view text, std::string_view file) {
+    json root = json::parse(text.begin(), text.end(), nullptr, false);
+    if (root.is_discarded()) return FileError(file, "not valid JSON");
+    if (!root.is_object()) return FileError(file, "the top level must be an object");
+    TRACK_TRY(row, ReadObstacleMapRow(RowReader(file, WHOLE_FILE, root)));
+    TRACK_CHECK(ValidateObstacleMapRow(row, file, WHOLE_FILE));
+    return row;
 }
 
 engine::Result<StageSheet> ParseStageSheet(std::string_view json, std::string_view file) {

@@ -32,6 +32,11 @@ engine::Result<ObstacleSheet> ParseObstacleSheet(std::string_view json,
 engine::Result<ObstacleMapSheet> ParseObstacleMapSheet(std::string_view json,
                                                        std::string_view fileName = "ObstacleMapDB.json");
 
+// One map row kept in a file of its own ({"width", "height", "data"}, as the obstacle-map editor
+// saves it), read and checked by the same rules as a row of "ObstacleMapDB". A failure names the
+// file and the field.
+engine::Result<ObstacleMapSheetData> ParseObstacleMapRow(std::string_view json, std::string_view fileName);
+
 // The rules alone, for sheets built in code. The parsers apply them too.
 engine::Result<void> ValidateStageSheet(const StageSheet& sheet, std::string_view fileName = "StageDB.json");
 engine::Result<void> ValidateObstacleSheet(const ObstacleSheet& sheet,

@@ -169,3 +169,20 @@ TEST(CommandLine, HelpListsEveryOption) {
     }
     EXPECT_EQ(VersionText(), "velloway " VELLOWAY_VERSION);
 }
+
+TEST(CommandLine, EditorOptionsReachTheirFieldsAndAreListed) {
+    auto options =
+        Parse({"--scene", "editor", "--editor-out", "maps", "--editor-load=5", "--gather-maps", "drawn"});
+    ASSERT_TRUE(options.ok()) << options.error();
+    EXPECT_EQ(options->editorOut, "maps");
+    EXPECT_EQ(options->editorLoad, 5);
+    EXPECT_EQ(options->gatherMaps, "drawn");
+    for (const char* bad : {"0", "-2", "first"}) {
+        const auto rejected = Parse({"--editor-load", bad});
+        ASSERT_FALSE(rejected.ok()) << bad;
+        EXPECT_NE(rejected.error().find("for --editor-load"), std::string::npos) << rejected.error();
+    }
+    for (const char* option : {"--editor-out", "--editor-load", "--gather-maps"}) {
+        EXPECT_NE(HelpText().find(option), std::string::npos) << option;
+    }
+}
