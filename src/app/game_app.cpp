@@ -18,6 +18,7 @@
 #include "app/startup_checks.h"
 #include "app/trace_hooks.h"
 #include "app/ui_pointer_target.h"
+#include "core/config/player_data_manager.h"
 #include "core/game/game_manager.h"
 #include "core/ui/ui_manager.h"
 #include "engine/audio/headless_sound_player.h"
@@ -40,6 +41,8 @@
 #include "services/ads/advertising.h"
 #include "services/analytics/app_events_connection.h"
 #include "services/analytics/local_app_events.h"
+#include "services/analytics/webhook_transport.h"
+#include "services/logserver/game_server_log_manager.h"
 #include "tools/level_check.h"
 #include "tools/service_host/service_host.h"
 
@@ -78,6 +81,7 @@ private:
     engine::Result<void> StartPresentation();
     engine::Result<void> StartEngine();
     engine::Result<void> ConnectAds();
+    void ConnectServerMessages();
     void Loop();
     bool ShouldStop() const;
     int Finish();
@@ -230,6 +234,15 @@ engine::Result<void> GameRun::ConnectAds() {
     return {};
 }
 
+// The launch log (on an object that lasts the whole run) and the app-event webhook. Both send
+// nothing while their address is empty.
+void GameRun::ConnectServerMessages() {
+    const engine::Settings& settings = platform_->settings;
+    GameServerLogManager::Url = GameServerLogManager::UrlForHost(settings.logServerUrl);
+    engine_->Scenes().KeepAlive().CreateObject("GameServerLogManager").AddComponent<GameServerLogManager>();
+    services::ConnectAppEventWebhook(settings.jandiWebhookUrl, PlayerDataManager::GetDeviceID());
+}
+
 engine::Result<void> GameRun::StartEngine() {
     engine::EngineSettings settings;
     settings.headless = options_.headless;
@@ -261,6 +274,7 @@ engine::Result<void> GameRun::StartEngine() {
     }
 
     RegisterGameContent(*engine_);
+    ConnectServerMessages();
     const std::string firstScene = FirstSceneToLoad(*engine_, options_.scene.value_or(""));
     if (!firstScene.empty() && !engine_->Scenes().IsRegistered(firstScene)) {
         failureExitCode_ = USAGE_EXIT_CODE;
@@ -358,6 +372,7 @@ void GameRun::Teardown() {
     if (input_) input_->SetBot(nullptr);
     bot_.reset();
     services::AppEventsConnection::Reset();
+    services::DisconnectAppEventWebhook();
     appEvents_.reset();
     traceHooks_.reset();
     // The canvas stage goes before the world's stages it is connected to, and both before the engine.
