@@ -57,7 +57,8 @@ void NetworkManager::PushWebCommand(std::shared_ptr<WebCommandBase> cmd) {
         return;
     }
     cmd->Pack();
-    StartSequence(WaitForRequest(POST(*cmd), std::move(cmd)));
+    engine::HttpRequest request = POST(*cmd);
+    StartSequence(WaitForRequest(std::move(request), std::move(cmd)));
 }
 
 engine::HttpRequest NetworkManager::POST(const WebCommandBase& cmd) {

@@ -69,7 +69,9 @@ public:
     NetReqCompleteHandler() = default;
     NetReqCompleteHandler(std::nullptr_t) {}
     // Not tied to any object's life.
-    NetReqCompleteHandler(Function function) : function_(std::move(function)) {}
+    template <class F>
+    requires std::is_invocable_v<F&, std::shared_ptr<RES_PACKET>> NetReqCompleteHandler(F function)
+        : function_(std::move(function)) {}
     NetReqCompleteHandler(engine::Component& target, Function function)
         : function_(std::move(function)), target_(target), hasTarget_(true) {}
 
