@@ -64,8 +64,10 @@ protected:
         }
         return done();
     }
-    // Frames until nothing is in flight, then a few more so that waiting sequences resume.
+    // A few frames (so that new objects start their work), frames until nothing is in flight,
+    // then a few more so that waiting sequences resume.
     void Settle() {
+        engine->RunFrames(2);
         RunUntil([this] { return client->PendingCount() == 0; });
         engine->RunFrames(3);
     }
