@@ -96,6 +96,7 @@ const std::vector<FlagOption>& Flags() {
         {"--autoplay-revive", &Options::autoplayRevive},
         {"--autoplay-shop", &Options::autoplayShop},
         {"--report", &Options::report},
+        {"--local-services", &Options::localServices},
     };
     return flags;
 }
@@ -347,6 +348,8 @@ Developer:
   --autoplay-shop           the bot spends its jewels in the skin shop
   --levels N                number of levels the bot plays
   --report                  print a summary report at the end
+  --local-services          start the maker's services on a free loopback port and talk to them
+                            (requests are kept in local-services/requests.db in the data folder)
 
 Obstacle-map editor (--scene editor):
   --editor-out DIR          where saved maps go (default: obstacle-maps in the data folder)

@@ -57,6 +57,8 @@ struct Options {
     std::optional<std::filesystem::path> editorOut;   // where the editor scene saves maps
     std::optional<int> editorLoad;                    // map number (1-based) the editor opens
     std::optional<std::filesystem::path> gatherMaps;  // folder of map files to append to the table
+    // Start the local service host in-process and point every service address at it.
+    bool localServices = false;
 };
 
 // Parses the arguments after the program name. "--name value" and "--name=value" are both accepted.
