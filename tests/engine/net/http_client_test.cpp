@@ -144,6 +144,10 @@ TEST(HttpClient, RawBodyKeepsCallerHeadersButNeverTwoLengths) {
     EXPECT_EQ(server.lastHeaders.find("Content-Type")->second, "application/json");
     EXPECT_EQ(server.lastHeaders.find("Content-Length")->second, std::to_string(body.size()));
     EXPECT_EQ(server.lastHeaders.count("Expect"), 0u);
+    for (const auto& [name, value] : server.lastHeaders) {
+        EXPECT_EQ(name.find("Bad"), std::string::npos) << "a header with a line break is not sent";
+        EXPECT_EQ(name.find("Header"), std::string::npos);
+    }
 }
 
 TEST(HttpClient, TracedSecretsAreMasked) {
