@@ -39,6 +39,8 @@
 #include "services/ads/advertising.h"
 #include "services/analytics/app_events_connection.h"
 #include "services/analytics/local_app_events.h"
+#include "services/iap/purchasing_connection.h"
+#include "services/reachability/reachability_connection.h"
 #include "tools/level_check.h"
 
 namespace app {
@@ -75,6 +77,7 @@ private:
     engine::Result<void> StartPresentation();
     engine::Result<void> StartEngine();
     engine::Result<void> ConnectAds();
+    engine::Result<void> ConnectStoreAndReachability();
     void Loop();
     bool ShouldStop() const;
     int Finish();
@@ -100,6 +103,7 @@ private:
     std::unique_ptr<PresentStage> present_;
     std::optional<AutoplayContext> autoplayContext_;
     std::unique_ptr<services::AdvertisingConnection> ads_;
+    std::unique_ptr<services::PurchasingConnection> purchasing_;
     std::unique_ptr<AutoplayBot> bot_;
     RunFigures figures_;
     int failureExitCode_ = FAILURE_EXIT_CODE;
@@ -202,6 +206,19 @@ engine::Result<void> GameRun::ConnectAds() {
     return {};
 }
 
+// The local store with its purchase sheet (the purchase manager starts it at once), and the
+// reachability monitor that restarts a store that failed to start once the network is verified.
+engine::Result<void> GameRun::ConnectStoreAndReachability() {
+    services::PurchasingOptions purchasing;
+    purchasing.trace = &trace_;
+    purchasing.platform = platform_->device->PlatformName();
+    auto connected = services::ConnectPurchasing(*engine_, platform_->settings, std::move(purchasing));
+    if (!connected) return engine::Error{"cannot start the store: " + connected.error()};
+    purchasing_ = std::move(*connected);
+    services::ConnectReachability(*engine_, platform_->settings);
+    return {};
+}
+
 engine::Result<void> GameRun::StartEngine() {
     engine::EngineSettings settings;
     settings.headless = options_.headless;
@@ -222,6 +239,7 @@ engine::Result<void> GameRun::StartEngine() {
     services::AppEventsConnection::SetPlatform(services::AppEventPlatform{platform_->device->PlatformName()});
     core::Services().initAppEvents = [events = appEvents_] { events->Init(); };
     if (auto connected = ConnectAds(); !connected) return connected;
+    if (auto connected = ConnectStoreAndReachability(); !connected) return connected;
     if (options_.startLevel) {
         if (auto saved = SetSavedLevel(*options_.startLevel); !saved) {
             return engine::Error{"--start-level: " + saved.error()};
@@ -331,6 +349,7 @@ void GameRun::Teardown() {
     // The ads screen and manager went with the engine; the connection unhooks core's ad calls.
     level::Services().showRewardAVIAd = nullptr;
     ads_.reset();
+    purchasing_.reset();
     coreServices_.reset();
 }
 

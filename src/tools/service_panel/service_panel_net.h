@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+// The panel's calls into the network services, and what it reads back from them. Each call
+// returns the line the panel shows for it.
+namespace tools::panel_net {
+
+std::string SendResume();
+std::string SendInAppLog();
+std::string SendWebhookTest();
+
+// The last launch or in-app log message and how it ended.
+std::string LogServerState();
+// The last server command and its answer.
+std::string GameServerState();
+
+}  // namespace tools::panel_net
