@@ -176,6 +176,10 @@ TEST_F(PurchaseFlow, ACompletedPurchasePaysTheHandlerAndAddsThePriceToThePayStat
     EXPECT_EQ(product->metadata.localizedPriceString, "$4.99");
     EXPECT_EQ(product->metadata.isoCurrencyCode, "USD");
 
+    // A slot past the product table names no product: refused, the selection kept.
+    EXPECT_FALSE(Manager().BuyProduct(1, nullptr, nullptr));
+    EXPECT_EQ(Manager().SelectedItemIndex(), 0);
+
     ASSERT_TRUE(Buy());
     Run(0.1f);
     ASSERT_TRUE(SheetShown());
