@@ -3,6 +3,7 @@
 #include <charconv>
 #include <utility>
 
+#include "core/config/player_data_manager.h"
 #include "core/platform/core_services.h"
 #include "engine/loop/engine.h"
 #include "engine/platform/settings.h"
@@ -63,14 +64,17 @@ engine::Result<std::unique_ptr<PurchasingConnection>> ConnectPurchasing(engine::
     setup.storePublicKey = settings.storePublicKey;
     setup.platform = options.platform;
     IAPManager::SetSetupForNewInstances(setup);
+    engine.MakeCurrent();
     if (IAPManager* existing = IAPManager::Existing()) {
         existing->Configure(setup);
     } else {
         // The manager lives from the start, as it does in a scene that stays loaded: the store
         // starts with the app, not with the first purchase.
-        engine.MakeCurrent();
         IAPManager::Instance();
     }
+    // The pay statistics must be loaded before a purchase adds to them: a manager made on demand
+    // by the first purchase would load its entries after the purchase had saved over them.
+    PlayerDataManager::Instance();
     return connection;
 }
 
