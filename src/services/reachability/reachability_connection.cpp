@@ -7,6 +7,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
+#include "services/reachability/http_reachability_probe.h"
 #include "services/reachability/irv_manager.h"
 
 namespace services {
@@ -14,6 +15,8 @@ namespace services {
 IRVManager& ConnectReachability(engine::Engine& engine, const engine::Settings& settings,
                                 ReachabilityOptions options) {
     std::shared_ptr<reachability::ReachabilityProbe> probe = std::move(options.probe);
+    if (!probe && engine.Http() != nullptr)
+        probe = std::make_shared<reachability::HttpReachabilityProbe>(*engine.Http());
 
     engine.MakeCurrent();
     engine::SceneObject& holder = engine.Scenes().KeepAlive().CreateObject("IRVManager");
