@@ -19,6 +19,7 @@
 #include "engine/platform/settings.h"
 #include "engine/scene/scene_object.h"
 #include "engine/trace/trace_writer.h"
+#include "loopback_services.h"
 #include "services/iap/iap_manager.h"
 #include "services/iap/purchasing_connection.h"
 #include "services/iap/store_public_key.h"
@@ -89,13 +90,56 @@ TEST(StorePublicKey, OnlyAnRsaPublicKeyPassesAndEveryErrorNamesTheSetting) {
     }
 }
 
+// Settings that pass every other check.
+engine::Settings ValidSettings() {
+    engine::Settings settings;
+    settings.crk = "Pw4Ghu8Rk2XcbeqvLMaYtnsJF";
+    settings.protectedStoreKey = "protected-key-123456";
+    return settings;
+}
+
+TEST(LocalStoreSettings, TheSettingsShapeTheStoreAndABadValueNamesItsKey) {
+    engine::Settings settings = ValidSettings();
+    settings.localStoreInitSeconds = "2.5";
+    settings.localStoreInitFails = "true";
+    settings.localStorePayments = "decline";
+    ASSERT_TRUE(settings.Validate().ok());
+    const auto config = services::LocalStoreConfigFrom(settings);
+    ASSERT_TRUE(config.ok()) << config.error();
+    EXPECT_FLOAT_EQ(config->initSeconds, 2.5f);
+    EXPECT_TRUE(config->initFails);
+    EXPECT_TRUE(config->declinePayments);
+
+    struct Case {
+        std::string engine::Settings::*member;
+        std::string value;
+        std::string key;
+    };
+    const std::vector<Case> cases = {
+        {&engine::Settings::localStoreInitSeconds, "-1", "LocalStoreInitSeconds"},
+        {&engine::Settings::localStoreInitSeconds, "soon", "LocalStoreInitSeconds"},
+        {&engine::Settings::localStoreInitFails, "yes", "LocalStoreInitFails"},
+        {&engine::Settings::localStorePayments, "refuse", "LocalStorePayments"},
+    };
+    for (const Case& c : cases) {
+        engine::Settings broken = ValidSettings();
+        broken.*(c.member) = c.value;
+        const auto valid = broken.Validate();
+        ASSERT_FALSE(valid.ok()) << c.value;
+        EXPECT_NE(valid.error().find("\"" + c.key + "\""), std::string::npos) << valid.error();
+    }
+}
+
 // The purchase flow as the app connects it: a headless engine on a 540 x 960 window with the UI
-// input router, the local store (start 1 s, payment 0.6 s) with its sheet, and the purchase manager.
+// input router and the HTTP client, the local store (start 1 s, payment 0.6 s) with its sheet, the
+// purchase manager, and the game server on the loopback service host.
 class PurchaseFlow : public testing::Test {
 protected:
     LogCapture log;
+    LoopbackServices services;
     engine::Engine engine;
     engine::UiInput input{engine};
+    EngineNetwork network{engine};
     engine::TraceWriter trace;
     std::vector<nlohmann::json> storeLines;
     engine::Settings settings;
@@ -109,6 +153,7 @@ protected:
         PlayerDataManager::ForgetCachedDeviceID();
         core::Services().platformDeviceId = [] { return std::string("device-1"); };
         core::Services().utcNowUnixSeconds = [] { return int64_t{1766700000}; };
+        core::Services().gameSettings.GameServerURL = services.Url("/game/");
         settings.storePublicKey = kShippedKey;
         input.SetScreenSize({540.0f, 960.0f});
         trace.OpenSink([this](std::string_view line) {
@@ -147,6 +192,15 @@ protected:
         const glm::vec2 window{screen.x, 960.0f - screen.y};
         input.PointerDown(0, window);
         input.PointerUp(0, window);
+    }
+    std::vector<tools::RecordedRequest> Records() { return services.Host().Requests().Find("/game/payment"); }
+    // Buys the product and taps "Buy" on the sheet; true once the store has answered.
+    bool BuyAndPay() {
+        if (!Buy()) return false;
+        Run(0.1f);
+        Tap(connection->Sheet()->BuyButtonObject());
+        Run(0.7f);
+        return !bought.empty() || !failures.empty();
     }
     std::vector<std::string> StoreActions() const {
         std::vector<std::string> actions;
@@ -197,6 +251,46 @@ TEST_F(PurchaseFlow, ACompletedPurchasePaysTheHandlerAndAddsThePriceToThePayStat
     EXPECT_EQ(pay.PayCount, 1);
     EXPECT_EQ(core::Services().preferences->GetFloat("P_Total", 0.0f), 4.99f);
     EXPECT_EQ(connection->LocalStore()->PendingCount(), 0) << "reported complete, never left pending";
+
+    ASSERT_TRUE(network.RunUntil([&] { return !Records().empty(); }));
+    const tools::RecordedRequest record = Records().at(0);
+    EXPECT_EQ(record.method, "POST");
+    EXPECT_EQ(record.form, (tools::HeaderPairs{{"device", "android"},
+                                               {"price", "499"},
+                                               {"device_id", "device-1"},
+                                               {"currency_code", "USD"},
+                                               {"currency_price", "4.99"},
+                                               {"order_id", "InputIAP_ID"},
+                                               {"receipt", bought[0]}}));
+}
+
+TEST_F(PurchaseFlow, AListPriceThatIsNotANumberIsStillRecordedButAddsNothingToThePayStatistics) {
+    Connect();
+    IAPManager::Setup setup;
+    setup.service = connection->LocalStore();
+    setup.storePublicKey = kShippedKey;
+    setup.priceDollar = {"4,99 USD"};
+    Manager().Configure(setup);
+    Run(1.1f);
+    ASSERT_TRUE(BuyAndPay());
+    ASSERT_EQ(bought.size(), 1u);
+    ASSERT_TRUE(network.RunUntil([&] { return !Records().empty(); }));
+    const tools::HeaderPairs form = Records().at(0).form;
+    ASSERT_GE(form.size(), 2u);
+    EXPECT_EQ(form[1], (std::pair<std::string, std::string>{"price", "4,99 USD"}));
+    EXPECT_EQ(PlayerDataManager::Instance()->Pay().PayTotalDollar, 0.0f);
+    EXPECT_EQ(core::Services().preferences->GetFloat("P_Total", -1.0f), -1.0f) << "nothing saved";
+}
+
+TEST_F(PurchaseFlow, WithoutAGameServerNothingIsSent) {
+    core::Services().gameSettings.GameServerURL.clear();
+    Connect();
+    Run(1.1f);
+    ASSERT_TRUE(BuyAndPay());
+    ASSERT_EQ(bought.size(), 1u);
+    EXPECT_EQ(network.Client().PendingCount(), 0u);
+    Run(0.2f);
+    EXPECT_TRUE(services.Host().Requests().Find().empty());
 }
 
 TEST_F(PurchaseFlow, CancelledAndDeclinedPurchasesReachOnlyTheFailureHandler) {
@@ -216,6 +310,8 @@ TEST_F(PurchaseFlow, CancelledAndDeclinedPurchasesReachOnlyTheFailureHandler) {
     EXPECT_TRUE(bought.empty());
     EXPECT_EQ(PlayerDataManager::Instance()->Pay().PayCount, 0);
     EXPECT_FALSE(SheetShown());
+    EXPECT_EQ(network.Client().PendingCount(), 0u) << "no record for a failed purchase";
+    EXPECT_TRUE(Records().empty());
 }
 
 TEST_F(PurchaseFlow, AStoreThatFailsToStartStaysFailedUntilStartedAgain) {

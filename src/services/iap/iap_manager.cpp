@@ -1,5 +1,6 @@
 #include "services/iap/iap_manager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <utility>

@@ -302,7 +302,7 @@ void ServicePanel::Refresh() {
     SetRow(Row::Level,
            game ? "LEVEL " + std::to_string(game->GetLevel() + 1) + "  (saved level " +
                       std::to_string(game->GetLevel()) + ")"
-                : "the saved level loads with the first change",
+                : "press Level \xE2\x88\x92 or + to load the saved level",
            kIdle);
 }
 
