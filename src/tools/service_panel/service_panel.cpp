@@ -218,6 +218,7 @@ void ServicePanel::Buy() {
         0,
         [self](const purchasing::Product& product) {
             if (ServicePanel* panel = self.Get()) {
+                panel->purchaseColor_ = kGood;
                 panel->purchase_ =
                     "bought " + product.definition.storeSpecificId + "  \xC2\xB7  " + product.transactionID;
                 panel->Tell("purchase completed; its record goes to the game server");
@@ -225,15 +226,19 @@ void ServicePanel::Buy() {
         },
         [self](purchasing::PurchaseFailureReason reason) {
             if (ServicePanel* panel = self.Get()) {
+                panel->purchaseColor_ = kGood;
+                panel->purchaseColor_ = kBad;
                 panel->purchase_ = "failed  \xC2\xB7  " + std::string(purchasing::ReasonName(reason));
                 panel->Tell("purchase failed: " + std::string(purchasing::ReasonName(reason)));
             }
         });
     if (!started) {
+        purchaseColor_ = kBad;
         purchase_ = "refused  \xC2\xB7  the store is not initialised";
         Tell("BuyProduct refused: the store is not initialised");
         return;
     }
+    purchaseColor_ = kWaiting;
     purchase_ = "waiting for the store sheet\xE2\x80\xA6";
     Tell("purchase started: answer the store sheet");
 }
@@ -292,7 +297,7 @@ void ServicePanel::Refresh() {
     SetRow(Row::Network, NetworkText(network), network ? NetworkColor(network->CurrentNetStatus()) : kIdle);
     const IAPManager* store = IAPManager::Existing();
     SetRow(Row::Store, StoreText(store), StoreColor(store));
-    SetRow(Row::Purchase, purchase_, kIdle);
+    SetRow(Row::Purchase, purchase_, purchaseColor_);
     SetRow(Row::LogServer, panel_net::LogServerState(), kIdle);
     SetRow(Row::GameServer, panel_net::GameServerState(), kIdle);
     SetRow(Row::Webhook, webhook_, kIdle);

@@ -6,6 +6,7 @@
 
 #include <glm/vec4.hpp>
 
+#include "engine/render/color.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 
@@ -60,6 +61,7 @@ private:
     std::array<RowViews, static_cast<size_t>(Row::Count)> rows_;
     engine::Handle<engine::UiLabel> footer_;
     std::string purchase_ = "nothing bought yet";
+    glm::vec4 purchaseColor_ = engine::ColorFromHex("#B8BDC8");
     std::string webhook_ = "nothing sent yet";
     std::string lastAction_;
 };
