@@ -18,6 +18,7 @@
 #include "app/startup_checks.h"
 #include "app/trace_hooks.h"
 #include "app/ui_pointer_target.h"
+#include "core/config/player_data_manager.h"
 #include "core/game/game_manager.h"
 #include "core/ui/ui_manager.h"
 #include "engine/audio/headless_sound_player.h"
@@ -41,9 +42,14 @@
 #include "services/analytics/app_events_connection.h"
 #include "services/analytics/local_app_events.h"
 #include "services/iap/purchasing_connection.h"
+#include "services/reachability/irv_manager.h"
 #include "services/reachability/reachability_connection.h"
+#include "services/server/network_manager.h"
+#include "services/analytics/webhook_transport.h"
+#include "services/logserver/game_server_log_manager.h"
 #include "tools/level_check.h"
 #include "tools/service_host/service_host.h"
+#include "tools/service_panel/service_panel_net.h"
 
 namespace app {
 namespace {
@@ -81,6 +87,7 @@ private:
     engine::Result<void> StartEngine();
     engine::Result<void> ConnectAds();
     engine::Result<void> ConnectStoreAndReachability();
+    void ConnectServerMessages();
     void Loop();
     bool ShouldStop() const;
     int Finish();
@@ -162,6 +169,7 @@ engine::Result<void> GameRun::StartLocalServices() {
     auto started = tools::ServiceHost::Start(std::move(host));
     if (!started) return engine::Error{"--local-services: " + started.error()};
     localServices_ = std::move(*started);
+    tools::panel_net::SetLocalServices(localServices_.get());
     if (auto applied = engine::ApplySettings(platform_->settings, localServices_->GameSettings()); !applied) {
         return engine::Error{"--local-services: " + applied.error()};
     }
@@ -244,7 +252,22 @@ engine::Result<void> GameRun::ConnectStoreAndReachability() {
     if (!connected) return engine::Error{"cannot start the store: " + connected.error()};
     purchasing_ = std::move(*connected);
     services::ConnectReachability(*engine_, platform_->settings);
+    // Server commands are dropped while the monitor reports offline.
+    NetworkManager::SetReachabilitySource([] {
+        const IRVManager* monitor = IRVManager::Existing();
+        const auto status = monitor ? monitor->CurrentNetStatus() : reachability::Status::PendingVerification;
+        return static_cast<NetworkReachability>(static_cast<int>(status));
+    });
     return {};
+}
+
+// The launch log (on an object that lasts the whole run) and the app-event webhook. Both send
+// nothing while their address is empty.
+void GameRun::ConnectServerMessages() {
+    const engine::Settings& settings = platform_->settings;
+    GameServerLogManager::Url = GameServerLogManager::UrlForHost(settings.logServerUrl);
+    engine_->Scenes().KeepAlive().CreateObject("GameServerLogManager").AddComponent<GameServerLogManager>();
+    services::ConnectAppEventWebhook(settings.jandiWebhookUrl, PlayerDataManager::GetDeviceID());
 }
 
 engine::Result<void> GameRun::StartEngine() {
@@ -279,6 +302,7 @@ engine::Result<void> GameRun::StartEngine() {
     }
 
     RegisterGameContent(*engine_);
+    ConnectServerMessages();
     const std::string firstScene = FirstSceneToLoad(*engine_, options_.scene.value_or(""));
     if (!firstScene.empty() && !engine_->Scenes().IsRegistered(firstScene)) {
         failureExitCode_ = USAGE_EXIT_CODE;
@@ -376,6 +400,7 @@ void GameRun::Teardown() {
     if (input_) input_->SetBot(nullptr);
     bot_.reset();
     services::AppEventsConnection::Reset();
+    services::DisconnectAppEventWebhook();
     appEvents_.reset();
     traceHooks_.reset();
     // The canvas stage goes before the world's stages it is connected to, and both before the engine.
@@ -389,6 +414,7 @@ void GameRun::Teardown() {
     level::Services().showRewardAVIAd = nullptr;
     ads_.reset();
     purchasing_.reset();
+    tools::panel_net::SetLocalServices(nullptr);
     coreServices_.reset();
 }
 

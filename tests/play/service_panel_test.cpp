@@ -1,9 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/platform_test_support.h"
 #include "play/play_fixture.h"
-#include "tools/service_host/service_host.h"
+#include "tools/service_host/request_log.h"
 
 namespace play {
 namespace {
@@ -11,19 +10,11 @@ namespace {
 class ServicePanel : public PlayTest {};
 
 TEST_F(ServicePanel, BuyingThroughThePanelAndTheStoreSheetPostsThePurchaseRecord) {
-    test_support::TempFolder hostData;
-    tools::ServiceHostOptions options;
-    options.dataDir = hostData.Path();
-    auto host = tools::ServiceHost::Start(options);
-    ASSERT_TRUE(host.ok()) << host.error();
-    nlohmann::json hostSettings = (*host)->GameSettings();
-    WriteFile(Path("host.json"), hostSettings.dump());
-
     RunSettings settings;
     settings.quitAfter = 6.0;
-    const GameResult run = RunGame({"--settings", Path("host.json").string(), "--scene", "services",
-                                    "--input", Script("panel_purchase.jsonl").string()},
-                                   settings);
+    const GameResult run = RunGame(
+        {"--local-services", "--scene", "services", "--input", Script("panel_purchase.jsonl").string()},
+        settings);
     ASSERT_EQ(run.exitCode, 0) << run.Describe();
     EXPECT_EQ(run.Scenes("load"), std::vector<std::string>{"services"});
 
@@ -55,9 +46,37 @@ TEST_F(ServicePanel, BuyingThroughThePanelAndTheStoreSheetPostsThePurchaseRecord
     }
     EXPECT_TRUE(done) << run.traceText;
 
-    const auto received = (*host)->Requests().Find("/game/payment");
+    auto requests = tools::RequestLog::Open(DataDir() / "local-services" / "requests.db");
+    ASSERT_TRUE(requests.ok()) << requests.error();
+    const auto received = (*requests)->Find("/game/payment");
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].form.at(6).second, record["fields"]["receipt"].get<std::string>());
+}
+
+TEST_F(ServicePanel, ItsButtonsSendTheResumeCommandTheInAppLogAndAWebhookEventAndMoveTheLevel) {
+    RunSettings settings;
+    settings.quitAfter = 4.0;
+    const GameResult run = RunGame(
+        {"--local-services", "--scene", "services", "--input", Script("panel_buttons.jsonl").string()},
+        settings);
+    ASSERT_EQ(run.exitCode, 0) << run.Describe();
+
+    auto requests = tools::RequestLog::Open(DataDir() / "local-services" / "requests.db");
+    ASSERT_TRUE(requests.ok()) << requests.error();
+    EXPECT_EQ((*requests)->Find("/game/resume").size(), 1u);
+    EXPECT_EQ((*requests)->Find("/tamblin_ng/payment").size(), 1u);
+    const auto webhook = (*requests)->Find("/connect-api/webhook/");
+    ASSERT_EQ(webhook.size(), 1u);
+    EXPECT_NE(webhook[0].body.find("PANEL_TEST_EVENT"), std::string::npos) << webhook[0].body;
+
+    int levelUpdates = 0;
+    for (const std::string& type : run.Events()) levelUpdates += type == "UPDATE_LEVEL_UI" ? 1 : 0;
+    EXPECT_EQ(levelUpdates, 3);
+    std::string savedLevel;
+    for (const auto& line : run.OfKind("prefs")) {
+        if (line.value("key", "") == "pd_level") savedLevel = line.dump();
+    }
+    EXPECT_FALSE(savedLevel.empty()) << "the level moves through the saved progress";
 }
 
 TEST_F(ServicePanel, CancellingTheStoreSheetSendsNothing) {

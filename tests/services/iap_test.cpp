@@ -19,7 +19,7 @@
 #include "engine/platform/settings.h"
 #include "engine/scene/scene_object.h"
 #include "engine/trace/trace_writer.h"
-#include "loopback_services.h"
+#include "store_loopback.h"
 #include "services/iap/iap_manager.h"
 #include "services/iap/purchasing_connection.h"
 #include "services/iap/store_public_key.h"

@@ -2,68 +2,83 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
+#include "core/platform/core_services.h"
 #include "engine/loop/engine.h"
 #include "engine/net/http_client.h"
 #include "engine/net/http_stage.h"
-#include "engine/platform/platform_test_support.h"
+#include "engine/trace/trace_writer.h"
 #include "tools/service_host/service_host.h"
 
-// The project's service host on a free loopback port, with its store in a folder of the test's own.
-class LoopbackServices {
-public:
-    explicit LoopbackServices(tools::ServiceFaults faults = {}) {
+namespace services_test {
+
+// The real service host on a loopback port, an engine whose frames poll a real HTTP client, and
+// fresh core services: what the game's service code meets at run time, with no window.
+class LoopbackServices : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder = std::filesystem::temp_directory_path() / ("velloway-services-" + std::to_string(::getpid()));
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
+
+    void SetUp() override {
+        core::ResetServices();
         tools::ServiceHostOptions options;
-        options.dataDir = folder_.Path();
-        options.faults = faults;
-        auto started = tools::ServiceHost::Start(std::move(options));
-        if (!started) {
-            ADD_FAILURE() << "the service host did not start: " << started.error();
-            return;
-        }
-        host_ = std::move(*started);
+        options.dataDir = folder;
+        auto started = tools::ServiceHost::Start(options);
+        ASSERT_TRUE(started.ok()) << started.error();
+        host = std::move(*started);
+        host->Requests().Clear();
+        trace.OpenSink([this](std::string_view line) { traceLines.emplace_back(line); });
+        client = std::make_unique<engine::HttpClient>(engine::HttpClientSettings{}, &trace);
+        engine = std::make_unique<engine::Engine>();
+        stage = std::make_unique<engine::HttpStage>(*client);
+        engine->AddStage(*stage);
+        engine->SetHttpClient(client.get());
+        core::Services().gameSettings.GameServerURL = host->Address() + tools::ServiceHost::GAME_SERVER_PATH;
     }
 
-    tools::ServiceHost& Host() { return *host_; }
-    // The host's address followed by `path`.
-    std::string Url(const std::string& path) const { return host_ ? host_->Address() + path : std::string(); }
+    void TearDown() override {
+        engine->SetHttpClient(nullptr);
+        stage.reset();
+        engine.reset();
+        client.reset();
+        host.reset();
+        core::ResetServices();
+    }
 
-private:
-    test_support::TempFolder folder_;
-    std::unique_ptr<tools::ServiceHost> host_;
+    // Runs frames (waiting for the network between them) until `done` holds; bounded in frames
+    // and so in time.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 300) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            engine->Frame();
+            client->WaitForActivity(std::chrono::milliseconds(10));
+        }
+        return done();
+    }
+    // A few frames (so that new objects start their work), frames until nothing is in flight,
+    // then a few more so that waiting sequences resume.
+    void Settle() {
+        engine->RunFrames(2);
+        RunUntil([this] { return client->PendingCount() == 0; });
+        engine->RunFrames(3);
+    }
+
+    static inline std::filesystem::path folder;
+    std::unique_ptr<tools::ServiceHost> host;
+    engine::TraceWriter trace;
+    std::vector<std::string> traceLines;
+    std::unique_ptr<engine::HttpClient> client;
+    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<engine::HttpStage> stage;
 };
 
-// The game's HTTP client polled by the engine's frames, as the app connects it.
-class EngineNetwork {
-public:
-    explicit EngineNetwork(engine::Engine& engine) : engine_(engine), stage_(client_) {
-        engine_.AddStage(stage_);
-        engine_.SetHttpClient(&client_);
-    }
-    ~EngineNetwork() { engine_.SetHttpClient(nullptr); }
-    EngineNetwork(const EngineNetwork&) = delete;
-    EngineNetwork& operator=(const EngineNetwork&) = delete;
-
-    engine::HttpClient& Client() { return client_; }
-
-    // Runs frames until `done` holds or `seconds` of wall time have passed; whether it held.
-    bool RunUntil(const std::function<bool()>& done, double seconds = 5.0) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            engine_.RunFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-
-private:
-    engine::Engine& engine_;
-    engine::HttpClient client_;
-    engine::HttpStage stage_;
-};
+}  // namespace services_test

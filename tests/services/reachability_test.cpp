@@ -8,7 +8,7 @@
 #include "core/log_capture.h"
 #include "core/platform/core_services.h"
 #include "engine/platform/settings.h"
-#include "loopback_services.h"
+#include "store_loopback.h"
 #include "services/iap/iap_manager.h"
 #include "services/iap/purchasing_connection.h"
 #include "services/reachability/internet_reachability_verifier.h"

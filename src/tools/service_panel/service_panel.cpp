@@ -219,6 +219,7 @@ void ServicePanel::Buy() {
         [self](const purchasing::Product& product) {
             if (ServicePanel* panel = self.Get()) {
                 panel->purchaseColor_ = kGood;
+                panel->lastReceipt_ = product.receipt;
                 panel->purchase_ =
                     "bought " + product.definition.storeSpecificId + "  \xC2\xB7  " + product.transactionID;
                 panel->Tell("purchase completed; its record goes to the game server");
@@ -226,7 +227,6 @@ void ServicePanel::Buy() {
         },
         [self](purchasing::PurchaseFailureReason reason) {
             if (ServicePanel* panel = self.Get()) {
-                panel->purchaseColor_ = kGood;
                 panel->purchaseColor_ = kBad;
                 panel->purchase_ = "failed  \xC2\xB7  " + std::string(purchasing::ReasonName(reason));
                 panel->Tell("purchase failed: " + std::string(purchasing::ReasonName(reason)));
@@ -262,7 +262,7 @@ void ServicePanel::SendResume() {
 }
 
 void ServicePanel::SendInAppLog() {
-    Tell(panel_net::SendInAppLog());
+    Tell(panel_net::SendInAppLog(lastReceipt_.empty() ? "panel-test-receipt" : lastReceipt_));
 }
 
 void ServicePanel::SendWebhookTest() {
@@ -298,8 +298,14 @@ void ServicePanel::Refresh() {
     const IAPManager* store = IAPManager::Existing();
     SetRow(Row::Store, StoreText(store), StoreColor(store));
     SetRow(Row::Purchase, purchase_, purchaseColor_);
-    SetRow(Row::LogServer, panel_net::LogServerState(), kIdle);
-    SetRow(Row::GameServer, panel_net::GameServerState(), kIdle);
+    // What the servers received is read from the local host's store: a few times a second is
+    // plenty for a person watching.
+    secondsToNetworkRows_ -= GetEngine().UnscaledDeltaTime();
+    if (secondsToNetworkRows_ <= 0.0f) {
+        secondsToNetworkRows_ = 0.25f;
+        SetRow(Row::LogServer, panel_net::LogServerState(), kIdle);
+        SetRow(Row::GameServer, panel_net::GameServerState(), kIdle);
+    }
     SetRow(Row::Webhook, webhook_, kIdle);
     // The age gate's flags (ShowPopup, Age, ShutDown) and the promotion placements join here.
     SetRow(Row::AgeGate, "arrives with the age gate", kIdle);

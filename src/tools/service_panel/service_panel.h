@@ -64,6 +64,8 @@ private:
     glm::vec4 purchaseColor_ = engine::ColorFromHex("#B8BDC8");
     std::string webhook_ = "nothing sent yet";
     std::string lastAction_;
+    std::string lastReceipt_;
+    float secondsToNetworkRows_ = 0.0f;
 };
 
 // The scene "services": the panel on its own canvas.
