@@ -252,7 +252,11 @@ engine::Result<void> GameRun::ConnectStoreAndReachability() {
     if (!connected) return engine::Error{"cannot start the store: " + connected.error()};
     purchasing_ = std::move(*connected);
     services::ConnectReachability(*engine_, platform_->settings);
-    // Server commands are dropped while the monitor reports offline.
+    // Server commands are dropped while the monitor reports offline. Both enumerations are the
+    // verifier's states in its own order.
+    static_assert(static_cast<int>(reachability::Status::Offline) == static_cast<int>(NetworkReachability::Offline));
+    static_assert(static_cast<int>(reachability::Status::NetVerified) ==
+                  static_cast<int>(NetworkReachability::Verified));
     NetworkManager::SetReachabilitySource([] {
         const IRVManager* monitor = IRVManager::Existing();
         const auto status = monitor ? monitor->CurrentNetStatus() : reachability::Status::PendingVerification;

@@ -106,6 +106,13 @@ glm::vec4 StoreColor(const IAPManager* manager) {
     return manager->IsStoreInitFailed ? kBad : kWaiting;
 }
 
+// Green for a server that answered well, red for one that failed or did not answer.
+glm::vec4 AnswerColor(const std::string& state) {
+    if (state.find("HTTP 2") != std::string::npos) return kGood;
+    if (state.find("HTTP ") != std::string::npos || state.find("no answer") != std::string::npos) return kBad;
+    return kIdle;
+}
+
 SceneObject& AddButton(SceneObject& parent, const char* name, const char* text, glm::vec2 position,
                        glm::vec2 size, glm::vec4 color, std::function<void()> onClick,
                        const engine::Component& owner) {
@@ -303,8 +310,10 @@ void ServicePanel::Refresh() {
     secondsToNetworkRows_ -= GetEngine().UnscaledDeltaTime();
     if (secondsToNetworkRows_ <= 0.0f) {
         secondsToNetworkRows_ = 0.25f;
-        SetRow(Row::LogServer, panel_net::LogServerState(), kIdle);
-        SetRow(Row::GameServer, panel_net::GameServerState(), kIdle);
+        const std::string logServer = panel_net::LogServerState();
+        SetRow(Row::LogServer, logServer, AnswerColor(logServer));
+        const std::string gameServer = panel_net::GameServerState();
+        SetRow(Row::GameServer, gameServer, AnswerColor(gameServer));
     }
     SetRow(Row::Webhook, webhook_, kIdle);
     // The age gate's flags (ShowPopup, Age, ShutDown) and the promotion placements join here.
