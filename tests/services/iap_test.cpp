@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,10 +20,10 @@
 #include "engine/platform/settings.h"
 #include "engine/scene/scene_object.h"
 #include "engine/trace/trace_writer.h"
-#include "store_loopback.h"
 #include "services/iap/iap_manager.h"
 #include "services/iap/purchasing_connection.h"
 #include "services/iap/store_public_key.h"
+#include "store_loopback.h"
 
 namespace {
 
@@ -167,8 +168,9 @@ protected:
         PlayerDataManager::ForgetCachedDeviceID();
     }
 
-    void Connect() {
+    void Connect(std::string platform = "LinuxPlayer") {
         services::PurchasingOptions options;
+        options.platform = std::move(platform);
         options.trace = &trace;
         options.local = local;
         auto connected = services::ConnectPurchasing(engine, settings, options);
@@ -326,6 +328,21 @@ TEST_F(PurchaseFlow, AStoreThatFailsToStartStaysFailedUntilStartedAgain) {
     Run(1.1f);
     EXPECT_TRUE(Manager().IsStoreInitialized);
     EXPECT_FALSE(Manager().IsStoreInitFailed);
+}
+
+TEST_F(PurchaseFlow, RestoringAsksTheStoreOnlyOnApplePlatforms) {
+    for (const std::string platform : {"LinuxPlayer", "IPhonePlayer"}) {
+        storeLines.clear();
+        Connect(platform);
+        Run(1.1f);
+        ASSERT_TRUE(Manager().IsStoreInitialized) << platform;
+        Manager().RestorePurchases();
+        Run(0.1f);
+        const auto actions = StoreActions();
+        const bool restored = std::find(actions.begin(), actions.end(), "restore") != actions.end();
+        EXPECT_EQ(restored, platform == "IPhonePlayer") << platform;
+        connection.reset();
+    }
 }
 
 TEST_F(PurchaseFlow, ABrokenStoreKeyStopsTheConnection) {
