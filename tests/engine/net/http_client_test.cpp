@@ -2,6 +2,11 @@
 
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -237,6 +242,48 @@ TEST(HttpClient, ClosedPortIsAnError) {
     ASSERT_TRUE(response);
     EXPECT_EQ(response->error, HttpErrorKind::Error);
     EXPECT_FALSE(response->errorText.empty());
+}
+
+// A loopback listener that never accepts, its one-slot queue already taken: new connections
+// are never completed, as behind a black hole.
+class UnansweredPort {
+public:
+    UnansweredPort() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(listener_, 0);
+        socklen_t length = sizeof address;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+        for (int& filler : fillers_) {
+            filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    ~UnansweredPort() {
+        for (int filler : fillers_) ::close(filler);
+        ::close(listener_);
+    }
+    int port = 0;
+
+private:
+    int listener_ = -1;
+    int fillers_[3] = {-1, -1, -1};
+};
+
+TEST(HttpClient, AConnectionNeverMadeIsAConnectTimeOut) {
+    UnansweredPort port;
+    engine::HttpClientSettings settings;
+    settings.connectTimeoutSeconds = 0.3;
+    engine::HttpClient client(settings);
+    const auto response =
+        Fetch(client, HttpRequest::Get("http://127.0.0.1:" + std::to_string(port.port) + "/"));
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->error, HttpErrorKind::ConnectTimedOut) << response->errorText;
 }
 
 TEST(HttpClient, CancelledAndOwnerlessRequestsCallNothing) {
