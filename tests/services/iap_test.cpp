@@ -330,6 +330,64 @@ TEST_F(PurchaseFlow, AStoreThatFailsToStartStaysFailedUntilStartedAgain) {
     EXPECT_FALSE(Manager().IsStoreInitFailed);
 }
 
+// A store whose listing holds a product the game's table does not: what a store keeps from an
+// earlier release looks like this.
+class ListingWithAnExtraProduct : public purchasing::PurchasingService,
+                                  public purchasing::StoreController,
+                                  public std::enable_shared_from_this<ListingWithAnExtraProduct> {
+public:
+    std::vector<purchasing::Product> products;
+    std::vector<std::string> purchases;
+
+    ListingWithAnExtraProduct() {
+        for (const char* id : {"InputIAP_ID", "OldBundle"}) {
+            purchasing::Product product;
+            product.definition = {id, id, purchasing::ProductType::Consumable};
+            product.availableToPurchase = true;
+            product.metadata = {"$1.99", 1.99, "USD", id, ""};
+            products.push_back(product);
+        }
+    }
+    void Initialize(purchasing::StoreListener& listener, const purchasing::ConfigurationBuilder&) override {
+        listener.OnInitialized(shared_from_this(), nullptr);
+    }
+    void Forget(purchasing::StoreListener&) override {}
+    const std::vector<purchasing::Product>& Products() const override { return products; }
+    const purchasing::Product* WithStoreSpecificID(std::string_view id) const override {
+        for (const auto& product : products) {
+            if (product.definition.storeSpecificId == id) return &product;
+        }
+        return nullptr;
+    }
+    void InitiatePurchase(const std::string& id) override { purchases.push_back(id); }
+    void ConfirmPendingPurchase(const purchasing::Product&) override {}
+};
+
+TEST_F(PurchaseFlow, AnIdOutsideTheTableIsStillBoughtAndRecordedUnderTheSelectedRow) {
+    Connect();
+    auto listing = std::make_shared<ListingWithAnExtraProduct>();
+    IAPManager::Setup setup;
+    setup.service = listing;
+    Manager().Configure(setup);
+    ASSERT_TRUE(Manager().IsStoreInitialized);
+    ASSERT_EQ(Manager().SelectedItemIndex(), 0);
+
+    ASSERT_TRUE(Manager().BuyProduct("OldBundle", nullptr, nullptr));
+    EXPECT_EQ(listing->purchases, std::vector<std::string>{"OldBundle"});
+    EXPECT_EQ(Manager().SelectedItemIndex(), 0) << "left as it was";
+    purchasing::Product bought = listing->products[1];
+    bought.receipt = "receipt-of-the-old-bundle";
+    EXPECT_EQ(Manager().ProcessPurchase(bought), purchasing::PurchaseProcessingResult::Complete);
+
+    ASSERT_TRUE(network.RunUntil([&] { return !Records().empty(); }));
+    const tools::HeaderPairs form = Records().at(0).form;
+    ASSERT_EQ(form.size(), 7u);
+    EXPECT_EQ(form[1].second, "499") << "the selected row's list price";
+    EXPECT_EQ(form[4].second, "1.99") << "the bought product's own price";
+    EXPECT_EQ(form[5].second, "InputIAP_ID");
+    EXPECT_EQ(form[6].second, "receipt-of-the-old-bundle");
+}
+
 TEST_F(PurchaseFlow, RestoringAsksTheStoreOnlyOnApplePlatforms) {
     for (const std::string platform : {"LinuxPlayer", "IPhonePlayer"}) {
         storeLines.clear();
