@@ -176,7 +176,6 @@ protected:
         auto connected = services::ConnectPurchasing(engine, settings, options);
         ASSERT_TRUE(connected.ok()) << connected.error();
         connection = std::move(*connected);
-        PlayerDataManager::Instance();
     }
     void Run(float seconds) { engine.RunFrames(static_cast<int>(seconds * 50.0f + 0.5f)); }
     IAPManager& Manager() { return *IAPManager::Instance(); }
@@ -224,6 +223,9 @@ TEST_F(PurchaseFlow, BuyingBeforeTheStoreHasStartedIsRefusedAndChangesNothing) {
 }
 
 TEST_F(PurchaseFlow, ACompletedPurchasePaysTheHandlerAndAddsThePriceToThePayStatistics) {
+    // Earlier purchases, from an earlier run: the new one adds to them.
+    core::Services().preferences->SetInt("P_Count", 2);
+    core::Services().preferences->SetFloat("P_Total", 10.0f);
     Connect();
     Run(1.1f);
     ASSERT_TRUE(Manager().IsStoreInitialized);
@@ -249,9 +251,9 @@ TEST_F(PurchaseFlow, ACompletedPurchasePaysTheHandlerAndAddsThePriceToThePayStat
     EXPECT_EQ(receipt["Store"], "LocalStore");
     EXPECT_FALSE(Manager().PurchaseInProgress());
     const PayInfo& pay = PlayerDataManager::Instance()->Pay();
-    EXPECT_FLOAT_EQ(pay.PayTotalDollar, 4.99f);
-    EXPECT_EQ(pay.PayCount, 1);
-    EXPECT_EQ(core::Services().preferences->GetFloat("P_Total", 0.0f), 4.99f);
+    EXPECT_FLOAT_EQ(pay.PayTotalDollar, 14.99f);
+    EXPECT_EQ(pay.PayCount, 3);
+    EXPECT_FLOAT_EQ(core::Services().preferences->GetFloat("P_Total", 0.0f), 14.99f);
     EXPECT_EQ(connection->LocalStore()->PendingCount(), 0) << "reported complete, never left pending";
 
     ASSERT_TRUE(network.RunUntil([&] { return !Records().empty(); }));
