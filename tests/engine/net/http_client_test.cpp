@@ -21,6 +21,7 @@
 #include "engine/net/http_awaitable.h"
 #include "engine/net/http_client.h"
 #include "engine/net/http_stage.h"
+#include "engine/platform/log.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "engine/trace/trace_writer.h"
@@ -144,20 +145,34 @@ TEST(HttpClient, RawBodyKeepsCallerHeadersButNeverTwoLengths) {
     EXPECT_EQ(server.lastHeaders.find("Content-Type")->second, "application/json");
     EXPECT_EQ(server.lastHeaders.find("Content-Length")->second, std::to_string(body.size()));
     EXPECT_EQ(server.lastHeaders.count("Expect"), 0u);
+    for (const auto& [name, value] : server.lastHeaders) {
+        EXPECT_EQ(name.find("Bad"), std::string::npos) << "a header with a line break is not sent";
+        EXPECT_EQ(name.find("Header"), std::string::npos);
+    }
 }
 
-TEST(HttpClient, TracedSecretsAreMasked) {
+TEST(HttpClient, SecretsAreMaskedInTraceAndLog) {
+    const std::string token = "0123456789abcdef0123456789abcdef";
     LoopbackServer server;
     engine::TraceWriter trace;
     std::vector<std::string> lines;
     trace.OpenSink([&](std::string_view line) { lines.emplace_back(line); });
-    trace.SetSecrets({"0123456789abcdef0123456789abcdef"});
+    trace.SetSecrets({token});
+    engine::Log::SetSecrets({token});
+    std::vector<std::string> logged;
+    engine::ScopedLogSink sink(engine::LogLevel::Debug,
+                               [&](const engine::LogRecord& record) { logged.emplace_back(record.message); });
     engine::HttpClient client({}, &trace);
-    (void)Fetch(client, HttpRequest::PostRaw(server.Url("/echo?token=0123456789abcdef0123456789abcdef"),
-                                             "t=0123456789abcdef0123456789abcdef"));
-    ASSERT_FALSE(lines.empty());
-    for (const std::string& line : lines) EXPECT_EQ(line.find("0123456789abcdef"), std::string::npos) << line;
+    (void)Fetch(client, HttpRequest::PostRaw(server.Url("/echo?token=" + token), "t=" + token));
+    (void)Fetch(client, HttpRequest::Get("http://127.0.0.1:1/connect-api/webhook/12345678/" + token));
+    engine::Log::SetSecrets({});
+
+    ASSERT_EQ(lines.size(), 4u);
+    for (const std::string& line : lines) EXPECT_EQ(line.find(token), std::string::npos) << line;
     EXPECT_NE(lines[0].find("token=***"), std::string::npos);
+    ASSERT_FALSE(logged.empty());
+    for (const std::string& line : logged) EXPECT_EQ(line.find(token), std::string::npos) << line;
+    EXPECT_NE(logged.back().find("/webhook/12345678/***"), std::string::npos) << logged.back();
 }
 
 struct FailureCase {
