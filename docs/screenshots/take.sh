@@ -20,6 +20,11 @@ run --seed 3 --start-level 3 --input one_tap.jsonl --quit-after 10 \
 # The obstacle-map editor with a wall drawn by taps on its tiles (nothing is saved).
 run --scene editor --editor-out obstacle-maps --input ../../tests/play/scripts/editor_draw_wall.jsonl \
     --quit-after 3.6 --screenshot editor.png --at 3.5
+# The developer panel with the local services: the store sheet, then every service answered.
+panel_data=$(mktemp -d)
+run --local-services --data-dir "$panel_data" --scene services --input ../../tests/play/scripts/panel_screenshot.jsonl \
+    --quit-after 6 --screenshot services-store-sheet.png --at 2 --screenshot services-panel.png --at 5.5
+rm -rf "$panel_data"
 
 # Smaller files for the README (optional: needs python3).
 if command -v python3 >/dev/null; then python3 shrink_png.py ./*.png; fi

@@ -41,13 +41,18 @@
 #include "services/analytics/app_events_connection.h"
 #include "services/analytics/local_app_events.h"
 #include "services/analytics/webhook_transport.h"
+#include "services/iap/purchasing_connection.h"
 #include "services/logserver/game_server_log_manager.h"
+#include "services/reachability/irv_manager.h"
+#include "services/reachability/reachability_connection.h"
+#include "services/server/network_manager.h"
 #include "services/server/server_ciphers.h"
 #include "tools/autoplay/autoplay_hooks.h"
 #include "tools/editor/editor_layout.h"
 #include "tools/editor/map_gathering.h"
 #include "tools/level_check.h"
 #include "tools/service_host/service_host.h"
+#include "tools/service_panel/service_panel_net.h"
 
 namespace app {
 namespace {
@@ -85,6 +90,7 @@ private:
     engine::Result<void> StartEngine();
     engine::Result<void> ConnectAds();
     engine::Result<void> RegisterEditor();
+    engine::Result<void> ConnectStoreAndReachability();
     void ConnectServerMessages();
     void Loop();
     bool ShouldStop() const;
@@ -113,6 +119,7 @@ private:
     std::unique_ptr<PresentStage> present_;
     std::optional<tools::autoplay::AutoplayContext> autoplayContext_;
     std::unique_ptr<services::AdvertisingConnection> ads_;
+    std::unique_ptr<services::PurchasingConnection> purchasing_;
     std::unique_ptr<tools::autoplay::AutoplayBot> bot_;
     RunFigures figures_;
     int failureExitCode_ = FAILURE_EXIT_CODE;
@@ -166,6 +173,7 @@ engine::Result<void> GameRun::StartLocalServices() {
     auto started = tools::ServiceHost::Start(std::move(host));
     if (!started) return engine::Error{"--local-services: " + started.error()};
     localServices_ = std::move(*started);
+    tools::panel_net::SetLocalServices(localServices_.get());
     if (auto applied = engine::ApplySettings(platform_->settings, localServices_->GameSettings()); !applied) {
         return engine::Error{"--local-services: " + applied.error()};
     }
@@ -238,6 +246,30 @@ engine::Result<void> GameRun::ConnectAds() {
     return {};
 }
 
+// The local store with its purchase sheet (the purchase manager starts it at once), and the
+// reachability monitor that restarts a store that failed to start once the network is verified.
+engine::Result<void> GameRun::ConnectStoreAndReachability() {
+    services::PurchasingOptions purchasing;
+    purchasing.trace = &trace_;
+    purchasing.platform = platform_->device->PlatformName();
+    auto connected = services::ConnectPurchasing(*engine_, platform_->settings, std::move(purchasing));
+    if (!connected) return engine::Error{"cannot start the store: " + connected.error()};
+    purchasing_ = std::move(*connected);
+    services::ConnectReachability(*engine_, platform_->settings);
+    // Server commands are dropped while the monitor reports offline. Both enumerations are the
+    // verifier's states in its own order.
+    static_assert(static_cast<int>(reachability::Status::Offline) ==
+                  static_cast<int>(NetworkReachability::Offline));
+    static_assert(static_cast<int>(reachability::Status::NetVerified) ==
+                  static_cast<int>(NetworkReachability::Verified));
+    NetworkManager::SetReachabilitySource([] {
+        const IRVManager* monitor = IRVManager::Existing();
+        const auto status = monitor ? monitor->CurrentNetStatus() : reachability::Status::PendingVerification;
+        return static_cast<NetworkReachability>(static_cast<int>(status));
+    });
+    return {};
+}
+
 // The launch log (on an object that lasts the whole run) and the app-event webhook. Both send
 // nothing while their address is empty.
 void GameRun::ConnectServerMessages() {
@@ -273,6 +305,7 @@ engine::Result<void> GameRun::StartEngine() {
     services::AppEventsConnection::SetPlatform(services::AppEventPlatform{platform_->device->PlatformName()});
     core::Services().initAppEvents = [events = appEvents_] { events->Init(); };
     if (auto connected = ConnectAds(); !connected) return connected;
+    if (auto connected = ConnectStoreAndReachability(); !connected) return connected;
     if (options_.startLevel) {
         if (auto saved = SetSavedLevel(*options_.startLevel); !saved) {
             return engine::Error{"--start-level: " + saved.error()};
@@ -408,6 +441,8 @@ void GameRun::Teardown() {
     // The ads screen and manager went with the engine; the connection unhooks core's ad calls.
     level::Services().showRewardAVIAd = nullptr;
     ads_.reset();
+    purchasing_.reset();
+    tools::panel_net::SetLocalServices(nullptr);
     coreServices_.reset();
 }
 
