@@ -32,10 +32,16 @@ glm::vec2 InputStage::CanvasToScreen(glm::vec2 canvasUnits) const {
 void InputStage::OnInput(engine::Engine& engine) {
     if (screenSizeListener_) screenSizeListener_(window_.DrawableSize());
     if (bot_ != nullptr) bot_->OnInput(engine);
-    for (const engine::ScriptedInput& input : script_.Due(engine.Time())) Apply(engine, input);
+    for (const engine::ScriptedInput& input : script_.Due(engine.RunningTime())) Apply(engine, input);
     events_.clear();
     window_.PumpEvents(events_);
     for (const engine::PlatformEvent& event : events_) Apply(engine, event);
+}
+
+void InputStage::SetPaused(engine::Engine& engine, bool paused, std::string_view why) {
+    if (engine.IsApplicationPaused() == paused) return;
+    engine::Log::Info(TAG, std::string(paused ? "paused: " : "resumed: ") + std::string(why));
+    engine.SetApplicationPaused(paused);
 }
 
 void InputStage::SendPointer(engine::PointerAction action, int pointerId, glm::vec2 screenPosition) {
@@ -69,10 +75,10 @@ void InputStage::Apply(engine::Engine& engine, const engine::ScriptedInput& inpu
             if (input.key == "escape") core::ReportBackKey();
             break;
         case Type::Pause:
-            engine.SetApplicationPaused(true);
+            SetPaused(engine, true, "by the input script");
             break;
         case Type::Resume:
-            engine.SetApplicationPaused(false);
+            SetPaused(engine, false, "by the input script");
             break;
         case Type::Quit:
             quit_.Request("the input script asked to quit");
@@ -96,10 +102,10 @@ void InputStage::Apply(engine::Engine& engine, const engine::PlatformEvent& even
             core::ReportBackKey();
             break;
         case Type::Pause:
-            engine.SetApplicationPaused(true);
+            SetPaused(engine, true, "the window lost focus or was minimised");
             break;
         case Type::Resume:
-            engine.SetApplicationPaused(false);
+            SetPaused(engine, false, "the window is back");
             break;
         case Type::Resized:
             break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -46,6 +47,7 @@ public:
 private:
     void Apply(engine::Engine& engine, const engine::ScriptedInput& input);
     void Apply(engine::Engine& engine, const engine::PlatformEvent& event);
+    void SetPaused(engine::Engine& engine, bool paused, std::string_view why);
     void SendPointer(engine::PointerAction action, int pointerId, glm::vec2 screenPosition);
 
     engine::Window& window_;

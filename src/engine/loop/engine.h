@@ -71,6 +71,7 @@ public:
     const Clock& GetClock() const { return clock_; }
     double Time() const { return clock_.Time(); }
     double UnscaledTime() const { return clock_.UnscaledTime(); }
+    double RunningTime() const { return clock_.RunningTime(); }
     float DeltaTime() const { return clock_.DeltaTime(); }
     float UnscaledDeltaTime() const { return clock_.UnscaledDeltaTime(); }
     float FixedDeltaTime() const { return clock_.FixedDeltaTime(); }
@@ -98,13 +99,19 @@ public:
     void Destroy(Component& component);
     void FlushDestroyed();
 
-    // Delivered at once to every active and enabled component.
+    // Delivered at once to every active and enabled component. While paused, game time stands
+    // still: a frame runs only its input, render and after-frame stages (no scene loads, physics
+    // steps, hooks, sequences or tweens), and only the frame count and the running time advance.
     void SetApplicationPaused(bool paused);
     bool IsApplicationPaused() const { return paused_; }
     // Delivers OnApplicationQuit once; the owner then stops calling Frame.
     void NotifyApplicationQuit();
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
+
+    // Render stages are skipped while suspended (a minimised or hidden window).
+    void SetRenderingSuspended(bool suspended) { renderingSuspended_ = suspended; }
+    bool RenderingSuspended() const { return renderingSuspended_; }
 
     // Where engine errors go (the integrator points this at the game's log); stderr by default.
     void SetLogHandler(LogHandler handler);
@@ -128,6 +135,7 @@ public:
 private:
     template <class F>
     void RunStages(const char* name, F&& call);
+    void FinishFrame();
     void ReportFailure(const char* hook, const Component* component, const char* what) noexcept;
     template <class F>
     void ForEachActiveComponent(F&& visit);
@@ -144,6 +152,7 @@ private:
     LogHandler logHandler_;
     bool inFrame_ = false;
     bool paused_ = false;
+    bool renderingSuspended_ = false;
     bool quitNotified_ = false;
     bool quitRequested_ = false;
 };

@@ -181,6 +181,11 @@ int Window::ReleaseFingerSlot(long long fingerId) {
     return id;
 }
 
+void Window::WaitForEvents(double maxSeconds) {
+    if (headless_ || !pushed_.empty()) return;
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(maxSeconds * 1000.0));
+}
+
 void Window::UpdatePause(bool wasPaused, std::vector<PlatformEvent>& out) {
     if (wasPaused == IsPaused()) return;
     PlatformEvent event;

@@ -45,6 +45,10 @@ public:
     glm::ivec2 DrawableSize() const;
     float PixelScale() const;
     bool IsPaused() const { return focusLost_ || minimised_; }
+    // Minimised or hidden: nothing drawn can be seen.
+    bool IsMinimised() const { return minimised_; }
+    // Blocks until an event is pending or maxSeconds have passed, without taking the event.
+    void WaitForEvents(double maxSeconds);
 
     void SetVsync(bool on);
     void SetTitle(const std::string& title);

@@ -1,0 +1,67 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "play/play_fixture.h"
+
+namespace play {
+namespace {
+
+class Platform : public PlayTest {};
+
+// The first log line whose message starts with `prefix`; a null object when there is none.
+nlohmann::ordered_json LogLine(const GameResult& run, const std::string& prefix) {
+    for (const auto& line : run.OfKind("log")) {
+        if (line.value("message", "").rfind(prefix, 0) == 0) return line;
+    }
+    return nullptr;
+}
+
+TEST_F(Platform, PauseFreezesGameTimeAndPhysicsWhileFramesGoOn) {
+    // Paused from 2 s to 12 s of running time: without the pause the runner would have met a wall.
+    RunSettings settings;
+    settings.quitAfter = 15.0;
+    const GameResult run = RunGame({"--input", Script("pause_mid_run.jsonl").string()}, settings);
+    ASSERT_EQ(run.exitCode, 0) << run.Describe();
+    const auto paused = LogLine(run, "paused:");
+    const auto resumed = LogLine(run, "resumed:");
+    ASSERT_FALSE(paused.is_null()) << run.traceText;
+    ASSERT_FALSE(resumed.is_null()) << run.traceText;
+
+    EXPECT_EQ(resumed["frame"].get<int>() - paused["frame"].get<int>(), 500);  // 10 s of 1/50 s frames
+    EXPECT_EQ(resumed["step"], paused["step"]);
+    EXPECT_DOUBLE_EQ(resumed["t"].get<double>(), paused["t"].get<double>());
+    // Nothing of the game happens in between: no events, sounds or popups.
+    for (const auto& line : run.trace) {
+        const int frame = line["frame"].get<int>();
+        if (frame > paused["frame"].get<int>() && frame < resumed["frame"].get<int>()) {
+            ADD_FAILURE() << "during the pause: " << line.dump();
+        }
+    }
+    const std::vector<std::string> events = run.Events();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "DEAD"), 0) << run.traceText;
+    // --quit-after counted running time: 15 s of it, of which 5 s were game time.
+    EXPECT_NEAR(run.trace.back()["t"].get<double>(), 5.0, 0.03);
+}
+
+TEST_F(Platform, BackKeyClosesTheAdThenThePopupAndOnlyThenQuits) {
+    // The revive video is showing when the first escape comes, the result popup under it.
+    RunSettings settings;
+    settings.quitAfter = 14.0;
+    const GameResult run = RunGame({"--input", Script("back_key_order.jsonl").string()}, settings);
+    ASSERT_EQ(run.exitCode, 0) << run.Describe();
+
+    std::vector<std::string> order;
+    for (const auto& line : run.trace) {
+        const std::string kind = line["kind"];
+        if (kind == "ad" && line.value("action", "") == "close") order.push_back("ad closed");
+        if (kind == "popup" && line.value("action", "") == "close") order.push_back("popup closed");
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"ad closed", "popup closed"})) << run.traceText;
+    EXPECT_FALSE(LogLine(run, "taken by the full-screen ad").is_null());
+    // The third press reaches the game, which quits at once (the run was to go on to 14 s).
+    EXPECT_NEAR(run.trace.back()["t"].get<double>(), 10.0, 0.1);
+}
+
+}  // namespace
+}  // namespace play
