@@ -63,5 +63,33 @@ TEST_F(Platform, BackKeyClosesTheAdThenThePopupAndOnlyThenQuits) {
     EXPECT_NEAR(run.trace.back()["t"].get<double>(), 10.0, 0.1);
 }
 
+TEST_F(Platform, MuteIsRememberedByTheNextRun) {
+    const auto sounds = [](const GameResult& run) { return run.OfKind("sound").size(); };
+    const auto storedMute = [](const GameResult& run) {
+        nlohmann::ordered_json value;
+        for (const auto& line : run.OfKind("prefs")) {
+            if (line.value("key", "") == "SoundMuted") value = line["value"];
+        }
+        return value;
+    };
+    const GameResult muting = RunGame({"--input", Script("mute.jsonl").string()});
+    ASSERT_EQ(muting.exitCode, 0) << muting.Describe();
+    EXPECT_EQ(storedMute(muting), 1) << muting.traceText;
+    EXPECT_EQ(sounds(muting), 0u) << muting.traceText;  // the button's own click is already muted
+
+    // The next run starts muted: its first touch plays nothing.
+    const GameResult muted = RunGame({"--input", Script("one_tap.jsonl").string()});
+    ASSERT_EQ(muted.exitCode, 0) << muted.Describe();
+    EXPECT_EQ(sounds(muted), 0u) << muted.traceText;
+
+    // Toggling again unmutes (the click is heard) and that too is kept.
+    const GameResult unmuting = RunGame({"--input", Script("mute.jsonl").string()});
+    ASSERT_EQ(unmuting.exitCode, 0) << unmuting.Describe();
+    EXPECT_EQ(storedMute(unmuting), 0) << unmuting.traceText;
+    EXPECT_EQ(sounds(unmuting), 1u) << unmuting.traceText;
+    const GameResult audible = RunGame({"--input", Script("one_tap.jsonl").string()});
+    EXPECT_EQ(sounds(audible), 1u) << audible.traceText;
+}
+
 }  // namespace
 }  // namespace play
