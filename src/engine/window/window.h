@@ -16,6 +16,9 @@ struct WindowSettings {
     std::string title = "velloway";
     int width = 540;
     int height = 960;
+    // Below this the HUD's buttons and the popups' texts no longer fit the portrait area.
+    int minimumWidth = 320;
+    int minimumHeight = 400;
     bool resizable = true;
     bool highDpi = true;
     bool vsync = false;
