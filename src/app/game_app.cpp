@@ -247,10 +247,13 @@ engine::Result<void> GameRun::StartEngine() {
     if (renderer_->IsHeadless() && !options_.stats) world_->Render().SetDescribesHeadlessFrames(false);
     canvas_ = engine::InstallCanvasStage(*engine_, world_->Render(),
                                          std::make_shared<engine::TextCache>(rasterizer_));
-    input_->SetScreenSizeListener([world = world_.get(), pointer = pointer_.get()](glm::ivec2 pixels) {
-        world->Render().SetViewportSize(pixels);
-        pointer->Input().SetScreenSize(glm::vec2(pixels));
-    });
+    input_->SetScreenSizeListener(
+        [world = world_.get(), pointer = pointer_.get(), renderer = renderer_.get()](
+            glm::ivec2 window, const engine::PortraitArea& area) {
+            world->Render().SetViewportSize(area.size);
+            pointer->Input().SetScreenSize(glm::vec2(area.size));
+            renderer->SetWindowArea(window, area.offset);
+        });
     present_ = std::make_unique<PresentStage>(*window_, *renderer_, options_.screenshots);
     engine_->AddStage(*present_);
 

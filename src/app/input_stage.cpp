@@ -26,11 +26,14 @@ InputStage::InputStage(engine::Window& window, engine::PointerTarget& pointer, e
 
 glm::vec2 InputStage::CanvasToScreen(glm::vec2 canvasUnits) const {
     const engine::CanvasScalerModel scaler{{engine::SCRIPT_CANVAS_WIDTH, engine::SCRIPT_CANVAS_HEIGHT}};
-    return scaler.Compute(glm::vec2(window_.DrawableSize())).CanvasToScreen(canvasUnits);
+    const glm::ivec2 area = engine::PortraitArea::Of(window_.DrawableSize()).size;
+    return scaler.Compute(glm::vec2(area)).CanvasToScreen(canvasUnits);
 }
 
 void InputStage::OnInput(engine::Engine& engine) {
-    if (screenSizeListener_) screenSizeListener_(window_.DrawableSize());
+    const glm::ivec2 window = window_.DrawableSize();
+    area_ = engine::PortraitArea::Of(window);
+    if (screenSizeListener_) screenSizeListener_(window, area_);
     if (bot_ != nullptr) bot_->OnInput(engine);
     for (const engine::ScriptedInput& input : script_.Due(engine.RunningTime())) Apply(engine, input);
     events_.clear();
@@ -90,13 +93,13 @@ void InputStage::Apply(engine::Engine& engine, const engine::PlatformEvent& even
     using Type = engine::PlatformEventType;
     switch (event.type) {
         case Type::PointerDown:
-            SendPointer(engine::PointerAction::Down, event.pointerId, event.positionYUp);
+            SendPointer(engine::PointerAction::Down, event.pointerId, area_.FromWindow(event.positionYUp));
             break;
         case Type::PointerMove:
-            SendPointer(engine::PointerAction::Move, event.pointerId, event.positionYUp);
+            SendPointer(engine::PointerAction::Move, event.pointerId, area_.FromWindow(event.positionYUp));
             break;
         case Type::PointerUp:
-            SendPointer(engine::PointerAction::Up, event.pointerId, event.positionYUp);
+            SendPointer(engine::PointerAction::Up, event.pointerId, area_.FromWindow(event.positionYUp));
             break;
         case Type::Back:
             core::ReportBackKey();
