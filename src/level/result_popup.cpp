@@ -17,7 +17,8 @@ namespace {
 
 constexpr glm::vec2 kCentre{0.5f, 0.5f};
 const glm::vec4 kInk = engine::Rgba(0x3B2E5A);
-const glm::vec4 kSoftInk = engine::Rgba(0x9C8FBF);
+// The lilac of the captions, dark enough to read on the white card and on its pale header chip.
+const glm::vec4 kSoftInk = engine::Rgba(0x6B5B9A);
 
 engine::SceneObject& Group(engine::SceneObject& parent, const char* name) {
     engine::SceneObject& group = engine::CreateStretchedUiObject(parent, name);

@@ -13,6 +13,7 @@
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_label.h"
 #include "engine/canvas/ui_object.h"
+#include "engine/render/color.h"
 #include "engine/scene/object_pool.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
@@ -131,6 +132,27 @@ TEST_F(ResultScreenTest, FailedResultCountsDownThenOnlyNoThanksRemainsAndReloads
     EXPECT_EQ(gameLoads, 2);
     EXPECT_EQ(GameManager::Instance()->GetLevel(), 0);
     EXPECT_EQ(videosShown, 0);
+}
+
+TEST_F(ResultScreenTest, TheCardsCaptionsReadAtFourAndAHalfToOneOnTheCardAndItsChip) {
+    EventManager::Raise(EVENT_TYPE::DEAD);
+    UntilResult();
+    ASSERT_NE(Result(), nullptr);
+    std::vector<engine::UiLabel*> labels;
+    Result()->Object().GetComponentsInChildren(labels, true);
+    const glm::vec4 card(1.0f);
+    const glm::vec4 chip = engine::Rgba(0xF1ECFB);
+    int checked = 0;
+    for (const engine::UiLabel* label : labels) {
+        const std::string& name = label->Object().Name();
+        if (name != "Title" && name != "Question" && name != "Earned") continue;
+        ++checked;
+        EXPECT_GE(engine::ContrastRatio(label->color, card), 4.5f) << name;
+        if (name == "Title") {
+            EXPECT_GE(engine::ContrastRatio(label->color, chip), 4.5f) << name;
+        }
+    }
+    EXPECT_EQ(checked, 3);
 }
 
 TEST_F(ResultScreenTest, ReviveNeedsAVideoWatchedToTheEnd) {
