@@ -70,6 +70,13 @@ void InputStage::Apply(engine::Engine& engine, const engine::ScriptedInput& inpu
                                               ": no active UI object \"" + input.target + "\" to tap");
                 break;
             }
+            // A finger cannot press what lies outside the play area.
+            if (centre->x < 0.0f || centre->y < 0.0f || centre->x > static_cast<float>(area_.size.x) ||
+                centre->y > static_cast<float>(area_.size.y)) {
+                engine::Log::Warning(TAG, "script line " + std::to_string(input.line) + ": \"" +
+                                              input.target + "\" is off screen, not tapped");
+                break;
+            }
             SendPointer(engine::PointerAction::Down, SCRIPT_POINTER, *centre);
             SendPointer(engine::PointerAction::Up, SCRIPT_POINTER, *centre);
             break;

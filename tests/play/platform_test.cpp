@@ -91,5 +91,30 @@ TEST_F(Platform, MuteIsRememberedByTheNextRun) {
     EXPECT_EQ(sounds(audible), 1u) << audible.traceText;
 }
 
+TEST_F(Platform, InALandscapeWindowEveryPopupButtonIsOnScreenAndAnswersATap) {
+    // 960 x 540: taps by name press each button's centre, and a centre outside the window is not
+    // tapped at all, so every step below needs its button on screen.
+    RunSettings settings;
+    settings.quitAfter = 20.0;
+    const GameResult run =
+        RunGame({"--window", "960x540", "--input", Script("wide_window_result.jsonl").string()}, settings);
+    ASSERT_EQ(run.exitCode, 0) << run.Describe();
+    std::vector<std::string> steps;
+    for (const auto& line : run.trace) {
+        const std::string kind = line["kind"];
+        const std::string action = line.value("action", "");
+        if (kind == "log" && line.value("level", "") == "warning") ADD_FAILURE() << line.dump();
+        if (kind == "prefs" && line.value("key", "") == "SoundMuted")
+            steps.push_back("sound " + line["value"].dump());
+        if (kind == "ad" && line.value("format", "") == "rewarded" && (action == "show" || action == "close"))
+            steps.push_back("video " + action);
+        if (kind == "event" && line.value("type", "") == "REVIVE") steps.push_back("revive");
+        if (kind == "scene" && action == "load" && line.value("name", "") == "Game") steps.push_back("game");
+    }
+    EXPECT_EQ(steps, (std::vector<std::string>{"game", "sound 1", "sound 0", "video show", "video close",
+                                               "revive", "game"}))
+        << run.traceText;
+}
+
 }  // namespace
 }  // namespace play
