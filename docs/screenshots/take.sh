@@ -17,6 +17,11 @@ run --seed 4 --autoplay --levels 1 --start-level 40 --quit-after 12 \
 # One tap starts level 4 (lilac) and nobody steers: the runner hits the first wall.
 run --seed 3 --start-level 3 --input one_tap.jsonl --quit-after 10 \
     --screenshot waiting.png --at 0.5 --screenshot dead.png --at 6.3 --screenshot failed.png --at 9
+# Other window shapes: a landscape window pillarboxes the portrait play area, a 3:4 one too.
+run --seed 1 --window 960x540 --input ../../tests/play/scripts/result_timeout.jsonl --quit-after 8.1 \
+    --screenshot window-960x540.png --at 8
+run --seed 1 --window 540x720 --autoplay --levels 1 --start-level 6 --quit-after 7.1 \
+    --screenshot window-540x720.png --at 7
 
 # Smaller files for the README (optional: needs python3).
 if command -v python3 >/dev/null; then python3 shrink_png.py ./*.png; fi

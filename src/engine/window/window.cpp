@@ -91,7 +91,10 @@ Result<std::unique_ptr<Window>> Window::Create(const WindowSettings& settings) {
     if (!window->window_) {
         return Error{std::string("window: cannot create the window: ") + SDL_GetError()};
     }
-    SDL_SetWindowMinimumSize(AsSdl(window->window_), settings.minimumWidth, settings.minimumHeight);
+    // Dragging cannot shrink the window below the minimum; a smaller size asked for outright
+    // (--window, screenshots) is still honoured.
+    SDL_SetWindowMinimumSize(AsSdl(window->window_), std::min(settings.minimumWidth, settings.width),
+                             std::min(settings.minimumHeight, settings.height));
     SetIcon(AsSdl(window->window_));
     window->glContext_ = SDL_GL_CreateContext(AsSdl(window->window_));
     if (!window->glContext_) {

@@ -16,7 +16,8 @@ struct WindowSettings {
     std::string title = "velloway";
     int width = 540;
     int height = 960;
-    // Below this the HUD's buttons and the popups' texts no longer fit the portrait area.
+    // The player cannot drag the window smaller: below this the HUD's buttons and the popups'
+    // texts no longer fit. A smaller width or height asked for above is kept.
     int minimumWidth = 320;
     int minimumHeight = 400;
     bool resizable = true;
