@@ -155,6 +155,35 @@ TEST_F(ResultScreenTest, TheCardsCaptionsReadAtFourAndAHalfToOneOnTheCardAndItsC
     EXPECT_EQ(checked, 3);
 }
 
+// Every text of the game screen and the result popup against what is behind it: the opaque
+// image it sits on, or, over the 3D world, its own outline.
+TEST_F(ResultScreenTest, EveryTextReadsAtFourAndAHalfToOneAgainstWhatIsBehindIt) {
+    EventManager::Raise(EVENT_TYPE::DEAD);
+    UntilResult();
+    ASSERT_NE(Result(), nullptr);
+    std::vector<engine::UiLabel*> labels;
+    for (int i = 0; i < engine->Scenes().SceneCount(); ++i) {
+        engine::Scene& scene = engine->Scenes().SceneAt(i);
+        for (int r = 0; r < scene.RootCount(); ++r) scene.Root(r).GetComponentsInChildren(labels, true);
+    }
+    ASSERT_GE(labels.size(), 10u);
+    for (const engine::UiLabel* label : labels) {
+        float best = 0.0f;
+        for (const engine::Transform* up = label->GetTransform().Parent(); up != nullptr; up = up->Parent()) {
+            const auto* image = up->Object().GetComponent<engine::UiImage>();
+            if (image != nullptr && image->color.a >= 0.9f) {
+                best = engine::ContrastRatio(label->color, image->color);
+                break;
+            }
+        }
+        if (label->outline >= 3.0f && label->outlineColor.a >= 0.6f) {
+            const glm::vec4 rim(glm::vec3(label->outlineColor), 1.0f);
+            best = std::max(best, engine::ContrastRatio(label->color, rim));
+        }
+        EXPECT_GE(best, 4.5f) << label->Object().Name() << " \"" << label->Text() << "\"";
+    }
+}
+
 TEST_F(ResultScreenTest, ReviveNeedsAVideoWatchedToTheEnd) {
     EventManager::Raise(EVENT_TYPE::DEAD);
     UntilResult();
