@@ -89,7 +89,6 @@ struct FlagOption {
 const std::vector<FlagOption>& Flags() {
     static const std::vector<FlagOption> flags = {
         {"--help", &Options::help},
-        {"-h", &Options::help},
         {"--version", &Options::version},
         {"--headless", &Options::headless},
         {"--stats", &Options::stats},
@@ -167,6 +166,8 @@ public:
 
 private:
     Result<void> Handle(std::string_view argument) {
+        // The one short option, as every desktop program has it.
+        if (argument == "-h") argument = "--help";
         if (!argument.starts_with("--") || argument == "--") {
             return Error{"unexpected argument \"" + std::string(argument) + "\" (options start with --)"};
         }
@@ -190,7 +191,7 @@ private:
             return CheckLevels(inlineValue);
         }
         if (name == "--screenshot" || name == "--at") {
-            auto value = TakeValue(name, inlineValue, name == "--at" ? "seconds of game time" : "a file");
+            auto value = TakeValue(name, inlineValue, name == "--at" ? "seconds of running time" : "a file");
             if (!value) {
                 return Error{value.error()};
             }
