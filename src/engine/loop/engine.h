@@ -36,6 +36,7 @@ struct EngineSettings {
 //   input stages → due scene loads → physics steps (each: OnPhysicsStep, world step stages,
 //   trigger stages, sequences waiting for a step) → OnFrame → sequences waiting for a frame,
 //   seconds or an end → tweens → OnLateFrame → render stages → after-frame stages.
+// While the application is paused a frame is only input stages → render stages → after-frame.
 // Queued destruction runs at the end of each of those phases. A throwing hook or stage is logged
 // and the frame goes on.
 class Engine {
