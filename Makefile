@@ -1,7 +1,9 @@
 # The two commands of the README: `make play` and `make test`. JOBS=N limits the build's parallel jobs.
-.PHONY: play test setup release dev bench clean services
+.PHONY: play test setup release dev bench clean services package check-package check-format
 
 BUILD_JOBS := $(if $(JOBS),-j $(JOBS),)
+# Tests run on every core unless JOBS says otherwise.
+TEST_JOBS := -j $(if $(JOBS),$(JOBS),$(shell nproc))
 
 setup:
 	./scripts/setup
@@ -18,7 +20,7 @@ play: release
 	./build/release/velloway $(ARGS)
 
 test: dev
-	ctest --preset dev
+	ctest --preset dev $(TEST_JOBS)
 
 # The maker's servers on one machine, on the port assets/settings.local-services.json points at:
 # `make services`, then `make play ARGS="--settings assets/settings.local-services.json"`.
@@ -30,3 +32,14 @@ bench: release
 
 clean:
 	rm -rf build
+
+# The Debian package of the optimised build (build/release/velloway_VERSION_ARCH.deb), and its check.
+package: release
+	rm -f build/release/velloway_*.deb
+	cd build/release && cpack -G DEB
+
+check-package: package
+	./scripts/check-package
+
+check-format:
+	./scripts/check-format

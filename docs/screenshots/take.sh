@@ -25,6 +25,11 @@ panel_data=$(mktemp -d)
 run --local-services --data-dir "$panel_data" --scene services --input ../../tests/play/scripts/panel_screenshot.jsonl \
     --quit-after 6 --screenshot services-store-sheet.png --at 2 --screenshot services-panel.png --at 5.5
 rm -rf "$panel_data"
+# Other window shapes: a landscape window pillarboxes the portrait play area, a 3:4 one too.
+run --seed 1 --window 960x540 --input ../../tests/play/scripts/result_timeout.jsonl --quit-after 8.1 \
+    --screenshot window-960x540.png --at 8
+run --seed 1 --window 540x720 --autoplay --levels 1 --start-level 6 --quit-after 7.1 \
+    --screenshot window-540x720.png --at 7
 
 # Smaller files for the README (optional: needs python3).
 if command -v python3 >/dev/null; then python3 shrink_png.py ./*.png; fi

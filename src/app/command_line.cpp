@@ -117,7 +117,7 @@ const std::vector<ValueOption>& Values() {
         {"--assets", "a folder", Path(&Options::assetsDir)},
         {"--trace", "a file", Path(&Options::traceFile)},
         {"--input", "a file", Path(&Options::inputFile)},
-        {"--quit-after", "seconds of game time (a number, 0 or more)",
+        {"--quit-after", "seconds of running time (a number, 0 or more)",
          [](Options& o, std::string_view text) { return (o.quitAfter = ParseSeconds(text)).has_value(); }},
         {"--window", "WIDTHxHEIGHT, each 1 to 16384 (e.g. 540x960)",
          [](Options& o, std::string_view text) { return (o.window = ParseWindow(text)).has_value(); }},
@@ -176,6 +176,8 @@ public:
 
 private:
     Result<void> Handle(std::string_view argument) {
+        // The one short option, as every desktop program has it.
+        if (argument == "-h") argument = "--help";
         if (!argument.starts_with("--") || argument == "--") {
             return Error{"unexpected argument \"" + std::string(argument) + "\" (options start with --)"};
         }
@@ -199,7 +201,7 @@ private:
             return CheckLevels(inlineValue);
         }
         if (name == "--screenshot" || name == "--at") {
-            auto value = TakeValue(name, inlineValue, name == "--at" ? "seconds of game time" : "a file");
+            auto value = TakeValue(name, inlineValue, name == "--at" ? "seconds of running time" : "a file");
             if (!value) {
                 return Error{value.error()};
             }
@@ -317,16 +319,17 @@ std::string HelpText(std::string_view program) {
 velloway: a portrait 3D runner. Drag up or down to reshape the runner through the walls.
 
 General:
-  --help                    print this help and exit
+  -h, --help                print this help and exit
   --version                 print the version and exit
   --headless                run without a window or sound, at a fixed frame time, never sleeping
   --seed N                  seed the random generator (0 to 18446744073709551615)
   --window WxH              window size in pixels, e.g. 540x960
-  --quit-after SECONDS      quit after this much game time
+  --quit-after SECONDS      quit after this much running time (a pause does not stop it)
 
 Files and folders:
-  --data-dir DIR            where saves, the log and stored ids live
-                            (default: $XDG_DATA_HOME/velloway or ~/.local/share/velloway)
+  --data-dir DIR            where saves, the log and stored ids live (default: saves in
+                            $XDG_DATA_HOME/velloway or ~/.local/share/velloway, the log in
+                            $XDG_STATE_HOME/velloway or ~/.local/state/velloway)
   --assets DIR              where data tables, configuration and settings are read from
                             (default: the installed assets, else the source tree's assets/)
   --settings FILE           settings overriding assets/settings.json and the environment
@@ -338,7 +341,7 @@ Developer:
   --start-level N           set the saved level before start-up (0 is the first level)
   --scene NAME              start in the named scene instead of the start-up chain
   --screenshot FILE --at SECONDS
-                            save a screenshot at that game time; repeat the pair for more
+                            save a screenshot at that running time; repeat the pair for more
   --stats                   print frame statistics at the end
   --check-levels [FIRST..LAST]
                             build every level (or those in the range, saved level numbers)

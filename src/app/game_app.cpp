@@ -61,6 +61,8 @@ constexpr const char* TAG = "app";
 constexpr int GAME_FRAME_RATE = 50;
 // Headless runs advance exactly one frame of the game's rate per frame.
 constexpr double HEADLESS_FRAME_TIME = 1.0 / GAME_FRAME_RATE;
+// Longest sleep of a minimised window between looks at its events.
+constexpr double MINIMISED_WAIT_SECONDS = 0.5;
 // Headless runs without --seed are still reproducible.
 constexpr uint64_t HEADLESS_DEFAULT_SEED = 1;
 constexpr int FAILURE_EXIT_CODE = 1;
@@ -331,10 +333,13 @@ engine::Result<void> GameRun::StartEngine() {
     if (renderer_->IsHeadless() && !options_.stats) world_->Render().SetDescribesHeadlessFrames(false);
     canvas_ = engine::InstallCanvasStage(*engine_, world_->Render(),
                                          std::make_shared<engine::TextCache>(rasterizer_));
-    input_->SetScreenSizeListener([world = world_.get(), pointer = pointer_.get()](glm::ivec2 pixels) {
-        world->Render().SetViewportSize(pixels);
-        pointer->Input().SetScreenSize(glm::vec2(pixels));
-    });
+    input_->SetScreenSizeListener(
+        [world = world_.get(), pointer = pointer_.get(), renderer = renderer_.get()](
+            glm::ivec2 window, const engine::PortraitArea& area) {
+            world->Render().SetViewportSize(area.size);
+            pointer->Input().SetScreenSize(glm::vec2(area.size));
+            renderer->SetWindowArea(window, area.offset);
+        });
     present_ = std::make_unique<PresentStage>(*window_, *renderer_, options_.screenshots);
     engine_->AddStage(*present_);
 
@@ -369,7 +374,7 @@ engine::Result<void> GameRun::RegisterEditor() {
 
 bool GameRun::ShouldStop() const {
     if (platform_->quit.IsRequested() || engine_->QuitRequested()) return true;
-    if (options_.quitAfter && engine_->Time() + 1e-9 >= *options_.quitAfter) return true;
+    if (options_.quitAfter && engine_->RunningTime() + 1e-9 >= *options_.quitAfter) return true;
     return bot_ != nullptr && bot_->Finished();
 }
 
@@ -379,6 +384,11 @@ void GameRun::Loop() {
     while (!ShouldStop()) {
         double elapsed = HEADLESS_FRAME_TIME;
         if (!options_.headless) {
+            // Minimised or hidden: draw nothing and sleep until the window has news, as a phone
+            // app in the background would; the bound keeps a quit request from waiting long.
+            const bool minimised = window_->IsMinimised();
+            engine_->SetRenderingSuspended(minimised);
+            if (minimised) window_->WaitForEvents(MINIMISED_WAIT_SECONDS);
             pacer.SetTargetFrameRate(engine_->TargetFrameRate());
             elapsed = pacer.WaitForNextFrame();
         }

@@ -26,16 +26,25 @@ InputStage::InputStage(engine::Window& window, engine::PointerTarget& pointer, e
 
 glm::vec2 InputStage::CanvasToScreen(glm::vec2 canvasUnits) const {
     const engine::CanvasScalerModel scaler{{engine::SCRIPT_CANVAS_WIDTH, engine::SCRIPT_CANVAS_HEIGHT}};
-    return scaler.Compute(glm::vec2(window_.DrawableSize())).CanvasToScreen(canvasUnits);
+    const glm::ivec2 area = engine::PortraitArea::Of(window_.DrawableSize()).size;
+    return scaler.Compute(glm::vec2(area)).CanvasToScreen(canvasUnits);
 }
 
 void InputStage::OnInput(engine::Engine& engine) {
-    if (screenSizeListener_) screenSizeListener_(window_.DrawableSize());
+    const glm::ivec2 window = window_.DrawableSize();
+    area_ = engine::PortraitArea::Of(window);
+    if (screenSizeListener_) screenSizeListener_(window, area_);
     if (bot_ != nullptr) bot_->OnInput(engine);
-    for (const engine::ScriptedInput& input : script_.Due(engine.Time())) Apply(engine, input);
+    for (const engine::ScriptedInput& input : script_.Due(engine.RunningTime())) Apply(engine, input);
     events_.clear();
     window_.PumpEvents(events_);
     for (const engine::PlatformEvent& event : events_) Apply(engine, event);
+}
+
+void InputStage::SetPaused(engine::Engine& engine, bool paused, std::string_view why) {
+    if (engine.IsApplicationPaused() == paused) return;
+    engine::Log::Info(TAG, std::string(paused ? "paused: " : "resumed: ") + std::string(why));
+    engine.SetApplicationPaused(paused);
 }
 
 void InputStage::SendPointer(engine::PointerAction action, int pointerId, glm::vec2 screenPosition) {
@@ -61,6 +70,13 @@ void InputStage::Apply(engine::Engine& engine, const engine::ScriptedInput& inpu
                                               ": no active UI object \"" + input.target + "\" to tap");
                 break;
             }
+            // A finger cannot press what lies outside the play area.
+            if (centre->x < 0.0f || centre->y < 0.0f || centre->x > static_cast<float>(area_.size.x) ||
+                centre->y > static_cast<float>(area_.size.y)) {
+                engine::Log::Warning(TAG, "script line " + std::to_string(input.line) + ": \"" +
+                                              input.target + "\" is off screen, not tapped");
+                break;
+            }
             SendPointer(engine::PointerAction::Down, SCRIPT_POINTER, *centre);
             SendPointer(engine::PointerAction::Up, SCRIPT_POINTER, *centre);
             break;
@@ -69,10 +85,10 @@ void InputStage::Apply(engine::Engine& engine, const engine::ScriptedInput& inpu
             if (input.key == "escape") core::ReportBackKey();
             break;
         case Type::Pause:
-            engine.SetApplicationPaused(true);
+            SetPaused(engine, true, "by the input script");
             break;
         case Type::Resume:
-            engine.SetApplicationPaused(false);
+            SetPaused(engine, false, "by the input script");
             break;
         case Type::Quit:
             quit_.Request("the input script asked to quit");
@@ -84,22 +100,22 @@ void InputStage::Apply(engine::Engine& engine, const engine::PlatformEvent& even
     using Type = engine::PlatformEventType;
     switch (event.type) {
         case Type::PointerDown:
-            SendPointer(engine::PointerAction::Down, event.pointerId, event.positionYUp);
+            SendPointer(engine::PointerAction::Down, event.pointerId, area_.FromWindow(event.positionYUp));
             break;
         case Type::PointerMove:
-            SendPointer(engine::PointerAction::Move, event.pointerId, event.positionYUp);
+            SendPointer(engine::PointerAction::Move, event.pointerId, area_.FromWindow(event.positionYUp));
             break;
         case Type::PointerUp:
-            SendPointer(engine::PointerAction::Up, event.pointerId, event.positionYUp);
+            SendPointer(engine::PointerAction::Up, event.pointerId, area_.FromWindow(event.positionYUp));
             break;
         case Type::Back:
             core::ReportBackKey();
             break;
         case Type::Pause:
-            engine.SetApplicationPaused(true);
+            SetPaused(engine, true, "the window lost focus or was minimised");
             break;
         case Type::Resume:
-            engine.SetApplicationPaused(false);
+            SetPaused(engine, false, "the window is back");
             break;
         case Type::Resized:
             break;

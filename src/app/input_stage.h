@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -9,6 +10,7 @@
 #include "engine/input/pointer_target.h"
 #include "engine/loop/frame_stage.h"
 #include "engine/platform/quit_request.h"
+#include "engine/render/portrait_area.h"
 #include "engine/window/platform_event.h"
 
 namespace engine {
@@ -31,21 +33,21 @@ public:
 
     void SetScript(engine::InputScript script) { script_ = engine::InputScriptPlayer(std::move(script)); }
     void SetBot(tools::autoplay::AutoplayBot* bot) { bot_ = bot; }
-    // Told the drawable size at the start of every frame, before any input (the UI and the world's
-    // render stage lay out for it).
-    void SetScreenSizeListener(std::function<void(glm::ivec2 pixels)> listener) {
-        screenSizeListener_ = std::move(listener);
-    }
+    // Told the drawable size and the portrait area in it at the start of every frame, before any
+    // input (the UI and the world's render stage lay out for the area, the renderer places it).
+    using ScreenSizeListener = std::function<void(glm::ivec2 window, const engine::PortraitArea& area)>;
+    void SetScreenSizeListener(ScreenSizeListener listener) { screenSizeListener_ = std::move(listener); }
 
     void OnInput(engine::Engine& engine) override;
 
-    // Canvas units of the input script (origin bottom-left, y up) to screen pixels, y up, as the
-    // UI's canvas scaler maps them.
+    // Canvas units of the input script (origin bottom-left, y up) to screen pixels of the portrait
+    // area, y up, as the UI's canvas scaler maps them.
     glm::vec2 CanvasToScreen(glm::vec2 canvasUnits) const;
 
 private:
     void Apply(engine::Engine& engine, const engine::ScriptedInput& input);
     void Apply(engine::Engine& engine, const engine::PlatformEvent& event);
+    void SetPaused(engine::Engine& engine, bool paused, std::string_view why);
     void SendPointer(engine::PointerAction action, int pointerId, glm::vec2 screenPosition);
 
     engine::Window& window_;
@@ -53,7 +55,8 @@ private:
     engine::QuitRequest& quit_;
     engine::InputScriptPlayer script_;
     tools::autoplay::AutoplayBot* bot_ = nullptr;
-    std::function<void(glm::ivec2)> screenSizeListener_;
+    ScreenSizeListener screenSizeListener_;
+    engine::PortraitArea area_;
     std::vector<engine::PlatformEvent> events_;
 };
 

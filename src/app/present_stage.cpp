@@ -19,8 +19,9 @@ PresentStage::PresentStage(engine::Window& window, engine::Renderer& renderer,
 }
 
 void PresentStage::OnAfterFrame(engine::Engine& engine) {
-    // Small tolerance: game time is a sum of frame times and may land a hair below an exact value.
-    const double now = engine.Time() + 1e-9;
+    // Screenshots are taken at the app's running time, which goes on while the game is paused.
+    // Small tolerance: it is a sum of frame times and may land a hair below an exact value.
+    const double now = engine.RunningTime() + 1e-9;
     size_t taken = 0;
     while (taken < pending_.size() && pending_[taken].at <= now) {
         const ScreenshotRequest& request = pending_[taken++];
@@ -35,7 +36,7 @@ void PresentStage::OnAfterFrame(engine::Engine& engine) {
         }
     }
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(taken));
-    if (!window_.IsHeadless()) window_.SwapBuffers();
+    if (!window_.IsHeadless() && !engine.RenderingSuspended()) window_.SwapBuffers();
 }
 
 std::vector<std::string> PresentStage::Problems() const {

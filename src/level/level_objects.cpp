@@ -44,8 +44,9 @@ engine::SceneObject& Group(engine::SceneObject& parent, const char* name) {
 ProgressUI& BuildTop(engine::SceneObject& overlay) {
     engine::UiLabel& caption =
         AddLabel(overlay, "LevelCaption", kTop, {0.0f, -165.0f}, {640.0f, 100.0f}, "LEVEL 1", 72.0f, kWhite);
+    // Over the sky, whatever its colour: the rim is what the white text is read against.
     caption.outline = 5.0f;
-    caption.outlineColor = {0.2f, 0.1f, 0.35f, 0.35f};
+    caption.outlineColor = {0.2f, 0.1f, 0.35f, 0.7f};
     SoftShadow(caption, 6.0f, 0.22f);
     caption.Object().AddComponent<LevelUI>().levelText = engine::Handle<engine::UiLabel>(caption);
 
@@ -72,7 +73,7 @@ ProgressUI& BuildTop(engine::SceneObject& overlay) {
         badge.shadow.softness = 14.0f;
         badge.shadow.color = {0.2f, 0.1f, 0.35f, 0.22f};
         AddLabel(badge.Object(), "Number", kCentre, {0.0f, 2.0f}, {80.0f, 70.0f},
-                 std::to_string(level + side), 46.0f, side == 0 ? kWhite : kInk);
+                 std::to_string(level + side), 46.0f, kInk);
     }
     auto& progress = bar.AddComponent<ProgressUI>();
     progress.duration = 0.3f;
@@ -95,6 +96,8 @@ void BuildMoney(engine::SceneObject& overlay) {
     engine::UiLabel& amount =
         AddLabel(money, "Amount", {1.0f, 0.5f}, {-104.0f, 2.0f}, {170.0f, 80.0f}, "0", 58.0f, kWhite);
     amount.alignment = engine::TextAlign::Right;
+    amount.outline = 4.0f;
+    amount.outlineColor = {0.16f, 0.08f, 0.3f, 0.7f};
     SoftShadow(amount, 4.0f, 0.25f);
     auto& counter = money.AddComponent<MoneyUI>();
     counter.moneyText = engine::Handle<engine::UiLabel>(amount);
@@ -162,7 +165,7 @@ void BuildStartScreen(engine::SceneObject& overlay, GameUI& gameUI) {
     engine::UiLabel& hint = AddLabel(start, "Hint", kBottom, {0.0f, 330.0f}, {900.0f, 90.0f},
                                      "SWIPE UP AND DOWN TO FIT", 58.0f, kWhite);
     hint.outline = 4.0f;
-    hint.outlineColor = {0.2f, 0.1f, 0.35f, 0.3f};
+    hint.outlineColor = {0.2f, 0.1f, 0.35f, 0.7f};
     SoftShadow(hint, 5.0f, 0.25f);
     start.AddComponent<HideOnStart>();
 }

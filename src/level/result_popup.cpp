@@ -17,7 +17,8 @@ namespace {
 
 constexpr glm::vec2 kCentre{0.5f, 0.5f};
 const glm::vec4 kInk = engine::Rgba(0x3B2E5A);
-const glm::vec4 kSoftInk = engine::Rgba(0x9C8FBF);
+// The lilac of the captions, dark enough to read on the white card and on its pale header chip.
+const glm::vec4 kSoftInk = engine::Rgba(0x6B5B9A);
 
 engine::SceneObject& Group(engine::SceneObject& parent, const char* name) {
     engine::SceneObject& group = engine::CreateStretchedUiObject(parent, name);
@@ -42,6 +43,10 @@ engine::SceneObject& VideoButton(engine::SceneObject& parent, const char* name, 
     AddImage(button, "VideoIcon", kCentre, {-230.0f, 0.0f}, {104.0f, 104.0f}, glm::vec4(1.0f), "video");
     engine::UiLabel& label = AddLabel(button, "Caption", kCentre, {captionX, 2.0f}, {360.0f, 110.0f}, caption,
                                       68.0f, glm::vec4(1.0f));
+    // White on the bright face alone reads at 2:1; a rim of the face's own colour, deepened,
+    // carries the caption.
+    label.outline = 5.0f;
+    label.outlineColor = glm::vec4(glm::vec3(edge) * 0.5f, 1.0f);
     SoftShadow(label, 4.0f, 0.22f);
     return button;
 }
@@ -58,7 +63,7 @@ void BuildResultPopup(engine::SceneObject& root) {
     engine::UiLabel& eval =
         AddLabel(root, "Eval", kCentre, {0.0f, 560.0f}, {980.0f, 160.0f}, "", 118.0f, glm::vec4(1.0f));
     eval.outline = 9.0f;
-    eval.outlineColor = {0.2f, 0.08f, 0.32f, 0.85f};
+    eval.outlineColor = {0.08f, 0.02f, 0.14f, 1.0f};
     SoftShadow(eval, 10.0f, 0.3f);
     popup.evalText = engine::Handle<engine::UiLabel>(eval);
 
@@ -126,6 +131,8 @@ void BuildResultPopup(engine::SceneObject& root) {
     engine::UiLabel& bonus = AddLabel(rewardButton, "Amount", kCentre, {200.0f, 2.0f}, {180.0f, 110.0f}, "0",
                                       68.0f, glm::vec4(1.0f));
     bonus.alignment = engine::TextAlign::Left;
+    bonus.outline = 5.0f;
+    bonus.outlineColor = glm::vec4(glm::vec3(engine::Rgba(0x7A3FE0)) * 0.5f, 1.0f);
     SoftShadow(bonus, 4.0f, 0.22f);
     popup.rewardButtonText = engine::Handle<engine::UiLabel>(bonus);
     rewardButton.GetComponent<engine::UiButton>()->AddOnClick(popup, [self] {
@@ -145,6 +152,8 @@ void BuildResultPopup(engine::SceneObject& root) {
     engine::UiLabel& closeLabel =
         AddLabel(closeArea.Object(), "Caption", kCentre, {0.0f, 0.0f}, {560.0f, 110.0f}, "No, Thanks", 58.0f,
                  glm::vec4(1.0f, 1.0f, 1.0f, 0.92f));
+    closeLabel.outline = 4.0f;
+    closeLabel.outlineColor = {0.16f, 0.08f, 0.28f, 0.75f};
     SoftShadow(closeLabel, 4.0f, 0.35f);
     popup.closeText = engine::Handle<engine::UiLabel>(closeLabel);
 }

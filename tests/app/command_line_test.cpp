@@ -100,7 +100,7 @@ TEST(CommandLine, BadCommandLinesAreRejectedWithAClearMessage) {
     };
     const std::vector<Case> cases = {
         {{"--bogus"}, "unknown option --bogus"},
-        {{"-h"}, "unexpected argument \"-h\""},
+        {{"-x"}, "unexpected argument \"-x\""},
         {{"level3"}, "unexpected argument \"level3\""},
         {{"--seed"}, "--seed needs a value"},
         {{"--seed", "--headless"}, "--seed needs a value"},
@@ -141,6 +141,9 @@ TEST(CommandLine, HelpListsEveryOption) {
     auto help = Parse({"--help", "--version"});
     ASSERT_TRUE(help.ok());
     EXPECT_TRUE(help->help && help->version);
+    auto shortHelp = Parse({"-h"});
+    ASSERT_TRUE(shortHelp.ok());
+    EXPECT_TRUE(shortHelp->help);
     const std::string text = HelpText();
     for (const char* option : {"--help",
                                "--version",

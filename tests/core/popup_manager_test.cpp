@@ -233,3 +233,27 @@ TEST_F(Popups, RatingOkOpensTheStorePageFromTheSettings) {
 }
 
 }  // namespace
+
+TEST_F(Popups, TheBackKeyGoesToTheAdThenTheTopPopupAndOnlyThenToTheGame) {
+    bool adShowing = true;
+    int adBackKeys = 0;
+    core::Services().adNetwork.TakeBackKey = [&] {
+        adBackKeys += adShowing ? 1 : 0;
+        return adShowing;
+    };
+    Manager().Open(PopupType::PopupCommonInfo, true);
+    Manager().Open(PopupType::PopupCommonAlarm, true, {}, {}, {}, false, false, false, false, true);
+
+    core::ReportBackKey();  // the ad covers both popups
+    EXPECT_EQ(adBackKeys, 1);
+    EXPECT_EQ(OpenCount(), 2);
+    adShowing = false;
+    core::ReportBackKey();  // the top popup was opened with the back key disabled: swallowed
+    EXPECT_EQ(OpenCount(), 2);
+    Manager().Close();
+    core::ReportBackKey();  // closes the info popup
+    EXPECT_EQ(OpenCount(), 0);
+    EXPECT_FALSE(core::Services().backKeyPressed);
+    core::ReportBackKey();  // nothing left above the game: it quits
+    EXPECT_TRUE(core::Services().backKeyPressed);
+}

@@ -97,8 +97,11 @@ protected:
 
 TEST_F(SceneFlow, StartUpChainLoadsFirstLoadThenGameAndCountsOneGame) {
     Steps ads;
-    core::Services().adNetwork = {[&] { ads.push_back("init"); }, [&] { ads.push_back("interstitial"); },
-                                  [&] { ads.push_back("banner"); }, [&] { ads.push_back("show banner"); }};
+    core::Services().adNetwork = {[&] { ads.push_back("init"); },
+                                  [&] { ads.push_back("interstitial"); },
+                                  [&] { ads.push_back("banner"); },
+                                  [&] { ads.push_back("show banner"); },
+                                  {}};
     engine->Scenes().Load(core::FIRST_SCENE, engine::LoadMode::Immediate);
     RunUntilShown(SceneType::Game);
     EXPECT_EQ(ads, (Steps{"init", "banner", "show banner"}));

@@ -13,6 +13,7 @@
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_label.h"
 #include "engine/canvas/ui_object.h"
+#include "engine/render/color.h"
 #include "engine/scene/object_pool.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
@@ -131,6 +132,56 @@ TEST_F(ResultScreenTest, FailedResultCountsDownThenOnlyNoThanksRemainsAndReloads
     EXPECT_EQ(gameLoads, 2);
     EXPECT_EQ(GameManager::Instance()->GetLevel(), 0);
     EXPECT_EQ(videosShown, 0);
+}
+
+TEST_F(ResultScreenTest, TheCardsCaptionsReadAtFourAndAHalfToOneOnTheCardAndItsChip) {
+    EventManager::Raise(EVENT_TYPE::DEAD);
+    UntilResult();
+    ASSERT_NE(Result(), nullptr);
+    std::vector<engine::UiLabel*> labels;
+    Result()->Object().GetComponentsInChildren(labels, true);
+    const glm::vec4 card(1.0f);
+    const glm::vec4 chip = engine::Rgba(0xF1ECFB);
+    int checked = 0;
+    for (const engine::UiLabel* label : labels) {
+        const std::string& name = label->Object().Name();
+        if (name != "Title" && name != "Question" && name != "Earned") continue;
+        ++checked;
+        EXPECT_GE(engine::ContrastRatio(label->color, card), 4.5f) << name;
+        if (name == "Title") {
+            EXPECT_GE(engine::ContrastRatio(label->color, chip), 4.5f) << name;
+        }
+    }
+    EXPECT_EQ(checked, 3);
+}
+
+// Every text of the game screen and the result popup against what is behind it: the opaque
+// image it sits on, or, over the 3D world, its own outline.
+TEST_F(ResultScreenTest, EveryTextReadsAtFourAndAHalfToOneAgainstWhatIsBehindIt) {
+    EventManager::Raise(EVENT_TYPE::DEAD);
+    UntilResult();
+    ASSERT_NE(Result(), nullptr);
+    std::vector<engine::UiLabel*> labels;
+    for (int i = 0; i < engine->Scenes().SceneCount(); ++i) {
+        engine::Scene& scene = engine->Scenes().SceneAt(i);
+        for (int r = 0; r < scene.RootCount(); ++r) scene.Root(r).GetComponentsInChildren(labels, true);
+    }
+    ASSERT_GE(labels.size(), 10u);
+    for (const engine::UiLabel* label : labels) {
+        float best = 0.0f;
+        for (const engine::Transform* up = label->GetTransform().Parent(); up != nullptr; up = up->Parent()) {
+            const auto* image = up->Object().GetComponent<engine::UiImage>();
+            if (image != nullptr && image->color.a >= 0.9f) {
+                best = engine::ContrastRatio(label->color, image->color);
+                break;
+            }
+        }
+        if (label->outline >= 3.0f && label->outlineColor.a >= 0.6f) {
+            const glm::vec4 rim(glm::vec3(label->outlineColor), 1.0f);
+            best = std::max(best, engine::ContrastRatio(label->color, rim));
+        }
+        EXPECT_GE(best, 4.5f) << label->Object().Name() << " \"" << label->Text() << "\"";
+    }
 }
 
 TEST_F(ResultScreenTest, ReviveNeedsAVideoWatchedToTheEnd) {

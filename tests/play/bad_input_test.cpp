@@ -43,6 +43,9 @@ TEST_F(BadInput, HelpAndVersionPrintAndSucceed) {
     const GameResult help = RunGame({"--help"}, bare);
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out.rfind("Usage: velloway", 0), 0u) << help.out;
+    const GameResult shortHelp = RunGame({"-h"}, bare);
+    EXPECT_EQ(shortHelp.exitCode, 0);
+    EXPECT_EQ(shortHelp.out, help.out);
     const GameResult version = RunGame({"--version"}, bare);
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, "velloway " VELLOWAY_VERSION "\n");

@@ -165,6 +165,26 @@ TEST_F(AdvertisingTest, AnInterstitialCanBeClosedOnlyOnceItsCloseButtonAppears) 
     EXPECT_EQ(loadingShown, 0);
 }
 
+TEST_F(AdvertisingTest, TheBackKeyIsSwallowedByAnInterstitialUntilItMayCloseAndThenClosesIt) {
+    Start();
+    core::Services().adNetwork.ShowInterstitalAd();
+    engine.Frame();
+    ASSERT_TRUE(TestAdShown());
+    core::ReportBackKey();  // during the countdown: nothing happens, and the game does not quit
+    Run(0.1f);
+    EXPECT_TRUE(TestAdShown());
+    EXPECT_FALSE(core::Services().backKeyPressed);
+
+    Run(3.1f);
+    ASSERT_TRUE(CloseButtonShown());
+    core::ReportBackKey();
+    Run(0.1f);
+    EXPECT_FALSE(TestAdShown());
+    EXPECT_FALSE(core::Services().backKeyPressed);
+    core::ReportBackKey();  // no ad left: the game's own handler has it
+    EXPECT_TRUE(core::Services().backKeyPressed);
+}
+
 TEST_F(AdvertisingTest, ATestAdCoversEvenTheUiDrawnAbovePopups) {
     // The result popup's buttons sit on the layer above the popup backdrop, on a lower canvas.
     engine::Canvas& popups = engine::CreateCanvas(engine.Scenes().ActiveScene(), "Popups", 50);

@@ -72,6 +72,7 @@ void PlayerDataManager::OnFirstActive() {
         GameSound::StopAllEffects();
         GameSound::SetEffectsEnabled(false);
     }
+    GameSound::RestoreMuteAll();
 
     const LocalDateTime now = services.localNow ? services.localNow() : LocalDateTime{};
     lastLogin_ = ReadLastLogin(store->GetString(DevicePreferenceKeys::KEY_LAST_LOGIN), now);

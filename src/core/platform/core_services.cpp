@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "build_paths.h"
+#include "core/log.h"
+#include "core/popup/popup_manager.h"
 #include "core/ui/attribution.h"
 #include "engine/audio/headless_sound_player.h"
 #include "engine/canvas/ui_input.h"
@@ -77,6 +79,19 @@ CoreServices& Services() {
 
 void ResetServices() {
     Services() = MakeDefaults();
+}
+
+void ReportBackKey() {
+    CoreServices& services = Services();
+    if (services.adNetwork.TakeBackKey && services.adNetwork.TakeBackKey()) {
+        Log(LogLevel::Info, "back key", "taken by the full-screen ad");
+        return;
+    }
+    if (PopupManager* popups = PopupManager::Existing(); popups != nullptr && popups->OnBackKey()) {
+        Log(LogLevel::Info, "back key", "taken by the popup on top");
+        return;
+    }
+    services.backKeyPressed = true;
 }
 
 }  // namespace core

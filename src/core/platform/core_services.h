@@ -25,6 +25,9 @@ struct AdNetworkCalls {
     std::function<void()> ShowInterstitalAd;
     std::function<void()> InitBanner;
     std::function<void()> ShowBanner;
+    // The back key while a full-screen ad covers the game: true when the ad took it (closing
+    // itself when it may be closed, otherwise ignoring it), false when no such ad is showing.
+    std::function<bool()> TakeBackKey;
 };
 
 // The UI input layer's switch: whether one is current, and turning all UI input off or on.
@@ -95,9 +98,9 @@ CoreServices& Services();
 // Back to the headless defaults (tests start each case from here).
 void ResetServices();
 
-// Reports a back key press; the game quits at its next physics step.
-inline void ReportBackKey() {
-    Services().backKeyPressed = true;
-}
+// Reports a back key press, which goes where Android sends it: a full-screen ad takes it first,
+// then the popup on top; only then the game's own handler sees it, and quits at its next physics
+// step.
+void ReportBackKey();
 
 }  // namespace core

@@ -19,8 +19,8 @@ namespace core {
 
 // The colours of the game's popups: a white rounded card with ink text and candy-coloured pills.
 namespace popup_colors {
-inline constexpr glm::vec4 INK{0.227f, 0.208f, 0.337f, 1.0f};        // #3A3556
-inline constexpr glm::vec4 INK_SOFT{0.227f, 0.208f, 0.337f, 0.62f};  // message text
+inline constexpr glm::vec4 INK{0.227f, 0.208f, 0.337f, 1.0f};       // #3A3556
+inline constexpr glm::vec4 INK_SOFT{0.227f, 0.208f, 0.337f, 0.8f};  // message text, readable on white
 inline constexpr glm::vec4 CARD{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr glm::vec4 GREEN{0.275f, 0.851f, 0.510f, 1.0f};      // #46D982
 inline constexpr glm::vec4 GREEN_LIP{0.184f, 0.702f, 0.420f, 1.0f};  // #2FB36B

@@ -1,5 +1,6 @@
 #include "core/sound/game_sound.h"
 
+#include "core/log.h"
 #include "core/platform/core_services.h"
 #include "core/sound/string_enum.h"
 
@@ -23,8 +24,24 @@ void GameSound::StopAllEffects() {
     if (engine::SoundPlayer* player = Player()) player->StopAllEffects();
 }
 
+void GameSound::SetMuteAll(bool muted) {
+    if (engine::SoundPlayer* player = Player()) player->SetMuteAll(muted);
+    core::PreferenceStore* store = core::Services().preferences.get();
+    if (store == nullptr) return;
+    store->SetInt(KEY_SOUND_MUTED, muted ? 1 : 0);
+    if (auto saved = store->Save(); !saved) {
+        core::Log(core::LogLevel::Warning, "GameSound", "could not store the mute switch: " + saved.error());
+    }
+}
+
 void GameSound::ToggleMuteAll() {
-    if (engine::SoundPlayer* player = Player()) player->ToggleMuteAll();
+    SetMuteAll(!IsMuteAll());
+}
+
+void GameSound::RestoreMuteAll() {
+    const core::PreferenceStore* store = core::Services().preferences.get();
+    const bool muted = store != nullptr && store->GetInt(KEY_SOUND_MUTED, 0) == 1;
+    if (engine::SoundPlayer* player = Player()) player->SetMuteAll(muted);
 }
 
 bool GameSound::IsMuteAll() {

@@ -20,6 +20,12 @@ Clock::Clock(ClockSettings settings) : settings_(settings) {
 void Clock::BeginFrame(double unscaledDelta) {
     unscaledDelta = std::max(unscaledDelta, 0.0);
     ++frameCount_;
+    runningTime_ += unscaledDelta;
+    if (paused_) {
+        unscaledDeltaTime_ = 0.0;
+        deltaTime_ = 0.0;
+        return;
+    }
     unscaledDeltaTime_ = unscaledDelta;
     unscaledTime_ += unscaledDelta;
     deltaTime_ = std::min(unscaledDelta * timeScale_, settings_.maxDeltaTime);

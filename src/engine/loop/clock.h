@@ -19,8 +19,11 @@ class Clock {
 public:
     explicit Clock(ClockSettings settings = {});
 
-    // Advances by one frame of unscaledDelta real seconds (negative reads as zero).
+    // Advances by one frame of unscaledDelta real seconds (negative reads as zero). While paused
+    // only the frame count and the running time move.
     void BeginFrame(double unscaledDelta);
+    void SetPaused(bool paused) { paused_ = paused; }
+    bool Paused() const { return paused_; }
     // How many physics steps this frame owes; consumes them from the accumulator.
     int TakePhysicsSteps();
     void BeginPhysicsStep();
@@ -30,6 +33,8 @@ public:
     double FrameTime() const { return time_; }
     double FixedTime() const { return fixedTime_; }
     double UnscaledTime() const { return unscaledTime_; }
+    // Seconds the app has run, paused or not: what input scripts, --at and --quit-after count.
+    double RunningTime() const { return runningTime_; }
     float DeltaTime() const { return inPhysicsStep_ ? FixedDeltaTime() : static_cast<float>(deltaTime_); }
     float UnscaledDeltaTime() const { return static_cast<float>(unscaledDeltaTime_); }
     float FixedDeltaTime() const { return static_cast<float>(settings_.fixedDeltaTime); }
@@ -51,6 +56,7 @@ private:
     double time_ = 0.0;
     double fixedTime_ = 0.0;
     double unscaledTime_ = 0.0;
+    double runningTime_ = 0.0;
     double deltaTime_ = 0.0;
     double unscaledDeltaTime_ = 0.0;
     double accumulator_ = 0.0;
@@ -59,6 +65,7 @@ private:
     uint64_t frameCount_ = 0;
     uint64_t physicsStepCount_ = 0;
     bool inPhysicsStep_ = false;
+    bool paused_ = false;
 };
 
 }  // namespace engine

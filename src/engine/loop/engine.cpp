@@ -111,6 +111,12 @@ void Engine::Frame(double elapsedSeconds) {
 
     RunStages("input stage", [&](FrameStage& stage) { stage.OnInput(*this); });
     FlushDestroyed();
+    if (paused_) {
+        // Paused by this frame's input or before it: the game does not move on. A frame paused
+        // by its own input keeps the physics steps it owes for after the resume.
+        FinishFrame();
+        return;
+    }
     scenes_->CompleteDueLoads();
     FlushDestroyed();
 
@@ -137,8 +143,14 @@ void Engine::Frame(double elapsedSeconds) {
     FlushDestroyed();
     lifecycle_->RunPass(FrameHook::LateFrame);
     FlushDestroyed();
-    RunStages("render stage", [&](FrameStage& stage) { stage.OnRender(*this); });
-    FlushDestroyed();
+    FinishFrame();
+}
+
+void Engine::FinishFrame() {
+    if (!renderingSuspended_) {
+        RunStages("render stage", [&](FrameStage& stage) { stage.OnRender(*this); });
+        FlushDestroyed();
+    }
     RunStages("after-frame stage", [&](FrameStage& stage) { stage.OnAfterFrame(*this); });
     FlushDestroyed();
 
@@ -208,6 +220,7 @@ void Engine::ForEachActiveComponent(F&& visit) {
 void Engine::SetApplicationPaused(bool paused) {
     if (paused_ == paused) return;
     paused_ = paused;
+    clock_.SetPaused(paused);
     ForEachActiveComponent([&](Component& component) {
         Guard("OnApplicationPause", &component, [&] { component.OnApplicationPause(paused); });
     });

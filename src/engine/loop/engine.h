@@ -37,6 +37,7 @@ struct EngineSettings {
 //   input stages → due scene loads → physics steps (each: OnPhysicsStep, world step stages,
 //   trigger stages, sequences waiting for a step) → OnFrame → sequences waiting for a frame,
 //   seconds or an end → tweens → OnLateFrame → render stages → after-frame stages.
+// While the application is paused a frame is only input stages → render stages → after-frame.
 // Queued destruction runs at the end of each of those phases. A throwing hook or stage is logged
 // and the frame goes on.
 class Engine {
@@ -72,6 +73,7 @@ public:
     const Clock& GetClock() const { return clock_; }
     double Time() const { return clock_.Time(); }
     double UnscaledTime() const { return clock_.UnscaledTime(); }
+    double RunningTime() const { return clock_.RunningTime(); }
     float DeltaTime() const { return clock_.DeltaTime(); }
     float UnscaledDeltaTime() const { return clock_.UnscaledDeltaTime(); }
     float FixedDeltaTime() const { return clock_.FixedDeltaTime(); }
@@ -99,7 +101,9 @@ public:
     void Destroy(Component& component);
     void FlushDestroyed();
 
-    // Delivered at once to every active and enabled component.
+    // Delivered at once to every active and enabled component. While paused, game time stands
+    // still: a frame runs only its input, render and after-frame stages (no scene loads, physics
+    // steps, hooks, sequences or tweens), and only the frame count and the running time advance.
     void SetApplicationPaused(bool paused);
     bool IsApplicationPaused() const { return paused_; }
     // Delivers OnApplicationQuit once; the owner then stops calling Frame.
@@ -111,6 +115,9 @@ public:
     // no network (tests, tools). The owner clears it before the client goes.
     void SetHttpClient(HttpClient* client) { http_ = client; }
     HttpClient* Http() const { return http_; }
+    // Render stages are skipped while suspended (a minimised or hidden window).
+    void SetRenderingSuspended(bool suspended) { renderingSuspended_ = suspended; }
+    bool RenderingSuspended() const { return renderingSuspended_; }
 
     // Where engine errors go (the integrator points this at the game's log); stderr by default.
     void SetLogHandler(LogHandler handler);
@@ -134,6 +141,7 @@ public:
 private:
     template <class F>
     void RunStages(const char* name, F&& call);
+    void FinishFrame();
     void ReportFailure(const char* hook, const Component* component, const char* what) noexcept;
     template <class F>
     void ForEachActiveComponent(F&& visit);
@@ -151,6 +159,7 @@ private:
     HttpClient* http_ = nullptr;
     bool inFrame_ = false;
     bool paused_ = false;
+    bool renderingSuspended_ = false;
     bool quitNotified_ = false;
     bool quitRequested_ = false;
 };

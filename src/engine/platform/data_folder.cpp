@@ -9,36 +9,55 @@
 
 namespace engine {
 
-Result<std::filesystem::path> ResolveDataFolder(const std::optional<std::filesystem::path>& override,
-                                                const Environment& environment) {
+namespace {
+
+// One XDG base folder: the override, else $variable/velloway (a relative value is invalid and
+// ignored), else ~/fallback/velloway.
+Result<std::filesystem::path> ResolveXdgFolder(const std::optional<std::filesystem::path>& override,
+                                               const Environment& environment, const char* variable,
+                                               const std::filesystem::path& fallback, const char* what) {
     namespace fs = std::filesystem;
     fs::path folder;
     if (override) {
         folder = *override;
-    } else if (const auto xdg = environment("XDG_DATA_HOME");
-               xdg && !xdg->empty() && fs::path(*xdg).is_absolute()) {
-        // A relative XDG_DATA_HOME is invalid and must be ignored.
+    } else if (const auto xdg = environment(variable); xdg && !xdg->empty() && fs::path(*xdg).is_absolute()) {
         folder = fs::path(*xdg) / "velloway";
     } else if (const auto home = environment("HOME"); home && !home->empty()) {
-        folder = fs::path(*home) / ".local" / "share" / "velloway";
+        folder = fs::path(*home) / fallback / "velloway";
     } else {
-        return Error{"no data folder: neither XDG_DATA_HOME nor HOME is set; pass --data-dir DIR"};
+        return Error{std::string("no ") + what + ": neither " + variable +
+                     " nor HOME is set; pass --data-dir DIR"};
     }
     if (folder.empty()) {
-        return Error{"the data folder path is empty"};
+        return Error{std::string("the ") + what + " path is empty"};
     }
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) {
-        return Error{"cannot create the data folder " + folder.string() + ": " + error.message()};
+        return Error{std::string("cannot create the ") + what + " " + folder.string() + ": " +
+                     error.message()};
     }
     if (!fs::is_directory(folder, error)) {
-        return Error{"the data folder " + folder.string() + " is not a folder"};
+        return Error{std::string("the ") + what + " " + folder.string() + " is not a folder"};
     }
     if (!override) {
         fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
     }
     return folder;
+}
+
+}  // namespace
+
+Result<std::filesystem::path> ResolveDataFolder(const std::optional<std::filesystem::path>& override,
+                                                const Environment& environment) {
+    return ResolveXdgFolder(override, environment, "XDG_DATA_HOME", std::filesystem::path(".local") / "share",
+                            "data folder");
+}
+
+Result<std::filesystem::path> ResolveStateFolder(const std::optional<std::filesystem::path>& override,
+                                                 const Environment& environment) {
+    return ResolveXdgFolder(override, environment, "XDG_STATE_HOME",
+                            std::filesystem::path(".local") / "state", "state folder");
 }
 
 Result<void> WriteFileAtomically(const std::filesystem::path& file, std::string_view content) {

@@ -35,7 +35,11 @@ Result<std::unique_ptr<PlatformServices>> CreatePlatformServices(const PlatformC
     }
     services->dataFolder = *dataFolder;
     services->stderrLog = ScopedLogSink(Log::AddStderrSink(LogLevel::Info));
-    if (auto fileSink = Log::AddFileSink(services->dataFolder / "velloway.log"); fileSink) {
+    // The log is state, not data: it goes where the XDG spec keeps such files, apart from the saves.
+    if (auto stateFolder = ResolveStateFolder(config.dataDir, config.environment); !stateFolder) {
+        Log::Warning(TAG, stateFolder.error() + "; no log file this run");
+    } else if (auto fileSink = Log::AddFileSink(*stateFolder / "velloway.log"); fileSink) {
+        services->logFolder = *stateFolder;
         services->fileLog = ScopedLogSink(*fileSink);
     } else {
         Log::Warning(TAG, fileSink.error());

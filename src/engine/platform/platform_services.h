@@ -35,6 +35,8 @@ struct PlatformConfig {
 // Members are declared in dependency order, so they are torn down in the reverse order.
 struct PlatformServices {
     std::filesystem::path dataFolder;
+    // Where the log file is (empty when it could not be opened).
+    std::filesystem::path logFolder;
     std::filesystem::path assetsFolder;
     ScopedLogSink stderrLog;
     ScopedLogSink fileLog;

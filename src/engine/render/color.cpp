@@ -1,5 +1,8 @@
 #include "engine/render/color.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 
 namespace {
@@ -24,6 +27,20 @@ glm::vec4 ColorFromHex(std::string_view hex) {
         color[static_cast<int>(i)] = static_cast<float>(high * 16 + low) / 255.0f;
     }
     return color;
+}
+
+float RelativeLuminance(glm::vec4 color) {
+    const auto linear = [](float channel) {
+        return channel <= 0.04045f ? channel / 12.92f : std::pow((channel + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * linear(color.r) + 0.7152f * linear(color.g) + 0.0722f * linear(color.b);
+}
+
+float ContrastRatio(glm::vec4 text, glm::vec4 backdrop) {
+    const glm::vec4 seen = text * text.a + backdrop * (1.0f - text.a);
+    const float a = RelativeLuminance(seen);
+    const float b = RelativeLuminance(backdrop);
+    return (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f);
 }
 
 }  // namespace engine

@@ -16,4 +16,10 @@ inline glm::vec4 Rgba(uint32_t rgb, float alpha = 1.0f) {
     return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, alpha};
 }
 
+// Relative luminance of an sRGB colour (alpha ignored), as the WCAG contrast formula uses it.
+float RelativeLuminance(glm::vec4 color);
+// WCAG contrast ratio of a text colour over a backdrop, 1 to 21; the text's alpha blends it into
+// the (opaque) backdrop first. Readable body text needs 4.5.
+float ContrastRatio(glm::vec4 text, glm::vec4 backdrop);
+
 }  // namespace engine

@@ -26,6 +26,10 @@ public:
 
     // Draws every pass into an image `size` pixels large and shows it in the window, if any.
     virtual void Render(const FrameDescription& frame, glm::ivec2 size) = 0;
+    // Where the frame goes in a window of `window` pixels: at `offset` (bottom-left), the rest of
+    // the window filled with a soft, stretched copy of the frame. The frame's read-back then
+    // shows the whole window. By default the frame fills the window.
+    virtual void SetWindowArea(glm::ivec2 /*window*/, glm::ivec2 /*offset*/) {}
     virtual const FrameStats& Stats() const = 0;
     // The image of the last rendered frame, rows from the top.
     virtual Result<Image> ReadFrame() const = 0;

@@ -11,12 +11,25 @@
 #include <link.h>
 #endif
 
+#include "engine/window/app_icon.h"
+
 namespace engine {
 
 namespace {
 
 SDL_Window* AsSdl(void* window) {
     return static_cast<SDL_Window*>(window);
+}
+
+// The window manager's icon (title bar, task switcher): the same picture the desktop file shows.
+void SetIcon(SDL_Window* window) {
+    constexpr int ICON_SIZE = 64;
+    Image icon = DrawAppIcon(ICON_SIZE);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height, 32,
+                                                              icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
 }
 
 // Keeps the GL driver libraries loaded until the process ends. SDL unloads them with the last GL
@@ -78,6 +91,11 @@ Result<std::unique_ptr<Window>> Window::Create(const WindowSettings& settings) {
     if (!window->window_) {
         return Error{std::string("window: cannot create the window: ") + SDL_GetError()};
     }
+    // Dragging cannot shrink the window below the minimum; a smaller size asked for outright
+    // (--window, screenshots) is still honoured.
+    SDL_SetWindowMinimumSize(AsSdl(window->window_), std::min(settings.minimumWidth, settings.width),
+                             std::min(settings.minimumHeight, settings.height));
+    SetIcon(AsSdl(window->window_));
     window->glContext_ = SDL_GL_CreateContext(AsSdl(window->window_));
     if (!window->glContext_) {
         return Error{std::string("window: cannot create an OpenGL ES 3.0 context: ") + SDL_GetError()};
@@ -179,6 +197,11 @@ int Window::ReleaseFingerSlot(long long fingerId) {
     const int id = FindFingerSlot(fingerId);
     if (id > 0) fingerUsed_[id - 1] = false;
     return id;
+}
+
+void Window::WaitForEvents(double maxSeconds) {
+    if (headless_ || !pushed_.empty()) return;
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(maxSeconds * 1000.0));
 }
 
 void Window::UpdatePause(bool wasPaused, std::vector<PlatformEvent>& out) {

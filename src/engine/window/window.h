@@ -16,6 +16,10 @@ struct WindowSettings {
     std::string title = "velloway";
     int width = 540;
     int height = 960;
+    // The player cannot drag the window smaller: below this the HUD's buttons and the popups'
+    // texts no longer fit. A smaller width or height asked for above is kept.
+    int minimumWidth = 320;
+    int minimumHeight = 400;
     bool resizable = true;
     bool highDpi = true;
     bool vsync = false;
@@ -45,6 +49,10 @@ public:
     glm::ivec2 DrawableSize() const;
     float PixelScale() const;
     bool IsPaused() const { return focusLost_ || minimised_; }
+    // Minimised or hidden: nothing drawn can be seen.
+    bool IsMinimised() const { return minimised_; }
+    // Blocks until an event is pending or maxSeconds have passed, without taking the event.
+    void WaitForEvents(double maxSeconds);
 
     void SetVsync(bool on);
     void SetTitle(const std::string& title);

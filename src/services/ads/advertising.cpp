@@ -101,6 +101,12 @@ engine::Result<std::unique_ptr<AdvertisingConnection>> ConnectAdvertising(engine
     calls.ShowInterstitalAd = [] { AdNetworkManager::Instance()->ShowInterstitalAd(); };
     calls.InitBanner = [] { AdNetworkManager::Instance()->InitBanner(); };
     calls.ShowBanner = [] { AdNetworkManager::Instance()->ShowBanner(); };
+    calls.TakeBackKey = [ads = connection->localAds_] {
+        const std::optional<mobileads::FullScreenAdView> showing = ads->ShowingAd();
+        if (!showing) return false;
+        if (showing->closeAllowed) ads->RequestClose();
+        return true;
+    };
     return connection;
 }
 

@@ -115,6 +115,38 @@ TEST(FrameLoop, RunsThePhasesInOrder) {
                                         "frame-sequence", "tween", "r.late", "render", "after"}));
 }
 
+TEST(FrameLoop, APausedFrameRunsOnlyInputRenderAndAfterFrameAndGameTimeStands) {
+    HookLog log;
+    engine::Engine engine;
+    RecordingStage stage(log);
+    engine.AddStage(stage);
+    engine::SceneObject& object = engine.CreateObject("o");
+    object.AddComponent<Recorder>(log, "r", true);
+    object.AddComponent<SlotProbe>(log);
+    engine.Frame();
+    const double time = engine.Time();
+    const uint64_t steps = engine.PhysicsStepCount();
+    const double running = engine.RunningTime();
+    engine.SetApplicationPaused(true);
+    log.entries.clear();
+    engine.RunFrames(3);
+    EXPECT_EQ(log.entries, (std::vector<std::string>{"input", "render", "after", "input", "render", "after",
+                                                     "input", "render", "after"}));
+    EXPECT_EQ(engine.Time(), time);
+    EXPECT_EQ(engine.PhysicsStepCount(), steps);
+    EXPECT_EQ(engine.FrameCount(), 4u);
+    EXPECT_NEAR(engine.RunningTime() - running, 3 * engine.HeadlessFrameTime(), 1e-9);
+
+    engine.SetApplicationPaused(false);
+    engine.SetRenderingSuspended(true);
+    log.entries.clear();
+    engine.Frame();
+    EXPECT_EQ(log.entries,
+              (std::vector<std::string>{"input", "r.step", "world", "triggers", "step-sequence", "r.frame",
+                                        "frame-sequence", "tween", "r.late", "after"}));
+    EXPECT_NEAR(engine.Time(), time + engine.HeadlessFrameTime(), 1e-9);
+}
+
 TEST(FrameLoop, DestroyRequestedInAPhaseCompletesBeforeTheNextPhase) {
     HookLog log;
     engine::Engine engine;

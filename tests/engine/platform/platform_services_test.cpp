@@ -8,6 +8,23 @@ using engine::CreatePlatformServices;
 using engine::FixedEnvironment;
 using engine::PlatformConfig;
 
+TEST(PlatformServices, TheLogGoesToTheStateFolderAndTheSavesToTheDataFolder) {
+    test_support::TempFolder folder;
+    engine::TraceWriter trace;
+    PlatformConfig config;
+    config.headless = true;
+    config.assetsDir = VELLOWAY_SOURCE_ASSETS;
+    config.environment = FixedEnvironment(
+        {{"XDG_DATA_HOME", (folder / "data").string()}, {"XDG_STATE_HOME", (folder / "state").string()}});
+    test_support::LogCapture quiet;
+    auto services = CreatePlatformServices(config, trace);
+    ASSERT_TRUE(services.ok()) << services.error();
+    EXPECT_EQ((*services)->dataFolder, folder / "data/velloway");
+    EXPECT_EQ((*services)->logFolder, folder / "state/velloway");
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "state/velloway/velloway.log"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "data/velloway/velloway.log"));
+}
+
 TEST(PlatformServices, AHeadlessRunTracesPreferenceWritesAndLogsWithoutSecrets) {
     test_support::TempFolder folder;
     std::vector<std::string> lines;

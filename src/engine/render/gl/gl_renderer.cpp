@@ -23,6 +23,7 @@ GlRenderer::GlRenderer(const GlRendererSettings& settings) : settings_(settings)
 
 GlRenderer::~GlRenderer() {
     DestroyTargets();
+    DestroyComposeTargets();
     const GLuint buffers[] = {instanceBuffer_, billboardCorners_, billboardBuffer_, canvasVertices_,
                               canvasIndices_};
     glDeleteBuffers(5, buffers);
@@ -202,16 +203,68 @@ void GlRenderer::Render(const FrameDescription& frame, glm::ivec2 size) {
     }
 
     ResolveFrame(resolved_);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    composedLast_ = window_.x > size_.x || window_.y > size_.y;
+    if (composedLast_) {
+        ComposeIntoWindow();
+    } else {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::SetWindowArea(glm::ivec2 window, glm::ivec2 offset) {
+    window_ = window;
+    areaOffset_ = offset;
+}
+
+void GlRenderer::DestroyComposeTargets() {
+    for (Target* target : {&composed_, &soft_, &softer_}) {
+        if (!target->fbo) continue;
+        glDeleteFramebuffers(1, &target->fbo);
+        glDeleteTextures(1, &target->color);
+        *target = {};
+    }
+}
+
+void GlRenderer::ComposeIntoWindow() {
+    // The frame shrunk in steps to a few pixels and stretched over the window with linear
+    // filtering reads as a heavily blurred copy of the game: the bars carry the level's colours.
+    const glm::ivec2 soft = glm::max(size_ / 16, glm::ivec2(1));
+    const glm::ivec2 softer = glm::max(size_ / 64, glm::ivec2(1));
+    if (composed_.size != window_ || soft_.size != soft || softer_.size != softer) {
+        DestroyComposeTargets();
+        MakeTarget(composed_, window_, 0, false);
+        MakeTarget(soft_, soft, 0, false);
+        MakeTarget(softer_, softer, 0, false);
+    }
+    const auto blit = [](const Target& from, glm::ivec2 fromSize, const Target& into, glm::ivec2 at,
+                         glm::ivec2 size, GLenum filter) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, into.fbo);
+        glBlitFramebuffer(0, 0, fromSize.x, fromSize.y, at.x, at.y, at.x + size.x, at.y + size.y,
+                          GL_COLOR_BUFFER_BIT, filter);
+    };
+    const Target& quarter = blur_[0];
+    blit(resolved_, size_, quarter, {0, 0}, quarter.size, GL_LINEAR);
+    blit(quarter, quarter.size, soft_, {0, 0}, soft, GL_LINEAR);
+    blit(soft_, soft, softer_, {0, 0}, softer, GL_LINEAR);
+    blit(softer_, softer, composed_, {0, 0}, window_, GL_LINEAR);
+    blit(resolved_, size_, composed_, areaOffset_, size_, GL_NEAREST);
+    stats_.drawCalls += 5;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, composed_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, window_.x, window_.y, 0, 0, window_.x, window_.y, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    backdropReady_ = false;
 }
 
 Result<Image> GlRenderer::ReadFrame() const {
     if (!resolved_.fbo) return Error{"render: no frame has been rendered yet"};
-    Image image(resolved_.size.x, resolved_.size.y);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_.fbo);
+    const Target& shown = composedLast_ ? composed_ : resolved_;
+    Image image(shown.size.x, shown.size.y);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, shown.fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -45,6 +45,7 @@ public:
     void Render(const FrameDescription& frame, glm::ivec2 size) override;
     const FrameStats& Stats() const override { return stats_; }
     Result<Image> ReadFrame() const override;
+    void SetWindowArea(glm::ivec2 window, glm::ivec2 offset) override;
     bool IsHeadless() const override { return false; }
     void WaitIdle() override { glFinish(); }
 
@@ -54,6 +55,9 @@ private:
     void MakeTarget(Target& target, glm::ivec2 size, int samples, bool depth);
     void ResolveFrame(const Target& into);
     void BindFrame();
+    // A window wider than the frame: the frame at its offset over a soft copy of itself.
+    void ComposeIntoWindow();
+    void DestroyComposeTargets();
 
     void DrawWorld(const WorldPass& pass);
     void DrawCanvasModels(const CanvasModelPass& pass);
@@ -88,6 +92,14 @@ private:
     Target resolved_;  // single-sampled copy for filters and read-back
     std::array<Target, 2> blur_;
     bool backdropReady_ = false;
+    // Pillarboxing: the window, where the frame sits in it, the composed window image (kept for
+    // ReadFrame) and a tiny copy of the frame that, stretched, fills the bars.
+    glm::ivec2 window_{0};
+    glm::ivec2 areaOffset_{0};
+    Target composed_;
+    Target soft_;
+    Target softer_;
+    bool composedLast_ = false;
 };
 
 }  // namespace engine::gl
