@@ -234,7 +234,7 @@ TEST_F(Popups, RatingOkOpensTheStorePageFromTheSettings) {
 
 }  // namespace
 
-TEST_F(Popups, TheBackKeyGoesToTheAdThenTheTopPopupAndOnlyThenToTheGame) {
+TEST_F(Popups, TheBackKeyGoesToAFullScreenAdAndOtherwiseQuitsWithPopupsOpen) {
     bool adShowing = true;
     int adBackKeys = 0;
     core::Services().adNetwork.TakeBackKey = [&] {
@@ -248,12 +248,8 @@ TEST_F(Popups, TheBackKeyGoesToTheAdThenTheTopPopupAndOnlyThenToTheGame) {
     EXPECT_EQ(adBackKeys, 1);
     EXPECT_EQ(OpenCount(), 2);
     adShowing = false;
-    core::ReportBackKey();  // the top popup was opened with the back key disabled: swallowed
-    EXPECT_EQ(OpenCount(), 2);
-    Manager().Close();
-    core::ReportBackKey();  // closes the info popup
-    EXPECT_EQ(OpenCount(), 0);
     EXPECT_FALSE(core::Services().backKeyPressed);
-    core::ReportBackKey();  // nothing left above the game: it quits
+    core::ReportBackKey();  // no ad: the game quits, popups open or not
+    EXPECT_EQ(OpenCount(), 2);
     EXPECT_TRUE(core::Services().backKeyPressed);
 }

@@ -44,7 +44,7 @@ TEST_F(Platform, PauseFreezesGameTimeAndPhysicsWhileFramesGoOn) {
     EXPECT_NEAR(run.trace.back()["t"].get<double>(), 5.0, 0.03);
 }
 
-TEST_F(Platform, BackKeyClosesTheAdThenThePopupAndOnlyThenQuits) {
+TEST_F(Platform, BackKeyClosesTheAdFirstThenQuitsOverTheResultPopup) {
     // The revive video is showing when the first escape comes, the result popup under it.
     RunSettings settings;
     settings.quitAfter = 14.0;
@@ -57,10 +57,11 @@ TEST_F(Platform, BackKeyClosesTheAdThenThePopupAndOnlyThenQuits) {
         if (kind == "ad" && line.value("action", "") == "close") order.push_back("ad closed");
         if (kind == "popup" && line.value("action", "") == "close") order.push_back("popup closed");
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"ad closed", "popup closed"})) << run.traceText;
+    EXPECT_EQ(order, (std::vector<std::string>{"ad closed"})) << run.traceText;
     EXPECT_FALSE(LogLine(run, "taken by the full-screen ad").is_null());
-    // The third press reaches the game, which quits at once (the run was to go on to 14 s).
-    EXPECT_NEAR(run.trace.back()["t"].get<double>(), 10.0, 0.1);
+    // The second press reaches the game, which quits at once over the open result popup (the run
+    // was to go on to 14 s).
+    EXPECT_NEAR(run.trace.back()["t"].get<double>(), 9.0, 0.1);
 }
 
 TEST_F(Platform, MuteIsRememberedByTheNextRun) {

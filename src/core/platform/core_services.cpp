@@ -87,10 +87,8 @@ void ReportBackKey() {
         Log(LogLevel::Info, "back key", "taken by the full-screen ad");
         return;
     }
-    if (PopupManager* popups = PopupManager::Existing(); popups != nullptr && popups->OnBackKey()) {
-        Log(LogLevel::Info, "back key", "taken by the popup on top");
-        return;
-    }
+    // Open popups do not take it: the back key quits the game at once, whatever is open. Only a
+    // full-screen ad, which on a phone is an activity of its own in front of the game, sees it first.
     services.backKeyPressed = true;
 }
 

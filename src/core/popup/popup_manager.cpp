@@ -180,13 +180,6 @@ void PopupManager::OnPressBlocker() {
     if (top != nullptr && top->UseClosingByBlocker) top->OnEventClose();
 }
 
-bool PopupManager::OnBackKey() {
-    Popup* top = CurrentPopup.Get();
-    if (top == nullptr) return false;
-    if (!top->DisableBackKey) top->OnEventClose();
-    return true;
-}
-
 bool PopupManager::IsOpendPopupObject(PopupType type) const {
     for (const auto& handle : listOpenedPopupObject) {
         if (const Popup* popup = handle.Get(); popup != nullptr && popup->m_PopupType == type) return true;

@@ -62,9 +62,6 @@ public:
     // Closes every open popup, top first; their close actions run only when asked.
     void CloseAllPopup(bool runCloseActions = false);
     void OnPressBlocker();
-    // The back key while a popup is open: the top popup closes as its close button would, unless it
-    // was opened with the back key disabled, which only swallows the key. False with none open.
-    bool OnBackKey();
 
     bool IsOpendPopupObject(PopupType type) const;
     bool IsOpenPopupNow() const { return IsActive; }
