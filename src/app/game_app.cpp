@@ -236,6 +236,7 @@ engine::Result<void> GameRun::StartEngine() {
     }
 
     pointer_ = std::make_unique<UiPointerTarget>(*engine_);
+    pointer_->Input().SetPlatformShowsKeyboard(window_->ShowsScreenKeyboard());
     input_ = std::make_unique<InputStage>(*window_, *pointer_, platform_->quit);
     if (script_) input_->SetScript(std::move(*script_));
     engine_->AddStage(*input_);

@@ -5,6 +5,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/window/platform_event.h"
+
 namespace app {
 
 enum class PointerAction { Down, Move, Up };
@@ -27,6 +29,12 @@ public:
     // The screen position of the centre of the first active UI object of that name; nothing when no
     // such object is on screen.
     virtual std::optional<glm::vec2> CentreOf(std::string_view objectName) const = 0;
+
+    // Typed text and the editing keys go to the same UI, for the text field being edited.
+    virtual void SendText(std::string_view /*utf8*/) {}
+    virtual void SendTextKey(engine::TextEditKey /*key*/) {}
+    // A text field is being edited, so the platform's text input should be on.
+    virtual bool WantsTextInput() const { return false; }
 };
 
 }  // namespace app
