@@ -25,6 +25,7 @@
 #include "engine/base/random.h"
 #include "engine/canvas/canvas_stage.h"
 #include "engine/loop/engine.h"
+#include "engine/net/http_stage.h"
 #include "engine/platform/platform_services.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/null_renderer.h"
@@ -90,6 +91,7 @@ private:
     std::shared_ptr<engine::TextRasterizer> rasterizer_;
     std::shared_ptr<engine::SoundPlayer> soundPlayer_;
     std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::HttpStage> http_;
     std::unique_ptr<TraceHooks> traceHooks_;
     std::unique_ptr<CoreServicesConnection> coreServices_;
     std::shared_ptr<services::LocalAppEvents> appEvents_;
@@ -210,6 +212,10 @@ engine::Result<void> GameRun::StartEngine() {
     engine_->SetLogHandler(
         [](std::string_view subsystem, std::string_view message) { engine::Log::Error(subsystem, message); });
     engine_->SetTargetFrameRate(GAME_FRAME_RATE);
+    // Answers arrive first thing in a frame, before anything of the frame runs.
+    http_ = std::make_unique<engine::HttpStage>(*platform_->http);
+    engine_->AddStage(*http_);
+    engine_->SetHttpClient(platform_->http.get());
 
     traceHooks_ = std::make_unique<TraceHooks>(*engine_, trace_, *soundPlayer_);
     coreServices_ =
@@ -293,6 +299,11 @@ void GameRun::Loop() {
         figures_.peakTriangles = std::max(figures_.peakTriangles, stats.triangles);
     }
     if (platform_->quit.IsRequested()) engine::Log::Info(TAG, "quitting: " + platform_->quit.Reason());
+    // Messages already on their way (a launch log, say) get a moment to arrive; a headless run
+    // is over long before a real server answers.
+    if (platform_->http->PendingCount() != 0 && !platform_->http->Drain(std::chrono::seconds(3))) {
+        engine::Log::Warning(TAG, "quitting with requests still in flight");
+    }
     engine_->NotifyApplicationQuit();
 
     figures_.wallSeconds = SecondsSince(start);
@@ -328,6 +339,8 @@ void GameRun::Teardown() {
     canvas_.reset();
     world_.reset();
     pointer_.reset();
+    if (engine_) engine_->SetHttpClient(nullptr);
+    http_.reset();
     engine_.reset();
     // The ads screen and manager went with the engine; the connection unhooks core's ad calls.
     level::Services().showRewardAVIAd = nullptr;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -45,6 +46,8 @@ const Field FIELDS[] = {
     {"AppsFlyerDevKey", &Settings::appsFlyerDevKey, true},
     {"ProtectedStoreKey", &Settings::protectedStoreKey, true},
     {"Vendor", &Settings::vendor, false},
+    {"HttpConnectTimeout", &Settings::httpConnectTimeout, false},
+    {"HttpTimeout", &Settings::httpTimeout, false},
 };
 
 const Field* FindField(std::string_view key) {
@@ -63,6 +66,19 @@ struct Problem {
 
 bool Matches(const std::string& text, const char* pattern) {
     return std::regex_match(text, std::regex(pattern));
+}
+
+std::optional<double> Seconds(const std::string& text) {
+    if (!Matches(text, R"([0-9]+(\.[0-9]+)?)")) return std::nullopt;
+    const double value = std::stod(text);
+    if (value <= 0.0 || value > 600.0) return std::nullopt;
+    return value;
+}
+
+// The token of a webhook address: its last path segment.
+std::string WebhookToken(const std::string& url) {
+    const size_t slash = url.rfind('/');
+    return slash == std::string::npos ? url : url.substr(slash + 1);
 }
 
 bool IsWebAddress(const std::string& text) {
@@ -104,11 +120,22 @@ std::optional<Problem> FindProblem(const Settings& s) {
     if (!s.gameServerUrl.empty() && s.gameServerUrl.back() != '/') {
         return Problem{"GameServerURL", "must end with \"/\" (command paths are appended to it)"};
     }
+    // The token travels in the address, so only a loopback host (the local service host) may be
+    // reached without TLS.
     if (!s.jandiWebhookUrl.empty() &&
-        !Matches(s.jandiWebhookUrl, R"(https://[^\s/?#]+/connect-api/webhook/[0-9]{8}/[0-9A-Fa-f]{32})")) {
+        !Matches(s.jandiWebhookUrl, R"(https://[^\s/?#]+/connect-api/webhook/[0-9]{8}/[0-9A-Fa-f]{32})") &&
+        !Matches(
+            s.jandiWebhookUrl,
+            R"(http://(127\.0\.0\.1|localhost|\[::1\])(:[0-9]+)?/connect-api/webhook/[0-9]{8}/[0-9A-Fa-f]{32})")) {
         return Problem{
             "JandiWebhookURL",
             "must be empty (off) or https://HOST/connect-api/webhook/<8-digit team id>/<32-hex token>"};
+    }
+    if (!Seconds(s.httpConnectTimeout)) {
+        return Problem{"HttpConnectTimeout", "must be a number of seconds above 0 and at most 600"};
+    }
+    if (!Seconds(s.httpTimeout)) {
+        return Problem{"HttpTimeout", "must be a number of seconds above 0 and at most 600"};
     }
     const std::string appIdPattern = R"(ca-app-pub-([0-9]{16})~[0-9]{10})";
     std::smatch appId;
@@ -214,12 +241,20 @@ std::string Settings::Describe() const {
     return text;
 }
 
+double Settings::HttpConnectTimeoutSeconds() const {
+    return Seconds(httpConnectTimeout).value_or(5.0);
+}
+
+double Settings::HttpTimeoutSeconds() const {
+    return Seconds(httpTimeout).value_or(15.0);
+}
+
 std::vector<std::string> Settings::SecretValues() const {
     std::vector<std::string> secrets;
     for (const Field& field : FIELDS) {
-        if (field.secret && !(this->*(field.member)).empty()) {
-            secrets.push_back(this->*(field.member));
-        }
+        const std::string& value = this->*(field.member);
+        if (!field.secret || value.empty()) continue;
+        secrets.push_back(field.member == &Settings::jandiWebhookUrl ? WebhookToken(value) : value);
     }
     return secrets;
 }

@@ -62,13 +62,21 @@ struct Settings {
     std::string appsFlyerDevKey;
     // HMAC key of the protected preference store.
     std::string protectedStoreKey;
+    // The HTTP client's own time-outs in seconds (decimal text); every request has both.
+    std::string httpConnectTimeout = "5";
+    std::string httpTimeout = "15";
+
     // Which implementation serves ads, app events, attribution, purchases and reachability.
     std::string vendor = "local";
 
     [[nodiscard]] Result<void> Validate() const;
     // One "Key = value" line per setting, secrets shown as "<hidden>" (or "" when empty).
     std::string Describe() const;
-    // The non-empty secret values, for redaction.
+    // The time-outs as numbers (Validate has checked them).
+    double HttpConnectTimeoutSeconds() const;
+    double HttpTimeoutSeconds() const;
+    // The non-empty secret values, for redaction. For the webhook address that is its token, so
+    // a trace still shows where a message went.
     std::vector<std::string> SecretValues() const;
 };
 
