@@ -38,6 +38,7 @@
 #include "level/level_services.h"
 #include "services/ads/ad_network_manager.h"
 #include "services/ads/advertising.h"
+#include "services/agegate/age_gate_popup.h"
 #include "services/analytics/app_events_connection.h"
 #include "services/analytics/local_app_events.h"
 #include "tools/level_check.h"
@@ -268,6 +269,11 @@ engine::Result<void> GameRun::StartEngine() {
         input_->SetBot(bot_.get());
     }
 
+    if (firstScene == FIRST_SCENE) {
+        // Created before the first scene and kept across loads: it asks before the first level.
+        StartAgeGate(*engine_, platform_->settings,
+                     [device = platform_->device.get()] { return device->Language(); });
+    }
     if (!firstScene.empty()) engine_->Scenes().Load(firstScene, engine::LoadMode::Immediate);
     return {};
 }

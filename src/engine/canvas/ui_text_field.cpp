@@ -11,7 +11,9 @@
 #include "engine/canvas/ui_label.h"
 #include "engine/canvas/ui_object.h"
 #include "engine/loop/engine.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/ui_element.h"
 
 namespace engine {
 
@@ -48,6 +50,7 @@ constexpr const char* KEYPAD_ROWS[4][3] = {
 };
 constexpr float KEYPAD_HEIGHT = 600.0f;  // canvas units, at the bottom of the canvas
 constexpr float KEY_GAP = 14.0f;
+constexpr int KEYPAD_SORT_ORDER = 5000;
 
 std::string KeyObjectName(std::string_view key) {
     if (key == "<") return "KeypadBackspace";
@@ -210,14 +213,17 @@ void UiTextField::OnDestroyed() {
 }
 
 void UiTextField::OpenKeypad() {
-    RectTransform* rect = GetComponent<RectTransform>();
-    Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
-    if (canvas == nullptr || keypad_.IsAlive()) return;
-    // On the canvas itself, after everything else, so nothing on that canvas covers it.
-    SceneObject& pad = CreateUiObject(canvas->Object(), "TextFieldKeypad", {0.5f, 0.0f}, {0.0f, 0.0f},
-                                      {1080.0f, KEYPAD_HEIGHT}, {0.5f, 0.0f});
+    if (keypad_.IsAlive()) return;
+    // Over everything, as a phone's own keyboard is: a canvas of its own, first among those on the
+    // layer that draws above every other.
+    Canvas& canvas = CreateCanvas(GetEngine().Scenes().KeepAlive(), "TextFieldKeypad", KEYPAD_SORT_ORDER);
+    canvas.Object().SetLayer(kAbovePopupBackdropLayer);
+    keypad_ = canvas.Object().GetHandle();
+    SceneObject& pad = CreateUiObject(canvas.Object(), "Keypad");
     RectOf(pad).SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
+    RectOf(pad).SetPivot({0.5f, 0.0f});
     RectOf(pad).SetSizeDelta({0.0f, KEYPAD_HEIGHT});
+    RectOf(pad).SetAnchoredPosition({0.0f, 0.0f});
     UiImage& back = pad.AddComponent<UiImage>();
     back.color = {0.86f, 0.88f, 0.92f, 0.98f};
     const Handle<UiTextField> self(*this);
@@ -252,7 +258,6 @@ void UiTextField::OpenKeypad() {
             });
         }
     }
-    keypad_ = Handle<SceneObject>(pad);
 }
 
 void UiTextField::CloseKeypad() {

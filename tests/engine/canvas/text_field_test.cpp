@@ -148,11 +148,13 @@ TEST_F(TextField, HidingOrDestroyingTheFieldEndsEditingAndDeadOwnersHearNothing)
     Type("9");
     EXPECT_EQ(field->Text(), "9");
     EXPECT_TRUE(changes.empty());
+    ASSERT_NE(field->Keypad(), nullptr);
+    const Handle<SceneObject> keypad = field->Keypad()->GetHandle();
 
     field->Object().Destroy();
     engine.Frame();
     EXPECT_EQ(UiContext::Find(engine)->FocusedTextField(), nullptr);
-    for (int i = 0; i < Root().ChildCount(); ++i) EXPECT_NE(Root().Child(i).Name(), "TextFieldKeypad");
+    EXPECT_FALSE(keypad.IsAlive());
     Type("1");  // goes nowhere, harmlessly
 }
 
