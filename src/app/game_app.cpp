@@ -42,6 +42,7 @@
 #include "services/analytics/app_events_connection.h"
 #include "services/analytics/local_app_events.h"
 #include "tools/level_check.h"
+#include "tools/service_host/service_host.h"
 
 namespace app {
 namespace {
@@ -74,6 +75,7 @@ public:
 
 private:
     engine::Result<void> StartPlatform();
+    engine::Result<void> StartLocalServices();
     engine::Result<void> StartPresentation();
     engine::Result<void> StartEngine();
     engine::Result<void> ConnectAds();
@@ -86,6 +88,7 @@ private:
     bool offscreenRendering_ = false;  // headless with screenshots: GL on an offscreen surface
     engine::TraceWriter trace_;
     std::unique_ptr<engine::PlatformServices> platform_;
+    std::unique_ptr<tools::ServiceHost> localServices_;
     std::optional<engine::InputScript> script_;
     std::unique_ptr<engine::Window> window_;
     std::unique_ptr<engine::Renderer> renderer_;
@@ -124,6 +127,9 @@ engine::Result<void> GameRun::StartPlatform() {
     if (!platform) return engine::Error{"cannot start: " + platform.error()};
     platform_ = std::move(*platform);
 
+    if (options_.localServices) {
+        if (auto started = StartLocalServices(); !started) return started;
+    }
     if (auto tables = CheckDataTables(platform_->assetsFolder); !tables) {
         return engine::Error{"cannot start: " + tables.error()};
     }
@@ -141,6 +147,26 @@ engine::Result<void> GameRun::StartPlatform() {
     }
     engine::Random::Seed(seed);
     engine::Log::Info(TAG, "random seed " + std::to_string(seed));
+    return {};
+}
+
+// The maker's servers in this process, on a free loopback port, and every service address of the
+// settings pointed at them: the whole system on one machine.
+engine::Result<void> GameRun::StartLocalServices() {
+    tools::ServiceHostOptions host;
+    host.dataDir = platform_->dataFolder / "local-services";
+    host.printLine = [](std::string_view line) { engine::Log::Debug("services", line); };
+    auto started = tools::ServiceHost::Start(std::move(host));
+    if (!started) return engine::Error{"--local-services: " + started.error()};
+    localServices_ = std::move(*started);
+    if (auto applied = engine::ApplySettings(platform_->settings, localServices_->GameSettings()); !applied) {
+        return engine::Error{"--local-services: " + applied.error()};
+    }
+    const std::vector<std::string> secrets = platform_->settings.SecretValues();
+    trace_.SetSecrets(secrets);
+    engine::Log::SetSecrets(secrets);
+    engine::Log::Info(TAG, "local services on " + localServices_->Address() + ", requests kept in " +
+                               localServices_->Requests().File().string());
     return {};
 }
 

@@ -259,6 +259,18 @@ std::vector<std::string> Settings::SecretValues() const {
     return secrets;
 }
 
+Result<void> ApplySettings(Settings& settings, const std::map<std::string, std::string>& values) {
+    Settings changed = settings;
+    for (const auto& [key, value] : values) {
+        const Field* field = FindField(key);
+        if (field == nullptr) return Error{"unknown setting \"" + key + "\""};
+        changed.*(field->member) = value;
+    }
+    if (auto valid = changed.Validate(); !valid) return valid;
+    settings = std::move(changed);
+    return {};
+}
+
 Result<Settings> LoadSettings(const SettingsSources& sources) {
     Settings settings;
     std::map<std::string, std::string> origins;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -89,6 +90,10 @@ struct SettingsSources {
 // Merges the sources in the order above and validates the result once. The error names the file
 // (or environment variable) and the key.
 Result<Settings> LoadSettings(const SettingsSources& sources);
+
+// Sets settings by their JSON keys (as a settings file would) and validates the result; the error
+// names the key. For the app's own overrides, such as pointing every service at a local host.
+Result<void> ApplySettings(Settings& settings, const std::map<std::string, std::string>& values);
 
 // "VELLOWAY_" followed by the key in upper case.
 std::string SettingsEnvironmentName(std::string_view key);
