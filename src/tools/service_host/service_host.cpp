@@ -83,6 +83,9 @@ engine::Result<std::unique_ptr<ServiceHost>> ServiceHost::Start(ServiceHostOptio
         !art) {
         return engine::Error{"cannot make the campaign's pictures: " + art.error()};
     }
+    if (auto odd = EnsureOddCampaignArt(host->options_.campaignArt, host->options_.dataDir / "images"); !odd) {
+        return engine::Error{"cannot make the campaign's pictures: " + odd.error()};
+    }
 
     host->server_ = std::make_unique<httplib::Server>();
     host->Route();
@@ -144,6 +147,19 @@ void ServiceHost::SetCampaign(bool on, int version) {
         options_.campaignVersion = version;
     }
     (void)EnsureCampaignArt(options_.dataDir / "images", version);
+}
+
+void ServiceHost::SetPolicyAnswer(PolicyAnswerKind kind) {
+    std::lock_guard lock(mutex_);
+    options_.policyAnswer = kind;
+}
+
+void ServiceHost::SetCampaignArt(CampaignArtVariant variant) {
+    {
+        std::lock_guard lock(mutex_);
+        options_.campaignArt = variant;
+    }
+    (void)EnsureOddCampaignArt(variant, options_.dataDir / "images");
 }
 
 void ServiceHost::SetGameAnswer(const std::string& command, std::optional<std::string> text) {
@@ -265,11 +281,15 @@ void ServiceHost::Route() {
     server.Post(PROMOTION_PATH, [this](const httplib::Request& request, httplib::Response& response) {
         Answer(request, response, [&](httplib::Response& out) {
             Campaign campaign;
+            CampaignArtVariant variant = CampaignArtVariant::Normal;
             {
                 std::lock_guard lock(mutex_);
                 campaign = Campaign{options_.campaignOn, options_.campaignVersion};
+                variant = options_.campaignArt;
             }
-            out.set_content(PromotionAnswer(campaign, Address()).dump(), JSON);
+            nlohmann::ordered_json answer = PromotionAnswer(campaign, Address());
+            ApplyCampaignArtVariant(variant, answer);
+            out.set_content(answer.dump(), JSON);
         });
     });
     server.Get(std::string(PROMOTION_IMAGES_PATH) + R"(([A-Za-z0-9_.\-]+\.png))",
@@ -293,11 +313,13 @@ void ServiceHost::Route() {
     server.Post(POLICY_PATH, [this](const httplib::Request& request, httplib::Response& response) {
         Answer(request, response, [&](httplib::Response& out) {
             int policy = 0;
+            PolicyAnswerKind kind = PolicyAnswerKind::Normal;
             {
                 std::lock_guard lock(mutex_);
                 policy = options_.agePolicy;
+                kind = options_.policyAnswer;
             }
-            out.set_content(PolicyAnswer(policy).dump(), JSON);
+            out.set_content(PolicyAnswerText(kind, PolicyAnswer(policy).dump()), JSON);
         });
     });
 
