@@ -68,8 +68,12 @@ engine::Sequence PopupZelGoogleFamiliesPolicy::checkGameServer(bool onlyValueChe
         engine::HttpRequest request =
             engine::HttpRequest::PostForm(PolicyServerURL + SERVICE_PATH, std::move(fields));
         const engine::HttpResponse response = co_await engine::HttpAwaitable(std::move(request));
+        // An error status is no answer, whatever its body says.
         if (!response.Finished()) {
             core::Log(core::LogLevel::Warning, TAG, "policy service unreachable: " + response.errorText);
+        } else if (!response.Succeeded()) {
+            core::Log(core::LogLevel::Warning, TAG,
+                      "policy service answered status " + std::to_string(response.status) + "; ignored");
         } else if (!response.body.empty()) {
             if (auto parsed = POPUP_SHOWN_STATUS::Parse(response.body)) {
                 answer = std::move(*parsed);
@@ -135,6 +139,9 @@ void PopupZelGoogleFamiliesPolicy::OnPressAccept() {
         if (const auto& preferences = core::Services().preferences) {
             preferences->SetInt(PREF_AGES, age);
             preferences->SetInt(PREF_INPUTTED_YEAR, CurrentYear());
+            // Committed at once: an app closed before its next pause must not ask a child again.
+            if (auto saved = preferences->Save(); !saved)
+                core::Log(core::LogLevel::Error, TAG, "cannot store the age: " + saved.error());
         }
     }
     core::Log(core::LogLevel::Info, TAG,
