@@ -39,6 +39,7 @@
 #include "services/ads/ad_network_manager.h"
 #include "services/ads/advertising.h"
 #include "services/agegate/age_gate_popup.h"
+#include "services/promotion/promotion_start.h"
 #include "services/analytics/app_events_connection.h"
 #include "services/analytics/local_app_events.h"
 #include "tools/level_check.h"
@@ -300,6 +301,9 @@ engine::Result<void> GameRun::StartEngine() {
         StartAgeGate(*engine_, platform_->settings,
                      [device = platform_->device.get()] { return device->Language(); });
     }
+    // Pictures are kept between runs only where the saves are.
+    StartPromotion(*engine_, platform_->settings,
+                   options_.headless && !options_.dataDir ? std::filesystem::path() : platform_->dataFolder);
     if (!firstScene.empty()) engine_->Scenes().Load(firstScene, engine::LoadMode::Immediate);
     return {};
 }
