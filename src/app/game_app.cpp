@@ -242,6 +242,7 @@ engine::Result<void> GameRun::StartEngine() {
     engine_->SetTargetFrameRate(GAME_FRAME_RATE);
     // Answers arrive first thing in a frame, before anything of the frame runs.
     http_ = std::make_unique<engine::HttpStage>(*platform_->http);
+    http_->SetAnswersNextFrame(options_.headless);
     engine_->AddStage(*http_);
     engine_->SetHttpClient(platform_->http.get());
 
