@@ -17,6 +17,11 @@ run --seed 4 --autoplay --levels 1 --start-level 40 --quit-after 12 \
 # One tap starts level 4 (lilac) and nobody steers: the runner hits the first wall.
 run --seed 3 --start-level 3 --input one_tap.jsonl --quit-after 10 \
     --screenshot waiting.png --at 0.5 --screenshot dead.png --at 6.3 --screenshot failed.png --at 9
+# The developer panel with the local services: the store sheet, then every service answered.
+panel_data=$(mktemp -d)
+run --local-services --data-dir "$panel_data" --scene services --input ../../tests/play/scripts/panel_screenshot.jsonl \
+    --quit-after 6 --screenshot services-store-sheet.png --at 2 --screenshot services-panel.png --at 5.5
+rm -rf "$panel_data"
 
 # Smaller files for the README (optional: needs python3).
 if command -v python3 >/dev/null; then python3 shrink_png.py ./*.png; fi

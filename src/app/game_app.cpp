@@ -18,6 +18,7 @@
 #include "app/startup_checks.h"
 #include "app/trace_hooks.h"
 #include "app/ui_pointer_target.h"
+#include "core/config/player_data_manager.h"
 #include "core/game/game_manager.h"
 #include "core/ui/ui_manager.h"
 #include "engine/audio/headless_sound_player.h"
@@ -42,8 +43,15 @@
 #include "services/promotion/promotion_start.h"
 #include "services/analytics/app_events_connection.h"
 #include "services/analytics/local_app_events.h"
+#include "services/iap/purchasing_connection.h"
+#include "services/reachability/irv_manager.h"
+#include "services/reachability/reachability_connection.h"
+#include "services/server/network_manager.h"
+#include "services/analytics/webhook_transport.h"
+#include "services/logserver/game_server_log_manager.h"
 #include "tools/level_check.h"
 #include "tools/service_host/service_host.h"
+#include "tools/service_panel/service_panel_net.h"
 
 namespace app {
 namespace {
@@ -80,6 +88,8 @@ private:
     engine::Result<void> StartPresentation();
     engine::Result<void> StartEngine();
     engine::Result<void> ConnectAds();
+    engine::Result<void> ConnectStoreAndReachability();
+    void ConnectServerMessages();
     void Loop();
     bool ShouldStop() const;
     int Finish();
@@ -107,6 +117,7 @@ private:
     std::unique_ptr<PresentStage> present_;
     std::optional<AutoplayContext> autoplayContext_;
     std::unique_ptr<services::AdvertisingConnection> ads_;
+    std::unique_ptr<services::PurchasingConnection> purchasing_;
     std::unique_ptr<AutoplayBot> bot_;
     RunFigures figures_;
     int failureExitCode_ = FAILURE_EXIT_CODE;
@@ -160,6 +171,7 @@ engine::Result<void> GameRun::StartLocalServices() {
     auto started = tools::ServiceHost::Start(std::move(host));
     if (!started) return engine::Error{"--local-services: " + started.error()};
     localServices_ = std::move(*started);
+    tools::panel_net::SetLocalServices(localServices_.get());
     if (auto applied = engine::ApplySettings(platform_->settings, localServices_->GameSettings()); !applied) {
         return engine::Error{"--local-services: " + applied.error()};
     }
@@ -232,6 +244,38 @@ engine::Result<void> GameRun::ConnectAds() {
     return {};
 }
 
+// The local store with its purchase sheet (the purchase manager starts it at once), and the
+// reachability monitor that restarts a store that failed to start once the network is verified.
+engine::Result<void> GameRun::ConnectStoreAndReachability() {
+    services::PurchasingOptions purchasing;
+    purchasing.trace = &trace_;
+    purchasing.platform = platform_->device->PlatformName();
+    auto connected = services::ConnectPurchasing(*engine_, platform_->settings, std::move(purchasing));
+    if (!connected) return engine::Error{"cannot start the store: " + connected.error()};
+    purchasing_ = std::move(*connected);
+    services::ConnectReachability(*engine_, platform_->settings);
+    // Server commands are dropped while the monitor reports offline. Both enumerations are the
+    // verifier's states in its own order.
+    static_assert(static_cast<int>(reachability::Status::Offline) == static_cast<int>(NetworkReachability::Offline));
+    static_assert(static_cast<int>(reachability::Status::NetVerified) ==
+                  static_cast<int>(NetworkReachability::Verified));
+    NetworkManager::SetReachabilitySource([] {
+        const IRVManager* monitor = IRVManager::Existing();
+        const auto status = monitor ? monitor->CurrentNetStatus() : reachability::Status::PendingVerification;
+        return static_cast<NetworkReachability>(static_cast<int>(status));
+    });
+    return {};
+}
+
+// The launch log (on an object that lasts the whole run) and the app-event webhook. Both send
+// nothing while their address is empty.
+void GameRun::ConnectServerMessages() {
+    const engine::Settings& settings = platform_->settings;
+    GameServerLogManager::Url = GameServerLogManager::UrlForHost(settings.logServerUrl);
+    engine_->Scenes().KeepAlive().CreateObject("GameServerLogManager").AddComponent<GameServerLogManager>();
+    services::ConnectAppEventWebhook(settings.jandiWebhookUrl, PlayerDataManager::GetDeviceID());
+}
+
 engine::Result<void> GameRun::StartEngine() {
     engine::EngineSettings settings;
     settings.headless = options_.headless;
@@ -257,6 +301,7 @@ engine::Result<void> GameRun::StartEngine() {
     services::AppEventsConnection::SetPlatform(services::AppEventPlatform{platform_->device->PlatformName()});
     core::Services().initAppEvents = [events = appEvents_] { events->Init(); };
     if (auto connected = ConnectAds(); !connected) return connected;
+    if (auto connected = ConnectStoreAndReachability(); !connected) return connected;
     if (options_.startLevel) {
         if (auto saved = SetSavedLevel(*options_.startLevel); !saved) {
             return engine::Error{"--start-level: " + saved.error()};
@@ -264,6 +309,7 @@ engine::Result<void> GameRun::StartEngine() {
     }
 
     RegisterGameContent(*engine_);
+    ConnectServerMessages();
     const std::string firstScene = FirstSceneToLoad(*engine_, options_.scene.value_or(""));
     if (!firstScene.empty() && !engine_->Scenes().IsRegistered(firstScene)) {
         failureExitCode_ = USAGE_EXIT_CODE;
@@ -370,6 +416,7 @@ void GameRun::Teardown() {
     if (input_) input_->SetBot(nullptr);
     bot_.reset();
     services::AppEventsConnection::Reset();
+    services::DisconnectAppEventWebhook();
     appEvents_.reset();
     traceHooks_.reset();
     // The canvas stage goes before the world's stages it is connected to, and both before the engine.
@@ -382,6 +429,8 @@ void GameRun::Teardown() {
     // The ads screen and manager went with the engine; the connection unhooks core's ad calls.
     level::Services().showRewardAVIAd = nullptr;
     ads_.reset();
+    purchasing_.reset();
+    tools::panel_net::SetLocalServices(nullptr);
     coreServices_.reset();
 }
 

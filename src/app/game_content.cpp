@@ -9,6 +9,7 @@
 #include "runner/autoplay/autoplay_driver.h"
 #include "runner/runner_objects.h"
 #include "runner/shop/shop_layout.h"
+#include "tools/service_panel/service_panel.h"
 #include "track/track_templates.h"
 
 namespace app {
@@ -25,6 +26,7 @@ void RegisterGameContent(engine::Engine& engine) {
     });
     core::RegisterCoreScenes(engine.Scenes());
     engine.Scenes().Register(DEMO_SCENE, BuildDemoScene);
+    engine.Scenes().Register(tools::SERVICES_SCENE, tools::BuildServicePanelScene);
     runner::autoplay::InstallAutoplay();
 }
 

@@ -25,11 +25,15 @@ const Field FIELDS[] = {
     {"BundleName", &Settings::bundleName, false},
     {"StorePageURL", &Settings::storePageUrl, false},
     {"StorePublicKey", &Settings::storePublicKey, false},
+    {"LocalStoreInitSeconds", &Settings::localStoreInitSeconds, false},
+    {"LocalStoreInitFails", &Settings::localStoreInitFails, false},
+    {"LocalStorePayments", &Settings::localStorePayments, false},
     {"GameServerURL", &Settings::gameServerUrl, false},
     {"LogServerURL", &Settings::logServerUrl, false},
     {"PromotionServerURL", &Settings::promotionServerUrl, false},
     {"PolicyServerURL", &Settings::policyServerUrl, false},
     {"ReachabilityURL", &Settings::reachabilityUrl, false},
+    {"ReachabilityExpectedText", &Settings::reachabilityExpectedText, false},
     {"JandiWebhookURL", &Settings::jandiWebhookUrl, true},
     {"ZelCrossPromotionAppID", &Settings::zelCrossPromotionAppId, false},
     {"StudioID", &Settings::studioId, false},
@@ -102,6 +106,15 @@ std::optional<Problem> FindProblem(const Settings& s) {
     }
     if (!s.storePublicKey.empty() && !Matches(s.storePublicKey, R"([A-Za-z0-9+/]+={0,2})")) {
         return Problem{"StorePublicKey", "must be Base64 text"};
+    }
+    if (!Matches(s.localStoreInitSeconds, R"([0-9]{1,2}(\.[0-9]{1,3})?)")) {
+        return Problem{"LocalStoreInitSeconds", "must be a number of seconds from 0 to 99.999"};
+    }
+    if (s.localStoreInitFails != "true" && s.localStoreInitFails != "false") {
+        return Problem{"LocalStoreInitFails", "must be \"true\" or \"false\""};
+    }
+    if (s.localStorePayments != "approve" && s.localStorePayments != "decline") {
+        return Problem{"LocalStorePayments", "must be \"approve\" or \"decline\""};
     }
     const std::array<std::pair<const char*, const std::string*>, 7> addresses = {{
         {"GameServerURL", &s.gameServerUrl},

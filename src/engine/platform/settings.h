@@ -32,6 +32,11 @@ struct Settings {
     std::string storePageUrl = "market://details?id=";
     // Base64 of the store's DER-encoded RSA public key for receipts.
     std::string storePublicKey;
+    // The local store of builds without a vendor's: seconds its start takes, whether the start
+    // then fails ("true"/"false") and whether payments go through ("approve") or not ("decline").
+    std::string localStoreInitSeconds = "1";
+    std::string localStoreInitFails = "false";
+    std::string localStorePayments = "approve";
 
     // Base address of the game server, ending in "/".
     std::string gameServerUrl;
@@ -41,6 +46,8 @@ struct Settings {
     std::string policyServerUrl;
     // The address the reachability monitor probes.
     std::string reachabilityUrl;
+    // The text the probe's answer must be for the network to count as verified.
+    std::string reachabilityExpectedText = "velloway-reachable";
     // Incoming-webhook address for app-event messages; it carries its token, so it is a secret.
     std::string jandiWebhookUrl;
 

@@ -1,0 +1,224 @@
+#include "services/iap/iap_manager.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <utility>
+
+#include "core/config/player_data_manager.h"
+#include "core/log.h"
+#include "services/iap/iap_pay_logger.h"
+
+namespace {
+
+constexpr std::string_view kTag = "iap";
+
+// Bytes of the UTF-8 character that starts at `at`, at least 1.
+size_t CharacterLength(const std::string& text, size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    size_t length = 1;
+    if (lead >= 0xF0) {
+        length = 4;
+    } else if (lead >= 0xE0) {
+        length = 3;
+    } else if (lead >= 0xC0) {
+        length = 2;
+    }
+    return std::min(length, text.size() - at);
+}
+
+bool IsDecimalDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The list price in cents as a number; nothing for a text that is not one whole decimal number.
+std::optional<double> ParsePrice(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// The shortest text that reads back as `value` ("4.99", "5"), with a decimal point whatever the
+// machine's locale.
+std::string DecimalText(double value) {
+    char buffer[64];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return error == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+
+}  // namespace
+
+std::optional<IAPManager::Setup>& IAPManager::SetupForNewInstances() {
+    static std::optional<Setup> shared;
+    return shared;
+}
+
+void IAPManager::SetSetupForNewInstances(std::optional<Setup> newSetup) {
+    SetupForNewInstances() = std::move(newSetup);
+}
+
+void IAPManager::OnCreated() {
+    MonoSingleton<IAPManager>::OnCreated();
+    engine::SceneManager& scenes = GetEngine().Scenes();
+    if (Object().Parent() == nullptr && Object().GetScene() != &scenes.KeepAlive()) {
+        scenes.KeepAcrossLoads(Object());
+    }
+    if (const auto& shared = SetupForNewInstances()) Configure(*shared);
+}
+
+void IAPManager::OnDestroyed() {
+    if (setup.service) setup.service->Forget(*this);
+}
+
+void IAPManager::Configure(Setup newSetup) {
+    if (setup.service) setup.service->Forget(*this);
+    setup = std::move(newSetup);
+    builder.reset();
+    m_Controller.reset();
+    m_AppleExtensions.reset();
+    IsStoreInitialized = false;
+    IsStoreInitFailed = false;
+    if (setup.productIds.size() != setup.priceDollar.size()) {
+        core::Log(core::LogLevel::Error, kTag, "the product table's ids and prices differ in length");
+        setup.service.reset();
+    }
+    // Without a store there is nothing to set up.
+    if (!setup.service) return;
+    purchasing::ConfigurationBuilder configuration;
+    configuration.googlePlayPublicKey = setup.storePublicKey;
+    for (const std::string& id : setup.productIds)
+        configuration.AddProduct(id, purchasing::ProductType::Consumable);
+    builder = std::move(configuration);
+    StartInitialization();
+}
+
+void IAPManager::Initialize() {
+    StartInitialization();
+}
+
+void IAPManager::StartInitialization() {
+    if (!setup.service || !builder) return;
+    core::Log(core::LogLevel::Info, kTag, "starting the store");
+    setup.service->Initialize(*this, *builder);
+}
+
+void IAPManager::OnInitialized(std::shared_ptr<purchasing::StoreController> controller,
+                               std::shared_ptr<purchasing::AppleExtensions> extensions) {
+    IsStoreInitialized = true;
+    IsStoreInitFailed = false;
+    m_Controller = controller;
+    m_AppleExtensions = extensions;
+    if (controller && !controller->Products().empty()) m_SelectedItemIndex = 0;
+    core::Log(core::LogLevel::Info, kTag, "store initialised");
+}
+
+void IAPManager::OnInitializeFailed(purchasing::InitializationFailureReason reason) {
+    IsStoreInitialized = false;
+    IsStoreInitFailed = true;
+    core::Log(core::LogLevel::Warning, kTag,
+              "store initialisation failed: " + std::string(purchasing::ReasonName(reason)));
+}
+
+const purchasing::Product* IAPManager::GetProduct(int storeIdIndex) const {
+    const std::shared_ptr<purchasing::StoreController> controller = m_Controller.lock();
+    if (!IsStoreInitialized || !controller) return nullptr;
+    if (storeIdIndex < 0 || static_cast<size_t>(storeIdIndex) >= setup.productIds.size()) return nullptr;
+    return controller->WithStoreSpecificID(setup.productIds[static_cast<size_t>(storeIdIndex)]);
+}
+
+bool IAPManager::StartPurchase(const std::string& productId) {
+    const std::shared_ptr<purchasing::StoreController> controller = m_Controller.lock();
+    if (!controller) return false;
+    controller->InitiatePurchase(productId);
+    return true;
+}
+
+bool IAPManager::BuyProduct(const std::string& productId, SuccessHandler success, FailHandler fail) {
+    if (!IsStoreInitialized || m_Controller.expired()) return false;
+    for (size_t i = 0; i < setup.productIds.size(); ++i) {
+        if (setup.productIds[i] == productId) {
+            m_SelectedItemIndex = static_cast<int>(i);
+            break;
+        }
+    }
+    m_PurchaseInProgress = true;
+    actionPurchaseSuccess = std::move(success);
+    actionPurchaseFail = std::move(fail);
+    return StartPurchase(productId);
+}
+
+bool IAPManager::BuyProduct(int storeIdIndex, SuccessHandler success, FailHandler fail) {
+    if (!IsStoreInitialized || m_Controller.expired()) return false;
+    // An index past the table names no product; refusing it keeps the selection meaningful.
+    if (storeIdIndex < 0 || static_cast<size_t>(storeIdIndex) >= setup.productIds.size()) return false;
+    m_SelectedItemIndex = storeIdIndex;
+    m_PurchaseInProgress = true;
+    actionPurchaseSuccess = std::move(success);
+    actionPurchaseFail = std::move(fail);
+    return StartPurchase(setup.productIds[static_cast<size_t>(storeIdIndex)]);
+}
+
+bool IAPManager::IsApplePlatform(std::string_view platform) {
+    return platform == "IPhonePlayer" || platform == "OSXPlayer" || platform == "OSXEditor";
+}
+
+bool IAPManager::CanRestorePurchases() const {
+    return IsApplePlatform(setup.platform) && !m_AppleExtensions.expired();
+}
+
+void IAPManager::RestorePurchases() {
+    if (!IsApplePlatform(setup.platform)) return;
+    const std::shared_ptr<purchasing::AppleExtensions> extensions = m_AppleExtensions.lock();
+    if (!extensions) return;
+    extensions->RestoreTransactions([](bool) {});
+}
+
+purchasing::PurchaseProcessingResult IAPManager::ProcessPurchase(const purchasing::Product& product) {
+    m_PurchaseInProgress = false;
+    if (actionPurchaseSuccess) actionPurchaseSuccess(product);
+
+    const bool indexed =
+        m_SelectedItemIndex >= 0 && static_cast<size_t>(m_SelectedItemIndex) < setup.productIds.size();
+    if (!indexed) {
+        // Only a store that listed no products leaves no selection; there is no table row to record.
+        core::Log(core::LogLevel::Error, kTag,
+                  "purchase of " + product.definition.storeSpecificId + " has no product table row");
+        return purchasing::PurchaseProcessingResult::Complete;
+    }
+    const size_t index = static_cast<size_t>(m_SelectedItemIndex);
+    const std::string& oldPrice = setup.priceDollar[index];
+    IAPPayLogger::SendIAPLog(setup.productIds[index], product.metadata.isoCurrencyCode,
+                             DecimalText(product.metadata.localizedPrice), oldPrice,
+                             PlayerDataManager::GetDeviceID(), product.receipt);
+    if (const auto cents = ParsePrice(oldPrice)) {
+        PlayerDataManager::Instance()->AddPurchase(static_cast<float>(*cents / 100.0));
+    } else {
+        core::Log(core::LogLevel::Warning, kTag,
+                  "list price \"" + oldPrice + "\" is not a number; not added to the pay statistics");
+    }
+    return purchasing::PurchaseProcessingResult::Complete;
+}
+
+void IAPManager::OnPurchaseFailed(const purchasing::Product& product,
+                                  purchasing::PurchaseFailureReason reason) {
+    m_PurchaseInProgress = false;
+    core::Log(core::LogLevel::Info, kTag,
+              "purchase of " + product.definition.storeSpecificId +
+                  " failed: " + std::string(purchasing::ReasonName(reason)));
+    if (actionPurchaseFail) actionPurchaseFail(reason);
+}
+
+std::string IAPManager::GetPrettyLocalizedPriceString(const std::string& s) {
+    if (s.empty()) return s;
+    if (IsDecimalDigit(s[0])) return s;
+    // Characters, not bytes: the currency sign is often more than one byte long.
+    const size_t first = CharacterLength(s, 0);
+    if (first >= s.size() || !IsDecimalDigit(s[first])) return s;
+    return s.substr(0, first) + " " + s.substr(first);
+}

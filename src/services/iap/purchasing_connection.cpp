@@ -1,0 +1,86 @@
+#include "services/iap/purchasing_connection.h"
+
+#include <charconv>
+#include <utility>
+
+#include "core/config/player_data_manager.h"
+#include "core/platform/core_services.h"
+#include "engine/loop/engine.h"
+#include "engine/platform/settings.h"
+#include "engine/trace/trace_writer.h"
+#include "services/iap/iap_manager.h"
+#include "services/iap/store_public_key.h"
+
+namespace services {
+
+engine::Result<purchasing::LocalStoreConfig> LocalStoreConfigFrom(const engine::Settings& settings) {
+    purchasing::LocalStoreConfig config;
+    const std::string& seconds = settings.localStoreInitSeconds;
+    const auto [end, error] =
+        std::from_chars(seconds.data(), seconds.data() + seconds.size(), config.initSeconds);
+    if (error != std::errc() || end != seconds.data() + seconds.size() || config.initSeconds < 0.0f) {
+        return engine::Error{"setting \"LocalStoreInitSeconds\" must be a number of seconds"};
+    }
+    config.initFails = settings.localStoreInitFails == "true";
+    config.declinePayments = settings.localStorePayments == "decline";
+    return config;
+}
+
+engine::Result<std::unique_ptr<PurchasingConnection>> ConnectPurchasing(engine::Engine& engine,
+                                                                        const engine::Settings& settings,
+                                                                        PurchasingOptions options) {
+    if (settings.vendor != "local") {
+        return engine::Error{"setting Vendor: \"" + settings.vendor +
+                             "\" has no purchasing service in this build"};
+    }
+    if (auto key = CheckStorePublicKey(settings.storePublicKey); !key) return engine::Error{key.error()};
+    purchasing::LocalStoreConfig config;
+    if (options.local) {
+        config = *options.local;
+    } else {
+        auto fromSettings = LocalStoreConfigFrom(settings);
+        if (!fromSettings) return engine::Error{fromSettings.error()};
+        config = *fromSettings;
+    }
+
+    auto connection = std::make_unique<PurchasingConnection>();
+    // The trace outlives nothing: the connection clears this when it goes.
+    connection->trace_ = std::make_shared<engine::TraceWriter*>(options.trace);
+    TraceSink trace = [gate = connection->trace_](const nlohmann::ordered_json& record) {
+        if (*gate == nullptr) return;
+        nlohmann::ordered_json fields = record;
+        fields.erase("kind");  // the writer puts its own first
+        (*gate)->Write("store", fields);
+    };
+    std::function<int64_t()> now = [] {
+        const auto& clock = core::Services().utcNowUnixSeconds;
+        return clock ? clock() : int64_t{0};
+    };
+    connection->store_ = std::make_shared<purchasing::LocalStore>(std::move(config), std::move(trace), now);
+    connection->sheet_ = engine::Handle<LocalStoreSheet>(CreateLocalStoreSheet(engine, connection->store_));
+
+    IAPManager::Setup setup;
+    setup.service = connection->store_;
+    setup.storePublicKey = settings.storePublicKey;
+    setup.platform = options.platform;
+    IAPManager::SetSetupForNewInstances(setup);
+    engine.MakeCurrent();
+    if (IAPManager* existing = IAPManager::Existing()) {
+        existing->Configure(setup);
+    } else {
+        // The manager lives from the start, as it does in a scene that stays loaded: the store
+        // starts with the app, not with the first purchase.
+        IAPManager::Instance();
+    }
+    // The pay statistics must be loaded before a purchase adds to them: a manager made on demand
+    // by the first purchase would load its entries after the purchase had saved over them.
+    PlayerDataManager::Instance();
+    return connection;
+}
+
+PurchasingConnection::~PurchasingConnection() {
+    IAPManager::SetSetupForNewInstances(std::nullopt);
+    if (trace_) *trace_ = nullptr;
+}
+
+}  // namespace services

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+namespace tools {
+class ServiceHost;
+}
+
+// The panel's calls into the network services, and what it reads back from them. Each call
+// returns the line the panel shows for it.
+namespace tools::panel_net {
+
+// The host started in this process by --local-services, whose record of what arrived the panel
+// shows; null (the default) when the game talks to servers elsewhere.
+void SetLocalServices(ServiceHost* host);
+
+std::string SendResume();
+std::string SendInAppLog(const std::string& receipt);
+std::string SendWebhookTest();
+
+// The last launch or in-app log message and how it ended.
+std::string LogServerState();
+// The last server command and its answer.
+std::string GameServerState();
+
+}  // namespace tools::panel_net
