@@ -93,5 +93,28 @@ TEST_F(AgeGatePlay, EveryPlayerAChildTagsEveryAdRequestAfterTheAnswer) {
     EXPECT_GT(after, 0) << run.traceText;
 }
 
+// The developer panel shows the promotion's banner and pop-up from the local services, live.
+class PromotionPanelPlay : public PlayTest {};
+
+TEST_F(PromotionPanelPlay, PlacementsShowTheCampaignAndTapsOpenTheStoreLink) {
+    RunSettings settings;
+    settings.quitAfter = 2.0;
+    const GameResult run = RunGame(
+        {"--scene", "services", "--local-services", "--input", Script("promotion_panel.jsonl").string()},
+        settings);
+    ASSERT_EQ(run.exitCode, 0) << run.Describe();
+    std::vector<std::string> opened;
+    for (const auto& line : run.OfKind("open_url")) opened.push_back(line.value("url", ""));
+    const std::string link =
+        "https://play.google.com/store/apps/details?id=com.velloway.stackdrop&c=velloway";
+    EXPECT_EQ(opened, (std::vector<std::string>{link + "&af_adset=front_popup", link + "&af_adset=banner"}))
+        << run.traceText;
+    int pictures = 0;
+    for (const auto& line : run.OfKind("http")) {
+        if (line.value("url", "").find("/zel_xpm/images/") != std::string::npos) ++pictures;
+    }
+    EXPECT_EQ(pictures, 2) << run.traceText;
+}
+
 }  // namespace
 }  // namespace play

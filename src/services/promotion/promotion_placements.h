@@ -6,10 +6,11 @@ class SceneObject;
 
 class ZelCrossPromotionImage;
 
-// The two placements the game handles, live: a banner across the top of `parent` and the pop-up
-// picture below it, each hidden while the campaign is off, given its picture once the promotion is
-// done, and opening the store link on a tap. Made for a developer's panel; the objects are named
-// "PromotionBanner" and "PromotionPopup" (their pictures "PromotionBannerArt", "PromotionPopupArt").
+// The two placements the game handles, live, side by side along the bottom edge of `parent` (a
+// developer's panel): the banner and the pop-up picture, each in its picture's shape. Each stays
+// hidden while the campaign is off and shows once its picture has come; a tap on a picture opens
+// the promoted app's store link. Objects: "PromotionBanner" and "PromotionPopup", their pictures
+// "PromotionBannerArt" and "PromotionPopupArt".
 struct PromotionPlacements {
     ZelCrossPromotionImage* banner = nullptr;
     ZelCrossPromotionImage* popup = nullptr;
