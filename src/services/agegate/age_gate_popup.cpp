@@ -48,6 +48,22 @@ UiImage& AddRounded(SceneObject& object, glm::vec4 color, float radius) {
     return image;
 }
 
+// The accept pill turns grey while it cannot be pressed: a tint alone would leave it looking green.
+class AcceptButtonLook : public engine::Component {
+public:
+    engine::Handle<engine::UiButton> button;
+    engine::Handle<UiImage> face;
+    engine::Handle<UiImage> lip;
+
+    void OnFrame() override {
+        const engine::UiButton* pill = button.Get();
+        if (pill == nullptr) return;
+        const bool enabled = pill->Interactable();
+        if (UiImage* image = face.Get()) image->color = enabled ? colors::GREEN : colors::GREY_LIP;
+        if (UiImage* image = lip.Get()) image->color = enabled ? colors::GREEN_LIP : colors::GREY_LIP * 0.85f;
+    }
+};
+
 SceneObject& AddLink(SceneObject& card, const char* name, const char* text, glm::vec2 position,
                      PopupZelGoogleFamiliesPolicy& gate, void (PopupZelGoogleFamiliesPolicy::*press)()) {
     SceneObject& link = engine::CreateUiObject(card, name, BOTTOM, position, {380.0f, 80.0f});
@@ -118,9 +134,10 @@ PopupZelGoogleFamiliesPolicy& BuildAgeGatePopup(engine::Engine& engine) {
     // A pill with a darker lip, as the game's other popups have.
     SceneObject& accept =
         engine::CreateUiObject(card, AGE_ACCEPT_BUTTON, BOTTOM, {0.0f, 70.0f}, {560.0f, 146.0f}, BOTTOM);
-    AddRounded(engine::CreateUiObject(accept, "Lip", BOTTOM, {0.0f, 0.0f}, {560.0f, 136.0f}, BOTTOM),
-               colors::GREEN_LIP, 68.0f)
-        .raycastTarget = false;
+    UiImage& lipImage =
+        AddRounded(engine::CreateUiObject(accept, "Lip", BOTTOM, {0.0f, 0.0f}, {560.0f, 136.0f}, BOTTOM),
+                   colors::GREEN_LIP, 68.0f);
+    lipImage.raycastTarget = false;
     SceneObject& face =
         engine::CreateUiObject(accept, "Face", BOTTOM, {0.0f, 10.0f}, {560.0f, 136.0f}, BOTTOM);
     UiImage& faceImage = AddRounded(face, colors::GREEN, 68.0f);
@@ -130,8 +147,11 @@ PopupZelGoogleFamiliesPolicy& BuildAgeGatePopup(engine::Engine& engine) {
     caption.minFontSize = 30.0f;
     auto& button = accept.AddComponent<engine::UiButton>();
     button.targetGraphic = engine::Handle<UiImage>(faceImage);
-    // Washed out on the white card until an age is typed.
-    button.colors.disabled = {0.8f, 0.8f, 0.8f, 0.4f};
+    button.colors.disabled = glm::vec4(1.0f);
+    auto& look = accept.AddComponent<AcceptButtonLook>();
+    look.button = engine::Handle<engine::UiButton>(button);
+    look.face = engine::Handle<UiImage>(faceImage);
+    look.lip = engine::Handle<UiImage>(lipImage);
     button.AddOnClick(gate, [&gate] { gate.OnPressAccept(); });
     gate.TextButtonAccept = engine::Handle<UiLabel>(caption);
     gate.ButtonAccept = engine::Handle<engine::UiButton>(button);
