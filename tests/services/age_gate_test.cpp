@@ -277,6 +277,8 @@ TEST_F(AgeGateTest, TypedAgeEnablesAcceptAndAcceptingStoresItWithTheYear) {
     EXPECT_FALSE(handle.IsAlive());
     EXPECT_EQ(store->GetInt(Gate::PREF_AGES, 0), 12);
     EXPECT_EQ(store->GetInt(Gate::PREF_INPUTTED_YEAR, 0), 2026);
+    // Committed at once, not at the next pause: an app killed now still knows the age.
+    EXPECT_EQ(store->CommittedCopy().GetInt(Gate::PREF_AGES, 0), 12);
 }
 
 TEST_F(AgeGateTest, QuestionTakesTheLanguagesTextsAndFont) {

@@ -139,7 +139,20 @@ protected:
 
 TEST_F(PromotionTest, NewCampaignFetchesBannerAndPopupOnlyAndEveryObserverIsServed) {
     EXPECT_FALSE(Shown(placements.banner));  // hidden until the campaign is known to be on
+    std::vector<std::string> told;
+    engine::SceneObject& panel = *engine->Scenes().FindObject("Panel");
+    for (const char* name : {"first", "second"}) {
+        Promotion().AddObserver(
+            engine::CreateUiObject(panel, name).AddComponent<CountingObserver>(told, name));
+    }
     Load();
+    EXPECT_EQ(told, (std::vector<std::string>{"first", "second"}));
+    // One that comes after the promotion is done is served in a later frame.
+    Promotion().AddObserver(
+        engine::CreateUiObject(panel, "late").AddComponent<CountingObserver>(told, "late"));
+    EXPECT_EQ(told.size(), 2u);
+    engine->Frame();
+    EXPECT_EQ(told.back(), "late");
     EXPECT_TRUE(Promotion().IsEnable);
     const auto asked = host->Requests().Find(tools::ServiceHost::PROMOTION_PATH);
     ASSERT_EQ(asked.size(), 1u);

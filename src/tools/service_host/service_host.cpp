@@ -83,7 +83,8 @@ engine::Result<std::unique_ptr<ServiceHost>> ServiceHost::Start(ServiceHostOptio
         !art) {
         return engine::Error{"cannot make the campaign's pictures: " + art.error()};
     }
-    if (auto odd = EnsureOddCampaignArt(host->options_.campaignArt, host->options_.dataDir / "images"); !odd) {
+    if (auto odd = EnsureOddCampaignArt(host->options_.campaignArt, host->options_.dataDir / "images");
+        !odd) {
         return engine::Error{"cannot make the campaign's pictures: " + odd.error()};
     }
 

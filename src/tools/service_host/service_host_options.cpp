@@ -65,7 +65,8 @@ engine::Result<ServiceHostCommand> ParseServiceHostArguments(const std::vector<s
             if (!text) return engine::Error{text.error()};
             const auto variant = CampaignArtVariantNamed(*text);
             if (!variant)
-                return engine::Error{"--campaign-art must be normal, hostile-names, broken-banner or oversized-popup"};
+                return engine::Error{
+                    "--campaign-art must be normal, hostile-names, broken-banner or oversized-popup"};
             options.campaignArt = *variant;
         } else if (option == "--fail-rate") {
             auto text = value();
