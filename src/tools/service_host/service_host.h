@@ -14,6 +14,7 @@
 
 #include "engine/base/result.h"
 #include "tools/service_host/odd_answers.h"
+#include "tools/service_host/promotion_service.h"
 #include "tools/service_host/request_log.h"
 
 namespace httplib {
@@ -95,6 +96,17 @@ public:
     // the usual packet; nullopt goes back to the usual packet.
     void SetGameAnswer(const std::string& command, std::optional<std::string> text);
 
+    Campaign CurrentCampaign() const;
+    int AgePolicy() const;
+    // The odd answers in force (see odd_answers.h).
+    PolicyAnswerKind OddPolicyAnswer() const;
+    CampaignArtVariant OddCampaignArt() const;
+
+    // Every endpoint answers through here: the request is recorded and printed, the faults are
+    // applied, then `handler` fills the answer (status 200 unless it says otherwise).
+    void Answer(const httplib::Request& request, httplib::Response& response,
+                const std::function<void(httplib::Response&)>& handler);
+
     RequestLog& Requests() { return *requests_; }
     const std::filesystem::path& DataDir() const { return options_.dataDir; }
 
@@ -103,8 +115,6 @@ private:
     void Route();
     // Records the request, applies the faults; false when the connection is to be dropped.
     bool Receive(const httplib::Request& request, httplib::Response& response, int64_t& recordId);
-    void Answer(const httplib::Request& request, httplib::Response& response,
-                const std::function<void(httplib::Response&)>& handler);
     void Finish(const httplib::Request& request, httplib::Response& response, int64_t recordId);
 
     ServiceHostOptions options_;
