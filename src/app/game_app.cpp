@@ -43,12 +43,12 @@
 #include "services/promotion/promotion_start.h"
 #include "services/analytics/app_events_connection.h"
 #include "services/analytics/local_app_events.h"
+#include "services/analytics/webhook_transport.h"
 #include "services/iap/purchasing_connection.h"
+#include "services/logserver/game_server_log_manager.h"
 #include "services/reachability/irv_manager.h"
 #include "services/reachability/reachability_connection.h"
 #include "services/server/network_manager.h"
-#include "services/analytics/webhook_transport.h"
-#include "services/logserver/game_server_log_manager.h"
 #include "services/server/server_ciphers.h"
 #include "tools/level_check.h"
 #include "tools/service_host/service_host.h"
@@ -257,7 +257,8 @@ engine::Result<void> GameRun::ConnectStoreAndReachability() {
     services::ConnectReachability(*engine_, platform_->settings);
     // Server commands are dropped while the monitor reports offline. Both enumerations are the
     // verifier's states in its own order.
-    static_assert(static_cast<int>(reachability::Status::Offline) == static_cast<int>(NetworkReachability::Offline));
+    static_assert(static_cast<int>(reachability::Status::Offline) ==
+                  static_cast<int>(NetworkReachability::Offline));
     static_assert(static_cast<int>(reachability::Status::NetVerified) ==
                   static_cast<int>(NetworkReachability::Verified));
     NetworkManager::SetReachabilitySource([] {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "play_fixture.h"
 #include "tools/service_host/request_log.h"
@@ -20,9 +21,16 @@ TEST_F(LocalServicesPlay, TheLaunchLogGoesOutAndTheHostKeepsIt) {
     const play::GameResult run = RunGame({"--local-services"}, Short());
     ASSERT_EQ(run.exitCode, 0) << run.Describe();
 
-    const auto started = run.OfKind("http");
-    const auto ended = run.OfKind("http_done");
+    // The reachability probe goes out at start too; the launch log is the one to the log server.
+    std::vector<nlohmann::ordered_json> started;
+    for (const auto& row : run.OfKind("http")) {
+        if (row.value("url", "").ends_with("/tamblin_ng/")) started.push_back(row);
+    }
     ASSERT_EQ(started.size(), 1u) << run.traceText;
+    std::vector<nlohmann::ordered_json> ended;
+    for (const auto& row : run.OfKind("http_done")) {
+        if (row["id"] == started[0]["id"]) ended.push_back(row);
+    }
     ASSERT_EQ(ended.size(), 1u) << run.traceText;
     EXPECT_EQ(started[0]["method"], "POST");
     const std::string url = started[0]["url"];

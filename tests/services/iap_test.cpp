@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,10 +20,10 @@
 #include "engine/platform/settings.h"
 #include "engine/scene/scene_object.h"
 #include "engine/trace/trace_writer.h"
-#include "store_loopback.h"
 #include "services/iap/iap_manager.h"
 #include "services/iap/purchasing_connection.h"
 #include "services/iap/store_public_key.h"
+#include "store_loopback.h"
 
 namespace {
 
@@ -167,14 +168,14 @@ protected:
         PlayerDataManager::ForgetCachedDeviceID();
     }
 
-    void Connect() {
+    void Connect(std::string platform = "LinuxPlayer") {
         services::PurchasingOptions options;
+        options.platform = std::move(platform);
         options.trace = &trace;
         options.local = local;
         auto connected = services::ConnectPurchasing(engine, settings, options);
         ASSERT_TRUE(connected.ok()) << connected.error();
         connection = std::move(*connected);
-        PlayerDataManager::Instance();
     }
     void Run(float seconds) { engine.RunFrames(static_cast<int>(seconds * 50.0f + 0.5f)); }
     IAPManager& Manager() { return *IAPManager::Instance(); }
@@ -222,6 +223,9 @@ TEST_F(PurchaseFlow, BuyingBeforeTheStoreHasStartedIsRefusedAndChangesNothing) {
 }
 
 TEST_F(PurchaseFlow, ACompletedPurchasePaysTheHandlerAndAddsThePriceToThePayStatistics) {
+    // Earlier purchases, from an earlier run: the new one adds to them.
+    core::Services().preferences->SetInt("P_Count", 2);
+    core::Services().preferences->SetFloat("P_Total", 10.0f);
     Connect();
     Run(1.1f);
     ASSERT_TRUE(Manager().IsStoreInitialized);
@@ -247,9 +251,9 @@ TEST_F(PurchaseFlow, ACompletedPurchasePaysTheHandlerAndAddsThePriceToThePayStat
     EXPECT_EQ(receipt["Store"], "LocalStore");
     EXPECT_FALSE(Manager().PurchaseInProgress());
     const PayInfo& pay = PlayerDataManager::Instance()->Pay();
-    EXPECT_FLOAT_EQ(pay.PayTotalDollar, 4.99f);
-    EXPECT_EQ(pay.PayCount, 1);
-    EXPECT_EQ(core::Services().preferences->GetFloat("P_Total", 0.0f), 4.99f);
+    EXPECT_FLOAT_EQ(pay.PayTotalDollar, 14.99f);
+    EXPECT_EQ(pay.PayCount, 3);
+    EXPECT_FLOAT_EQ(core::Services().preferences->GetFloat("P_Total", 0.0f), 14.99f);
     EXPECT_EQ(connection->LocalStore()->PendingCount(), 0) << "reported complete, never left pending";
 
     ASSERT_TRUE(network.RunUntil([&] { return !Records().empty(); }));
@@ -326,6 +330,79 @@ TEST_F(PurchaseFlow, AStoreThatFailsToStartStaysFailedUntilStartedAgain) {
     Run(1.1f);
     EXPECT_TRUE(Manager().IsStoreInitialized);
     EXPECT_FALSE(Manager().IsStoreInitFailed);
+}
+
+// A store whose listing holds a product the game's table does not: what a store keeps from an
+// earlier release looks like this.
+class ListingWithAnExtraProduct : public purchasing::PurchasingService,
+                                  public purchasing::StoreController,
+                                  public std::enable_shared_from_this<ListingWithAnExtraProduct> {
+public:
+    std::vector<purchasing::Product> products;
+    std::vector<std::string> purchases;
+
+    ListingWithAnExtraProduct() {
+        for (const char* id : {"InputIAP_ID", "OldBundle"}) {
+            purchasing::Product product;
+            product.definition = {id, id, purchasing::ProductType::Consumable};
+            product.availableToPurchase = true;
+            product.metadata = {"$1.99", 1.99, "USD", id, ""};
+            products.push_back(product);
+        }
+    }
+    void Initialize(purchasing::StoreListener& listener, const purchasing::ConfigurationBuilder&) override {
+        listener.OnInitialized(shared_from_this(), nullptr);
+    }
+    void Forget(purchasing::StoreListener&) override {}
+    const std::vector<purchasing::Product>& Products() const override { return products; }
+    const purchasing::Product* WithStoreSpecificID(std::string_view id) const override {
+        for (const auto& product : products) {
+            if (product.definition.storeSpecificId == id) return &product;
+        }
+        return nullptr;
+    }
+    void InitiatePurchase(const std::string& id) override { purchases.push_back(id); }
+    void ConfirmPendingPurchase(const purchasing::Product&) override {}
+};
+
+TEST_F(PurchaseFlow, AnIdOutsideTheTableIsStillBoughtAndRecordedUnderTheSelectedRow) {
+    Connect();
+    auto listing = std::make_shared<ListingWithAnExtraProduct>();
+    IAPManager::Setup setup;
+    setup.service = listing;
+    Manager().Configure(setup);
+    ASSERT_TRUE(Manager().IsStoreInitialized);
+    ASSERT_EQ(Manager().SelectedItemIndex(), 0);
+
+    ASSERT_TRUE(Manager().BuyProduct("OldBundle", nullptr, nullptr));
+    EXPECT_EQ(listing->purchases, std::vector<std::string>{"OldBundle"});
+    EXPECT_EQ(Manager().SelectedItemIndex(), 0) << "left as it was";
+    purchasing::Product bought = listing->products[1];
+    bought.receipt = "receipt-of-the-old-bundle";
+    EXPECT_EQ(Manager().ProcessPurchase(bought), purchasing::PurchaseProcessingResult::Complete);
+
+    ASSERT_TRUE(network.RunUntil([&] { return !Records().empty(); }));
+    const tools::HeaderPairs form = Records().at(0).form;
+    ASSERT_EQ(form.size(), 7u);
+    EXPECT_EQ(form[1].second, "499") << "the selected row's list price";
+    EXPECT_EQ(form[4].second, "1.99") << "the bought product's own price";
+    EXPECT_EQ(form[5].second, "InputIAP_ID");
+    EXPECT_EQ(form[6].second, "receipt-of-the-old-bundle");
+}
+
+TEST_F(PurchaseFlow, RestoringAsksTheStoreOnlyOnApplePlatforms) {
+    for (const std::string platform : {"LinuxPlayer", "IPhonePlayer"}) {
+        storeLines.clear();
+        Connect(platform);
+        Run(1.1f);
+        ASSERT_TRUE(Manager().IsStoreInitialized) << platform;
+        Manager().RestorePurchases();
+        Run(0.1f);
+        const auto actions = StoreActions();
+        const bool restored = std::find(actions.begin(), actions.end(), "restore") != actions.end();
+        EXPECT_EQ(restored, platform == "IPhonePlayer") << platform;
+        connection.reset();
+    }
 }
 
 TEST_F(PurchaseFlow, ABrokenStoreKeyStopsTheConnection) {

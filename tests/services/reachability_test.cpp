@@ -8,12 +8,12 @@
 #include "core/log_capture.h"
 #include "core/platform/core_services.h"
 #include "engine/platform/settings.h"
-#include "store_loopback.h"
 #include "services/iap/iap_manager.h"
 #include "services/iap/purchasing_connection.h"
 #include "services/reachability/internet_reachability_verifier.h"
 #include "services/reachability/irv_manager.h"
 #include "services/reachability/reachability_connection.h"
+#include "store_loopback.h"
 
 namespace {
 
