@@ -38,6 +38,8 @@
 #include "level/level_services.h"
 #include "services/ads/ad_network_manager.h"
 #include "services/ads/advertising.h"
+#include "services/agegate/age_gate_popup.h"
+#include "services/promotion/promotion_start.h"
 #include "services/analytics/app_events_connection.h"
 #include "services/analytics/local_app_events.h"
 #include "services/analytics/webhook_transport.h"
@@ -293,6 +295,7 @@ engine::Result<void> GameRun::StartEngine() {
     engine_->SetTargetFrameRate(GAME_FRAME_RATE);
     // Answers arrive first thing in a frame, before anything of the frame runs.
     http_ = std::make_unique<engine::HttpStage>(*platform_->http);
+    http_->SetAnswersNextFrame(options_.headless);
     engine_->AddStage(*http_);
     engine_->SetHttpClient(platform_->http.get());
 
@@ -324,6 +327,7 @@ engine::Result<void> GameRun::StartEngine() {
     }
 
     pointer_ = std::make_unique<UiPointerTarget>(*engine_);
+    pointer_->Input().SetPlatformShowsKeyboard(window_->ShowsScreenKeyboard());
     input_ = std::make_unique<InputStage>(*window_, *pointer_, platform_->quit);
     if (script_) input_->SetScript(std::move(*script_));
     engine_->AddStage(*input_);
@@ -354,6 +358,14 @@ engine::Result<void> GameRun::StartEngine() {
         input_->SetBot(bot_.get());
     }
 
+    if (firstScene == FIRST_SCENE) {
+        // Created before the first scene and kept across loads: it asks before the first level.
+        StartAgeGate(*engine_, platform_->settings,
+                     [device = platform_->device.get()] { return device->Language(); });
+    }
+    // Pictures are kept between runs only where the saves are.
+    StartPromotion(*engine_, platform_->settings,
+                   options_.headless && !options_.dataDir ? std::filesystem::path() : platform_->dataFolder);
     if (!firstScene.empty()) engine_->Scenes().Load(firstScene, engine::LoadMode::Immediate);
     return {};
 }

@@ -39,6 +39,7 @@ void InputStage::OnInput(engine::Engine& engine) {
     events_.clear();
     window_.PumpEvents(events_);
     for (const engine::PlatformEvent& event : events_) Apply(engine, event);
+    window_.SetTextInputActive(pointer_.WantsTextInput());
 }
 
 void InputStage::SetPaused(engine::Engine& engine, bool paused, std::string_view why) {
@@ -81,9 +82,25 @@ void InputStage::Apply(engine::Engine& engine, const engine::ScriptedInput& inpu
             SendPointer(engine::PointerAction::Up, SCRIPT_POINTER, *centre);
             break;
         }
-        case Type::Key:
-            if (input.key == "escape") core::ReportBackKey();
+        case Type::Key: {
+            // Editing keys take the keyboard's path: they reach the UI as the window's events.
+            engine::PlatformEvent key;
+            key.type = engine::PlatformEventType::TextKey;
+            if (input.key == "escape") {
+                key.type = engine::PlatformEventType::Back;
+            } else if (input.key == "enter") {
+                key.textKey = engine::TextEditKey::Enter;
+            }
+            window_.Push(key);
             break;
+        }
+        case Type::Text: {
+            engine::PlatformEvent typed;
+            typed.type = engine::PlatformEventType::TextInput;
+            typed.text = input.text;
+            window_.Push(typed);
+            break;
+        }
         case Type::Pause:
             SetPaused(engine, true, "by the input script");
             break;
@@ -110,6 +127,12 @@ void InputStage::Apply(engine::Engine& engine, const engine::PlatformEvent& even
             break;
         case Type::Back:
             core::ReportBackKey();
+            break;
+        case Type::TextInput:
+            pointer_.SendText(event.text);
+            break;
+        case Type::TextKey:
+            pointer_.SendTextKey(event.textKey);
             break;
         case Type::Pause:
             SetPaused(engine, true, "the window lost focus or was minimised");

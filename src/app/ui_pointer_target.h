@@ -17,6 +17,9 @@ public:
 
     void Send(const engine::PointerInput& sample) override;
     std::optional<glm::vec2> CentreOf(std::string_view objectName) const override;
+    void SendText(std::string_view utf8) override { input_.TypeText(utf8); }
+    void SendTextKey(engine::TextEditKey key) override { input_.PressKey(key); }
+    bool WantsTextInput() const override { return input_.WantsTextInput(); }
 
     engine::UiInput& Input() { return input_; }
 

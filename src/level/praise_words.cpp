@@ -67,9 +67,9 @@ engine::Image Badge(int word) {
 
 engine::Image PraiseWords::Compose(engine::TextRasterizer& rasterizer, int word) {
     const WordLook& look = kWords[static_cast<size_t>(word)];
-    const engine::Image fill = rasterizer.Render(look.text, engine::FontWeight::Bold, kPixelSize, 0);
+    const engine::Image fill = rasterizer.Render(look.text, engine::FontWeight::Bold, kPixelSize, 0, {});
     const engine::Image outline =
-        rasterizer.Render(look.text, engine::FontWeight::Bold, kPixelSize, kOutline);
+        rasterizer.Render(look.text, engine::FontWeight::Bold, kPixelSize, kOutline, {});
     engine::Image image(outline.width, outline.height + kShadowDrop);
     // Where the plain glyphs sit inside the thickened ones.
     const int fillX = (outline.width - fill.width) / 2;

@@ -72,15 +72,15 @@ TEST_F(Localization, UnsetFontKeepsTheLabelsFontAndAKeyedTextReplacesTheTemplate
 
 namespace {
 
-TEST_F(Localization, CanvasLabelRecordsTheChosenFontAndKeepsItsText) {
+TEST_F(Localization, CanvasLabelTakesTheChosenFontAndKeepsItsText) {
     core::Services().systemLanguage = [] { return SystemLanguage::Japanese; };
     engine::SceneObject& object = engine->Scenes().KeepAlive().CreateObject("Label");
     auto& label = object.AddComponent<engine::UiLabel>();
     label.text = "LEVEL 1";
     object.AddComponent<LocalizingText>();
     engine->Frame();
-    ASSERT_NE(object.GetComponent<LabelFontChoice>(), nullptr);
-    EXPECT_EQ(object.GetComponent<LabelFontChoice>()->fontFamily, "Noto Sans CJK JP");
+    EXPECT_EQ(label.font, "Noto Sans CJK JP");
+    EXPECT_EQ(label.Style().font, "Noto Sans CJK JP");
     EXPECT_EQ(label.text, "LEVEL 1");
 }
 

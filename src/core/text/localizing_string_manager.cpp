@@ -41,10 +41,7 @@ engine::Result<void> LocalizingStringManager::LoadFonts(std::string_view fontsFi
 }
 
 void UiLabelLocalizable::SetLabelFont(std::string_view fontFamily) {
-    engine::SceneObject& object = label_.Object();
-    LabelFontChoice* choice = object.GetComponent<LabelFontChoice>();
-    if (choice == nullptr) choice = &object.AddComponent<LabelFontChoice>();
-    choice->fontFamily = fontFamily;
+    label_.SetFont(std::string(fontFamily));
 }
 
 void UiLabelLocalizable::SetLabelText(std::string_view text) {

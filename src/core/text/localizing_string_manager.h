@@ -18,14 +18,7 @@ public:
     virtual void SetLabelText(std::string_view text) = 0;
 };
 
-// The font family localisation chose for the UI label on the same object. The canvas draws every
-// label with the game's one font for now, so the choice is kept here for the drawing side to take up.
-class LabelFontChoice : public engine::Component {
-public:
-    std::string fontFamily;
-};
-
-// A canvas label seen by localisation: the text goes to the label, the font to its LabelFontChoice.
+// A canvas label seen by localisation: the font family and the text go to the label.
 class UiLabelLocalizable : public LocalizableLabel {
 public:
     explicit UiLabelLocalizable(engine::UiLabel& label) : label_(label) {}

@@ -5,6 +5,7 @@
 
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/ui_sprites.h"
+#include "engine/canvas/ui_text_field.h"
 
 namespace engine {
 
@@ -70,6 +71,14 @@ void UiContext::RemoveCanvas(Canvas& canvas) {
 void UiContext::ReleaseBackdropBlur() {
     assert(blurRequests_ > 0 && "more backdrop blur releases than requests");
     if (blurRequests_ > 0) --blurRequests_;
+}
+
+UiTextField* UiContext::FocusedTextField() const {
+    return focusedField_.Get();
+}
+
+void UiContext::SetFocusedTextField(UiTextField* field) {
+    focusedField_ = field ? Handle<UiTextField>(*field) : Handle<UiTextField>();
 }
 
 const UiSprites& UiContext::Sprites() {

@@ -5,12 +5,15 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/scene/handle.h"
+
 namespace engine {
 
 class Canvas;
 class Engine;
 class UiInput;
 class UiSprites;
+class UiTextField;
 
 // The UI binding's state for one engine: the active canvases, the screen they scale to, the
 // backdrop-blur requests and the input router. It lives while anything uses it (an active canvas,
@@ -48,6 +51,14 @@ public:
     UiInput* Input() const { return input_; }
     void SetInput(UiInput* input) { input_ = input; }
 
+    // The text field being edited, which typed text goes to; at most one at a time.
+    UiTextField* FocusedTextField() const;
+    void SetFocusedTextField(UiTextField* field);
+    // The platform shows a keyboard of its own for text input (a phone); otherwise digits-only
+    // fields open the canvas's keypad.
+    bool PlatformShowsKeyboard() const { return platformShowsKeyboard_; }
+    void SetPlatformShowsKeyboard(bool shows) { platformShowsKeyboard_ = shows; }
+
     // The sprites and icons made in code, built on first use.
     const UiSprites& Sprites();
 
@@ -60,6 +71,8 @@ private:
     std::vector<Canvas*> canvases_;
     int blurRequests_ = 0;
     UiInput* input_ = nullptr;
+    Handle<UiTextField> focusedField_;
+    bool platformShowsKeyboard_ = false;
     std::unique_ptr<UiSprites> sprites_;
 };
 

@@ -59,8 +59,35 @@ void UiInput::PointerUp(int pointerId, glm::vec2 windowPixels) {
 void UiInput::Feed(const PointerInput& input) {
     if (!dispatcher_.IsEnabled()) return;
     // Handlers may have moved, hidden or destroyed UI since the last sample: lay it out afresh.
-    const UiTree tree = BuildUiTree(context_);
+    UiTree tree = BuildUiTree(context_);
+    if (input.action == PointerAction::Down) {
+        if (UiTextField* field = context_.FocusedTextField()) {
+            const int index = tree.snapshot.HitTest(input.position);
+            const SceneObject* hit = index >= 0 ? tree.objects[static_cast<std::size_t>(index)] : nullptr;
+            if (hit == nullptr || !field->Contains(*hit)) {
+                field->EndEdit();
+                // End-edit listeners may have changed what is on screen.
+                tree = BuildUiTree(context_);
+            }
+        }
+    }
     dispatcher_.Route(input, tree.snapshot);
+}
+
+void UiInput::TypeText(std::string_view utf8) {
+    if (UiTextField* field = context_.FocusedTextField()) field->InsertText(utf8);
+}
+
+void UiInput::PressKey(TextEditKey key) {
+    if (UiTextField* field = context_.FocusedTextField()) field->PressKey(key);
+}
+
+void UiInput::SetPlatformShowsKeyboard(bool shows) {
+    context_.SetPlatformShowsKeyboard(shows);
+}
+
+bool UiInput::WantsTextInput() const {
+    return context_.FocusedTextField() != nullptr;
 }
 
 bool UiInput::Handle(const PlatformEvent& event) {
@@ -73,6 +100,12 @@ bool UiInput::Handle(const PlatformEvent& event) {
             return true;
         case PlatformEventType::PointerUp:
             PointerUp(event.pointerId, event.position);
+            return true;
+        case PlatformEventType::TextInput:
+            TypeText(event.text);
+            return true;
+        case PlatformEventType::TextKey:
+            PressKey(event.textKey);
             return true;
         case PlatformEventType::Resized:
             SetScreenSize(glm::vec2(event.size));

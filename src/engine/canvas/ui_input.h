@@ -2,6 +2,9 @@
 
 #include <glm/vec2.hpp>
 
+#include <string_view>
+
+#include "engine/canvas/ui_text_field.h"
 #include "engine/canvas/ui_tree.h"
 #include "engine/ui/pointer_event.h"
 #include "engine/ui/ui_input_dispatcher.h"
@@ -17,7 +20,9 @@ struct PlatformEvent;
 // that do not block raycasts skipped) and becomes the components' pointer hooks (down, up, click,
 // enter, exit, begin-drag, drag, end-drag) on the nearest object up the hit chain that implements
 // each. The drag threshold is 10 reference pixels, scaled with the screen. Switched off (the event
-// system's enabled flag) it drops every sample and lets go of held pointers without clicks.
+// system's enabled flag) it drops every sample and lets go of held pointers without clicks. Typed
+// text goes to the text field being edited; a press anywhere but on that field (or its keypad) ends
+// the editing before the press is delivered.
 class UiInput : public UiEventSink {
 public:
     explicit UiInput(Engine& engine);
@@ -37,7 +42,15 @@ public:
     void PointerUp(int pointerId, glm::vec2 windowPixels);
     // Screen pixels with y up.
     void Feed(const PointerInput& input);
-    // Routes a pointer event of the window (and follows a resize); false for any other event.
+    // Typed text and editing keys, for the text field being edited (dropped when none is).
+    void TypeText(std::string_view utf8);
+    void PressKey(TextEditKey key);
+    // A text field is being edited: the platform's text input (a phone's keyboard) should be on.
+    bool WantsTextInput() const;
+    // The platform shows its own keyboard for text (a phone): digits-only fields open no keypad.
+    void SetPlatformShowsKeyboard(bool shows);
+
+    // Routes a pointer or text event of the window (and follows a resize); false for any other event.
     bool Handle(const PlatformEvent& event);
 
     void SetEnabled(bool enabled);

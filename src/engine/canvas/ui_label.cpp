@@ -5,6 +5,7 @@ namespace engine {
 TextStyle UiLabel::Style() const {
     TextStyle style;
     style.weight = bold ? FontWeight::Bold : FontWeight::Regular;
+    style.font = font;
     style.size = fontSize;
     style.color = color;
     style.align = alignment;

@@ -160,14 +160,30 @@ void UiNodePainter::PaintBackdrop(glm::vec4 color, const CanvasSnapshot::Node& n
 }
 
 void UiNodePainter::PaintLabel(const UiLabel& label, float alpha, const UiRect& rect) {
-    if (label.text.empty()) return;
+    if (label.text.empty() && !label.showCaret) return;
     TextStyle style = label.Style();
     style.color.a *= alpha;
     style.outlineColor.a *= alpha * label.color.a;
     style.shadowColor.a *= alpha * label.color.a;
     const CanvasRect area = ToCanvasRect(rect);
     if (label.shrinkToFit) style.size = FittedSize(label, style, area.Size());
-    canvas_.DrawText(label.text, area, style);
+    if (!label.text.empty()) canvas_.DrawText(label.text, area, style);
+    if (label.showCaret) PaintCaret(label, style, area);
+}
+
+void UiNodePainter::PaintCaret(const UiLabel& label, const TextStyle& style, const CanvasRect& area) {
+    // One line of text (a text field's): the caret stands just after its last character.
+    const float width = label.text.empty() ? 0.0f : canvas_.MeasureText(label.text, style).x;
+    const float height = style.size * 1.1f;
+    const float thickness = std::max(3.0f, style.size * 0.07f);
+    float x = area.min.x + width;
+    if (style.align == TextAlign::Center) x = area.Center().x + width * 0.5f;
+    if (style.align == TextAlign::Right) x = area.max.x;
+    float bottom = area.Center().y - height * 0.5f;
+    if (style.verticalAlign == TextVerticalAlign::Top) bottom = area.max.y - height;
+    if (style.verticalAlign == TextVerticalAlign::Bottom) bottom = area.min.y;
+    x += thickness * 0.5f;
+    canvas_.DrawRect({{x, bottom}, {x + thickness, bottom + height}}, style.color);
 }
 
 float UiNodePainter::FittedSize(const UiLabel& label, TextStyle style, glm::vec2 box) {

@@ -35,6 +35,7 @@ private:
     void PaintBackdrop(glm::vec4 color, const CanvasSnapshot::Node& node, const CanvasRect& area,
                        bool translated);
     void PaintLabel(const UiLabel& label, float alpha, const UiRect& rect);
+    void PaintCaret(const UiLabel& label, const TextStyle& style, const CanvasRect& area);
     float FittedSize(const UiLabel& label, TextStyle style, glm::vec2 box);
 
     Canvas2D& canvas_;

@@ -15,19 +15,21 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr std::array<std::pair<std::string_view, ScriptedInputType>, 8> TYPES = {{
+constexpr std::array<std::pair<std::string_view, ScriptedInputType>, 9> TYPES = {{
     {"down", ScriptedInputType::Down},
     {"move", ScriptedInputType::Move},
     {"up", ScriptedInputType::Up},
     {"tap", ScriptedInputType::Tap},
     {"key", ScriptedInputType::Key},
+    {"text", ScriptedInputType::Text},
     {"pause", ScriptedInputType::Pause},
     {"resume", ScriptedInputType::Resume},
     {"quit", ScriptedInputType::Quit},
 }};
 
-// Keys the game reads: only the back key, which is escape on a desktop.
-constexpr std::array<std::string_view, 1> KEYS = {"escape"};
+// Keys the game reads: the back key, which is escape on a desktop, and the editing keys of a text
+// field.
+constexpr std::array<std::string_view, 3> KEYS = {"escape", "backspace", "enter"};
 
 // Game time reaches a script time through sums of frame steps; a nanosecond of slack keeps an
 // event at t = 1.0 from slipping a frame because 50 steps of 0.02 add up to 0.9999999999999.
@@ -90,7 +92,7 @@ Result<ScriptedInput> ParseLine(const Json& object, const LineParser& parser, do
         std::find_if(TYPES.begin(), TYPES.end(), [&](const auto& entry) { return entry.first == *typeName; });
     if (type == TYPES.end()) {
         return parser.FieldError("type", "has unknown value \"" + *typeName +
-                                             "\" (down, move, up, tap, key, pause, resume or quit)");
+                                             "\" (down, move, up, tap, key, text, pause, resume or quit)");
     }
     ScriptedInput event;
     event.type = type->second;
@@ -141,9 +143,17 @@ Result<ScriptedInput> ParseLine(const Json& object, const LineParser& parser, do
             return Error{key.error()};
         }
         if (std::find(KEYS.begin(), KEYS.end(), *key) == KEYS.end()) {
-            return parser.FieldError("key", "has unknown value \"" + *key + "\" (escape)");
+            return parser.FieldError("key",
+                                     "has unknown value \"" + *key + "\" (escape, backspace or enter)");
         }
         event.key = std::move(*key);
+    } else if (event.type == ScriptedInputType::Text) {
+        allowed.push_back("text");
+        auto typed = parser.Text(object, "text");
+        if (!typed) {
+            return Error{typed.error()};
+        }
+        event.text = std::move(*typed);
     }
 
     for (const auto& [field, value] : object.items()) {

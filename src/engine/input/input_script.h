@@ -17,7 +17,7 @@ namespace engine {
 inline constexpr float SCRIPT_CANVAS_WIDTH = 1080.0f;
 inline constexpr float SCRIPT_CANVAS_HEIGHT = 1920.0f;
 
-enum class ScriptedInputType { Down, Move, Up, Tap, Key, Pause, Resume, Quit };
+enum class ScriptedInputType { Down, Move, Up, Tap, Key, Text, Pause, Resume, Quit };
 
 std::string_view ScriptedInputTypeName(ScriptedInputType type);
 
@@ -27,16 +27,18 @@ struct ScriptedInput {
     ScriptedInputType type = ScriptedInputType::Down;
     glm::vec2 position{0.0f};  // canvas units; Down, Move and Up only
     std::string target;        // Tap: the name of the UI object to press
-    std::string key;           // Key: "escape"
+    std::string key;           // Key: "escape", "backspace" or "enter"
+    std::string text;          // Text: UTF-8 typed into the text field being edited
     int line = 0;              // 1-based line of the script, for messages
 };
 
 // A scripted pointer session read from JSON lines:
 //   {"t": 1.5, "type": "down", "x": 540, "y": 400}     also "move" and "up"
 //   {"t": 2.0, "type": "tap", "target": "ButtonSkin"}
-//   {"t": 3.0, "type": "key", "key": "escape"}
+//   {"t": 3.0, "type": "key", "key": "escape"}                also "backspace" and "enter"
+//   {"t": 3.5, "type": "text", "text": "12"}                 typed as the keyboard types
 //   {"type": "pause"}  {"type": "resume"}  {"type": "quit"}
-// "t" is required for pointer lines and taps; key, pause, resume and quit lines without it happen
+// "t" is required for pointer lines and taps; key, text, pause, resume and quit lines without it happen
 // at the time of the line before them (0 for the first line). Blank lines are skipped; an unknown
 // field, a missing one or a position off the canvas is an error naming the line and the field.
 // Events are ordered by time; lines with equal times keep their order in the file.

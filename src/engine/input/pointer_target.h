@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/ui/pointer_event.h"
+#include "engine/window/platform_event.h"
 
 namespace engine {
 
@@ -20,6 +21,12 @@ public:
     // The screen position of the centre of the first active UI object of that name; nothing when no
     // such object is on screen.
     virtual std::optional<glm::vec2> CentreOf(std::string_view objectName) const = 0;
+
+    // Typed text and the editing keys go to the same UI, for the text field being edited.
+    virtual void SendText(std::string_view /*utf8*/) {}
+    virtual void SendTextKey(engine::TextEditKey /*key*/) {}
+    // A text field is being edited, so the platform's text input should be on.
+    virtual bool WantsTextInput() const { return false; }
 };
 
 }  // namespace engine

@@ -62,6 +62,11 @@ bool IsMachineId(std::string_view text) {
 }  // namespace
 
 SystemLanguage LanguageFromEnvironment(const Environment& environment) {
+    // LANGUAGE is a list of preferences ("ko:en"); its first entry is the language of messages.
+    if (const auto list = environment("LANGUAGE"); list && !list->empty()) {
+        const std::string first = list->substr(0, list->find(':'));
+        if (!first.empty()) return LanguageFromLocale(first);
+    }
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         if (const auto value = environment(name); value && !value->empty()) {
             return LanguageFromLocale(*value);

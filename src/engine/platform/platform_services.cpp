@@ -78,7 +78,9 @@ Result<std::unique_ptr<PlatformServices>> CreatePlatformServices(const PlatformC
         trace);
 
     if (config.headless) {
-        services->device = std::make_unique<HeadlessDeviceInfo>();
+        // The language is the one thing a headless run takes from its environment, so that a run
+        // (a test) can be told which language the player speaks.
+        services->device = std::make_unique<HeadlessDeviceInfo>(LanguageFromEnvironment(config.environment));
         services->urlOpener = std::make_unique<HeadlessUrlOpener>(trace);
     } else {
         services->device = std::make_unique<DesktopDeviceInfo>(services->dataFolder, config.environment);

@@ -235,7 +235,7 @@ std::vector<std::string> Canvas2D::WrapLines(std::string_view text, const TextSt
         } else {
             const float maxPixels = maxWidth * pixelsPerUnit_;
             auto fits = [&](const std::string& candidate) {
-                return text_->Measure(candidate, style.weight, pixelSize).x <= maxPixels;
+                return text_->Measure(candidate, style.weight, pixelSize, style.font).x <= maxPixels;
             };
             // Greedy: add whole words while they fit; a word wider than the line (or a run of CJK
             // text without spaces) breaks between code points.
@@ -281,9 +281,9 @@ glm::vec2 Canvas2D::MeasureText(std::string_view text, const TextStyle& style, f
     const std::vector<std::string> lines = WrapLines(text, style, pixelSize, maxWidth);
     float width = 0.0f;
     for (const std::string& line : lines) {
-        width = std::max(width, static_cast<float>(text_->Measure(line, style.weight, pixelSize).x));
+        width = std::max(width, static_cast<float>(text_->Measure(line, style.weight, pixelSize, style.font).x));
     }
-    const float lineHeight = text_->LineHeight(style.weight, pixelSize) * style.lineSpacing;
+    const float lineHeight = text_->LineHeight(style.weight, pixelSize, style.font) * style.lineSpacing;
     return glm::vec2(width, lineHeight * static_cast<float>(lines.size())) / pixelsPerUnit_;
 }
 
@@ -291,7 +291,7 @@ void Canvas2D::DrawText(std::string_view text, const CanvasRect& rect, const Tex
     if (text.empty() || !text_->HasFonts()) return;
     const int pixelSize = PixelSize(style);
     const std::vector<std::string> lines = WrapLines(text, style, pixelSize, rect.Size().x);
-    const float lineHeight = text_->LineHeight(style.weight, pixelSize) * style.lineSpacing / pixelsPerUnit_;
+    const float lineHeight = text_->LineHeight(style.weight, pixelSize, style.font) * style.lineSpacing / pixelsPerUnit_;
     const float blockHeight = lineHeight * static_cast<float>(lines.size());
     float top = rect.max.y;
     if (style.verticalAlign == TextVerticalAlign::Middle) top = rect.Center().y + blockHeight * 0.5f;
@@ -304,7 +304,7 @@ void Canvas2D::DrawText(std::string_view text, const CanvasRect& rect, const Tex
     };
 
     for (size_t i = 0; i < lines.size(); ++i) {
-        const TextCache::Line& line = text_->Get(lines[i], style.weight, pixelSize, 0);
+        const TextCache::Line& line = text_->Get(lines[i], style.weight, pixelSize, 0, style.font);
         if (!line.texture) continue;
         const glm::vec2 size = glm::vec2(line.size) / pixelsPerUnit_;
         float left = rect.min.x;
@@ -324,7 +324,7 @@ void Canvas2D::DrawText(std::string_view text, const CanvasRect& rect, const Tex
         };
         if (style.shadowOffset != glm::vec2(0.0f) && style.shadowColor.a > 0.0f) {
             const TextCache::Line& shadowImage =
-                outlinePixels > 0 ? text_->Get(lines[i], style.weight, pixelSize, outlinePixels) : line;
+                outlinePixels > 0 ? text_->Get(lines[i], style.weight, pixelSize, outlinePixels, style.font) : line;
             const glm::vec2 shift = outlinePixels > 0
                                         ? glm::vec2(static_cast<float>(outlinePixels) / pixelsPerUnit_)
                                         : glm::vec2(0.0f);
@@ -333,7 +333,7 @@ void Canvas2D::DrawText(std::string_view text, const CanvasRect& rect, const Tex
         }
         if (outlinePixels > 0) {
             const TextCache::Line& outlineImage =
-                text_->Get(lines[i], style.weight, pixelSize, outlinePixels);
+                text_->Get(lines[i], style.weight, pixelSize, outlinePixels, style.font);
             if (outlineImage.texture)
                 drawLine(outlineImage, origin - glm::vec2(static_cast<float>(outlinePixels) / pixelsPerUnit_),
                          style.outlineColor);

@@ -48,7 +48,8 @@ enum class TextVerticalAlign { Top, Middle, Bottom };
 
 struct TextStyle {
     FontWeight weight = FontWeight::Regular;
-    float size = 48.0f;  // canvas units per em
+    std::string_view font;  // font family, kept by the caller while drawing; empty for the game's own
+    float size = 48.0f;     // canvas units per em
     glm::vec4 color{1.0f};
     TextAlign align = TextAlign::Center;
     TextVerticalAlign verticalAlign = TextVerticalAlign::Middle;

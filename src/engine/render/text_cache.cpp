@@ -6,9 +6,12 @@ namespace engine {
 
 namespace {
 
-std::string Key(std::string_view text, FontWeight weight, int pixelSize, int outlinePixels) {
+std::string Key(std::string_view text, FontWeight weight, int pixelSize, int outlinePixels,
+                std::string_view family) {
     std::string key = std::to_string(pixelSize) + (weight == FontWeight::Bold ? "b" : "r") +
                       std::to_string(outlinePixels) + '|';
+    key.append(family);
+    key += '|';
     key.append(text);
     return key;
 }
@@ -25,13 +28,13 @@ TextCache::TextCache(std::shared_ptr<TextRasterizer> rasterizer, int keepFrames)
     : rasterizer_(std::move(rasterizer)), keepFrames_(keepFrames) {}
 
 const TextCache::Line& TextCache::Get(std::string_view text, FontWeight weight, int pixelSize,
-                                      int outlinePixels) {
-    const std::string key = Key(text, weight, pixelSize, outlinePixels);
+                                      int outlinePixels, std::string_view family) {
+    const std::string key = Key(text, weight, pixelSize, outlinePixels, family);
     auto it = lines_.find(key);
     if (it == lines_.end()) {
         Entry entry;
         if (rasterizer_ && !text.empty() && pixelSize > 0) {
-            Image image = rasterizer_->Render(text, weight, pixelSize, outlinePixels);
+            Image image = rasterizer_->Render(text, weight, pixelSize, outlinePixels, family);
             entry.line.size = {image.width, image.height};
             if (!image.Empty()) entry.line.texture = std::make_shared<Texture>(std::move(image), "text");
         }
@@ -41,23 +44,24 @@ const TextCache::Line& TextCache::Get(std::string_view text, FontWeight weight, 
     return it->second.line;
 }
 
-glm::ivec2 TextCache::Measure(std::string_view text, FontWeight weight, int pixelSize) {
+glm::ivec2 TextCache::Measure(std::string_view text, FontWeight weight, int pixelSize,
+                              std::string_view family) {
     if (!rasterizer_) {
         return {static_cast<int>(std::lround(CountCodepoints(text) * pixelSize * 0.55f)),
-                LineHeight(weight, pixelSize)};
+                LineHeight(weight, pixelSize, family)};
     }
-    const std::string key = Key(text, weight, pixelSize, 0);
+    const std::string key = Key(text, weight, pixelSize, 0, family);
     auto it = measures_.find(key);
     if (it != measures_.end()) return it->second;
     if (measures_.size() > 4096) measures_.clear();
-    const glm::ivec2 size = rasterizer_->Measure(text, weight, pixelSize);
+    const glm::ivec2 size = rasterizer_->Measure(text, weight, pixelSize, family);
     measures_.emplace(key, size);
     return size;
 }
 
-int TextCache::LineHeight(FontWeight weight, int pixelSize) {
+int TextCache::LineHeight(FontWeight weight, int pixelSize, std::string_view family) {
     if (!rasterizer_) return static_cast<int>(std::lround(pixelSize * 1.17f));
-    return rasterizer_->LineHeight(weight, pixelSize);
+    return rasterizer_->LineHeight(weight, pixelSize, family);
 }
 
 void TextCache::NextFrame() {

@@ -25,9 +25,11 @@ public:
     // Without a rasterizer (no fonts on this machine) text measures roughly and draws nothing.
     explicit TextCache(std::shared_ptr<TextRasterizer> rasterizer, int keepFrames = 180);
 
-    const Line& Get(std::string_view text, FontWeight weight, int pixelSize, int outlinePixels);
-    glm::ivec2 Measure(std::string_view text, FontWeight weight, int pixelSize);
-    int LineHeight(FontWeight weight, int pixelSize);
+    // `family` as TextRasterizer takes it: empty for the game's own font.
+    const Line& Get(std::string_view text, FontWeight weight, int pixelSize, int outlinePixels,
+                    std::string_view family = {});
+    glm::ivec2 Measure(std::string_view text, FontWeight weight, int pixelSize, std::string_view family = {});
+    int LineHeight(FontWeight weight, int pixelSize, std::string_view family = {});
     bool HasFonts() const { return rasterizer_ != nullptr; }
 
     // Ages entries; call once a frame.

@@ -16,13 +16,19 @@ class TextRasterizer {
 public:
     virtual ~TextRasterizer() = default;
 
+    // `family` names the font (a fontconfig family such as "Noto Sans CJK KR"); empty, or a family
+    // that is not installed, means the game's own font. Characters the chosen face lacks are drawn
+    // with a face that has them.
+
     // Width and height in pixels of one line at `pixelSize` (the font's em size in pixels).
-    virtual glm::ivec2 Measure(std::string_view utf8, FontWeight weight, int pixelSize) = 0;
+    virtual glm::ivec2 Measure(std::string_view utf8, FontWeight weight, int pixelSize,
+                               std::string_view family) = 0;
     // Distance between baselines of consecutive lines.
-    virtual int LineHeight(FontWeight weight, int pixelSize) = 0;
+    virtual int LineHeight(FontWeight weight, int pixelSize, std::string_view family) = 0;
     // White text on transparent; with `outlinePixels` > 0 the glyphs are thickened by that much on
     // every side and the image grows by twice that.
-    virtual Image Render(std::string_view utf8, FontWeight weight, int pixelSize, int outlinePixels) = 0;
+    virtual Image Render(std::string_view utf8, FontWeight weight, int pixelSize, int outlinePixels,
+                         std::string_view family) = 0;
 };
 
 }  // namespace engine

@@ -8,15 +8,16 @@ namespace engine {
 
 namespace {
 
-// The best installed match for `pattern`, or empty when fontconfig only offers an unrelated face.
-std::string Match(FcConfig* config, const char* pattern, const char* mustContain) {
+// The best installed match for `pattern`, or an empty path when fontconfig only offers an unrelated
+// face.
+FontFace MatchFace(FcConfig* config, const char* pattern, const char* mustContain) {
     FcPattern* query = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
     if (!query) return {};
     FcConfigSubstitute(config, query, FcMatchPattern);
     FcDefaultSubstitute(query);
     FcResult result = FcResultNoMatch;
     FcPattern* match = FcFontMatch(config, query, &result);
-    std::string path;
+    FontFace face;
     if (match) {
         FcChar8* file = nullptr;
         FcChar8* family = nullptr;
@@ -24,13 +25,19 @@ std::string Match(FcConfig* config, const char* pattern, const char* mustContain
             FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch) {
             std::string familyName(reinterpret_cast<const char*>(family));
             if (!mustContain || familyName.find(mustContain) != std::string::npos) {
-                path = reinterpret_cast<const char*>(file);
+                face.path = reinterpret_cast<const char*>(file);
+                int index = 0;
+                if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) face.index = index;
             }
         }
         FcPatternDestroy(match);
     }
     FcPatternDestroy(query);
-    return path;
+    return face;
+}
+
+std::string Match(FcConfig* config, const char* pattern, const char* mustContain) {
+    return MatchFace(config, pattern, mustContain).path;
 }
 
 }  // namespace
@@ -62,6 +69,12 @@ FontFiles FindFontFiles() {
         }
     }
     return files;
+}
+
+FontFace FindFamilyFace(const std::string& family, bool bold) {
+    if (family.empty() || family.find_first_of(":,") != std::string::npos || !FcInit()) return {};
+    const std::string pattern = family + (bold ? ":style=Bold" : ":style=Regular");
+    return MatchFace(FcConfigGetCurrent(), pattern.c_str(), family.c_str());
 }
 
 }  // namespace engine

@@ -4,6 +4,10 @@
 #include <SDL2/SDL_image.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/render/texture.h"
 
 namespace engine {
 
@@ -26,7 +30,98 @@ Result<Image> FromSurface(SDL_Surface* surface, const std::string& what) {
     return image;
 }
 
+uint32_t BigEndian(std::span<const uint8_t> bytes, size_t at, int count) {
+    uint32_t value = 0;
+    for (int i = 0; i < count; ++i) value = (value << 8) | bytes[at + static_cast<size_t>(i)];
+    return value;
+}
+
+Result<glm::ivec2> PngSize(std::span<const uint8_t> bytes) {
+    // Signature, then the IHDR chunk: length, type, width, height.
+    if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+        return Error{"PNG without a header"};
+    const uint32_t width = BigEndian(bytes, 16, 4);
+    const uint32_t height = BigEndian(bytes, 20, 4);
+    if (width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
+        return Error{"PNG of no size"};
+    return glm::ivec2(static_cast<int>(width), static_cast<int>(height));
+}
+
+Result<glm::ivec2> JpegSize(std::span<const uint8_t> bytes) {
+    // Walk the marker segments up to the first start-of-frame, which holds the size.
+    size_t at = 2;
+    while (at + 4 <= bytes.size()) {
+        if (bytes[at] != 0xFF) return Error{"JPEG with a broken marker"};
+        const uint8_t marker = bytes[at + 1];
+        if (marker == 0xFF) {
+            ++at;
+            continue;
+        }
+        const uint32_t length = BigEndian(bytes, at + 2, 2);
+        if (length < 2) return Error{"JPEG with a broken segment"};
+        const bool startOfFrame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (startOfFrame) {
+            if (at + 9 > bytes.size()) break;
+            const int height = static_cast<int>(BigEndian(bytes, at + 5, 2));
+            const int width = static_cast<int>(BigEndian(bytes, at + 7, 2));
+            if (width == 0 || height == 0) return Error{"JPEG of no size"};
+            return glm::ivec2(width, height);
+        }
+        at += 2 + length;
+    }
+    return Error{"JPEG without a frame header"};
+}
+
 }  // namespace
+
+Result<PictureHeader> ReadPictureHeader(std::span<const uint8_t> bytes) {
+    static constexpr uint8_t PNG_SIGNATURE[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    PictureHeader header;
+    if (bytes.size() >= 8 && std::memcmp(bytes.data(), PNG_SIGNATURE, 8) == 0) {
+        header.format = PictureFormat::Png;
+        auto size = PngSize(bytes);
+        if (!size) return Error{size.error()};
+        header.size = *size;
+        return header;
+    }
+    if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
+        header.format = PictureFormat::Jpeg;
+        auto size = JpegSize(bytes);
+        if (!size) return Error{size.error()};
+        header.size = *size;
+        return header;
+    }
+    return Error{"not a PNG or JPEG picture"};
+}
+
+Result<Image> DecodePicture(std::span<const uint8_t> bytes, const std::string& what, int maxSide) {
+    auto header = ReadPictureHeader(bytes);
+    if (!header) return Error{"image: cannot read " + what + ": " + header.error()};
+    if (header->size.x > maxSide || header->size.y > maxSide) {
+        return Error{"image: " + what + " is " + std::to_string(header->size.x) + " x " +
+                     std::to_string(header->size.y) + " pixels, more than " + std::to_string(maxSide) +
+                     " a side"};
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    const char* type = header->format == PictureFormat::Png ? "PNG" : "JPG";
+    auto image = FromSurface(IMG_LoadTyped_RW(stream, 1, type), what);
+    if (!image) return image;
+    // The decoder is the judge of the size too: a header may lie.
+    if (image->width != header->size.x || image->height != header->size.y) {
+        return Error{"image: " + what + " decodes to another size than its header says"};
+    }
+    return image;
+}
+
+Result<std::shared_ptr<const Texture>> LoadPictureFile(const std::string& path, int maxSide) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return Error{"image: cannot open " + path};
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    auto image = DecodePicture(bytes, path, maxSide);
+    if (!image) return Error{image.error()};
+    return std::shared_ptr<const Texture>(std::make_shared<Texture>(std::move(*image), path));
+}
 
 Result<void> SavePng(const Image& image, const std::string& path) {
     if (image.Empty()) return Error{"image: nothing to save to " + path};
@@ -46,8 +141,7 @@ Result<Image> LoadImageFile(const std::string& path) {
 
 Result<Image> DecodeImage(const std::vector<uint8_t>& bytes) {
     if (bytes.empty()) return Error{"image: no bytes to decode"};
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    return FromSurface(IMG_Load_RW(stream, 1), "downloaded image");
+    return DecodePicture(bytes, "downloaded image");
 }
 
 }  // namespace engine

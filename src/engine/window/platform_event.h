@@ -1,17 +1,24 @@
 #pragma once
 
+#include <string>
+
 #include <glm/vec2.hpp>
 
 namespace engine {
+
+// The keys of text editing that are not characters.
+enum class TextEditKey { Backspace, Enter };
 
 enum class PlatformEventType {
     PointerDown,
     PointerMove,
     PointerUp,
-    Back,     // keyboard escape or the phone's back key
-    Pause,    // focus lost or minimised
-    Resume,   // focus back and restored
-    Resized,  // the drawable changed size (pixels in `size`)
+    Back,       // keyboard escape or the phone's back key
+    TextInput,  // typed text (UTF-8 in `text`), while a text field is edited
+    TextKey,    // backspace or enter (`textKey`) while a text field is edited
+    Pause,      // focus lost or minimised
+    Resume,     // focus back and restored
+    Resized,    // the drawable changed size (pixels in `size`)
     Quit,
 };
 
@@ -27,6 +34,8 @@ struct PlatformEvent {
     // A move while no button or finger is down (mouse hover).
     bool hover = false;
     glm::ivec2 size{0};
+    std::string text{};
+    TextEditKey textKey = TextEditKey::Backspace;
 };
 
 // Converts a y-down pixel position to y-up for a drawable `height` pixels tall.

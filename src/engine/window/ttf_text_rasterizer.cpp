@@ -64,12 +64,17 @@ TtfTextRasterizer::~TtfTextRasterizer() {
             if (face.font) TTF_CloseFont(AsFont(face.font));
         }
     }
+    for (auto& faces : familyFaces_) {
+        for (auto& [family, face] : faces) {
+            if (face.font) TTF_CloseFont(AsFont(face.font));
+        }
+    }
     if (ttfStarted_) TTF_Quit();
 }
 
 void* TtfTextRasterizer::Open(Face& face) {
     if (face.font) return face.font;
-    TTF_Font* font = TTF_OpenFont(face.path.c_str(), 32);
+    TTF_Font* font = TTF_OpenFontIndex(face.path.c_str(), 32, face.index);
     if (!font) {
         std::fprintf(stderr, "text: cannot open font %s: %s\n", face.path.c_str(), TTF_GetError());
         return nullptr;
@@ -79,33 +84,73 @@ void* TtfTextRasterizer::Open(Face& face) {
     return font;
 }
 
-void* TtfTextRasterizer::FontFor(std::string_view utf8, FontWeight weight, int pixelSize) {
+TtfTextRasterizer::Face* TtfTextRasterizer::FamilyFace(std::string_view family, FontWeight weight) {
+    if (family.empty()) return nullptr;
+    auto& faces = familyFaces_[weight == FontWeight::Bold ? 1 : 0];
+    auto it = faces.find(family);
+    if (it == faces.end()) {
+        FontFace found = FindFamilyFace(std::string(family), weight == FontWeight::Bold);
+        // A family without a bold face draws bold text with its regular one.
+        if (found.path.empty() && weight == FontWeight::Bold)
+            found = FindFamilyFace(std::string(family), false);
+        it = faces.emplace(std::string(family), Face{std::move(found.path), found.index}).first;
+    }
+    if (it->second.path.empty()) return nullptr;
+    if (!Open(it->second)) {
+        it->second.path.clear();  // said once in the log; not tried again
+        return nullptr;
+    }
+    return &it->second;
+}
+
+TtfTextRasterizer::Face* TtfTextRasterizer::FaceFor(std::string_view utf8, FontWeight weight,
+                                                    std::string_view family) {
     std::vector<Face>& list = faces_[weight == FontWeight::Bold ? 1 : 0];
     if (list.empty()) return nullptr;
     const std::vector<uint32_t> codes = Codepoints(utf8);
-    TTF_Font* chosen = nullptr;
-    for (Face& face : list) {
+    Face* best = nullptr;
+    size_t bestCovered = 0;
+    const auto consider = [&](Face& face) {
         TTF_Font* font = AsFont(Open(face));
-        if (!font) continue;
-        if (!chosen) chosen = font;
-        bool coversAll = true;
+        if (!font) return false;
+        size_t covered = 0;
+        size_t needed = 0;
         for (uint32_t code : codes) {
-            if (code >= 0x20 && !TTF_GlyphIsProvided32(font, code)) {
-                coversAll = false;
-                break;
-            }
+            if (code < 0x20) continue;
+            ++needed;
+            if (TTF_GlyphIsProvided32(font, code)) ++covered;
         }
-        if (coversAll) {
-            chosen = font;
-            break;
+        if (!best || covered > bestCovered) {
+            best = &face;
+            bestCovered = covered;
         }
+        return covered == needed;
+    };
+    if (Face* own = FamilyFace(family, weight); own && consider(*own)) return own;
+    for (Face& face : list) {
+        if (consider(face)) return &face;
     }
-    if (chosen) TTF_SetFontSize(chosen, pixelSize);
-    return chosen;
+    return best;
 }
 
-glm::ivec2 TtfTextRasterizer::Measure(std::string_view utf8, FontWeight weight, int pixelSize) {
-    TTF_Font* font = AsFont(FontFor(utf8, weight, pixelSize));
+void* TtfTextRasterizer::FontFor(std::string_view utf8, FontWeight weight, int pixelSize,
+                                 std::string_view family) {
+    Face* face = FaceFor(utf8, weight, family);
+    if (!face) return nullptr;
+    TTF_Font* font = AsFont(face->font);
+    TTF_SetFontSize(font, pixelSize);
+    return font;
+}
+
+std::string TtfTextRasterizer::FaceFileFor(std::string_view utf8, FontWeight weight,
+                                           std::string_view family) {
+    const Face* face = FaceFor(utf8, weight, family);
+    return face ? face->path : std::string();
+}
+
+glm::ivec2 TtfTextRasterizer::Measure(std::string_view utf8, FontWeight weight, int pixelSize,
+                                      std::string_view family) {
+    TTF_Font* font = AsFont(FontFor(utf8, weight, pixelSize, family));
     if (!font) return {0, 0};
     TTF_SetFontOutline(font, 0);
     int width = 0, height = 0;
@@ -115,13 +160,14 @@ glm::ivec2 TtfTextRasterizer::Measure(std::string_view utf8, FontWeight weight, 
     return {width, height};
 }
 
-int TtfTextRasterizer::LineHeight(FontWeight weight, int pixelSize) {
-    TTF_Font* font = AsFont(FontFor("", weight, pixelSize));
+int TtfTextRasterizer::LineHeight(FontWeight weight, int pixelSize, std::string_view family) {
+    TTF_Font* font = AsFont(FontFor("", weight, pixelSize, family));
     return font ? TTF_FontLineSkip(font) : pixelSize;
 }
 
-Image TtfTextRasterizer::Render(std::string_view utf8, FontWeight weight, int pixelSize, int outlinePixels) {
-    TTF_Font* font = AsFont(FontFor(utf8, weight, pixelSize));
+Image TtfTextRasterizer::Render(std::string_view utf8, FontWeight weight, int pixelSize, int outlinePixels,
+                                std::string_view family) {
+    TTF_Font* font = AsFont(FontFor(utf8, weight, pixelSize, family));
     if (!font || utf8.empty()) return {};
     TTF_SetFontOutline(font, std::max(outlinePixels, 0));
     const std::string text(utf8);

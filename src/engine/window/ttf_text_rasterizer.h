@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,9 +10,12 @@
 
 namespace engine {
 
-// Renders text with SDL2_ttf from the faces fontconfig found. A line the main face cannot show
-// (Korean, Chinese, Japanese) is drawn with the first fallback face that has all its characters.
-// Needs no video, so headless runs measure text exactly as the window does.
+// Renders text with SDL2_ttf from the faces fontconfig found. A line is drawn with the label's own
+// family when it is installed, else the game's main face; when that face lacks some of the line's
+// characters (Korean, Chinese, Japanese in a Latin face) the first of the other faces that has them
+// all draws it, or, when none has them all, the one that has the most, so a line shows as few
+// missing-glyph boxes as the installed fonts allow. Needs no video, so headless runs measure text
+// exactly as the window does.
 class TtfTextRasterizer : public TextRasterizer {
 public:
     // Null (with a log line) when no usable font is installed.
@@ -22,21 +26,31 @@ public:
     TtfTextRasterizer& operator=(const TtfTextRasterizer&) = delete;
 
     bool Ready() const { return !faces_[0].empty(); }
-    glm::ivec2 Measure(std::string_view utf8, FontWeight weight, int pixelSize) override;
-    int LineHeight(FontWeight weight, int pixelSize) override;
-    Image Render(std::string_view utf8, FontWeight weight, int pixelSize, int outlinePixels) override;
+    glm::ivec2 Measure(std::string_view utf8, FontWeight weight, int pixelSize,
+                       std::string_view family) override;
+    int LineHeight(FontWeight weight, int pixelSize, std::string_view family) override;
+    Image Render(std::string_view utf8, FontWeight weight, int pixelSize, int outlinePixels,
+                 std::string_view family) override;
+    // The file that draws `utf8` (tests and diagnostics); empty without fonts.
+    std::string FaceFileFor(std::string_view utf8, FontWeight weight, std::string_view family);
 
 private:
     struct Face {
         std::string path;
+        int index = 0;         // the face within a collection file
         void* font = nullptr;  // TTF_Font, opened on first use
     };
-    // The face for one line: the weight's own face, or a fallback that covers every character.
-    void* FontFor(std::string_view utf8, FontWeight weight, int pixelSize);
+    // The face for one line (see the class comment), sized to `pixelSize`.
+    Face* FaceFor(std::string_view utf8, FontWeight weight, std::string_view family);
+    void* FontFor(std::string_view utf8, FontWeight weight, int pixelSize, std::string_view family);
     void* Open(Face& face);
+    // The family's own face of that weight, looked up once; null when it is not installed.
+    Face* FamilyFace(std::string_view family, FontWeight weight);
 
     // [0] regular faces, [1] bold faces; index 0 of each is the main face.
     std::vector<Face> faces_[2];
+    // Faces of the families labels asked for, by family and weight; an empty path when missing.
+    std::map<std::string, Face, std::less<>> familyFaces_[2];
     bool ttfStarted_ = false;
 };
 

@@ -103,6 +103,8 @@ Result<std::unique_ptr<Window>> Window::Create(const WindowSettings& settings) {
     SDL_GL_MakeCurrent(AsSdl(window->window_), window->glContext_);
     PinGlDriverLibraries();
     window->SetVsync(settings.vsync);
+    // Text input (and a phone's keyboard) is on only while a text field is edited.
+    SDL_StopTextInput();
     return window;
 }
 
@@ -144,6 +146,20 @@ void Window::SetTitle(const std::string& title) {
 
 void Window::SwapBuffers() {
     if (window_ && glContext_) SDL_GL_SwapWindow(AsSdl(window_));
+}
+
+void Window::SetTextInputActive(bool active) {
+    if (!videoInitialised_ || active == textInputActive_) return;
+    textInputActive_ = active;
+    if (active) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+}
+
+bool Window::ShowsScreenKeyboard() const {
+    return videoInitialised_ && SDL_HasScreenKeyboardSupport() == SDL_TRUE;
 }
 
 void Window::Push(const PlatformEvent& event) {
@@ -264,8 +280,23 @@ void Window::Translate(const void* sdlEvent, std::vector<PlatformEvent>& out) {
                 PlatformEvent back;
                 back.type = PlatformEventType::Back;
                 out.push_back(back);
+            } else if (textInputActive_ &&
+                       (event.key.keysym.sym == SDLK_BACKSPACE || event.key.keysym.sym == SDLK_RETURN ||
+                        event.key.keysym.sym == SDLK_KP_ENTER)) {
+                PlatformEvent key;
+                key.type = PlatformEventType::TextKey;
+                key.textKey =
+                    event.key.keysym.sym == SDLK_BACKSPACE ? TextEditKey::Backspace : TextEditKey::Enter;
+                out.push_back(key);
             }
             break;
+        case SDL_TEXTINPUT: {
+            PlatformEvent typed;
+            typed.type = PlatformEventType::TextInput;
+            typed.text = event.text.text;
+            out.push_back(typed);
+            break;
+        }
         case SDL_APP_WILLENTERBACKGROUND:
             minimised_ = true;
             UpdatePause(wasPaused, out);

@@ -54,6 +54,11 @@ public:
     // Blocks until an event is pending or maxSeconds have passed, without taking the event.
     void WaitForEvents(double maxSeconds);
 
+    // Turns the platform's text input on while a text field is edited (a phone shows its keyboard).
+    void SetTextInputActive(bool active);
+    // The platform brings a keyboard of its own on screen for text input (phones).
+    bool ShowsScreenKeyboard() const;
+
     void SetVsync(bool on);
     void SetTitle(const std::string& title);
     void SwapBuffers();
@@ -75,6 +80,7 @@ private:
     bool focusLost_ = false;
     bool minimised_ = false;
     bool mouseDown_ = false;
+    bool textInputActive_ = false;
     std::deque<PlatformEvent> pushed_;
     // Slot i holds the SDL finger id that owns pointer id i + 1.
     std::vector<long long> fingerSlots_;

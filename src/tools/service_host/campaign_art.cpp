@@ -63,8 +63,8 @@ public:
     // White text (with a soft dark edge) centred on `centre`; nothing without a font.
     void Text(engine::TextRasterizer* fonts, std::string_view text, vec2 centre, int pixelSize, vec3 colour) {
         if (fonts == nullptr) return;
-        const engine::Image edge = fonts->Render(text, engine::FontWeight::Bold, pixelSize, 3);
-        const engine::Image glyphs = fonts->Render(text, engine::FontWeight::Bold, pixelSize, 0);
+        const engine::Image edge = fonts->Render(text, engine::FontWeight::Bold, pixelSize, 3, {});
+        const engine::Image glyphs = fonts->Render(text, engine::FontWeight::Bold, pixelSize, 0, {});
         Stamp(edge, centre + vec2(0, 2), vec3(0.15f, 0.1f, 0.35f), 0.25f);
         Stamp(glyphs, centre, colour, 1.0f);
     }

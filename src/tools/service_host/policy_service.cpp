@@ -16,12 +16,13 @@ nlohmann::ordered_json PolicyAnswer(int policy) {
 }
 
 void AddPolicyRoutes(ServiceHost& host, httplib::Server& server) {
-    server.Post(ServiceHost::POLICY_PATH,
-                [&host](const httplib::Request& request, httplib::Response& response) {
-                    host.Answer(request, response, [&](httplib::Response& out) {
-                        out.set_content(PolicyAnswer(host.AgePolicy()).dump(), "application/json");
-                    });
-                });
+    server.Post(ServiceHost::POLICY_PATH, [&host](const httplib::Request& request,
+                                                  httplib::Response& response) {
+        host.Answer(request, response, [&](httplib::Response& out) {
+            out.set_content(PolicyAnswerText(host.OddPolicyAnswer(), PolicyAnswer(host.AgePolicy()).dump()),
+                            "application/json");
+        });
+    });
 }
 
 }  // namespace tools

@@ -59,13 +59,14 @@ engine::Result<void> EnsureCampaignArt(const std::filesystem::path& imagesFolder
 namespace tools {
 
 void AddPromotionRoutes(ServiceHost& host, httplib::Server& server) {
-    server.Post(ServiceHost::PROMOTION_PATH,
-                [&host](const httplib::Request& request, httplib::Response& response) {
-                    host.Answer(request, response, [&](httplib::Response& out) {
-                        out.set_content(PromotionAnswer(host.CurrentCampaign(), host.Address()).dump(),
-                                        "application/json");
-                    });
-                });
+    server.Post(
+        ServiceHost::PROMOTION_PATH, [&host](const httplib::Request& request, httplib::Response& response) {
+            host.Answer(request, response, [&](httplib::Response& out) {
+                nlohmann::ordered_json answer = PromotionAnswer(host.CurrentCampaign(), host.Address());
+                ApplyCampaignArtVariant(host.OddCampaignArt(), answer);
+                out.set_content(answer.dump(), "application/json");
+            });
+        });
     server.Get(std::string(ServiceHost::PROMOTION_IMAGES_PATH) + R"(([A-Za-z0-9_.\-]+\.png))",
                [&host](const httplib::Request& request, httplib::Response& response) {
                    host.Answer(request, response, [&](httplib::Response& out) {

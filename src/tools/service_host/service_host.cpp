@@ -83,6 +83,10 @@ engine::Result<std::unique_ptr<ServiceHost>> ServiceHost::Start(ServiceHostOptio
         !art) {
         return engine::Error{"cannot make the campaign's pictures: " + art.error()};
     }
+    if (auto odd = EnsureOddCampaignArt(host->options_.campaignArt, host->options_.dataDir / "images");
+        !odd) {
+        return engine::Error{"cannot make the campaign's pictures: " + odd.error()};
+    }
 
     host->server_ = std::make_unique<httplib::Server>();
     host->Route();
@@ -144,6 +148,19 @@ void ServiceHost::SetCampaign(bool on, int version) {
         options_.campaignVersion = version;
     }
     (void)EnsureCampaignArt(options_.dataDir / "images", version);
+}
+
+void ServiceHost::SetPolicyAnswer(PolicyAnswerKind kind) {
+    std::lock_guard lock(mutex_);
+    options_.policyAnswer = kind;
+}
+
+void ServiceHost::SetCampaignArt(CampaignArtVariant variant) {
+    {
+        std::lock_guard lock(mutex_);
+        options_.campaignArt = variant;
+    }
+    (void)EnsureOddCampaignArt(variant, options_.dataDir / "images");
 }
 
 void ServiceHost::SetGameAnswer(const std::string& command, std::optional<std::string> text) {
@@ -210,6 +227,16 @@ Campaign ServiceHost::CurrentCampaign() const {
 int ServiceHost::AgePolicy() const {
     std::lock_guard lock(mutex_);
     return options_.agePolicy;
+}
+
+PolicyAnswerKind ServiceHost::OddPolicyAnswer() const {
+    std::lock_guard lock(mutex_);
+    return options_.policyAnswer;
+}
+
+CampaignArtVariant ServiceHost::OddCampaignArt() const {
+    std::lock_guard lock(mutex_);
+    return options_.campaignArt;
 }
 
 void ServiceHost::Answer(const httplib::Request& request, httplib::Response& response,

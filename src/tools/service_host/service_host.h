@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "engine/base/result.h"
+#include "tools/service_host/odd_answers.h"
 #include "tools/service_host/promotion_service.h"
 #include "tools/service_host/request_log.h"
 
@@ -45,6 +46,9 @@ struct ServiceHostOptions {
     int agePolicy = 0;
     bool campaignOn = true;
     int campaignVersion = 1;
+    // Odd answers of the policy and promotion services (see odd_answers.h).
+    PolicyAnswerKind policyAnswer = PolicyAnswerKind::Normal;
+    CampaignArtVariant campaignArt = CampaignArtVariant::Normal;
     ServiceFaults faults;
     // One line per request; empty prints nothing.
     std::function<void(std::string_view line)> printLine;
@@ -86,12 +90,17 @@ public:
     ServiceFaults Faults() const;
     void SetAgePolicy(int policy);
     void SetCampaign(bool on, int version);
+    void SetPolicyAnswer(PolicyAnswerKind kind);
+    void SetCampaignArt(CampaignArtVariant variant);
     // The next answers of a game-server command ("resume", "payment") are this text instead of
     // the usual packet; nullopt goes back to the usual packet.
     void SetGameAnswer(const std::string& command, std::optional<std::string> text);
 
     Campaign CurrentCampaign() const;
     int AgePolicy() const;
+    // The odd answers in force (see odd_answers.h).
+    PolicyAnswerKind OddPolicyAnswer() const;
+    CampaignArtVariant OddCampaignArt() const;
 
     // Every endpoint answers through here: the request is recorded and printed, the faults are
     // applied, then `handler` fills the answer (status 200 unless it says otherwise).

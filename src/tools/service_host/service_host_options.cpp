@@ -54,6 +54,20 @@ engine::Result<ServiceHostCommand> ParseServiceHostArguments(const std::vector<s
             if (!text) return engine::Error{text.error()};
             if (*text != "on" && *text != "off") return engine::Error{"--campaign must be on or off"};
             options.campaignOn = *text == "on";
+        } else if (option == "--policy-answer") {
+            auto text = value();
+            if (!text) return engine::Error{text.error()};
+            const auto kind = PolicyAnswerKindNamed(*text);
+            if (!kind) return engine::Error{"--policy-answer must be normal, empty or list"};
+            options.policyAnswer = *kind;
+        } else if (option == "--campaign-art") {
+            auto text = value();
+            if (!text) return engine::Error{text.error()};
+            const auto variant = CampaignArtVariantNamed(*text);
+            if (!variant)
+                return engine::Error{
+                    "--campaign-art must be normal, hostile-names, broken-banner or oversized-popup"};
+            options.campaignArt = *variant;
         } else if (option == "--fail-rate") {
             auto text = value();
             if (!text) return engine::Error{text.error()};
@@ -84,6 +98,9 @@ Usage: velloway-services [options]
   --age-policy 0..3     the policy service's popup_on_android (0 none, 1 ask, 2 child, 3 ask later)
   --campaign on|off     whether the promotion campaign is on (default on)
   --campaign-version N  the campaign's table_version (default 1)
+  --policy-answer KIND  normal, or an odd policy answer: empty (no body) or list (JSON, no record)
+  --campaign-art KIND   normal, or odd campaign pictures: hostile-names ("../x.png", "a/b.png",
+                        ".hidden"), broken-banner (not a picture), oversized-popup (5000 x 5000)
 Faults, for tests:
   --delay-ms N          wait N ms before every answer
   --fail-rate P         drop the connection of a request with chance P (0..1)

@@ -14,7 +14,8 @@ struct ServiceHostCommand {
 };
 
 // velloway-services [--port N] [--data-dir DIR] [--age-policy 0..3] [--campaign on|off]
-//   [--campaign-version N] [--delay-ms N] [--fail-rate P] [--status CODE] [--garbage]
+//   [--campaign-version N] [--policy-answer KIND] [--campaign-art KIND] [--delay-ms N]
+//   [--fail-rate P] [--status CODE] [--garbage]
 engine::Result<ServiceHostCommand> ParseServiceHostArguments(const std::vector<std::string>& arguments);
 std::string ServiceHostHelp();
 

@@ -11,7 +11,10 @@
 #include "engine/render/color.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
+#include "services/agegate/age_gate_state.h"
+#include "services/agegate/popup_zel_google_families_policy.h"
 #include "services/iap/iap_manager.h"
+#include "services/promotion/promotion_placements.h"
 #include "services/reachability/irv_manager.h"
 #include "tools/editor/temp_level_set.h"
 #include "tools/service_panel/service_panel_net.h"
@@ -135,6 +138,7 @@ void BuildServicePanelScene(engine::Scene& scene) {
     engine::Canvas& canvas = engine::CreateCanvas(scene, "ServicePanelCanvas");
     canvas.Object().AddComponent<TempLevelSet>();
     canvas.Object().AddComponent<ServicePanel>().Build();
+    AddPromotionPlacements(canvas.Object());
 }
 
 void ServicePanel::Build() {
@@ -316,8 +320,8 @@ void ServicePanel::Refresh() {
         SetRow(Row::GameServer, gameServer, AnswerColor(gameServer));
     }
     SetRow(Row::Webhook, webhook_, kIdle);
-    // The age gate's flags (ShowPopup, Age, ShutDown) and the promotion placements join here.
-    SetRow(Row::AgeGate, "arrives with the age gate", kIdle);
+    SetRow(Row::AgeGate, DescribeAgeGate(),
+           PopupZelGoogleFamiliesPolicy::ShowPopup || PopupZelGoogleFamiliesPolicy::ShutDown ? kGood : kIdle);
     const GameManager* game = GameManager::Existing();
     SetRow(Row::Level,
            game ? "LEVEL " + std::to_string(game->GetLevel() + 1) + "  (saved level " +

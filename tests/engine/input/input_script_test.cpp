@@ -17,6 +17,8 @@ TEST(InputScript, ParsesEveryTypeInTimeOrder) {
 {"type": "key", "key": "escape"}
 {"type": "quit"}
 {"t": 0.8, "type": "move", "x": 0, "y": 0}
+{"t": 4, "type": "text", "text": "12"}
+{"type": "key", "key": "backspace"}
 )",
                                            "session.jsonl");
     ASSERT_TRUE(script.ok()) << script.error();
@@ -31,7 +33,8 @@ TEST(InputScript, ParsesEveryTypeInTimeOrder) {
         {ScriptedInputType::Down, 1.0, 2},   {ScriptedInputType::Move, 1.1, 3},
         {ScriptedInputType::Up, 1.2, 5},     {ScriptedInputType::Pause, 1.2, 6},
         {ScriptedInputType::Resume, 3.0, 7}, {ScriptedInputType::Key, 3.0, 8},
-        {ScriptedInputType::Quit, 3.0, 9},
+        {ScriptedInputType::Quit, 3.0, 9},   {ScriptedInputType::Text, 4.0, 11},
+        {ScriptedInputType::Key, 4.0, 12},
     };
     ASSERT_EQ(events.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -44,6 +47,8 @@ TEST(InputScript, ParsesEveryTypeInTimeOrder) {
     EXPECT_EQ(events[2].position, glm::vec2(540.0f, 400.0f));
     EXPECT_EQ(events[3].position, glm::vec2(540.5f, 900.0f));
     EXPECT_EQ(events[7].key, "escape");
+    EXPECT_EQ(events[9].text, "12");
+    EXPECT_EQ(events[10].key, "backspace");
 }
 
 TEST(InputScript, BadLinesNameTheLineAndTheField) {
@@ -64,6 +69,7 @@ TEST(InputScript, BadLinesNameTheLineAndTheField) {
         {R"({"t": 1, "type": "tap", "target": ""})", "s.jsonl:2: field \"target\" must be a non-empty text"},
         {R"({"type": "key", "key": "space"})", "s.jsonl:2: field \"key\" has unknown value \"space\""},
         {R"({"type": "quit", "x": 3})", "s.jsonl:2: field \"x\" is not known for type \"quit\""},
+        {R"({"type": "text", "text": 12})", "s.jsonl:2: field \"text\" must be a non-empty text"},
         {R"({"t": 1, "type": "down", "x": 1, "y": 2, "pressure": 1})",
          "s.jsonl:2: field \"pressure\" is not known"},
         {R"([1, 2])", "s.jsonl:2: each line must be one JSON object"},

@@ -54,6 +54,8 @@ TEST(DeviceInfo, LanguageComesFromTheLocale) {
         {{{"LANG", "pt_BR.UTF-8@euro"}}, SystemLanguage::Portuguese},
         {{{"LANG", "de_DE"}, {"LC_MESSAGES", "fr_FR"}}, SystemLanguage::French},
         {{{"LANG", "de_DE"}, {"LC_MESSAGES", "fr_FR"}, {"LC_ALL", "es_ES"}}, SystemLanguage::Spanish},
+        {{{"LANG", "de_DE"}, {"LC_ALL", "es_ES"}, {"LANGUAGE", "ko:en"}}, SystemLanguage::Korean},
+        {{{"LANG", "de_DE"}, {"LANGUAGE", ":it"}}, SystemLanguage::German},
         {{{"LANG", "C"}}, SystemLanguage::English},
         {{{"LANG", "xx_YY"}}, SystemLanguage::Unknown},
         {{}, SystemLanguage::English},

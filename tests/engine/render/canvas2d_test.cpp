@@ -16,13 +16,14 @@ public:
         for (unsigned char c : text) count += (c & 0xC0) != 0x80;
         return count;
     }
-    glm::ivec2 Measure(std::string_view utf8, FontWeight, int pixelSize) override {
+    glm::ivec2 Measure(std::string_view utf8, FontWeight, int pixelSize, std::string_view) override {
         return {Count(utf8) * pixelSize / 2, pixelSize};
     }
-    int LineHeight(FontWeight, int pixelSize) override { return pixelSize; }
-    Image Render(std::string_view utf8, FontWeight weight, int pixelSize, int outline) override {
+    int LineHeight(FontWeight, int pixelSize, std::string_view) override { return pixelSize; }
+    Image Render(std::string_view utf8, FontWeight weight, int pixelSize, int outline,
+                 std::string_view family) override {
         ++renders;
-        const glm::ivec2 size = Measure(utf8, weight, pixelSize);
+        const glm::ivec2 size = Measure(utf8, weight, pixelSize, family);
         return Image(size.x + 2 * outline, size.y + 2 * outline);
     }
     int renders = 0;

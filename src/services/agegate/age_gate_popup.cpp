@@ -1,0 +1,189 @@
+#include "services/agegate/age_gate_popup.h"
+
+#include "core/platform/core_services.h"
+#include "core/popup/popup_look.h"
+#include "core/text/localizing_strings.h"
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/rect_transform.h"
+#include "engine/canvas/ui_button.h"
+#include "engine/canvas/ui_image.h"
+#include "engine/canvas/ui_label.h"
+#include "engine/canvas/ui_object.h"
+#include "engine/canvas/ui_text_field.h"
+#include "engine/loop/engine.h"
+#include "engine/platform/settings.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/scene_object.h"
+#include "services/agegate/popup_zel_google_families_policy.h"
+
+namespace {
+
+using engine::SceneObject;
+using engine::UiImage;
+using engine::UiLabel;
+namespace colors = core::popup_colors;
+
+// Above the game's popups (50), below the modal loading indicator (90).
+constexpr int GATE_SORT_ORDER = 60;
+constexpr int UI_LAYER = 5;
+constexpr glm::vec2 CENTER{0.5f, 0.5f};
+constexpr glm::vec2 TOP{0.5f, 1.0f};
+constexpr glm::vec2 BOTTOM{0.5f, 0.0f};
+// The card sits high, so the on-screen keypad at the bottom leaves the accept button free.
+constexpr glm::vec2 CARD_POSITION{0.0f, 300.0f};
+constexpr glm::vec2 CARD_SIZE{920.0f, 1020.0f};
+
+UiLabel& AddLabel(SceneObject& object, float size, glm::vec4 color, bool bold) {
+    UiLabel& label = object.AddComponent<UiLabel>();
+    label.fontSize = size;
+    label.color = color;
+    label.bold = bold;
+    return label;
+}
+
+UiImage& AddRounded(SceneObject& object, glm::vec4 color, float radius) {
+    UiImage& image = object.AddComponent<UiImage>();
+    image.color = color;
+    image.cornerRadius = radius;
+    return image;
+}
+
+// The accept pill turns grey while it cannot be pressed: a tint alone would leave it looking green.
+class AcceptButtonLook : public engine::Component {
+public:
+    engine::Handle<engine::UiButton> button;
+    engine::Handle<UiImage> face;
+    engine::Handle<UiImage> lip;
+
+    void OnFrame() override {
+        const engine::UiButton* pill = button.Get();
+        if (pill == nullptr) return;
+        const bool enabled = pill->Interactable();
+        if (UiImage* image = face.Get()) image->color = enabled ? colors::GREEN : colors::GREY_LIP;
+        if (UiImage* image = lip.Get()) image->color = enabled ? colors::GREEN_LIP : colors::GREY_LIP * 0.85f;
+    }
+};
+
+SceneObject& AddLink(SceneObject& card, const char* name, const char* text, glm::vec2 position,
+                     PopupZelGoogleFamiliesPolicy& gate, void (PopupZelGoogleFamiliesPolicy::*press)()) {
+    SceneObject& link = engine::CreateUiObject(card, name, BOTTOM, position, {380.0f, 80.0f});
+    UiImage& hit = link.AddComponent<UiImage>();
+    hit.color = glm::vec4(0.0f);
+    UiLabel& label = AddLabel(engine::CreateStretchedUiObject(link, "Text"), 36.0f, colors::BLUE_LIP, true);
+    label.text = text;
+    label.shrinkToFit = true;
+    label.minFontSize = 24.0f;
+    auto& button = link.AddComponent<engine::UiButton>();
+    button.transition = engine::ButtonTransition::None;
+    button.AddOnClick(gate, [&gate, press] { (gate.*press)(); });
+    return link;
+}
+
+}  // namespace
+
+PopupZelGoogleFamiliesPolicy& BuildAgeGatePopup(engine::Engine& engine) {
+    engine::Canvas& canvas = engine::CreateCanvas(engine, "PopupZelGoogleFamiliesPolicy", GATE_SORT_ORDER);
+    SceneObject& root = canvas.Object();
+    root.SetLayer(UI_LAYER);
+    auto& gate = root.AddComponent<PopupZelGoogleFamiliesPolicy>();
+
+    SceneObject& view = engine::CreateStretchedUiObject(root, "View");
+    gate.ObjView = view.GetHandle();
+    UiImage& dim = engine::CreateStretchedUiObject(view, "Dim").AddComponent<UiImage>();
+    dim.color = {0.16f, 0.1f, 0.3f, 0.6f};
+
+    SceneObject& card = engine::CreateUiObject(view, "Card", CENTER, CARD_POSITION, CARD_SIZE);
+    UiImage& cardImage = AddRounded(card, colors::CARD, 64.0f);
+    cardImage.shadow.enabled = true;
+    card.AddComponent<core::PopupAppear>();
+
+    UiLabel& prompt = AddLabel(engine::CreateUiObject(card, "Prompt", TOP, {0.0f, -150.0f}, {800.0f, 140.0f}),
+                               56.0f, colors::INK, true);
+    prompt.wrap = true;
+    prompt.shrinkToFit = true;
+    prompt.minFontSize = 36.0f;
+    gate.TextInputAge = engine::Handle<UiLabel>(prompt);
+
+    SceneObject& fieldObject =
+        engine::CreateUiObject(card, AGE_FIELD, TOP, {0.0f, -330.0f}, {380.0f, 150.0f});
+    UiImage& fieldImage = AddRounded(fieldObject, colors::GREY, 40.0f);
+    fieldImage.border = 6.0f;
+    fieldImage.borderColor = colors::GREY_LIP;
+    auto& field = fieldObject.AddComponent<engine::UiTextField>();
+    field.contentType = engine::TextContentType::IntegerNumber;
+    field.characterLimit = 3;
+    UiLabel& typed = AddLabel(engine::CreateStretchedUiObject(fieldObject, "Text"), 88.0f, colors::INK, true);
+    field.textComponent = engine::Handle<UiLabel>(typed);
+    field.AddOnValueChanged(gate, [&gate](const std::string& text) { gate.OnInputAgeChanged(text); });
+    gate.InputAge = engine::Handle<engine::UiTextField>(field);
+
+    UiLabel& description =
+        AddLabel(engine::CreateUiObject(card, "Description", TOP, {0.0f, -545.0f}, {800.0f, 210.0f}), 36.0f,
+                 colors::INK_SOFT, false);
+    description.wrap = true;
+    description.shrinkToFit = true;
+    description.minFontSize = 24.0f;
+    description.lineSpacing = 1.1f;
+    gate.TextDesc = engine::Handle<UiLabel>(description);
+
+    AddLink(card, AGE_PRIVACY_LINK, "Privacy Policy", {-200.0f, 300.0f}, gate,
+            &PopupZelGoogleFamiliesPolicy::OnPressOutLinkPP);
+    AddLink(card, AGE_TERMS_LINK, "Terms of Use", {200.0f, 300.0f}, gate,
+            &PopupZelGoogleFamiliesPolicy::OnPressOutLinkTS);
+
+    // A pill with a darker lip, as the game's other popups have.
+    SceneObject& accept =
+        engine::CreateUiObject(card, AGE_ACCEPT_BUTTON, BOTTOM, {0.0f, 70.0f}, {560.0f, 146.0f}, BOTTOM);
+    UiImage& lipImage =
+        AddRounded(engine::CreateUiObject(accept, "Lip", BOTTOM, {0.0f, 0.0f}, {560.0f, 136.0f}, BOTTOM),
+                   colors::GREEN_LIP, 68.0f);
+    lipImage.raycastTarget = false;
+    SceneObject& face =
+        engine::CreateUiObject(accept, "Face", BOTTOM, {0.0f, 10.0f}, {560.0f, 136.0f}, BOTTOM);
+    UiImage& faceImage = AddRounded(face, colors::GREEN, 68.0f);
+    UiLabel& caption = AddLabel(engine::CreateStretchedUiObject(face, "Text", {24.0f, 0.0f}, {24.0f, 0.0f}),
+                                52.0f, colors::CARD, true);
+    caption.shrinkToFit = true;
+    caption.minFontSize = 30.0f;
+    auto& button = accept.AddComponent<engine::UiButton>();
+    button.targetGraphic = engine::Handle<UiImage>(faceImage);
+    button.colors.disabled = glm::vec4(1.0f);
+    auto& look = accept.AddComponent<AcceptButtonLook>();
+    look.button = engine::Handle<engine::UiButton>(button);
+    look.face = engine::Handle<UiImage>(faceImage);
+    look.lip = engine::Handle<UiImage>(lipImage);
+    button.AddOnClick(gate, [&gate] { gate.OnPressAccept(); });
+    gate.TextButtonAccept = engine::Handle<UiLabel>(caption);
+    gate.ButtonAccept = engine::Handle<engine::UiButton>(button);
+    return gate;
+}
+
+PopupZelGoogleFamiliesPolicy& StartAgeGate(engine::Engine& engine, const engine::Settings& settings,
+                                           std::function<engine::SystemLanguage()> systemLanguage) {
+    // Touches to the level wait for the gate: a clear catcher over the whole screen, just under it.
+    engine::Canvas& holdCanvas = engine::CreateCanvas(engine, "AgeGateTouchHold", GATE_SORT_ORDER - 1);
+    SceneObject& hold = holdCanvas.Object();
+    hold.SetLayer(UI_LAYER);
+    engine.Scenes().KeepAcrossLoads(hold);
+    engine::CreateStretchedUiObject(hold, "Catcher").AddComponent<UiImage>().color = glm::vec4(0.0f);
+
+    PopupZelGoogleFamiliesPolicy& gate = BuildAgeGatePopup(engine);
+    gate.PolicyServerURL = settings.policyServerUrl;
+    gate.StudioID = settings.studioId;
+    gate.ProjectID = settings.projectId;
+    gate.URLOutLinkForPP = settings.privacyPolicyUrl;
+    gate.URLOutLinkForTS = settings.termsOfServiceUrl;
+    gate.systemLanguage = std::move(systemLanguage);
+    if (const auto& loadText = core::Services().loadTextAsset) {
+        if (const auto text = loadText("localization/fonts.json")) {
+            if (auto fonts = LanguageFonts::Parse(*text)) {
+                gate.CustomKoreanFont = fonts->FontKorean;
+                gate.CustomJapaneseFont = fonts->FontJapanese;
+            }
+        }
+    }
+    gate.acceptEvent.push_back([holdHandle = hold.GetHandle()] {
+        if (SceneObject* held = holdHandle.Get()) held->Destroy();
+    });
+    return gate;
+}

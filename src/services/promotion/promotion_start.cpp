@@ -1,0 +1,16 @@
+#include "services/promotion/promotion_start.h"
+
+#include "engine/loop/engine.h"
+#include "engine/platform/settings.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/scene_object.h"
+#include "services/promotion/zel_cross_promotion.h"
+#include "services/promotion/zel_cross_promotion_image.h"
+
+void StartPromotion(engine::Engine& engine, const engine::Settings& settings,
+                    const std::filesystem::path& dataFolder) {
+    ZelCrossPromotion::Configure({settings.promotionServerUrl, settings.zelCrossPromotionAppId, dataFolder});
+    if (settings.promotionServerUrl.empty()) return;
+    engine::SceneObject& demo = engine.Scenes().KeepAlive().CreateObject("ZelCrossPromotionDemo");
+    demo.AddComponent<ZelCrossPromotionDemo>();
+}
