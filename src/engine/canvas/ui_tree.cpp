@@ -33,13 +33,13 @@ void DescribeComponents(const SceneObject& object, UiElement& element) {
         const Component& component = object.ComponentAt(i);
         if (!component.Enabled()) continue;
         element.handles |= component.PointerHooks();
-        if (const auto* image = dynamic_cast<const UiImage*>(&component)) {
+        if (const auto* image = component.As<UiImage>()) {
             element.raycastTarget = element.raycastTarget || image->raycastTarget;
-        } else if (const auto* label = dynamic_cast<const UiLabel*>(&component)) {
+        } else if (const auto* label = component.As<UiLabel>()) {
             element.raycastTarget = element.raycastTarget || label->raycastTarget;
-        } else if (const auto* group = dynamic_cast<const CanvasGroup*>(&component)) {
+        } else if (const auto* group = component.As<CanvasGroup>()) {
             element.group = group->Model();
-        } else if (dynamic_cast<const UiRectMask*>(&component) != nullptr) {
+        } else if (component.Is<UiRectMask>()) {
             element.clipChildren = true;
         }
     }

@@ -59,6 +59,7 @@ public:
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& result = *component;
         result.pointerHooks_ = PointerHooksOf<T>();
+        result.typeIndex_ = detail::ComponentTypeIndex<T>();
         AttachComponent(std::move(component));
         return result;
     }
@@ -127,16 +128,28 @@ private:
 
 template <class T>
 T* SceneObject::GetComponent() const {
-    for (const auto& component : components_) {
-        if (auto* found = dynamic_cast<T*>(component.get())) return found;
+    if constexpr (std::is_base_of_v<Component, T>) {
+        for (const auto& component : components_) {
+            if (component->Is<T>()) return static_cast<T*>(component.get());
+        }
+    } else {
+        for (const auto& component : components_) {
+            if (auto* found = dynamic_cast<T*>(component.get())) return found;
+        }
     }
     return nullptr;
 }
 
 template <class T>
 void SceneObject::GetComponents(std::vector<T*>& out) const {
-    for (const auto& component : components_) {
-        if (auto* found = dynamic_cast<T*>(component.get())) out.push_back(found);
+    if constexpr (std::is_base_of_v<Component, T>) {
+        for (const auto& component : components_) {
+            if (component->Is<T>()) out.push_back(static_cast<T*>(component.get()));
+        }
+    } else {
+        for (const auto& component : components_) {
+            if (auto* found = dynamic_cast<T*>(component.get())) out.push_back(found);
+        }
     }
 }
 

@@ -10,7 +10,7 @@ namespace {
 BodyId FindBody(const SceneObject& object) {
     for (const SceneObject* at = &object; at != nullptr; at = at->Parent()) {
         for (int i = 0; i < at->ComponentCount(); ++i) {
-            auto* body = dynamic_cast<PhysicsBody*>(&at->ComponentAt(i));
+            auto* body = at->ComponentAt(i).As<PhysicsBody>();
             if (body != nullptr && !body->Id().IsNull()) return body->Id();
         }
     }
