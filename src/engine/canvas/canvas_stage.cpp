@@ -119,12 +119,16 @@ public:
     }
 
     void AddModels(const CanvasSnapshot::Node& node, const std::vector<MeshRenderer*>& renderers,
-                   const CanvasScaling& scaling) {
+                   const CanvasScaling& scaling, glm::ivec2 viewport) {
+        bounds_.clear();
+        for (const MeshRenderer* renderer : renderers) bounds_.push_back(ModelBounds(*renderer, node.world));
+        // The characters of the shop's other page wait beside the screen: nothing of them shows.
+        const UiRect screen{glm::vec2(0.0f), glm::vec2(viewport) / scaling.scaleFactor};
+        if (!OverlapsAny(screen, bounds_)) return;
         if (models_ != nullptr && modelsCanvasSize_ != scaling.canvasSize) Flush();
         const glm::mat4 worldToCanvas =
             node.world * glm::inverse(renderers.front()->GetTransform().LocalToWorld());
-        std::vector<UiRect> bounds;
-        for (const MeshRenderer* renderer : renderers) bounds.push_back(ModelBounds(*renderer, node.world));
+        const std::vector<UiRect>& bounds = bounds_;
         const bool hidden = std::any_of(bounds.begin(), bounds.end(),
                                         [this](const UiRect& b) { return OverlapsAny(b, afterBounds_); });
         if (hidden) {
@@ -184,6 +188,7 @@ private:
     std::vector<UiRect> modelBounds_;
     Canvas2D* after_ = nullptr;
     std::vector<UiRect> afterBounds_;
+    std::vector<UiRect> bounds_;
 };
 
 CanvasRenderStage::CanvasRenderStage(Engine& engine, std::shared_ptr<TextCache> text,
@@ -313,7 +318,7 @@ void CanvasRenderStage::AppendPasses(FrameDescription& frame, glm::ivec2 viewpor
             continue;
         }
         DrawableRenderers(object, renderers);
-        if (!renderers.empty()) passes.AddModels(node, renderers, scaling);
+        if (!renderers.empty()) passes.AddModels(node, renderers, scaling, viewport);
     }
     passes.Flush();
 }

@@ -109,6 +109,20 @@ TEST_F(CanvasStageFrame, ModelsUnderACanvasDrawInTreeOrderInFewPassesAndNotInThe
     EXPECT_EQ(Shape(world->Render().BuildFrame()), "WCMCM");
 }
 
+// A character waiting on the shop's next page, beside the screen, is not drawn; one that pokes in is.
+TEST_F(CanvasStageFrame, ModelsWhollyOffTheScreenAreLeftOut) {
+    Canvas& shop = CreateCanvas(engine, "ShopCanvas");
+    SceneObject& character = shop.Object().CreateChild("Character");
+    character.GetTransform().SetLocalScale(glm::vec3(100.0f));
+    character.AddComponent<MeshRenderer>(MeshBuilder::Make(MeshBuilder::Box(), "box"),
+                                         std::make_shared<Material>(ShaderKind::Lit));
+    for (const auto& [x, drawn] : {std::pair{1080.0f + 60.0f, false}, std::pair{1080.0f + 40.0f, true},
+                                   std::pair{-60.0f, false}, std::pair{540.0f, true}}) {
+        character.GetTransform().SetLocalPosition({x, 900.0f, 0.0f});
+        EXPECT_EQ(Shape(world->Render().BuildFrame()), drawn ? "WM" : "W") << "at x " << x;
+    }
+}
+
 // Under an opaque full-screen cover nothing earlier is drawn: not the world, not the characters of
 // the shop; a cover that lets anything through, or does not reach every edge, hides nothing.
 TEST_F(CanvasStageFrame, AnOpaqueFullScreenCoverHidesEverythingDrawnBeforeIt) {
