@@ -247,7 +247,7 @@ void CanvasRenderStage::LayOut(glm::ivec2 viewport) {
     drawListsUsed_ = 0;
     lastQuads_ = 0;
     if (viewport.x > 0 && viewport.y > 0) context_.SetScreenSize(glm::vec2(viewport));
-    [[maybe_unused]] const UiTree tree = BuildUiTree(context_);
+    treeBuilder_.Build(context_);
 }
 
 void CanvasRenderStage::AppendPasses(FrameDescription& frame, glm::ivec2 viewport) {
@@ -255,7 +255,7 @@ void CanvasRenderStage::AppendPasses(FrameDescription& frame, glm::ivec2 viewpor
     drawListsUsed_ = 0;
     lastQuads_ = 0;
     if (viewport.x > 0 && viewport.y > 0) context_.SetScreenSize(glm::vec2(viewport));
-    const UiTree tree = BuildUiTree(context_);
+    const UiTree& tree = treeBuilder_.Build(context_);
     const CanvasSnapshot& snapshot = tree.snapshot;
     const bool blurOn = context_.BackdropBlurRequested();
 
