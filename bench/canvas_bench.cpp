@@ -16,6 +16,7 @@
 #include "engine/loop/engine.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_builder.h"
+#include "engine/render/sprite_atlas.h"
 #include "engine/scene/scene_object.h"
 #include "engine/window/ttf_text_rasterizer.h"
 #include "engine/world/mesh_renderer.h"
@@ -80,4 +81,13 @@ void BM_PointerMoveOverASkinShopPage(benchmark::State& state) {
 BENCHMARK(BM_PointerMoveOverASkinShopPage)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+// The icon atlas every canvas draws from, painted from distance fields at start-up.
+void BM_SpriteAtlasAtStartUp(benchmark::State& state) {
+    for (auto _ : state) {
+        engine::SpriteAtlas atlas;
+        benchmark::DoNotOptimize(atlas.Find("jewel"));
+    }
+}
+BENCHMARK(BM_SpriteAtlasAtStartUp)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 BENCHMARK_MAIN();

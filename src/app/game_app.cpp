@@ -405,12 +405,16 @@ void GameRun::Loop() {
             elapsed = pacer.WaitForNextFrame();
         }
         const WallClock::time_point frameStart = WallClock::now();
+        const uint64_t loadsBefore = engine_->Scenes().LoadsCompleted();
         if (options_.headless) {
             engine_->Frame();
         } else {
             engine_->Frame(elapsed);
         }
-        figures_.frameTimes.Add(SecondsSince(frameStart) * 1000.0);
+        const double frameMilliseconds = SecondsSince(frameStart) * 1000.0;
+        figures_.frameTimes.Add(frameMilliseconds);
+        const bool builtAScene = engine_->Scenes().LoadsCompleted() != loadsBefore;
+        (builtAScene ? figures_.loadFrameTimes : figures_.steadyFrameTimes).Add(frameMilliseconds);
         const engine::FrameStats& stats = renderer_->Stats();
         figures_.peakDrawCalls = std::max(figures_.peakDrawCalls, stats.drawCalls);
         figures_.peakTriangles = std::max(figures_.peakTriangles, stats.triangles);

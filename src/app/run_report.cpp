@@ -21,6 +21,15 @@ void PrintStats(std::ostream& out, const RunFigures& figures) {
         << " ms, max " << times.Max() << " ms (" << std::setprecision(1)
         << 100.0 * times.Median() / FRAME_BUDGET_MS << "% / "
         << 100.0 * times.Percentile(99.0) / FRAME_BUDGET_MS << "% of the 20 ms frame)\n";
+    const std::size_t over = times.CountAbove(FRAME_BUDGET_MS);
+    out << "over the 20 ms frame: " << over << " frames ("
+        << (times.Count() > 0 ? 100.0 * static_cast<double>(over) / static_cast<double>(times.Count()) : 0.0)
+        << "%)\n";
+    const engine::FrameTimeRecorder& steady = figures.steadyFrameTimes;
+    out << std::setprecision(2) << "between level loads: median " << steady.Median()
+        << " ms, 99th percentile " << steady.Percentile(99.0) << " ms, max " << steady.Max() << " ms\n";
+    out << "level loads: " << figures.loadFrameTimes.Count() << " frames, longest "
+        << figures.loadFrameTimes.Max() << " ms\n";
     out << "draw calls: " << figures.lastFrame.drawCalls << " (last frame), " << figures.peakDrawCalls
         << " (most in a frame)\n";
     out << "triangles: " << figures.lastFrame.triangles << " (last frame), " << figures.peakTriangles

@@ -20,13 +20,17 @@ struct RunFigures {
     double wallSeconds = 0.0;
     // Work time of each frame (the engine's frame and the present), milliseconds.
     engine::FrameTimeRecorder frameTimes;
+    // The same split: frames that built a scene (a level load) and all the others.
+    engine::FrameTimeRecorder loadFrameTimes;
+    engine::FrameTimeRecorder steadyFrameTimes;
     engine::FrameStats lastFrame;
     int peakDrawCalls = 0;
     int peakTriangles = 0;
 };
 
 // --stats: frame-time median, 99th percentile and maximum against the 20 ms budget of 50 frames a
-// second, draw calls and triangles.
+// second, the frames over that budget, level loads apart from steady frames, draw calls and
+// triangles.
 void PrintStats(std::ostream& out, const RunFigures& figures);
 
 // --report: the bot's figures when a bot played, then game and wall-clock seconds and their ratio,

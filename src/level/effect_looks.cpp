@@ -27,7 +27,7 @@ std::shared_ptr<const engine::Texture> WhiteShape(const char* name, F coverage) 
             const glm::vec2 p = (glm::vec2(x, y) + 0.5f) / float(kSize) * 2.0f - 1.0f;
             uint8_t* pixel = image.At(x, y);
             pixel[0] = pixel[1] = pixel[2] = 255;
-            pixel[3] = static_cast<uint8_t>(std::lround(std::clamp(coverage(p), 0.0f, 1.0f) * 255.0f));
+            pixel[3] = engine::ChannelToByte(coverage(p));
         }
     }
     return std::make_shared<engine::Texture>(std::move(image), name);

@@ -46,9 +46,9 @@ void Over(uint8_t* pixel, glm::vec3 color, float alpha) {
     const float out = alpha + below * (1.0f - alpha);
     for (int c = 0; c < 3; ++c) {
         const float mixed = (color[c] * alpha + pixel[c] / 255.0f * below * (1.0f - alpha)) / out;
-        pixel[c] = static_cast<uint8_t>(std::lround(std::clamp(mixed, 0.0f, 1.0f) * 255.0f));
+        pixel[c] = engine::ChannelToByte(mixed);
     }
-    pixel[3] = static_cast<uint8_t>(std::lround(std::clamp(out, 0.0f, 1.0f) * 255.0f));
+    pixel[3] = engine::ChannelToByte(out);
 }
 
 engine::Image Badge(int word) {

@@ -48,6 +48,32 @@ UiRect ModelBounds(const MeshRenderer& renderer, const glm::mat4& toCanvas) {
     return bounds;
 }
 
+// Whether the node paints one opaque colour over the whole viewport (a full-screen ad's cover), so
+// that nothing drawn before it can be seen.
+bool CoversScreen(const CanvasSnapshot& snapshot, int index, const SceneObject& object,
+                  const UiNodePainter::Tints& tints, glm::ivec2 viewport) {
+    const CanvasSnapshot::Node& node = snapshot.Nodes()[static_cast<std::size_t>(index)];
+    if (!node.isRect || node.clipped || node.alpha < 1.0f) return false;
+    const UiImage* image = object.GetComponent<UiImage>();
+    if (image == nullptr || !image->Enabled() || image->texture || !image->sprite.empty() ||
+        image->cornerRadius > 0.0f || image->border > 0.0f || image->fillMethod != FillMethod::None ||
+        image->showsBackdrop) {
+        return false;
+    }
+    float alpha = image->color.a;
+    if (const auto tint = tints.find(image); tint != tints.end()) alpha *= tint->second.a;
+    if (alpha < 1.0f) return false;
+    const glm::mat4 screen = snapshot.ScreenMatrix(index);
+    // Turned or sheared, its corners would leave gaps that a bounding box check cannot see.
+    if (screen[0][1] != 0.0f || screen[1][0] != 0.0f) return false;
+    const glm::vec2 a = glm::vec2(screen * glm::vec4(node.rect.min, 0.0f, 1.0f));
+    const glm::vec2 b = glm::vec2(screen * glm::vec4(node.rect.max, 0.0f, 1.0f));
+    const glm::vec2 low = glm::min(a, b);
+    const glm::vec2 high = glm::max(a, b);
+    return low.x <= 0.0f && low.y <= 0.0f && high.x >= static_cast<float>(viewport.x) &&
+           high.y >= static_cast<float>(viewport.y);
+}
+
 bool Overlaps(const UiRect& a, const UiRect& b) {
     return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
@@ -93,12 +119,16 @@ public:
     }
 
     void AddModels(const CanvasSnapshot::Node& node, const std::vector<MeshRenderer*>& renderers,
-                   const CanvasScaling& scaling) {
+                   const CanvasScaling& scaling, glm::ivec2 viewport) {
+        bounds_.clear();
+        for (const MeshRenderer* renderer : renderers) bounds_.push_back(ModelBounds(*renderer, node.world));
+        // The characters of the shop's other page wait beside the screen: nothing of them shows.
+        const UiRect screen{glm::vec2(0.0f), glm::vec2(viewport) / scaling.scaleFactor};
+        if (!OverlapsAny(screen, bounds_)) return;
         if (models_ != nullptr && modelsCanvasSize_ != scaling.canvasSize) Flush();
         const glm::mat4 worldToCanvas =
             node.world * glm::inverse(renderers.front()->GetTransform().LocalToWorld());
-        std::vector<UiRect> bounds;
-        for (const MeshRenderer* renderer : renderers) bounds.push_back(ModelBounds(*renderer, node.world));
+        const std::vector<UiRect>& bounds = bounds_;
         const bool hidden = std::any_of(bounds.begin(), bounds.end(),
                                         [this](const UiRect& b) { return OverlapsAny(b, afterBounds_); });
         if (hidden) {
@@ -158,6 +188,7 @@ private:
     std::vector<UiRect> modelBounds_;
     Canvas2D* after_ = nullptr;
     std::vector<UiRect> afterBounds_;
+    std::vector<UiRect> bounds_;
 };
 
 CanvasRenderStage::CanvasRenderStage(Engine& engine, std::shared_ptr<TextCache> text,
@@ -216,7 +247,7 @@ void CanvasRenderStage::LayOut(glm::ivec2 viewport) {
     drawListsUsed_ = 0;
     lastQuads_ = 0;
     if (viewport.x > 0 && viewport.y > 0) context_.SetScreenSize(glm::vec2(viewport));
-    [[maybe_unused]] const UiTree tree = BuildUiTree(context_);
+    treeBuilder_.Build(context_);
 }
 
 void CanvasRenderStage::AppendPasses(FrameDescription& frame, glm::ivec2 viewport) {
@@ -224,7 +255,7 @@ void CanvasRenderStage::AppendPasses(FrameDescription& frame, glm::ivec2 viewpor
     drawListsUsed_ = 0;
     lastQuads_ = 0;
     if (viewport.x > 0 && viewport.y > 0) context_.SetScreenSize(glm::vec2(viewport));
-    const UiTree tree = BuildUiTree(context_);
+    const UiTree& tree = treeBuilder_.Build(context_);
     const CanvasSnapshot& snapshot = tree.snapshot;
     const bool blurOn = context_.BackdropBlurRequested();
 
@@ -238,20 +269,46 @@ void CanvasRenderStage::AppendPasses(FrameDescription& frame, glm::ivec2 viewpor
     }
 
     // The blur goes in before the first node drawn above it: a backdrop image or layer 20.
+    const std::vector<int>& order = snapshot.DrawOrder();
     int blurBefore = -1;
+    std::size_t blurPosition = order.size();
     if (blurOn) {
-        for (int index : snapshot.DrawOrder()) {
+        for (std::size_t position = 0; position < order.size(); ++position) {
+            const int index = order[position];
             const SceneObject& object = *tree.objects[static_cast<std::size_t>(index)];
             if (snapshot.DrawsAbovePopupBackdrop(index) || ShowsBackdrop(object)) {
                 blurBefore = index;
+                blurPosition = position;
                 break;
             }
         }
     }
 
+    // Under an opaque full-screen cover (a test ad) nothing shows: neither the world, nor the nodes
+    // drawn before it, nor the shop's characters. They are left out, unless something above the
+    // cover shows the blurred frame that only they would have made.
+    std::size_t firstShown = 0;
+    for (std::size_t position = order.size(); position-- > 0;) {
+        const int index = order[position];
+        if (!CoversScreen(snapshot, index, *tree.objects[static_cast<std::size_t>(index)], tints, viewport))
+            continue;
+        bool backdropAbove = false;
+        if (blurPosition < position) {
+            for (std::size_t later = position; later < order.size() && !backdropAbove; ++later) {
+                backdropAbove = ShowsBackdrop(*tree.objects[static_cast<std::size_t>(order[later])]);
+            }
+        }
+        if (!backdropAbove) {
+            firstShown = position;
+            frame.hiddenPasses = frame.passes.size();
+        }
+        break;
+    }
+
     PassAssembler passes(*this, frame);
     std::vector<MeshRenderer*> renderers;
-    for (int index : snapshot.DrawOrder()) {
+    for (std::size_t position = firstShown; position < order.size(); ++position) {
+        const int index = order[position];
         const CanvasSnapshot::Node& node = snapshot.Nodes()[static_cast<std::size_t>(index)];
         const SceneObject& object = *tree.objects[static_cast<std::size_t>(index)];
         const CanvasScaling& scaling = snapshot.Canvases()[static_cast<std::size_t>(node.canvas)].scaling;
@@ -261,7 +318,7 @@ void CanvasRenderStage::AppendPasses(FrameDescription& frame, glm::ivec2 viewpor
             continue;
         }
         DrawableRenderers(object, renderers);
-        if (!renderers.empty()) passes.AddModels(node, renderers, scaling);
+        if (!renderers.empty()) passes.AddModels(node, renderers, scaling, viewport);
     }
     passes.Flush();
 }

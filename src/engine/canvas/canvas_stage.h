@@ -5,6 +5,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/canvas/ui_tree.h"
 #include "engine/render/canvas2d.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/render_pass.h"
@@ -60,6 +61,7 @@ private:
     std::size_t canvasesUsed_ = 0;
     std::size_t drawListsUsed_ = 0;
     int lastQuads_ = 0;
+    UiTreeBuilder treeBuilder_;
     WorldRenderStage* world_ = nullptr;
     int providerId_ = 0;
 };

@@ -43,13 +43,12 @@ UiRect UiNodePainter::DrawnBounds(const CanvasSnapshot::Node& node, const SceneO
     UiRect local = node.rect;
     for (int i = 0; i < object.ComponentCount(); ++i) {
         const Component& component = object.ComponentAt(i);
-        if (const auto* image = dynamic_cast<const UiImage*>(&component); image && image->shadow.enabled) {
+        if (const auto* image = component.As<UiImage>(); image && image->shadow.enabled) {
             const UiShadow& shadow = image->shadow;
             const float reach = shadow.softness + shadow.spread;
             local.min = glm::min(local.min, node.rect.min + shadow.offset - reach);
             local.max = glm::max(local.max, node.rect.max + shadow.offset + reach);
-        } else if (const auto* label = dynamic_cast<const UiLabel*>(&component);
-                   label && !label->text.empty()) {
+        } else if (const auto* label = component.As<UiLabel>(); label && !label->text.empty()) {
             // Text may run past the sides (centred text both ways), glyphs and outlines past the edges.
             const glm::vec2 extent =
                 measure.MeasureText(label->text, label->Style(), label->wrap ? node.rect.Width() : 0.0f);
@@ -76,9 +75,9 @@ void UiNodePainter::Paint(const CanvasSnapshot::Node& node, const SceneObject& o
     for (int i = 0; i < object.ComponentCount(); ++i) {
         const Component& component = object.ComponentAt(i);
         if (!component.Enabled()) continue;
-        if (const auto* image = dynamic_cast<const UiImage*>(&component)) {
+        if (const auto* image = component.As<UiImage>()) {
             PaintImage(*image, node, rect, translated);
-        } else if (const auto* label = dynamic_cast<const UiLabel*>(&component)) {
+        } else if (const auto* label = component.As<UiLabel>()) {
             PaintLabel(*label, node.alpha, rect);
         }
     }

@@ -33,13 +33,13 @@ void DescribeComponents(const SceneObject& object, UiElement& element) {
         const Component& component = object.ComponentAt(i);
         if (!component.Enabled()) continue;
         element.handles |= component.PointerHooks();
-        if (const auto* image = dynamic_cast<const UiImage*>(&component)) {
+        if (const auto* image = component.As<UiImage>()) {
             element.raycastTarget = element.raycastTarget || image->raycastTarget;
-        } else if (const auto* label = dynamic_cast<const UiLabel*>(&component)) {
+        } else if (const auto* label = component.As<UiLabel>()) {
             element.raycastTarget = element.raycastTarget || label->raycastTarget;
-        } else if (const auto* group = dynamic_cast<const CanvasGroup*>(&component)) {
+        } else if (const auto* group = component.As<CanvasGroup>()) {
             element.group = group->Model();
-        } else if (dynamic_cast<const UiRectMask*>(&component) != nullptr) {
+        } else if (component.Is<UiRectMask>()) {
             element.clipChildren = true;
         }
     }
@@ -47,7 +47,7 @@ void DescribeComponents(const SceneObject& object, UiElement& element) {
 
 class TreeWalker {
 public:
-    explicit TreeWalker(UiTree& tree) : tree_(tree) {}
+    TreeWalker(UiTree& tree, CanvasSnapshotBuilder& builder) : tree_(tree), builder_(builder) {}
 
     void WalkCanvas(Canvas& canvas) {
         SceneObject& object = canvas.Object();
@@ -61,7 +61,7 @@ public:
         builder_.EndCanvas();
     }
 
-    void Finish() { tree_.snapshot = builder_.Finish(); }
+    void Finish() { builder_.FinishInto(tree_.snapshot); }
 
 private:
     void Walk(SceneObject& object, const UiRect& parentRect) {
@@ -98,14 +98,12 @@ private:
     }
 
     UiTree& tree_;
-    CanvasSnapshotBuilder builder_;
+    CanvasSnapshotBuilder& builder_;
 };
 
-}  // namespace
-
-UiTree BuildUiTree(UiContext& context) {
-    UiTree tree;
-    TreeWalker walker(tree);
+void Build(UiContext& context, UiTree& tree, CanvasSnapshotBuilder& builder) {
+    tree.objects.clear();
+    TreeWalker walker(tree, builder);
     for (Canvas* canvas : context.ActiveCanvases()) {
         // A canvas nested in another's tree is laid out as part of that tree.
         const SceneObject* parent = canvas->Object().Parent();
@@ -113,7 +111,20 @@ UiTree BuildUiTree(UiContext& context) {
         walker.WalkCanvas(*canvas);
     }
     walker.Finish();
+}
+
+}  // namespace
+
+UiTree BuildUiTree(UiContext& context) {
+    UiTree tree;
+    CanvasSnapshotBuilder builder;
+    Build(context, tree, builder);
     return tree;
+}
+
+const UiTree& UiTreeBuilder::Build(UiContext& context) {
+    engine::Build(context, tree_, builder_);
+    return tree_;
 }
 
 }  // namespace engine

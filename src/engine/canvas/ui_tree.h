@@ -29,4 +29,16 @@ struct UiTree {
 // plain objects (3D models) by their transforms.
 [[nodiscard]] UiTree BuildUiTree(UiContext& context);
 
+// BuildUiTree for something that lays the UI out every frame: the tree and its builder keep their
+// storage from one layout to the next.
+class UiTreeBuilder {
+public:
+    // The tree stays valid until the next Build.
+    const UiTree& Build(UiContext& context);
+
+private:
+    UiTree tree_;
+    CanvasSnapshotBuilder builder_;
+};
+
 }  // namespace engine

@@ -70,8 +70,17 @@ struct Problem {
     std::string message;
 };
 
+// Compiling a std::regex costs far more than matching with it, and start-up checks a dozen
+// settings against the same few patterns: each is compiled once.
+const std::regex& Compiled(const char* pattern) {
+    static std::map<const char*, std::regex> compiled;
+    auto found = compiled.find(pattern);
+    if (found == compiled.end()) found = compiled.emplace(pattern, std::regex(pattern)).first;
+    return found->second;
+}
+
 bool Matches(const std::string& text, const char* pattern) {
-    return std::regex_match(text, std::regex(pattern));
+    return std::regex_match(text, Compiled(pattern));
 }
 
 std::optional<double> Seconds(const std::string& text) {
@@ -158,9 +167,8 @@ std::optional<Problem> FindProblem(const Settings& s) {
     if (!Seconds(s.httpTimeout)) {
         return Problem{"HttpTimeout", "must be a number of seconds above 0 and at most 600"};
     }
-    const std::string appIdPattern = R"(ca-app-pub-([0-9]{16})~[0-9]{10})";
     std::smatch appId;
-    if (!std::regex_match(s.adMobAppId, appId, std::regex(appIdPattern))) {
+    if (!std::regex_match(s.adMobAppId, appId, Compiled(R"(ca-app-pub-([0-9]{16})~[0-9]{10})"))) {
         return Problem{"AdMob_AppID", "must have the form ca-app-pub-<16 digits>~<10 digits>"};
     }
     const std::string publisher = appId[1];
@@ -174,7 +182,7 @@ std::optional<Problem> FindProblem(const Settings& s) {
     }};
     for (const auto& [key, value] : units) {
         std::smatch unit;
-        if (!std::regex_match(*value, unit, std::regex(R"(ca-app-pub-([0-9]{16})/[0-9]{10})"))) {
+        if (!std::regex_match(*value, unit, Compiled(R"(ca-app-pub-([0-9]{16})/[0-9]{10})"))) {
             return Problem{key, "must have the form ca-app-pub-<16 digits>/<10 digits>"};
         }
         if (unit[1] != publisher) {

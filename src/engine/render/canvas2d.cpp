@@ -18,8 +18,7 @@ constexpr float kModeTexture = 3.0f;
 constexpr float kModeBackdrop = 4.0f;
 
 void PackColor(uint8_t out[4], glm::vec4 color) {
-    for (int i = 0; i < 4; ++i)
-        out[i] = static_cast<uint8_t>(std::lround(std::clamp(color[i], 0.0f, 1.0f) * 255.0f));
+    for (int i = 0; i < 4; ++i) out[i] = ChannelToByte(color[i]);
 }
 
 float FillMethodCode(FillMethod method) {

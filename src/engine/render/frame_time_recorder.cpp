@@ -18,4 +18,9 @@ double FrameTimeRecorder::Max() const {
     return samples_.empty() ? 0.0 : *std::max_element(samples_.begin(), samples_.end());
 }
 
+size_t FrameTimeRecorder::CountAbove(double milliseconds) const {
+    return static_cast<size_t>(std::count_if(samples_.begin(), samples_.end(),
+                                             [milliseconds](double t) { return t > milliseconds; }));
+}
+
 }  // namespace engine

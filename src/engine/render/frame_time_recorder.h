@@ -16,6 +16,8 @@ public:
     // Nearest-rank percentile in [0, 100]; 0 when empty.
     double Percentile(double percent) const;
     double Max() const;
+    // Frames that took longer than `milliseconds`.
+    size_t CountAbove(double milliseconds) const;
 
 private:
     std::vector<double> samples_;

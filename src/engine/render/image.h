@@ -25,4 +25,14 @@ struct Image {
     void FlipRows();
 };
 
+// A channel in [0, 1] (clamped) as a byte, rounded half away from zero exactly as std::lround does.
+// Generated pictures convert millions of channels at start-up, and std::lround is a library call.
+inline uint8_t ChannelToByte(float unit) {
+    if (!(unit > 0.0f)) return 0;
+    if (unit >= 1.0f) return 255;
+    const float scaled = unit * 255.0f;
+    const int whole = static_cast<int>(scaled);
+    return static_cast<uint8_t>(scaled - static_cast<float>(whole) >= 0.5f ? whole + 1 : whole);
+}
+
 }  // namespace engine

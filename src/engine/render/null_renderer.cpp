@@ -7,7 +7,8 @@ namespace engine {
 void NullRenderer::Render(const FrameDescription& frame, glm::ivec2 size) {
     stats_ = {};
     ++frames_;
-    for (const RenderPass& pass : frame.passes) {
+    for (std::size_t index = frame.hiddenPasses; index < frame.passes.size(); ++index) {
+        const RenderPass& pass = frame.passes[index];
         ++stats_.passes;
         if (const auto* world = std::get_if<WorldPass>(&pass)) {
             if (world->background) ++stats_.drawCalls;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <variant>
 #include <vector>
@@ -61,6 +62,9 @@ using RenderPass = std::variant<WorldPass, CanvasPass, CanvasModelPass, Backdrop
 struct FrameDescription {
     glm::vec4 clearColor{0.0f, 0.0f, 0.0f, 1.0f};
     std::vector<RenderPass> passes;
+    // The first `hiddenPasses` passes lie under an opaque drawing over the whole frame later on (a
+    // full-screen ad): renderers skip them, since nothing of them could be seen.
+    std::size_t hiddenPasses = 0;
 };
 
 }  // namespace engine

@@ -51,13 +51,28 @@ float Arc(glm::vec2 p, float radius, float axisAngle, float halfAperture, float 
 }
 
 float Star(glm::vec2 p, float radius, int points, float innerRatio) {
-    std::vector<glm::vec2> outline;
-    for (int i = 0; i < points * 2; ++i) {
-        const float angle = glm::half_pi<float>() + glm::pi<float>() * i / points;
-        const float r = (i % 2 == 0) ? radius : radius * innerRatio;
-        outline.emplace_back(std::cos(angle) * r, std::sin(angle) * r);
+    // Icons are painted pixel by pixel with the same star: its outline is kept from the last call
+    // rather than rebuilt (an allocation and a sine and cosine per corner) for every pixel.
+    struct Outline {
+        float radius = 0.0f;
+        int points = 0;
+        float innerRatio = 0.0f;
+        std::vector<glm::vec2> corners;
+    };
+    thread_local Outline last;
+    if (last.corners.empty() || last.radius != radius || last.points != points ||
+        last.innerRatio != innerRatio) {
+        last.radius = radius;
+        last.points = points;
+        last.innerRatio = innerRatio;
+        last.corners.clear();
+        for (int i = 0; i < points * 2; ++i) {
+            const float angle = glm::half_pi<float>() + glm::pi<float>() * i / points;
+            const float r = (i % 2 == 0) ? radius : radius * innerRatio;
+            last.corners.emplace_back(std::cos(angle) * r, std::sin(angle) * r);
+        }
     }
-    return Polygon(p, outline);
+    return Polygon(p, last.corners);
 }
 
 float Heart(glm::vec2 p) {

@@ -186,10 +186,8 @@ SpriteAtlas::SpriteAtlas() {
                 const IconSample sample = icons[i].second(p);
                 const float alpha = std::clamp(0.5f - sample.distance / (2.0f * kDistanceSpread), 0.0f, 1.0f);
                 uint8_t* px = atlas.At(cellX + x, cellY + y);
-                for (int c = 0; c < 3; ++c)
-                    px[c] =
-                        static_cast<uint8_t>(std::lround(std::clamp(sample.shade[c], 0.0f, 1.0f) * 255.0f));
-                px[3] = static_cast<uint8_t>(std::lround(alpha * 255.0f));
+                for (int c = 0; c < 3; ++c) px[c] = ChannelToByte(sample.shade[c]);
+                px[3] = ChannelToByte(alpha);
             }
         }
         Sprite sprite;

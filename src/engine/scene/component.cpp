@@ -13,6 +13,16 @@
 
 namespace engine {
 
+namespace detail {
+
+std::uint32_t NextComponentTypeIndex() {
+    // 0 stays for components that were never added through AddComponent (never in a search).
+    static std::uint32_t next = 1;
+    return next++;
+}
+
+}  // namespace detail
+
 Component::Component() : slot_(this) {}
 
 Component::~Component() = default;

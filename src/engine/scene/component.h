@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "engine/loop/sequence.h"
 #include "engine/scene/handle.h"
@@ -24,6 +25,19 @@ class Component;
 // `&T::OnPointerDown` a member of T (or of the class between T and Component that overrides it).
 template <class T>
 constexpr PointerHookMask PointerHooksOf();
+
+namespace detail {
+
+// A small dense number for each concrete component type, handed out the first time a component of
+// that type is added; searches by type index tables with it instead of asking the RTTI.
+std::uint32_t NextComponentTypeIndex();
+template <class T>
+std::uint32_t ComponentTypeIndex() {
+    static const std::uint32_t index = NextComponentTypeIndex();
+    return index;
+}
+
+}  // namespace detail
 
 class Component {
 public:
@@ -96,6 +110,24 @@ public:
     // layer routes each event to the nearest object up the hit chain that implements that hook.
     PointerHookMask PointerHooks() const { return pointerHooks_; }
 
+    // The dense index of this component's concrete type (see detail::ComponentTypeIndex).
+    std::uint32_t TypeIndex() const { return typeIndex_; }
+
+    // Whether this component is a T (or derives from one). The answer for each concrete type is
+    // learnt once with a dynamic_cast and then read from a table: lookups by type run every frame
+    // over every UI node and every wall block, and the RTTI walk compares type names as strings.
+    template <class T>
+    bool Is() const;
+    // This component as a T, or null when it is none.
+    template <class T>
+    T* As() {
+        return Is<T>() ? static_cast<T*>(this) : nullptr;
+    }
+    template <class T>
+    const T* As() const {
+        return Is<T>() ? static_cast<const T*>(this) : nullptr;
+    }
+
 private:
     friend class Lifecycle;
     friend class SceneObject;
@@ -117,7 +149,24 @@ private:
     PointerHookMask pointerHooks_ = 0;
     std::array<int32_t, 3> listSlots_{-1, -1, -1};
     uint32_t firstSequence_ = kNoSequence;
+    std::uint32_t typeIndex_ = 0;
 };
+
+template <class T>
+bool Component::Is() const {
+    if constexpr (std::is_same_v<T, Component>) {
+        return true;
+    } else {
+        // One table per T, grown as new concrete types meet it: -1 unknown, else the verdict.
+        static std::vector<std::int8_t> verdicts;
+        if (typeIndex_ == 0) return dynamic_cast<const T*>(this) != nullptr;
+        if (typeIndex_ < verdicts.size() && verdicts[typeIndex_] >= 0) return verdicts[typeIndex_] != 0;
+        if (verdicts.size() <= typeIndex_) verdicts.resize(typeIndex_ + 1, -1);
+        const bool is = dynamic_cast<const T*>(this) != nullptr;
+        verdicts[typeIndex_] = is ? 1 : 0;
+        return is;
+    }
+}
 
 template <class T>
 constexpr PointerHookMask PointerHooksOf() {

@@ -74,6 +74,7 @@ void SceneManager::CompleteDueLoads() {
                 engine_.LogError("scene", "building \"" + load.name + "\" failed: " + exception.what());
             }
         }
+        ++loadsCompleted_;
         Notify(true, scene);
         if (load.onLoaded) engine_.Guard("scene loaded callback", nullptr, [&] { load.onLoaded(scene); });
     }

@@ -84,6 +84,8 @@ public:
     // Engine side: builds the loads that are due; completes unloads whose objects are gone (true
     // when one did, as its listeners may have queued more destruction); destroys everything.
     void CompleteDueLoads();
+    // How many scene loads have been built so far (a frame that built one carries its cost).
+    uint64_t LoadsCompleted() const { return loadsCompleted_; }
     bool FinishUnloads();
     void DestroyAll();
 
@@ -111,6 +113,7 @@ private:
     Scene* active_ = nullptr;
     std::vector<PendingLoad> pending_;
     uint64_t nextLoadId_ = 1;
+    uint64_t loadsCompleted_ = 0;
     std::vector<Listener> listeners_;
     SceneListenerId nextListenerId_ = 1;
 };

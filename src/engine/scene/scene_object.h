@@ -32,7 +32,11 @@ public:
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int Layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer) {
+        if (layer == layer_) return;
+        layer_ = layer;
+        transform_.NoteLayerChange();
+    }
 
     bool ActiveSelf() const { return activeSelf_; }
     bool ActiveInHierarchy() const { return activeInHierarchy_; }
@@ -59,6 +63,7 @@ public:
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& result = *component;
         result.pointerHooks_ = PointerHooksOf<T>();
+        result.typeIndex_ = detail::ComponentTypeIndex<T>();
         AttachComponent(std::move(component));
         return result;
     }
@@ -127,16 +132,28 @@ private:
 
 template <class T>
 T* SceneObject::GetComponent() const {
-    for (const auto& component : components_) {
-        if (auto* found = dynamic_cast<T*>(component.get())) return found;
+    if constexpr (std::is_base_of_v<Component, T>) {
+        for (const auto& component : components_) {
+            if (component->Is<T>()) return static_cast<T*>(component.get());
+        }
+    } else {
+        for (const auto& component : components_) {
+            if (auto* found = dynamic_cast<T*>(component.get())) return found;
+        }
     }
     return nullptr;
 }
 
 template <class T>
 void SceneObject::GetComponents(std::vector<T*>& out) const {
-    for (const auto& component : components_) {
-        if (auto* found = dynamic_cast<T*>(component.get())) out.push_back(found);
+    if constexpr (std::is_base_of_v<Component, T>) {
+        for (const auto& component : components_) {
+            if (component->Is<T>()) out.push_back(static_cast<T*>(component.get()));
+        }
+    } else {
+        for (const auto& component : components_) {
+            if (auto* found = dynamic_cast<T*>(component.get())) out.push_back(found);
+        }
     }
 }
 

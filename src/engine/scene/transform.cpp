@@ -12,6 +12,26 @@
 
 namespace engine {
 
+Transform::~Transform() {
+    if (queued_) std::erase(Queue(), this);
+}
+
+std::vector<Transform*>& Transform::Queue() {
+    static std::vector<Transform*> queue;
+    return queue;
+}
+
+void Transform::Watch() {
+    ++watchers_;
+    // A change from before the watch began is still owed to the watcher.
+    if (hasChanged_) Enqueue();
+}
+
+void Transform::Unwatch() {
+    assert(watchers_ > 0 && "a transform unwatched more often than watched");
+    if (watchers_ > 0) --watchers_;
+}
+
 Transform* Transform::Parent() const {
     return owner_.parent_ != nullptr ? &owner_.parent_->transform_ : nullptr;
 }
@@ -210,6 +230,7 @@ void Transform::MarkDirty() {
     // child does not prove that its own children still carry the flag.
     worldDirty_ = true;
     hasChanged_ = true;
+    Enqueue();
     for (const auto& child : owner_.children_) child->transform_.MarkDirty();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
@@ -16,6 +18,7 @@ class SceneObject;
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : owner_(owner) {}
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -72,11 +75,30 @@ public:
     bool HasChanged() const { return hasChanged_; }
     void ClearChanged() { hasChanged_ = false; }
 
+    // Watched transforms (those of physics volumes and bodies) join a process-wide queue when they
+    // are marked changed or their object changes layer, so that the physics sync visits only those
+    // instead of every volume of the level. Watch and Unwatch pair up per watcher.
+    void Watch();
+    void Unwatch();
+    // Called when the object's layer changes.
+    void NoteLayerChange() { Enqueue(); }
+    // The queue; a reader takes the entries it handles out with TakeQueued.
+    static const std::vector<Transform*>& Queued() { return Queue(); }
+    // Removes every queued transform for which `take` returns true (each is then unqueued).
+    template <class F>
+    static void TakeQueued(F&& take);
+
 private:
     friend class SceneObject;
 
     void MarkDirty();
     void UpdateWorld() const;
+    void Enqueue() {
+        if (watchers_ == 0 || queued_) return;
+        queued_ = true;
+        Queue().push_back(this);
+    }
+    static std::vector<Transform*>& Queue();
 
     SceneObject& owner_;
     glm::vec3 localPosition_{0.0f};
@@ -86,6 +108,22 @@ private:
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool worldDirty_ = true;
     bool hasChanged_ = true;
+    bool queued_ = false;
+    std::uint16_t watchers_ = 0;
 };
+
+template <class F>
+void Transform::TakeQueued(F&& take) {
+    std::vector<Transform*>& queue = Queue();
+    std::size_t kept = 0;
+    for (Transform* transform : queue) {
+        if (take(*transform)) {
+            transform->queued_ = false;
+        } else {
+            queue[kept++] = transform;
+        }
+    }
+    queue.resize(kept);
+}
 
 }  // namespace engine

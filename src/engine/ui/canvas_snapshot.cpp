@@ -9,8 +9,10 @@
 namespace engine {
 
 int CanvasSnapshot::IndexOf(UiNodeId id) const {
-    const auto found = indexById_.find(id);
-    return found == indexById_.end() ? -1 : found->second;
+    // Asked rarely (tests, tools); a map built for it on every layout cost more than this walk.
+    const auto found =
+        std::find_if(nodes_.begin(), nodes_.end(), [id](const Node& node) { return node.id == id; });
+    return found == nodes_.end() ? -1 : static_cast<int>(found - nodes_.begin());
 }
 
 UiDrawKey CanvasSnapshot::DrawKeyOf(int index) const {
@@ -115,8 +117,6 @@ CanvasSnapshot::Node& CanvasSnapshotBuilder::Push(UiNodeId id, const UiElement& 
         node.blocksRaycasts = node.blocksRaycasts && element.group->blocksRaycasts;
     }
 
-    const int index = static_cast<int>(snapshot_.nodes_.size());
-    snapshot_.indexById_.try_emplace(id, index);
     snapshot_.nodes_.push_back(node);
     return snapshot_.nodes_.back();
 }
@@ -169,16 +169,32 @@ void CanvasSnapshotBuilder::Close() {
 }
 
 CanvasSnapshot CanvasSnapshotBuilder::Finish() {
-    assert(stack_.empty() && "every canvas ends before the snapshot is finished");
-    std::vector<int>& order = snapshot_.drawOrder_;
-    order.resize(snapshot_.nodes_.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [this](int a, int b) { return snapshot_.DrawKeyOf(a) < snapshot_.DrawKeyOf(b); });
-    CanvasSnapshot done = std::move(snapshot_);
-    snapshot_ = {};
-    stack_.clear();
+    CanvasSnapshot done;
+    FinishInto(done);
     return done;
+}
+
+void CanvasSnapshotBuilder::FinishInto(CanvasSnapshot& out) {
+    assert(stack_.empty() && "every canvas ends before the snapshot is finished");
+    // Each node's draw key packed into one number in the key's order (pass, then sort order, then
+    // tree index, which makes every key distinct), so that a plain sort of numbers gives the order.
+    std::vector<std::uint64_t>& keys = keys_;
+    keys.resize(snapshot_.nodes_.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const UiDrawKey key = snapshot_.DrawKeyOf(static_cast<int>(i));
+        const std::uint32_t sortOrder = static_cast<std::uint32_t>(key.sortOrder) ^ 0x80000000u;
+        keys[i] = (static_cast<std::uint64_t>(key.pass) << 63) |
+                  (static_cast<std::uint64_t>(sortOrder) << 31) | static_cast<std::uint64_t>(key.treeIndex);
+    }
+    std::sort(keys.begin(), keys.end());
+    std::vector<int>& order = snapshot_.drawOrder_;
+    order.resize(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) order[i] = static_cast<int>(keys[i] & 0x7fffffffu);
+    std::swap(out, snapshot_);
+    snapshot_.nodes_.clear();
+    snapshot_.canvases_.clear();
+    snapshot_.drawOrder_.clear();
+    stack_.clear();
 }
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 
 #include <array>
 #include <compare>
-#include <unordered_map>
+#include <cstdint>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -80,7 +80,6 @@ private:
     std::vector<Node> nodes_;
     std::vector<CanvasInfo> canvases_;
     std::vector<int> drawOrder_;
-    std::unordered_map<UiNodeId, int> indexById_;
 };
 
 // Builds a snapshot from a depth-first walk of the UI that the scene binding drives: each node is
@@ -102,6 +101,9 @@ public:
     void Close();
 
     [[nodiscard]] CanvasSnapshot Finish();
+    // The same into `out`, whose storage the builder keeps for the next snapshot: a UI laid out
+    // every frame then allocates nothing.
+    void FinishInto(CanvasSnapshot& out);
 
 private:
     struct Frame {
@@ -115,6 +117,7 @@ private:
 
     CanvasSnapshot snapshot_;
     std::vector<Frame> stack_;
+    std::vector<std::uint64_t> keys_;
 };
 
 }  // namespace engine

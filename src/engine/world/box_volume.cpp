@@ -10,7 +10,7 @@ namespace {
 BodyId FindBody(const SceneObject& object) {
     for (const SceneObject* at = &object; at != nullptr; at = at->Parent()) {
         for (int i = 0; i < at->ComponentCount(); ++i) {
-            auto* body = dynamic_cast<PhysicsBody*>(&at->ComponentAt(i));
+            auto* body = at->ComponentAt(i).As<PhysicsBody>();
             if (body != nullptr && !body->Id().IsNull()) return body->Id();
         }
     }
@@ -53,7 +53,10 @@ void BoxVolume::OnActivated() {
     desc.rotation = transform.WorldRotation();
     desc.scale = transform.WorldScale();
     id_ = context.Physics().CreateVolume(desc);
-    context.Volumes().Add(*this, slot_);
+    if (slot_ < 0) {
+        context.Volumes().Add(*this, slot_);
+        GetTransform().Watch();
+    }
     context.ReserveSyncRoom();
 }
 
@@ -80,7 +83,10 @@ void BoxVolume::RefreshBody() {
 void BoxVolume::Release() {
     WorldContext* context = world_.Get();
     if (context == nullptr) return;
-    context->Volumes().Remove(slot_);
+    if (slot_ >= 0) {
+        context->Volumes().Remove(slot_);
+        GetTransform().Unwatch();
+    }
     if (!id_.IsNull()) context->Physics().RemoveVolume(id_);
     id_ = {};
     body_ = {};

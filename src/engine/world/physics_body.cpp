@@ -89,7 +89,10 @@ void PhysicsBody::OnActivated() {
     desc_.velocity = glm::vec3(0.0f);
     desc_.angularVelocity = glm::vec3(0.0f);
     context.BindBody(id_, *this);
-    context.Bodies().Add(*this, slot_);
+    if (slot_ < 0) {
+        context.Bodies().Add(*this, slot_);
+        GetTransform().Watch();
+    }
     context.ReserveSyncRoom();
     RefreshVolumes();
 }
@@ -105,7 +108,10 @@ void PhysicsBody::OnDestroyed() {
 void PhysicsBody::Release() {
     WorldContext* context = world_.Get();
     if (context == nullptr || id_.IsNull()) return;
-    context->Bodies().Remove(slot_);
+    if (slot_ >= 0) {
+        context->Bodies().Remove(slot_);
+        GetTransform().Unwatch();
+    }
     context->UnbindBody(id_);
     // Its volumes stay in the world as static ones until they re-read their body.
     context->Physics().RemoveBody(id_);

@@ -100,6 +100,7 @@ void WorldRenderStage::FillLighting(Lighting& lighting) const {
 
 const FrameDescription& WorldRenderStage::BuildFrame() {
     frame_.clearColor = clearColor;
+    frame_.hiddenPasses = 0;
     const CameraView* camera = CameraView::Main(context_.GetEngine());
     if (camera == nullptr) {
         frame_.passes.clear();

@@ -88,11 +88,32 @@ bool WorldContext::IsExcluded(const SceneObject& object) const {
 }
 
 void WorldContext::SyncTransforms() {
-    // Only what moved since the last sync is pushed. The flags are cleared once every volume and
-    // body of an object has read them, and only on the transforms that had one set: this runs
-    // before every ray cast, over every volume of the level.
+    // Only what moved since the last sync is pushed, and only the volumes and bodies whose
+    // transforms were marked changed (or whose objects changed layer) are looked at: they come
+    // from the queue of watched transforms, and are visited in roster order, as a walk over every
+    // volume of the level would visit them. This runs before every step and every ray cast.
+    volumeSlots_.clear();
+    bodySlots_.clear();
+    Transform::TakeQueued([this](Transform& transform) {
+        SceneObject& object = transform.Object();
+        if (&object.GetEngine() != &engine_) return false;
+        for (int i = 0; i < object.ComponentCount(); ++i) {
+            Component& component = object.ComponentAt(i);
+            if (const BoxVolume* volume = component.As<BoxVolume>()) {
+                if (volume->slot_ >= 0) volumeSlots_.push_back(volume->slot_);
+            } else if (const PhysicsBody* body = component.As<PhysicsBody>()) {
+                if (body->slot_ >= 0) bodySlots_.push_back(body->slot_);
+            }
+        }
+        return true;
+    });
+    std::sort(volumeSlots_.begin(), volumeSlots_.end());
+    std::sort(bodySlots_.begin(), bodySlots_.end());
+
+    // The flags are cleared once every volume and body of an object has read them.
     pushedTransforms_.clear();
-    for (BoxVolume* volume : volumes_.Items()) {
+    for (const int slot : volumeSlots_) {
+        BoxVolume* volume = volumes_.Items()[static_cast<std::size_t>(slot)];
         if (volume->id_.IsNull()) {
             if (volume->GetTransform().HasChanged()) pushedTransforms_.push_back(&volume->GetTransform());
             continue;
@@ -108,7 +129,8 @@ void WorldContext::SyncTransforms() {
                               transform.WorldScale());
         pushedTransforms_.push_back(&transform);
     }
-    for (PhysicsBody* body : bodies_.Items()) {
+    for (const int slot : bodySlots_) {
+        PhysicsBody* body = bodies_.Items()[static_cast<std::size_t>(slot)];
         Transform& transform = body->GetTransform();
         if (body->id_.IsNull()) {
             if (transform.HasChanged()) pushedTransforms_.push_back(&transform);
@@ -126,6 +148,8 @@ void WorldContext::ReserveSyncRoom() {
     if (pushedTransforms_.capacity() < needed) {
         pushedTransforms_.reserve(std::max(needed, 2 * pushedTransforms_.capacity()));
     }
+    if (volumeSlots_.capacity() < needed) volumeSlots_.reserve(std::max(needed, 2 * volumeSlots_.capacity()));
+    if (bodySlots_.capacity() < needed) bodySlots_.reserve(std::max(needed, 2 * bodySlots_.capacity()));
 }
 
 WorldMembership::~WorldMembership() {

@@ -133,6 +133,8 @@ private:
     std::vector<Handle<Component>> bodiesById_;
     std::vector<const SceneObject*> excludedRoots_;
     std::vector<Transform*> pushedTransforms_;  // kept between syncs for its storage
+    std::vector<int> volumeSlots_;              // the same: the roster slots a sync visits
+    std::vector<int> bodySlots_;
     int users_ = 0;
 };
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <variant>
+#include <vector>
 
 #include "canvas_sample_ui.h"
 #include "engine/canvas/canvas.h"
@@ -104,6 +107,69 @@ TEST_F(CanvasStageFrame, ModelsUnderACanvasDrawInTreeOrderInFewPassesAndNotInThe
     late.GetTransform().SetLocalScale(glm::vec3(50.0f));
     late.AddComponent<MeshRenderer>(mesh, paint);
     EXPECT_EQ(Shape(world->Render().BuildFrame()), "WCMCM");
+}
+
+// A character waiting on the shop's next page, beside the screen, is not drawn; one that pokes in is.
+TEST_F(CanvasStageFrame, ModelsWhollyOffTheScreenAreLeftOut) {
+    Canvas& shop = CreateCanvas(engine, "ShopCanvas");
+    SceneObject& character = shop.Object().CreateChild("Character");
+    character.GetTransform().SetLocalScale(glm::vec3(100.0f));
+    character.AddComponent<MeshRenderer>(MeshBuilder::Make(MeshBuilder::Box(), "box"),
+                                         std::make_shared<Material>(ShaderKind::Lit));
+    for (const auto& [x, drawn] : {std::pair{1080.0f + 60.0f, false}, std::pair{1080.0f + 40.0f, true},
+                                   std::pair{-60.0f, false}, std::pair{540.0f, true}}) {
+        character.GetTransform().SetLocalPosition({x, 900.0f, 0.0f});
+        EXPECT_EQ(Shape(world->Render().BuildFrame()), drawn ? "WM" : "W") << "at x " << x;
+    }
+}
+
+// Under an opaque full-screen cover nothing earlier is drawn: not the world, not the characters of
+// the shop; a cover that lets anything through, or does not reach every edge, hides nothing.
+TEST_F(CanvasStageFrame, AnOpaqueFullScreenCoverHidesEverythingDrawnBeforeIt) {
+    Canvas& shop = CreateCanvas(engine, "ShopCanvas");
+    SceneObject& cell = CreateUiObject(shop.Object(), "Cell", {0.0f, 0.0f}, {300, 400}, {280, 280});
+    cell.AddComponent<UiImage>().cornerRadius = 30.0f;
+    SceneObject& character = cell.CreateChild("Character");
+    character.GetTransform().SetLocalScale(glm::vec3(100.0f));
+    character.AddComponent<MeshRenderer>(MeshBuilder::Make(MeshBuilder::Box(), "box"),
+                                         std::make_shared<Material>(ShaderKind::Lit));
+    Canvas& ads = CreateCanvas(engine, "AdCanvas", 10);
+    SceneObject& cover = CreateStretchedUiObject(ads.Object(), "TestAd");
+    UiImage& coverImage = cover.AddComponent<UiImage>();
+    coverImage.color = glm::vec4(0.07f, 0.09f, 0.14f, 1.0f);
+    CreateUiObject(cover, "Card", {0.5f, 0.5f}, {0, 0}, {600, 600}).AddComponent<UiImage>().cornerRadius =
+        40.0f;
+
+    const FrameDescription& covered = world->Render().BuildFrame();
+    EXPECT_EQ(Shape(covered), "WC");
+    EXPECT_EQ(covered.hiddenPasses, 1u);
+    EXPECT_EQ(std::get<CanvasPass>(covered.passes[1]).canvas->QuadCount(), 2) << "the cover and its card";
+    renderer.Render(covered, {540, 960});
+    EXPECT_EQ(renderer.Stats().meshDrawCalls, 0);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<void()> undo;
+    };
+    const std::vector<Case> seeThrough = {
+        {"translucent", [&] { coverImage.color.a = 0.95f; }, [&] { coverImage.color.a = 1.0f; }},
+        {"rounded", [&] { coverImage.cornerRadius = 4.0f; }, [&] { coverImage.cornerRadius = 0.0f; }},
+        {"short of the top",
+         [&] {
+             RectOf(cover).layout = RectLayout::Stretch({0, 0}, {0, 10});
+         },
+         [&] { RectOf(cover).layout = RectLayout::Stretch(); }},
+        {"disabled", [&] { coverImage.SetEnabled(false); }, [&] { coverImage.SetEnabled(true); }},
+    };
+    for (const Case& c : seeThrough) {
+        c.change();
+        const FrameDescription& frame = world->Render().BuildFrame();
+        EXPECT_EQ(frame.hiddenPasses, 0u) << c.what;
+        EXPECT_EQ(Shape(frame).substr(0, 3), "WCM") << c.what;
+        c.undo();
+    }
+    EXPECT_EQ(world->Render().BuildFrame().hiddenPasses, 1u) << "back to a full cover";
 }
 
 // Renders the demo world under the sample HUD, then with the reward popup over its blurred backdrop,

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/render/camera.h"
 #include "engine/render/color.h"
 #include "engine/render/frame_time_recorder.h"
 #include "engine/render/gradient.h"
+#include "engine/render/image.h"
 #include "engine/window/frame_pacer.h"
 
 using namespace engine;
@@ -83,4 +87,27 @@ TEST(FramePacer, SleepsToTheDeadlineAndDoesNotRushAfterALongFrame) {
     now += std::chrono::milliseconds(1);
     pacer.WaitForNextFrame();
     EXPECT_EQ(sleeps.size(), 2u);
+}
+
+// Generated pictures must come out byte for byte as they did with std::lround, ties included.
+TEST(ChannelToByte, RoundsLikeLroundOfTheClampedChannel) {
+    const auto expected = [](float unit) {
+        return static_cast<uint8_t>(std::lround(std::clamp(unit, 0.0f, 1.0f) * 255.0f));
+    };
+    std::vector<float> samples = {-1.0f, -0.0f, 0.0f, 1.0f, 1.5f, std::numeric_limits<float>::denorm_min()};
+    for (int k = 0; k <= 255; ++k) {
+        // Around every exact tie (k + 0.5) / 255 and every whole value, a few floats either side.
+        for (float centre : {(k + 0.5f) / 255.0f, k / 255.0f}) {
+            float below = centre, above = centre;
+            for (int step = 0; step < 4; ++step) {
+                samples.push_back(below);
+                samples.push_back(above);
+                below = std::nextafter(below, 0.0f);
+                above = std::nextafter(above, 1.0f);
+            }
+        }
+    }
+    for (int i = 0; i <= 1 << 16; ++i) samples.push_back(static_cast<float>(i) / (1 << 16));
+    for (const float unit : samples) EXPECT_EQ(engine::ChannelToByte(unit), expected(unit)) << unit;
+    EXPECT_EQ(engine::ChannelToByte(std::nanf("")), 0);
 }

@@ -116,3 +116,40 @@ TEST_F(WorldBodies, RayCastRespectsTheLayerMaskAndNamesTheObject) {
     engine.Frame();
     EXPECT_FALSE(engine::Physics::RayCast({0, 0, 0}, {0, 0, 1}, 100.0f, engine::ALL_LAYERS));
 }
+
+// The physics hears only of the volumes whose transforms changed: a parent's move reaches its
+// children's volumes, a move made while a volume was away reaches it when it comes back, and an
+// object destroyed right after a move is simply gone.
+TEST_F(WorldBodies, MovesOfParentsAndMovesMadeWhileAwayReachThePhysics) {
+    SceneObject& parent = Box("Parent", {0, 0, 5.0f});
+    parent.SetLayer(3);
+    SceneObject& child = parent.CreateChild("Child");
+    child.GetTransform().SetLocalPosition({0, 0, 5.0f});
+    child.SetLayer(4);
+    child.AddComponent<engine::BoxVolume>(glm::vec3(1.0f));
+    SceneObject& away = Box("Away", {0, 0, 20.0f});
+    away.SetLayer(5);
+    SceneObject& doomed = Box("Doomed", {0, 0, 30.0f});
+    Steps(1);
+
+    const auto distanceOn = [](int layer) {
+        const auto hit = engine::Physics::RayCast({0, 0, 0}, {0, 0, 1}, 100.0f, engine::LayerBit(layer));
+        return hit ? hit->distance : -1.0f;
+    };
+    EXPECT_NEAR(distanceOn(4), 9.5f, 1e-3f);
+
+    parent.GetTransform().SetLocalPosition({0, 0, 2.0f});
+    away.SetActive(false);
+    away.GetTransform().SetLocalPosition({0, 0, 12.0f});
+    doomed.GetTransform().SetLocalPosition({0, 0, 25.0f});
+    doomed.Destroy();
+    Steps(1);
+    EXPECT_NEAR(distanceOn(4), 6.5f, 1e-3f) << "the child follows its parent";
+    EXPECT_NEAR(distanceOn(3), 1.5f, 1e-3f);
+    EXPECT_FLOAT_EQ(distanceOn(5), -1.0f) << "away";
+
+    away.SetActive(true);
+    EXPECT_NEAR(distanceOn(5), 11.5f, 1e-3f) << "back where it was moved meanwhile";
+    Steps(2);
+    EXPECT_NEAR(distanceOn(5), 11.5f, 1e-3f);
+}

@@ -189,7 +189,8 @@ void GlRenderer::Render(const FrameDescription& frame, glm::ivec2 size) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     backdropReady_ = false;
 
-    for (const RenderPass& pass : frame.passes) {
+    for (std::size_t index = frame.hiddenPasses; index < frame.passes.size(); ++index) {
+        const RenderPass& pass = frame.passes[index];
         ++stats_.passes;
         if (const auto* world = std::get_if<WorldPass>(&pass)) {
             DrawWorld(*world);
