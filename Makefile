@@ -20,7 +20,7 @@ play: release
 	./build/release/velloway $(ARGS)
 
 test: dev
-	ctest --preset dev $(TEST_JOBS)
+	./scripts/test $(TEST_JOBS)
 
 # The maker's servers on one machine, on the port assets/settings.local-services.json points at:
 # `make services`, then `make play ARGS="--settings assets/settings.local-services.json"`.
