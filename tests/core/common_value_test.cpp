@@ -49,7 +49,9 @@ TEST(CommonValue, ABrokenTableNamesTheFileTheRowAndTheField) {
     }
     const auto truncated = CommonValue::Parse(R"({"dataArray": [{"key": "a", )", "CommonValueDB.json");
     ASSERT_FALSE(truncated.ok());
-    EXPECT_EQ(truncated.error().rfind("CommonValueDB.json: not valid JSON", 0), 0u);
+    EXPECT_EQ(truncated.error().rfind("CommonValueDB.json: column 29, field \"dataArray\"[0].\"key\": not valid JSON", 0),
+              0u)
+        << truncated.error();
 }
 
 TEST(CommonValue, TheShippedTableHasEveryKeyTheGameReads) {

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/json_text.h"
+
 namespace {
 
 using Json = nlohmann::json;
@@ -22,12 +24,9 @@ float CommonValue::GetCommonValue(std::string_view key) const {
 }
 
 engine::Result<CommonValue> CommonValue::Parse(std::string_view text, std::string_view fileName) {
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& error) {
-        return Broken(fileName, std::string("not valid JSON: ") + error.what());
-    }
+    auto parsed = engine::ParseJsonText(text, fileName);
+    if (!parsed) return engine::Error{parsed.error()};
+    const Json& root = *parsed;
     if (!root.is_object()) return Broken(fileName, "the top level is not a JSON object");
 
     CommonValue table;

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/json_text.h"
+
 namespace engine {
 namespace {
 
@@ -179,13 +181,11 @@ Result<InputScript> InputScript::Parse(std::string_view text, std::string_view s
             continue;
         }
         const LineParser parser(sourceName, lineNumber);
-        Json object;
-        try {
-            object = Json::parse(line);
-        } catch (const Json::parse_error& error) {
-            return parser.Fail(std::string("not valid JSON: ") + error.what());
+        auto object = ParseJsonText(line, std::string(sourceName) + ":" + std::to_string(lineNumber));
+        if (!object) {
+            return Error{object.error()};
         }
-        auto event = ParseLine(object, parser, previousTime);
+        auto event = ParseLine(*object, parser, previousTime);
         if (!event) {
             return Error{event.error()};
         }

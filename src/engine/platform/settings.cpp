@@ -1,13 +1,17 @@
 #include "engine/platform/settings.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <fstream>
+#include <initializer_list>
 #include <map>
-#include <regex>
+#include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/base/json_text.h"
 
 namespace engine {
 namespace {
@@ -61,15 +65,174 @@ struct Problem {
     std::string message;
 };
 
-bool Matches(const std::string& text, const char* pattern) {
-    return std::regex_match(text, std::regex(pattern));
+// Settings come from files and the environment, so every check below is a plain scan: no regular
+// expression (the library's matcher recurses per character and overflows the stack on long texts).
+constexpr std::size_t MAX_ADDRESS_LENGTH = 2048;
+constexpr std::size_t MAX_KEY_LENGTH = 4096;
+// Ids and names are short; this only keeps a pasted blob from travelling into every request.
+constexpr std::size_t MAX_ID_LENGTH = 256;
+
+bool IsAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
 }
 
-bool IsWebAddress(const std::string& text) {
-    return Matches(text, R"(https?://[^\s/?#]+([/?#][^\s]*)?)");
+bool IsAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool IsAsciiSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+bool AllOf(std::string_view text, bool (*accepted)(char)) {
+    for (const char c : text) {
+        if (!accepted(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsDigits(std::string_view text, std::size_t count) {
+    return text.size() == count && AllOf(text, IsAsciiDigit);
+}
+
+bool HasNoSpace(std::string_view text) {
+    for (const char c : text) {
+        if (IsAsciiSpace(c) || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// "com.example.game": two or more dot-separated parts, each a letter then letters, digits or '_'.
+bool IsApplicationId(std::string_view text) {
+    int parts = 0;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t dot = std::min(text.find('.', start), text.size());
+        const std::string_view part = text.substr(start, dot - start);
+        if (part.empty() || !IsAsciiLetter(part.front())) {
+            return false;
+        }
+        for (const char c : part) {
+            if (!IsAsciiLetter(c) && !IsAsciiDigit(c) && c != '_') {
+                return false;
+            }
+        }
+        ++parts;
+        if (dot == text.size()) {
+            return parts >= 2;
+        }
+        start = dot + 1;
+    }
+}
+
+// Base64 letters with at most two '=' of padding at the end.
+bool IsBase64(std::string_view text) {
+    std::size_t padding = 0;
+    while (padding < text.size() && text[text.size() - 1 - padding] == '=') {
+        ++padding;
+    }
+    const std::string_view body = text.substr(0, text.size() - padding);
+    if (body.empty() || padding > 2) {
+        return false;
+    }
+    return AllOf(body, [](char c) { return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '+' || c == '/'; });
+}
+
+// "<scheme>://<host>" then optionally a path, query or fragment; no spaces anywhere. Returns the
+// host, or nothing when the text is not such an address.
+std::optional<std::string_view> WebAddressHost(std::string_view text,
+                                               std::initializer_list<std::string_view> schemes) {
+    if (!HasNoSpace(text)) {
+        return std::nullopt;
+    }
+    for (const std::string_view scheme : schemes) {
+        const std::string prefix = std::string(scheme) + "://";
+        if (!text.starts_with(prefix)) {
+            continue;
+        }
+        const std::string_view rest = text.substr(prefix.size());
+        const std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
+        if (host.empty()) {
+            return std::nullopt;
+        }
+        return host;
+    }
+    return std::nullopt;
+}
+
+bool IsWebAddress(std::string_view text) {
+    return WebAddressHost(text, {"http", "https"}).has_value();
+}
+
+// https://HOST/connect-api/webhook/<8 digits>/<32 hex digits>
+bool IsWebhookAddress(std::string_view text) {
+    const auto host = WebAddressHost(text, {"https"});
+    if (!host) {
+        return false;
+    }
+    const std::string_view path = text.substr(std::string_view("https://").size() + host->size());
+    constexpr std::string_view PREFIX = "/connect-api/webhook/";
+    if (!path.starts_with(PREFIX)) {
+        return false;
+    }
+    const std::string_view ids = path.substr(PREFIX.size());
+    return ids.size() == 8 + 1 + 32 && IsDigits(ids.substr(0, 8), 8) && ids[8] == '/' &&
+           AllOf(ids.substr(9), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
+// "ca-app-pub-<16 digits><separator><10 digits>"; returns the 16-digit publisher id.
+std::optional<std::string_view> AdMobPublisher(std::string_view text, char separator) {
+    constexpr std::string_view PREFIX = "ca-app-pub-";
+    if (text.size() != PREFIX.size() + 16 + 1 + 10 || !text.starts_with(PREFIX)) {
+        return std::nullopt;
+    }
+    const std::string_view publisher = text.substr(PREFIX.size(), 16);
+    if (!IsDigits(publisher, 16) || text[PREFIX.size() + 16] != separator ||
+        !IsDigits(text.substr(PREFIX.size() + 17), 10)) {
+        return std::nullopt;
+    }
+    return publisher;
+}
+
+bool IsAddressSetting(std::string_view key) {
+    return key.ends_with("URL") || key.find("URLOutLink") != std::string_view::npos;
+}
+
+bool IsKeySetting(std::string_view key) {
+    return key == "crk" || key == "StorePublicKey" || key == "AppsFlyerDevKey" || key == "ProtectedStoreKey";
+}
+
+// The longest text a setting may hold, by what it is.
+std::size_t MaxLength(std::string_view key) {
+    if (IsAddressSetting(key)) {
+        return MAX_ADDRESS_LENGTH;
+    }
+    if (IsKeySetting(key)) {
+        return MAX_KEY_LENGTH;
+    }
+    return MAX_ID_LENGTH;
+}
+
+std::optional<Problem> FindLengthProblem(const Settings& s) {
+    for (const Field& field : FIELDS) {
+        const std::size_t limit = MaxLength(field.key);
+        const std::size_t length = (s.*(field.member)).size();
+        if (length > limit) {
+            return Problem{field.key, "is " + std::to_string(length) + " characters long; at most " +
+                                          std::to_string(limit) + " are allowed"};
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<Problem> FindProblem(const Settings& s) {
+    if (auto tooLong = FindLengthProblem(s)) {
+        return tooLong;
+    }
     if (s.crk.empty()) {
         return Problem{"crk", "must be set (the key text of the saved progress)"};
     }
@@ -78,13 +241,13 @@ std::optional<Problem> FindProblem(const Settings& s) {
             return Problem{"crk", "must be printable ASCII without spaces"};
         }
     }
-    if (!Matches(s.bundleName, R"([A-Za-z][A-Za-z0-9_]*(\.[A-Za-z][A-Za-z0-9_]*)+)")) {
+    if (!IsApplicationId(s.bundleName)) {
         return Problem{"BundleName", "must be an application id like com.example.game"};
     }
-    if (!s.storePageUrl.empty() && !Matches(s.storePageUrl, R"((market|https?)://[^\s]+)")) {
+    if (!s.storePageUrl.empty() && !WebAddressHost(s.storePageUrl, {"market", "http", "https"})) {
         return Problem{"StorePageURL", "must start with market://, http:// or https://"};
     }
-    if (!s.storePublicKey.empty() && !Matches(s.storePublicKey, R"([A-Za-z0-9+/]+={0,2})")) {
+    if (!s.storePublicKey.empty() && !IsBase64(s.storePublicKey)) {
         return Problem{"StorePublicKey", "must be Base64 text"};
     }
     const std::array<std::pair<const char*, const std::string*>, 7> addresses = {{
@@ -104,18 +267,15 @@ std::optional<Problem> FindProblem(const Settings& s) {
     if (!s.gameServerUrl.empty() && s.gameServerUrl.back() != '/') {
         return Problem{"GameServerURL", "must end with \"/\" (command paths are appended to it)"};
     }
-    if (!s.jandiWebhookUrl.empty() &&
-        !Matches(s.jandiWebhookUrl, R"(https://[^\s/?#]+/connect-api/webhook/[0-9]{8}/[0-9A-Fa-f]{32})")) {
+    if (!s.jandiWebhookUrl.empty() && !IsWebhookAddress(s.jandiWebhookUrl)) {
         return Problem{
             "JandiWebhookURL",
             "must be empty (off) or https://HOST/connect-api/webhook/<8-digit team id>/<32-hex token>"};
     }
-    const std::string appIdPattern = R"(ca-app-pub-([0-9]{16})~[0-9]{10})";
-    std::smatch appId;
-    if (!std::regex_match(s.adMobAppId, appId, std::regex(appIdPattern))) {
+    const auto publisher = AdMobPublisher(s.adMobAppId, '~');
+    if (!publisher) {
         return Problem{"AdMob_AppID", "must have the form ca-app-pub-<16 digits>~<10 digits>"};
     }
-    const std::string publisher = appId[1];
     const std::array<std::pair<const char*, const std::string*>, 6> units = {{
         {"AdMob_BannerID", &s.adMobBannerId},
         {"AdMob_InterstitialID", &s.adMobInterstitialId},
@@ -125,15 +285,17 @@ std::optional<Problem> FindProblem(const Settings& s) {
         {"AdMob_RewardVideoID_Child", &s.adMobRewardVideoIdChild},
     }};
     for (const auto& [key, value] : units) {
-        std::smatch unit;
-        if (!std::regex_match(*value, unit, std::regex(R"(ca-app-pub-([0-9]{16})/[0-9]{10})"))) {
+        const auto unit = AdMobPublisher(*value, '/');
+        if (!unit) {
             return Problem{key, "must have the form ca-app-pub-<16 digits>/<10 digits>"};
         }
-        if (unit[1] != publisher) {
+        if (*unit != *publisher) {
             return Problem{key, "must share the publisher id of AdMob_AppID"};
         }
     }
-    if (!s.appsFlyerDevKey.empty() && !Matches(s.appsFlyerDevKey, "[A-Za-z0-9]{22}")) {
+    if (!s.appsFlyerDevKey.empty() &&
+        (s.appsFlyerDevKey.size() != 22 ||
+         !AllOf(s.appsFlyerDevKey, [](char c) { return IsAsciiLetter(c) || IsAsciiDigit(c); }))) {
         return Problem{"AppsFlyerDevKey", "must be empty or 22 letters and digits"};
     }
     if (s.protectedStoreKey.size() < 16) {
@@ -154,12 +316,11 @@ Result<void> MergeFile(const std::filesystem::path& file, Settings& settings,
     }
     std::ostringstream text;
     text << in.rdbuf();
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& error) {
-        return Error{"settings file " + file.string() + " is not valid JSON: " + error.what()};
+    auto parsed = ParseJsonText(text.str(), "settings file " + file.string());
+    if (!parsed) {
+        return Error{parsed.error()};
     }
+    const nlohmann::json& json = *parsed;
     if (!json.is_object()) {
         return Error{"settings file " + file.string() + " must hold one JSON object"};
     }

@@ -67,7 +67,7 @@ TEST(InputScript, BadLinesNameTheLineAndTheField) {
         {R"({"t": 1, "type": "down", "x": 1, "y": 2, "pressure": 1})",
          "s.jsonl:2: field \"pressure\" is not known"},
         {R"([1, 2])", "s.jsonl:2: each line must be one JSON object"},
-        {R"({"t": 1, "type": )", "s.jsonl:2: not valid JSON"},
+        {R"({"t": 1, "type": )", "s.jsonl:2: column 18, field \"type\": not valid JSON"},
     };
     for (const Case& c : cases) {
         const std::string text = std::string(R"({"type": "pause"})") + "\n" + c.line + "\n";
