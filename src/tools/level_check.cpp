@@ -207,7 +207,9 @@ int RunLevelCheck(const std::filesystem::path& assetsDir, const LevelCheckOption
 
     out << "level stage       tiles sect corn walls jewel boost chg tight shapes\n";
     int unfairLevels = 0;
-    for (int32_t level = options.first; level <= last; ++level) {
+    // A wide counter: a range ending at the int limit must end, not wrap around.
+    for (int64_t wideLevel = options.first; wideLevel <= last; ++wideLevel) {
+        const auto level = static_cast<int32_t>(wideLevel);
         engine::Random::Seed(options.seed + static_cast<uint64_t>(level));
         const Stage stage = StageForLevel(stageDB, level);
         auto sections = SectionBuilder::CreateSections(stage, common.groundInsertProp);
@@ -233,7 +235,7 @@ int RunLevelCheck(const std::filesystem::path& assetsDir, const LevelCheckOption
     }
     if (unfairLevels > 0) {
         out << unfairLevels << " level(s) have walls no reachable shape passes\n";
-        return 2;
+        return 1;
     }
     return 0;
 }

@@ -51,11 +51,11 @@ TEST(PlayerProgress, SaveWritesTheFourEntriesInTheirTextFormatsInOneCommit) {
     EXPECT_EQ(order, (std::vector<std::string>{"pd_level", "pd_money", "pd_select", "pd_skins"}));
 }
 
-TEST(PlayerProgress, RoundTripsInStoredOrderWithDuplicatesAndNegativeValues) {
+TEST(PlayerProgress, RoundTripsInStoredOrderWithDuplicatesAndTheHighestLevel) {
     const PlayerData cases[] = {
         PlayerData(),
         PlayerData(12, 250, std::vector<int>{3, 0, 3, 3, 17}, 3),
-        PlayerData(-1, -40, std::vector<int>{1}, 1),
+        PlayerData(core::kMaxSavedLevel, 2147483647, std::vector<int>{1}, 1),
     };
     for (const auto& data : cases) {
         core::MemoryProgressStore store;
@@ -107,6 +107,12 @@ TEST(PlayerProgress, ADamagedEntrySurvivesAsABackupAndOnlyItsFieldResets) {
         {"pd_level", Seal("99999999999")},                // does not fit an int
         {"pd_skins", Seal("1,,2")},                       // one piece is not a number
         {"pd_skins", "####"},
+        // Numbers the game cannot hold are as damaged as text it cannot read.
+        {"pd_level", Seal("-1")},
+        {"pd_level", Seal("1000000")},
+        {"pd_money", Seal("-40")},
+        {"pd_select", Seal("-3")},
+        {"pd_skins", Seal("1,-2")},
     };
     const PlayerData saved(7, 80, std::vector<int>{0, 2, 4}, 2);
     for (const auto& c : cases) {
