@@ -312,6 +312,9 @@ int GameRun::Finish() {
     std::cout.flush();
 
     Teardown();
+    // Teardown still writes trace lines; only after it is the file complete, or known not to be.
+    trace_.Close();
+    if (const auto failure = trace_.WriteFailure()) exitCode = Fail(*failure);
     return exitCode;
 }
 
