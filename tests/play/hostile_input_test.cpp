@@ -88,5 +88,36 @@ TEST_F(HostileInput, AScreenshotOrTraceThatCouldNotBeWrittenFailsTheRun) {
     ExpectStoppedSaying(RunUntraced({"--trace", "/dev/full"}), {"writing the trace file /dev/full failed"});
 }
 
+TEST_F(HostileInput, ATracePathThatIsAFileTheRunReadsOrKeepsIsRefusedUntouched) {
+    ASSERT_EQ(RunGame({}).exitCode, 0);  // a first run leaves its saves in the data folder
+    const std::filesystem::path script = Path("script.jsonl");
+    std::filesystem::copy_file(Script("quit_early.jsonl"), script);
+    const std::filesystem::path settings = Path("settings.json");
+    WriteFile(settings, R"({"StudioID": "VW"})");
+    const std::filesystem::path assets = CopyAssets();
+    struct Case {
+        std::vector<std::string> arguments;
+        std::filesystem::path file;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"--input", script.string()}, script, "is the --input script"},
+        {{"--settings", settings.string()}, settings, "is the --settings file"},
+        {{"--assets", assets.string()}, assets / "settings.json", "inside the assets folder"},
+        {{}, DataDir() / "preferences.db", "the saved file preferences.db"},
+        {{}, DataDir() / "protected.db", "the saved file protected.db"},
+        {{}, DataDir() / "app_events.jsonl", "the saved file app_events.jsonl"},
+    };
+    for (const Case& c : cases) {
+        const auto sizeBefore = std::filesystem::file_size(c.file);
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.end(), {"--trace", c.file.string()});
+        const GameResult run = RunUntraced(arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.message << "\n" << run.Describe();
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.Describe();
+        EXPECT_EQ(std::filesystem::file_size(c.file), sizeBefore) << c.file;
+    }
+}
+
 }  // namespace
 }  // namespace play
