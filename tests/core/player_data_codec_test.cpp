@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "core/functions.h"
+#include "core/platform/engine_preference_store.h"
 #include "core/progress/ad_watch_log.h"
 #include "core/progress/player_data_codec.h"
+#include "engine/platform/memory_preference_store.h"
 #include "log_capture.h"
 
 namespace {
@@ -137,6 +139,24 @@ TEST(PlayerProgress, ADamagedEntrySurvivesAsABackupAndOnlyItsFieldResets) {
         ASSERT_EQ(log.lines.size(), 1u);
         EXPECT_NE(log.lines[0].find(key + "_unreadable"), std::string::npos);
     }
+}
+
+TEST(PlayerProgress, AnEntryOfAnotherKindIsBackedUpAndLoggedNotTakenAsAbsent) {
+    engine::MemoryPreferenceStore platform;
+    core::EnginePreferenceStore store(platform);
+    const PlayerData saved(7, 80, std::vector<int>{0, 2}, 2);
+    ASSERT_TRUE(core::SavePlayerData(store, kKey, &saved).ok());
+    platform.SetInt("pd_level", 41);  // a number where enciphered text belongs
+    LogCapture log;
+
+    const auto loaded = core::LoadPlayerData(store, kKey);
+
+    EXPECT_EQ(loaded.data.level, 0);
+    EXPECT_EQ(loaded.data.money, 80);
+    EXPECT_EQ(loaded.unreadableKeys, std::vector<std::string>{"pd_level"});
+    EXPECT_EQ(store.GetString("pd_level_unreadable"), "41");
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("is a number, not enciphered text"), std::string::npos) << log.lines[0];
 }
 
 TEST(PlayerProgress, EveryDamagedEntryIsBackedUpInOneCommitAndTheNextSaveRepairsThem) {

@@ -17,7 +17,10 @@ constexpr std::string_view kTag = "progress";
 engine::Result<std::optional<std::string>> ReadPlain(ProgressStore& store, std::string_view key,
                                                      std::string_view crk) {
     const auto stored = store.GetString(key);
-    if (!stored) return std::optional<std::string>{};
+    if (!stored) {
+        if (store.EntryOfAnotherKind(key)) return engine::Error{"the entry is a number, not enciphered text"};
+        return std::optional<std::string>{};
+    }
     auto plain = Functions::Decrypt(*stored, crk);
     if (!plain) return engine::Error{plain.error()};
     return std::optional<std::string>{std::move(*plain)};
@@ -30,7 +33,9 @@ public:
 
     void Note(std::string_view key, std::string_view problem) {
         const std::string backupKey = std::string(key) + std::string(kUnreadableSuffix);
-        backups_.emplace_back(backupKey, store_.GetString(key).value_or(""));
+        auto original = store_.GetString(key);
+        if (!original) original = store_.EntryOfAnotherKind(key);
+        backups_.emplace_back(backupKey, original.value_or(""));
         result_.unreadableKeys.emplace_back(key);
         Log(LogLevel::Warning, kTag,
             "entry \"" + std::string(key) + "\" could not be read (" + std::string(problem) +
