@@ -1,5 +1,5 @@
 # The two commands of the README: `make play` and `make test`. JOBS=N limits the build's parallel jobs.
-.PHONY: play test setup release dev bench clean
+.PHONY: play test setup release dev bench clean services
 
 BUILD_JOBS := $(if $(JOBS),-j $(JOBS),)
 
@@ -19,6 +19,11 @@ play: release
 
 test: dev
 	ctest --preset dev
+
+# The maker's servers on one machine, on the port assets/settings.local-services.json points at:
+# `make services`, then `make play ARGS="--settings assets/settings.local-services.json"`.
+services: release
+	./build/release/velloway-services --port 8765 $(ARGS)
 
 bench: release
 	./scripts/bench

@@ -98,6 +98,7 @@ const std::vector<FlagOption>& Flags() {
         {"--autoplay-revive", &Options::autoplayRevive},
         {"--autoplay-shop", &Options::autoplayShop},
         {"--report", &Options::report},
+        {"--local-services", &Options::localServices},
     };
     return flags;
 }
@@ -340,6 +341,8 @@ Developer:
   --autoplay-shop           the bot spends its jewels in the skin shop
   --levels N                number of levels the bot plays
   --report                  print a summary report at the end
+  --local-services          start the maker's services on a free loopback port and talk to them
+                            (requests are kept in local-services/requests.db in the data folder)
 
 Values may also be written --option=VALUE.
 Settings can be overridden by environment variables named VELLOWAY_ and the settings key in

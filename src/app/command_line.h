@@ -54,6 +54,8 @@ struct Options {
     bool autoplayShop = false;
     std::optional<int> levels;
     bool report = false;
+    // Start the local service host in-process and point every service address at it.
+    bool localServices = false;
 };
 
 // Parses the arguments after the program name. "--name value" and "--name=value" are both accepted.

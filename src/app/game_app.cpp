@@ -19,6 +19,7 @@
 #include "app/trace_hooks.h"
 #include "app/trace_target.h"
 #include "app/ui_pointer_target.h"
+#include "core/config/player_data_manager.h"
 #include "core/game/game_manager.h"
 #include "core/ui/ui_manager.h"
 #include "engine/audio/headless_sound_player.h"
@@ -26,6 +27,7 @@
 #include "engine/base/random.h"
 #include "engine/canvas/canvas_stage.h"
 #include "engine/loop/engine.h"
+#include "engine/net/http_stage.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/platform_services.h"
 #include "engine/render/gl/gl_renderer.h"
@@ -41,7 +43,10 @@
 #include "services/ads/advertising.h"
 #include "services/analytics/app_events_connection.h"
 #include "services/analytics/local_app_events.h"
+#include "services/analytics/webhook_transport.h"
+#include "services/logserver/game_server_log_manager.h"
 #include "tools/level_check.h"
+#include "tools/service_host/service_host.h"
 
 namespace app {
 namespace {
@@ -74,9 +79,11 @@ public:
 
 private:
     engine::Result<void> StartPlatform();
+    engine::Result<void> StartLocalServices();
     engine::Result<void> StartPresentation();
     engine::Result<void> StartEngine();
     engine::Result<void> ConnectAds();
+    void ConnectServerMessages();
     void Loop();
     bool ShouldStop() const;
     int Finish();
@@ -86,12 +93,14 @@ private:
     bool offscreenRendering_ = false;  // headless with screenshots: GL on an offscreen surface
     engine::TraceWriter trace_;
     std::unique_ptr<engine::PlatformServices> platform_;
+    std::unique_ptr<tools::ServiceHost> localServices_;
     std::optional<engine::InputScript> script_;
     std::unique_ptr<engine::Window> window_;
     std::unique_ptr<engine::Renderer> renderer_;
     std::shared_ptr<engine::TextRasterizer> rasterizer_;
     std::shared_ptr<engine::SoundPlayer> soundPlayer_;
     std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::HttpStage> http_;
     std::unique_ptr<TraceHooks> traceHooks_;
     std::unique_ptr<CoreServicesConnection> coreServices_;
     std::shared_ptr<services::LocalAppEvents> appEvents_;
@@ -131,6 +140,9 @@ engine::Result<void> GameRun::StartPlatform() {
     if (!platform) return engine::Error{"cannot start: " + platform.error()};
     platform_ = std::move(*platform);
 
+    if (options_.localServices) {
+        if (auto started = StartLocalServices(); !started) return started;
+    }
     if (auto tables = CheckDataTables(platform_->assetsFolder); !tables) {
         return engine::Error{"cannot start: " + tables.error()};
     }
@@ -148,6 +160,26 @@ engine::Result<void> GameRun::StartPlatform() {
     }
     engine::Random::Seed(seed);
     engine::Log::Info(TAG, "random seed " + std::to_string(seed));
+    return {};
+}
+
+// The maker's servers in this process, on a free loopback port, and every service address of the
+// settings pointed at them: the whole system on one machine.
+engine::Result<void> GameRun::StartLocalServices() {
+    tools::ServiceHostOptions host;
+    host.dataDir = platform_->dataFolder / "local-services";
+    host.printLine = [](std::string_view line) { engine::Log::Debug("services", line); };
+    auto started = tools::ServiceHost::Start(std::move(host));
+    if (!started) return engine::Error{"--local-services: " + started.error()};
+    localServices_ = std::move(*started);
+    if (auto applied = engine::ApplySettings(platform_->settings, localServices_->GameSettings()); !applied) {
+        return engine::Error{"--local-services: " + applied.error()};
+    }
+    const std::vector<std::string> secrets = platform_->settings.SecretValues();
+    trace_.SetSecrets(secrets);
+    engine::Log::SetSecrets(secrets);
+    engine::Log::Info(TAG, "local services on " + localServices_->Address() + ", requests kept in " +
+                               localServices_->Requests().File().string());
     return {};
 }
 
@@ -212,6 +244,15 @@ engine::Result<void> GameRun::ConnectAds() {
     return {};
 }
 
+// The launch log (on an object that lasts the whole run) and the app-event webhook. Both send
+// nothing while their address is empty.
+void GameRun::ConnectServerMessages() {
+    const engine::Settings& settings = platform_->settings;
+    GameServerLogManager::Url = GameServerLogManager::UrlForHost(settings.logServerUrl);
+    engine_->Scenes().KeepAlive().CreateObject("GameServerLogManager").AddComponent<GameServerLogManager>();
+    services::ConnectAppEventWebhook(settings.jandiWebhookUrl, PlayerDataManager::GetDeviceID());
+}
+
 engine::Result<void> GameRun::StartEngine() {
     engine::EngineSettings settings;
     settings.headless = options_.headless;
@@ -220,6 +261,10 @@ engine::Result<void> GameRun::StartEngine() {
     engine_->SetLogHandler(
         [](std::string_view subsystem, std::string_view message) { engine::Log::Error(subsystem, message); });
     engine_->SetTargetFrameRate(GAME_FRAME_RATE);
+    // Answers arrive first thing in a frame, before anything of the frame runs.
+    http_ = std::make_unique<engine::HttpStage>(*platform_->http);
+    engine_->AddStage(*http_);
+    engine_->SetHttpClient(platform_->http.get());
 
     traceHooks_ = std::make_unique<TraceHooks>(*engine_, trace_, *soundPlayer_);
     coreServices_ =
@@ -239,6 +284,7 @@ engine::Result<void> GameRun::StartEngine() {
     }
 
     RegisterGameContent(*engine_);
+    ConnectServerMessages();
     const std::string firstScene = FirstSceneToLoad(*engine_, options_.scene.value_or(""));
     if (!firstScene.empty() && !engine_->Scenes().IsRegistered(firstScene)) {
         failureExitCode_ = USAGE_EXIT_CODE;
@@ -302,6 +348,11 @@ void GameRun::Loop() {
         figures_.peakTriangles = std::max(figures_.peakTriangles, stats.triangles);
     }
     if (platform_->quit.IsRequested()) engine::Log::Info(TAG, "quitting: " + platform_->quit.Reason());
+    // Messages already on their way (a launch log, say) get a moment to arrive; a headless run
+    // is over long before a real server answers.
+    if (platform_->http->PendingCount() != 0 && !platform_->http->Drain(std::chrono::seconds(3))) {
+        engine::Log::Warning(TAG, "quitting with requests still in flight");
+    }
     engine_->NotifyApplicationQuit();
 
     figures_.wallSeconds = SecondsSince(start);
@@ -334,12 +385,15 @@ void GameRun::Teardown() {
     if (input_) input_->SetBot(nullptr);
     bot_.reset();
     services::AppEventsConnection::Reset();
+    services::DisconnectAppEventWebhook();
     appEvents_.reset();
     traceHooks_.reset();
     // The canvas stage goes before the world's stages it is connected to, and both before the engine.
     canvas_.reset();
     world_.reset();
     pointer_.reset();
+    if (engine_) engine_->SetHttpClient(nullptr);
+    http_.reset();
     engine_.reset();
     // The ads screen and manager went with the engine; the connection unhooks core's ad calls.
     level::Services().showRewardAVIAd = nullptr;

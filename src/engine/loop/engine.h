@@ -13,6 +13,7 @@ namespace engine {
 
 class Component;
 class FrameStage;
+class HttpClient;
 class Lifecycle;
 class ObjectPool;
 class SceneManager;
@@ -106,6 +107,11 @@ public:
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
 
+    // The HTTP client the platform made, for everyone who sends requests; none when the app has
+    // no network (tests, tools). The owner clears it before the client goes.
+    void SetHttpClient(HttpClient* client) { http_ = client; }
+    HttpClient* Http() const { return http_; }
+
     // Where engine errors go (the integrator points this at the game's log); stderr by default.
     void SetLogHandler(LogHandler handler);
     void LogError(std::string_view subsystem, std::string_view message) const;
@@ -142,6 +148,7 @@ private:
     std::unique_ptr<ObjectPool> pool_;
     std::vector<FrameStage*> stages_;
     LogHandler logHandler_;
+    HttpClient* http_ = nullptr;
     bool inFrame_ = false;
     bool paused_ = false;
     bool quitNotified_ = false;

@@ -19,7 +19,16 @@ struct SequenceHandle {
     bool operator==(const SequenceHandle&) const = default;
 };
 
-enum class WaitKind : uint8_t { None, Seconds, NextFrame, NextPhysicsStep, Sequence, SceneLoad, Tween };
+enum class WaitKind : uint8_t {
+    None,
+    Seconds,
+    NextFrame,
+    NextPhysicsStep,
+    Sequence,
+    SceneLoad,
+    Tween,
+    Condition
+};
 
 // What a suspended sequence waits for; filled by the awaitables, read by the scheduler.
 struct SequenceWait {
@@ -118,6 +127,20 @@ struct EndAwaiter {
     bool await_ready() const noexcept { return false; }
     bool await_suspend(Sequence::CoroutineHandle h) const noexcept;
     void await_resume() const noexcept {}
+};
+
+// Something outside the loop that a sequence waits for (an HTTP request, say). The scheduler asks
+// Ready() once a frame, with the frame waiters; the condition must live in the awaiting coroutine's
+// frame (an awaiter does), so it exists for as long as the wait does.
+class SequenceCondition {
+public:
+    virtual bool Ready() const = 0;
+
+protected:
+    ~SequenceCondition() = default;
+    void SuspendOn(Sequence::CoroutineHandle h) const noexcept {
+        h.promise().wait = {WaitKind::Condition, 0.0f, reinterpret_cast<uint64_t>(this)};
+    }
 };
 
 inline EndAwaiter operator co_await(SequenceHandle handle) {

@@ -203,6 +203,8 @@ bool SequenceScheduler::WaitSatisfied(const Slot& slot, uint64_t frame, uint64_t
             return !IsPending(wait.kind, wait.target);
         case WaitKind::NextPhysicsStep:
             return slot.waitStep < step;
+        case WaitKind::Condition:
+            return slot.waitFrame < frame && reinterpret_cast<const SequenceCondition*>(wait.target)->Ready();
         case WaitKind::None:
             return false;
     }

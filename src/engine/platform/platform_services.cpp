@@ -81,6 +81,10 @@ Result<std::unique_ptr<PlatformServices>> CreatePlatformServices(const PlatformC
         services->urlOpener = std::make_unique<DesktopUrlOpener>(trace);
     }
     services->vibrator = std::make_unique<TracedVibrator>(trace);
+    HttpClientSettings http;
+    http.connectTimeoutSeconds = services->settings.HttpConnectTimeoutSeconds();
+    http.totalTimeoutSeconds = services->settings.HttpTimeoutSeconds();
+    services->http = std::make_unique<HttpClient>(http, &trace);
     return services;
 }
 

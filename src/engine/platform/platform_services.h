@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/base/result.h"
+#include "engine/net/http_client.h"
 #include "engine/platform/assets.h"
 #include "engine/platform/device_info.h"
 #include "engine/platform/environment.h"
@@ -29,7 +30,8 @@ struct PlatformConfig {
 };
 
 // The platform side of the app, made in one place: data folder, log sinks, settings, assets,
-// preference stores (traced), device information, URL opener, vibrator and the quit request.
+// preference stores (traced), device information, URL opener, vibrator, the HTTP client and the
+// quit request.
 // Members are declared in dependency order, so they are torn down in the reverse order.
 struct PlatformServices {
     std::filesystem::path dataFolder;
@@ -44,6 +46,8 @@ struct PlatformServices {
     std::unique_ptr<DeviceInfo> device;
     std::unique_ptr<UrlOpener> urlOpener;
     std::unique_ptr<Vibrator> vibrator;
+    // Sends nothing until someone asks: with no service address set, no request is ever made.
+    std::unique_ptr<HttpClient> http;
     QuitRequest quit;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <fstream>
 #include <initializer_list>
 #include <map>
@@ -49,6 +50,8 @@ const Field FIELDS[] = {
     {"AppsFlyerDevKey", &Settings::appsFlyerDevKey, true},
     {"ProtectedStoreKey", &Settings::protectedStoreKey, true},
     {"Vendor", &Settings::vendor, false},
+    {"HttpConnectTimeout", &Settings::httpConnectTimeout, false},
+    {"HttpTimeout", &Settings::httpTimeout, false},
 };
 
 const Field* FindField(std::string_view key) {
@@ -168,13 +171,32 @@ bool IsWebAddress(std::string_view text) {
     return WebAddressHost(text, {"http", "https"}).has_value();
 }
 
-// https://HOST/connect-api/webhook/<8 digits>/<32 hex digits>
-bool IsWebhookAddress(std::string_view text) {
-    const auto host = WebAddressHost(text, {"https"});
-    if (!host) {
+bool IsLoopbackHost(std::string_view host) {
+    const std::size_t colon = host.starts_with('[') ? host.find("]:") : host.rfind(':');
+    const std::string_view name =
+        colon == std::string_view::npos ? host : host.substr(0, colon + (host.starts_with('[') ? 1 : 0));
+    const std::string_view port = colon == std::string_view::npos
+                                      ? std::string_view()
+                                      : host.substr(colon + (host.starts_with('[') ? 2 : 1));
+    if (colon != std::string_view::npos && (port.empty() || port.size() > 5 || !AllOf(port, IsAsciiDigit))) {
         return false;
     }
-    const std::string_view path = text.substr(std::string_view("https://").size() + host->size());
+    return name == "127.0.0.1" || name == "localhost" || name == "[::1]";
+}
+
+// https://HOST/connect-api/webhook/<8 digits>/<32 hex digits>. The token travels in the address, so
+// only a loopback host (the local service host) may be reached without TLS.
+bool IsWebhookAddress(std::string_view text) {
+    std::optional<std::string_view> host = WebAddressHost(text, {"https"});
+    std::size_t schemeLength = std::string_view("https://").size();
+    if (!host) {
+        host = WebAddressHost(text, {"http"});
+        schemeLength = std::string_view("http://").size();
+        if (!host || !IsLoopbackHost(*host)) {
+            return false;
+        }
+    }
+    const std::string_view path = text.substr(schemeLength + host->size());
     constexpr std::string_view PREFIX = "/connect-api/webhook/";
     if (!path.starts_with(PREFIX)) {
         return false;
@@ -229,6 +251,28 @@ std::optional<Problem> FindLengthProblem(const Settings& s) {
     return std::nullopt;
 }
 
+// A number of seconds, digits with an optional fraction, above 0 and at most 600.
+std::optional<double> Seconds(std::string_view text) {
+    const std::size_t dot = text.find('.');
+    const std::string_view whole = text.substr(0, dot);
+    const std::string_view fraction =
+        dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
+    if (whole.empty() || !AllOf(whole, IsAsciiDigit) || (dot != std::string_view::npos && fraction.empty()) ||
+        !AllOf(fraction, IsAsciiDigit)) {
+        return std::nullopt;
+    }
+    double value = 0.0;
+    const auto parsed = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (parsed.ec != std::errc() || value <= 0.0 || value > 600.0) return std::nullopt;
+    return value;
+}
+
+// The token of a webhook address: its last path segment.
+std::string WebhookToken(const std::string& url) {
+    const size_t slash = url.rfind('/');
+    return slash == std::string::npos ? url : url.substr(slash + 1);
+}
+
 std::optional<Problem> FindProblem(const Settings& s) {
     if (auto tooLong = FindLengthProblem(s)) {
         return tooLong;
@@ -271,6 +315,12 @@ std::optional<Problem> FindProblem(const Settings& s) {
         return Problem{
             "JandiWebhookURL",
             "must be empty (off) or https://HOST/connect-api/webhook/<8-digit team id>/<32-hex token>"};
+    }
+    if (!Seconds(s.httpConnectTimeout)) {
+        return Problem{"HttpConnectTimeout", "must be a number of seconds above 0 and at most 600"};
+    }
+    if (!Seconds(s.httpTimeout)) {
+        return Problem{"HttpTimeout", "must be a number of seconds above 0 and at most 600"};
     }
     const auto publisher = AdMobPublisher(s.adMobAppId, '~');
     if (!publisher) {
@@ -375,14 +425,34 @@ std::string Settings::Describe() const {
     return text;
 }
 
+double Settings::HttpConnectTimeoutSeconds() const {
+    return Seconds(httpConnectTimeout).value_or(5.0);
+}
+
+double Settings::HttpTimeoutSeconds() const {
+    return Seconds(httpTimeout).value_or(15.0);
+}
+
 std::vector<std::string> Settings::SecretValues() const {
     std::vector<std::string> secrets;
     for (const Field& field : FIELDS) {
-        if (field.secret && !(this->*(field.member)).empty()) {
-            secrets.push_back(this->*(field.member));
-        }
+        const std::string& value = this->*(field.member);
+        if (!field.secret || value.empty()) continue;
+        secrets.push_back(field.member == &Settings::jandiWebhookUrl ? WebhookToken(value) : value);
     }
     return secrets;
+}
+
+Result<void> ApplySettings(Settings& settings, const std::map<std::string, std::string>& values) {
+    Settings changed = settings;
+    for (const auto& [key, value] : values) {
+        const Field* field = FindField(key);
+        if (field == nullptr) return Error{"unknown setting \"" + key + "\""};
+        changed.*(field->member) = value;
+    }
+    if (auto valid = changed.Validate(); !valid) return valid;
+    settings = std::move(changed);
+    return {};
 }
 
 Result<Settings> LoadSettings(const SettingsSources& sources) {

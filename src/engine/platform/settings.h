@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,13 +63,21 @@ struct Settings {
     std::string appsFlyerDevKey;
     // HMAC key of the protected preference store.
     std::string protectedStoreKey;
+    // The HTTP client's own time-outs in seconds (decimal text); every request has both.
+    std::string httpConnectTimeout = "5";
+    std::string httpTimeout = "15";
+
     // Which implementation serves ads, app events, attribution, purchases and reachability.
     std::string vendor = "local";
 
     [[nodiscard]] Result<void> Validate() const;
     // One "Key = value" line per setting, secrets shown as "<hidden>" (or "" when empty).
     std::string Describe() const;
-    // The non-empty secret values, for redaction.
+    // The time-outs as numbers (Validate has checked them).
+    double HttpConnectTimeoutSeconds() const;
+    double HttpTimeoutSeconds() const;
+    // The non-empty secret values, for redaction. For the webhook address that is its token, so
+    // a trace still shows where a message went.
     std::vector<std::string> SecretValues() const;
 };
 
@@ -81,6 +90,10 @@ struct SettingsSources {
 // Merges the sources in the order above and validates the result once. The error names the file
 // (or environment variable) and the key.
 Result<Settings> LoadSettings(const SettingsSources& sources);
+
+// Sets settings by their JSON keys (as a settings file would) and validates the result; the error
+// names the key. For the app's own overrides, such as pointing every service at a local host.
+Result<void> ApplySettings(Settings& settings, const std::map<std::string, std::string>& values);
 
 // "VELLOWAY_" followed by the key in upper case.
 std::string SettingsEnvironmentName(std::string_view key);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "build_paths.h"
 #include "engine/platform/settings.h"
 #include "platform_test_support.h"
@@ -73,6 +75,12 @@ TEST(Settings, ErrorsNameTheSourceAndTheKey) {
          R"({"JandiWebhookURL": "https://wh.jandi.com/connect-api/webhook/123/abc"})",
          {},
          {"\"JandiWebhookURL\""}},
+        {"webhook token in the clear to another host",
+         R"({"JandiWebhookURL": "http://wh.jandi.com/connect-api/webhook/12345678/0123456789abcdef0123456789abcdef"})",
+         {},
+         {"\"JandiWebhookURL\""}},
+        {"no time-out", R"({"HttpTimeout": "0"})", {}, {"\"HttpTimeout\"", "above 0"}},
+        {"time-out not a number", R"({"HttpConnectTimeout": "soon"})", {}, {"\"HttpConnectTimeout\""}},
         {"missing cipher key", R"({"crk": ""})", {}, {"\"crk\"", "must be set"}},
         {"unknown vendor", R"({"Vendor": "admob"})", {}, {"\"Vendor\"", "local"}},
     };
@@ -112,4 +120,20 @@ TEST(Settings, DescribeMasksEverySecret) {
     for (const std::string& key : engine::SettingsKeys()) {
         EXPECT_NE(text.find(key + " = "), std::string::npos) << key;
     }
+}
+
+TEST(Settings, TheLocalWebhookIsAllowedAndOnlyItsTokenIsSecret) {
+    test_support::TempFolder folder;
+    test_support::WriteFile(folder / "settings.json", BASE);
+    test_support::WriteFile(folder / "override.json", R"({
+      "JandiWebhookURL": "http://127.0.0.1:8123/connect-api/webhook/12345678/0123456789abcdef0123456789abcdef",
+      "HttpTimeout": "2.5"})");
+    auto settings = LoadSettings(
+        SettingsSources{folder / "settings.json", folder / "override.json", FixedEnvironment({})});
+    ASSERT_TRUE(settings.ok()) << settings.error();
+    EXPECT_DOUBLE_EQ(settings->HttpTimeoutSeconds(), 2.5);
+    EXPECT_DOUBLE_EQ(settings->HttpConnectTimeoutSeconds(), 5.0);
+    const auto secrets = settings->SecretValues();
+    EXPECT_NE(std::find(secrets.begin(), secrets.end(), "0123456789abcdef0123456789abcdef"), secrets.end());
+    EXPECT_EQ(std::find(secrets.begin(), secrets.end(), settings->jandiWebhookUrl), secrets.end());
 }

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+using HttpHeaderList = std::vector<std::pair<std::string, std::string>>;
+using HttpFormFields = std::vector<std::pair<std::string, std::string>>;
+
+enum class HttpMethod { Get, Post };
+
+const char* HttpMethodName(HttpMethod method);
+
+// How a request ended. Anything but None means no answer came back (the status is then 0).
+enum class HttpErrorKind { None, ConnectTimedOut, TimedOut, Aborted, Error };
+
+const char* HttpErrorKindName(HttpErrorKind kind);
+
+// What kind of answer is expected; images may be larger than the answers of the services.
+enum class HttpBodyLimit { Default, Image };
+
+struct HttpRequest {
+    HttpMethod method = HttpMethod::Post;
+    std::string url;
+    HttpHeaderList headers;
+    // A raw body, sent as given. When formFields is set instead, the fields are sent URL-encoded
+    // in their order, and the body is ignored.
+    std::string body;
+    std::optional<HttpFormFields> formFields;
+    HttpBodyLimit bodyLimit = HttpBodyLimit::Default;
+    // Shorter time-outs than the client's; zero or less keeps the client's. A request never runs
+    // without a time-out, and never longer than the client's own.
+    double connectTimeoutSeconds = 0.0;
+    double totalTimeoutSeconds = 0.0;
+
+    static HttpRequest Get(std::string url);
+    static HttpRequest PostForm(std::string url, HttpFormFields fields);
+    static HttpRequest PostRaw(std::string url, std::string body, HttpHeaderList headers = {});
+};
+
+struct HttpResponse {
+    // HTTP status of the final answer (after redirects); 0 when none came.
+    int status = 0;
+    HttpHeaderList headers;
+    std::string body;
+    HttpErrorKind error = HttpErrorKind::None;
+    // libcurl's own text for a failure, or ours (refused address, body too large).
+    std::string errorText;
+
+    bool Finished() const { return error == HttpErrorKind::None; }
+    bool Succeeded() const { return Finished() && status >= 200 && status < 300; }
+    // First header of that name, compared without case.
+    std::optional<std::string_view> Header(std::string_view name) const;
+};
+
+// Names one request; 0 is no request. Ids are never reused while the client lives.
+struct HttpRequestId {
+    uint64_t value = 0;
+    bool IsSet() const { return value != 0; }
+    bool operator==(const HttpRequestId&) const = default;
+};
+
+// "a=1&b=x%20y": each name and value percent-encoded (RFC 3986 unreserved characters kept).
+std::string UrlEncodeForm(const HttpFormFields& fields);
+std::string UrlEncode(std::string_view text);
+// The inverse, for servers and tests; "+" reads as a space. Malformed escapes are kept as text.
+HttpFormFields UrlDecodeForm(std::string_view encoded);
+
+}  // namespace engine

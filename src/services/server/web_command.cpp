@@ -1,0 +1,93 @@
+#include "services/server/web_command.h"
+
+#include <cctype>
+
+#include "engine/net/gzip.h"
+
+WebCommandBase& WebCommandBase::MakeParam(const std::string& url) {
+    URL = url;
+    TimeOut = DefaultTimeout;
+    MakeKey();
+    return *this;
+}
+
+WebCommandBase& WebCommandBase::AES128(const std::string& key) {
+    AES128Key = key;
+    return *this;
+}
+
+void WebCommandBase::MakeKey() {
+    std::lock_guard lock(GenKeyLock);
+    ++GenKey;
+    CommandKey = GenKey;
+}
+
+std::vector<uint8_t> WebCommandBase::GetBytes(const std::string& str) {
+    std::vector<uint8_t> bytes;
+    bytes.reserve(str.size() * 2);
+    const auto push = [&](uint32_t unit) {
+        bytes.push_back(static_cast<uint8_t>(unit & 0xff));
+        bytes.push_back(static_cast<uint8_t>(unit >> 8));
+    };
+    for (size_t i = 0; i < str.size();) {
+        const auto lead = static_cast<unsigned char>(str[i]);
+        int length = lead < 0x80           ? 1
+                     : (lead >> 5) == 0x6  ? 2
+                     : (lead >> 4) == 0xe  ? 3
+                     : (lead >> 3) == 0x1e ? 4
+                                           : 0;
+        uint32_t code = length == 1   ? lead
+                        : length == 2 ? lead & 0x1f
+                        : length == 3 ? lead & 0x0f
+                                      : lead & 0x07;
+        bool valid = length != 0 && i + length <= str.size();
+        for (int k = 1; valid && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(str[i + k]);
+            valid = (next & 0xc0) == 0x80;
+            code = (code << 6) | (next & 0x3f);
+        }
+        if (!valid) {
+            push(0xfffd);  // a broken sequence reads as the replacement character, as a decoder would
+            i += 1;
+            continue;
+        }
+        if (code >= 0x10000) {
+            code -= 0x10000;
+            push(0xd800 + (code >> 10));
+            push(0xdc00 + (code & 0x3ff));
+        } else {
+            push(code);
+        }
+        i += length;
+    }
+    return bytes;
+}
+
+void WebCommandBase::SetResponseStringData(std::string text) {
+    ResponseStringData = std::move(text);
+    UnPack(IsRetComressed);
+}
+
+void WebCommandBase::SetResponseByteData(std::string bytes) {
+    ResponseByteData = std::move(bytes);
+    UnPack(IsRetComressed);
+}
+
+namespace web_command_detail {
+
+std::optional<nlohmann::json> ParseAnswer(const std::string& text) {
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
+    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+    auto json = nlohmann::json::parse(text.begin() + static_cast<std::ptrdiff_t>(begin),
+                                      text.begin() + static_cast<std::ptrdiff_t>(end), nullptr, false);
+    if (json.is_discarded() || !json.is_object()) return std::nullopt;
+    return json;
+}
+
+std::optional<std::string> Inflate(const std::string& bytes) {
+    return engine::GzipInflate(bytes, WebCommandBase::MaxInflatedBytes);
+}
+
+}  // namespace web_command_detail

@@ -1,0 +1,330 @@
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/loop/engine.h"
+#include "engine/net/http_awaitable.h"
+#include "engine/net/http_client.h"
+#include "engine/net/http_stage.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+#include "engine/trace/trace_writer.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using engine::HttpErrorKind;
+using engine::HttpRequest;
+using engine::HttpResponse;
+
+// A loopback server on a free port, answering on its own thread for the life of the test.
+class LoopbackServer {
+public:
+    LoopbackServer() {
+        server.Post("/echo", [this](const httplib::Request& request, httplib::Response& response) {
+            lastBody = request.body;
+            lastHeaders = request.headers;
+            response.set_header("X-Answer", "yes");
+            response.set_content("echo:" + request.body, "text/plain");
+        });
+        server.Get("/big", [](const httplib::Request& request, httplib::Response& response) {
+            response.set_content(std::string(std::stoul(request.get_param_value("bytes")), 'x'),
+                                 "text/plain");
+        });
+        server.Get("/slow", [](const httplib::Request&, httplib::Response& response) {
+            std::this_thread::sleep_for(1500ms);
+            response.set_content("late", "text/plain");
+        });
+        server.Get(R"(/hop/(\d+))", [this](const httplib::Request& request, httplib::Response& response) {
+            const int left = std::stoi(request.matches[1]);
+            if (left == 0) {
+                response.set_content("arrived", "text/plain");
+            } else {
+                response.set_redirect(Url("/hop/" + std::to_string(left - 1)));
+            }
+        });
+        server.Get("/to-file", [](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("file:///etc/hostname");
+        });
+        server.Get("/missing", [](const httplib::Request&, httplib::Response& response) {
+            response.status = 404;
+            response.set_content("no", "text/plain");
+        });
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+        for (int i = 0; i < 500 && !server.is_running(); ++i) std::this_thread::sleep_for(2ms);
+    }
+    ~LoopbackServer() {
+        server.stop();
+        thread.join();
+    }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port) + path;
+    }
+
+    httplib::Server server;
+    int port = 0;
+    std::thread thread;
+    std::string lastBody;
+    httplib::Headers lastHeaders;
+};
+
+// Sends one request and polls until it ends (bounded).
+std::optional<HttpResponse> Fetch(engine::HttpClient& client, HttpRequest request) {
+    std::optional<HttpResponse> result;
+    client.Send(std::move(request), [&](const HttpResponse& response) { result = response; });
+    for (int i = 0; i < 200 && !result; ++i) client.WaitForActivity(25ms);
+    return result;
+}
+
+std::vector<nlohmann::ordered_json> TraceRows(const std::vector<std::string>& lines) {
+    std::vector<nlohmann::ordered_json> rows;
+    for (const std::string& line : lines) rows.push_back(nlohmann::ordered_json::parse(line));
+    return rows;
+}
+
+TEST(HttpClient, PostsAFormInOrderAndTracesBothEnds) {
+    LoopbackServer server;
+    engine::TraceWriter trace;
+    std::vector<std::string> lines;
+    trace.OpenSink([&](std::string_view line) { lines.emplace_back(line); });
+    engine::HttpClient client({}, &trace);
+
+    const auto response =
+        Fetch(client,
+              HttpRequest::PostForm(server.Url("/echo"), {{"zeta", "1"}, {"alpha", "a b&c=d"}, {"k", "é"}}));
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->error, HttpErrorKind::None);
+    EXPECT_EQ(response->status, 200);
+    EXPECT_EQ(response->body, "echo:zeta=1&alpha=a%20b%26c%3Dd&k=%C3%A9");
+    EXPECT_EQ(response->Header("x-answer").value_or(""), "yes");
+    EXPECT_EQ(server.lastHeaders.count("Expect"), 0u);
+    EXPECT_EQ(server.lastHeaders.find("Content-Type")->second, "application/x-www-form-urlencoded");
+
+    const auto rows = TraceRows(lines);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]["kind"], "http");
+    EXPECT_EQ(rows[0]["method"], "POST");
+    EXPECT_EQ(rows[0]["url"], server.Url("/echo"));
+    EXPECT_EQ(rows[0]["fields"].dump(), R"({"zeta":"1","alpha":"a b&c=d","k":"é"})");
+    EXPECT_EQ(rows[1]["kind"], "http_done");
+    EXPECT_EQ(rows[1]["id"], rows[0]["id"]);
+    EXPECT_EQ(rows[1]["status"], 200);
+    EXPECT_EQ(rows[1]["bytes"], response->body.size());
+    EXPECT_EQ(rows[1]["error"], "none");
+}
+
+TEST(HttpClient, RawBodyKeepsCallerHeadersButNeverTwoLengths) {
+    LoopbackServer server;
+    engine::HttpClient client;
+    const std::string body = R"({"body":"ünïcode"})";
+    const auto response =
+        Fetch(client,
+              HttpRequest::PostRaw(
+                  server.Url("/echo"), body,
+                  {{"Content-Type", "application/json"}, {"Content-Length", "999"}, {"Bad\r\nHeader", "x"}}));
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->status, 200);
+    EXPECT_EQ(server.lastBody, body);
+    EXPECT_EQ(server.lastHeaders.find("Content-Type")->second, "application/json");
+    EXPECT_EQ(server.lastHeaders.find("Content-Length")->second, std::to_string(body.size()));
+    EXPECT_EQ(server.lastHeaders.count("Expect"), 0u);
+}
+
+TEST(HttpClient, TracedSecretsAreMasked) {
+    LoopbackServer server;
+    engine::TraceWriter trace;
+    std::vector<std::string> lines;
+    trace.OpenSink([&](std::string_view line) { lines.emplace_back(line); });
+    trace.SetSecrets({"0123456789abcdef0123456789abcdef"});
+    engine::HttpClient client({}, &trace);
+    (void)Fetch(client, HttpRequest::PostRaw(server.Url("/echo?token=0123456789abcdef0123456789abcdef"),
+                                             "t=0123456789abcdef0123456789abcdef"));
+    ASSERT_FALSE(lines.empty());
+    for (const std::string& line : lines) EXPECT_EQ(line.find("0123456789abcdef"), std::string::npos) << line;
+    EXPECT_NE(lines[0].find("token=***"), std::string::npos);
+}
+
+struct FailureCase {
+    const char* name;
+    std::string path;
+    engine::HttpClientSettings settings;
+    engine::HttpBodyLimit limit;
+    HttpErrorKind error;
+    int status;
+};
+
+TEST(HttpClient, EndsEachWayWithItsKind) {
+    LoopbackServer server;
+    engine::HttpClientSettings shortWait;
+    shortWait.totalTimeoutSeconds = 0.3;
+    engine::HttpClientSettings smallCap;
+    smallCap.maxBodyBytes = 1000;
+    smallCap.maxImageBytes = 5000;
+    const std::vector<FailureCase> cases = {
+        {"error status still finishes",
+         "/missing",
+         {},
+         engine::HttpBodyLimit::Default,
+         HttpErrorKind::None,
+         404},
+        {"slow answer times out", "/slow", shortWait, engine::HttpBodyLimit::Default, HttpErrorKind::TimedOut,
+         0},
+        {"body at the cap", "/big?bytes=1000", smallCap, engine::HttpBodyLimit::Default, HttpErrorKind::None,
+         200},
+        {"body past the cap", "/big?bytes=1001", smallCap, engine::HttpBodyLimit::Default,
+         HttpErrorKind::Error, 0},
+        {"images have their own cap", "/big?bytes=4000", smallCap, engine::HttpBodyLimit::Image,
+         HttpErrorKind::None, 200},
+        {"three redirects are followed",
+         "/hop/3",
+         {},
+         engine::HttpBodyLimit::Default,
+         HttpErrorKind::None,
+         200},
+        {"a fourth is not", "/hop/4", {}, engine::HttpBodyLimit::Default, HttpErrorKind::Error, 0},
+        {"no redirect to other protocols",
+         "/to-file",
+         {},
+         engine::HttpBodyLimit::Default,
+         HttpErrorKind::Error,
+         0},
+    };
+    for (const FailureCase& c : cases) {
+        engine::HttpClient client(c.settings);
+        HttpRequest request = HttpRequest::Get(server.Url(c.path));
+        request.bodyLimit = c.limit;
+        const auto response = Fetch(client, request);
+        ASSERT_TRUE(response) << c.name;
+        EXPECT_EQ(response->error, c.error) << c.name << ": " << response->errorText;
+        EXPECT_EQ(response->status, c.status) << c.name;
+        if (c.error != HttpErrorKind::None) {
+            EXPECT_TRUE(response->body.empty()) << c.name;
+        }
+    }
+}
+
+TEST(HttpClient, RefusedAddressesFailAtTheNextPollNotInsideSend) {
+    engine::HttpClient client;
+    for (const char* url : {"ftp://127.0.0.1/x", "file:///etc/passwd", ""}) {
+        std::optional<HttpResponse> result;
+        client.Send(HttpRequest::Get(url), [&](const HttpResponse& response) { result = response; });
+        EXPECT_FALSE(result) << url;
+        client.Poll();
+        ASSERT_TRUE(result) << url;
+        EXPECT_EQ(result->error, HttpErrorKind::Error) << url;
+    }
+}
+
+TEST(HttpClient, ClosedPortIsAnError) {
+    int port = 0;
+    {
+        LoopbackServer closed;
+        port = closed.port;
+    }
+    engine::HttpClient client;
+    const auto response = Fetch(client, HttpRequest::Get("http://127.0.0.1:" + std::to_string(port) + "/"));
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->error, HttpErrorKind::Error);
+    EXPECT_FALSE(response->errorText.empty());
+}
+
+TEST(HttpClient, CancelledAndOwnerlessRequestsCallNothing) {
+    LoopbackServer server;
+    engine::HttpClient client;
+    int calls = 0;
+    const auto cancelled =
+        client.Send(HttpRequest::Get(server.Url("/slow")), [&](const HttpResponse&) { ++calls; });
+    {
+        engine::HttpRequestGroup owner(client);
+        owner.Send(HttpRequest::Get(server.Url("/slow")), [&](const HttpResponse&) { ++calls; });
+        EXPECT_EQ(client.PendingCount(), 2u);
+    }
+    client.Cancel(cancelled);
+    EXPECT_EQ(client.PendingCount(), 0u);
+    EXPECT_TRUE(client.Drain(500ms));
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(HttpClient, AFailingCompletionDoesNotStopTheOthers) {
+    LoopbackServer server;
+    engine::HttpClient client;
+    int calls = 0;
+    client.Send(HttpRequest::Get(server.Url("/missing")),
+                [](const HttpResponse&) { throw std::runtime_error("x"); });
+    client.Send(HttpRequest::Get(server.Url("/missing")), [&](const HttpResponse&) { ++calls; });
+    EXPECT_TRUE(client.Drain(3s));
+    EXPECT_EQ(calls, 1);
+}
+
+// Waits for one request in a timed sequence and keeps what came back.
+class Fetcher : public engine::Component {
+public:
+    Fetcher(std::string url, std::optional<HttpResponse>& out) : url_(std::move(url)), out_(out) {}
+    void OnFirstActive() override { StartSequence(Run()); }
+
+private:
+    engine::Sequence Run() {
+        HttpResponse response = co_await engine::HttpAwaitable(HttpRequest::Get(url_));
+        out_ = std::move(response);
+    }
+    std::string url_;
+    std::optional<HttpResponse>& out_;
+};
+
+TEST(HttpClient, SequencesAwaitRequestsAndCancelThemWhenTheirObjectGoes) {
+    LoopbackServer server;
+    engine::Engine engine;
+    engine::HttpClient client;
+    engine::HttpStage stage(client);
+    engine.AddStage(stage);
+    engine.SetHttpClient(&client);
+
+    std::optional<HttpResponse> arrived;
+    engine.CreateObject("fetcher").AddComponent<Fetcher>(server.Url("/hop/0"), arrived);
+    for (int i = 0; i < 200 && !arrived; ++i) {
+        engine.Frame();
+        client.WaitForActivity(10ms);
+    }
+    ASSERT_TRUE(arrived);
+    EXPECT_EQ(arrived->body, "arrived");
+
+    std::optional<HttpResponse> never;
+    engine::SceneObject& doomed = engine.CreateObject("doomed");
+    doomed.AddComponent<Fetcher>(server.Url("/slow"), never);
+    engine.Frame();
+    EXPECT_EQ(client.PendingCount(), 1u);
+    engine.Destroy(doomed);
+    engine.Frame();
+    EXPECT_EQ(client.PendingCount(), 0u);
+    EXPECT_FALSE(never);
+    engine.SetHttpClient(nullptr);
+}
+
+TEST(HttpClient, AwaitingWithoutAClientResumesWithAnError) {
+    engine::Engine engine;
+    std::optional<HttpResponse> result;
+    engine.CreateObject("fetcher").AddComponent<Fetcher>("http://127.0.0.1:9/", result);
+    engine.RunFrames(3);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->error, HttpErrorKind::Error);
+}
+
+TEST(HttpForm, EncodesAndDecodesBothWays) {
+    const engine::HttpFormFields fields = {{"reqData", R"({"a":"b c"})"}, {"x", ""}, {"ü", "+&="}};
+    EXPECT_EQ(engine::UrlDecodeForm(engine::UrlEncodeForm(fields)), fields);
+    EXPECT_EQ(engine::UrlDecodeForm("a=1+2&b=%zz&c"),
+              (engine::HttpFormFields{{"a", "1 2"}, {"b", "%zz"}, {"c", ""}}));
+}
+
+}  // namespace

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/net/gzip.h"
+#include "engine/net/http_client.h"
+#include "engine/window/image_file.h"
+#include "tools/service_host/service_host.h"
+#include "tools/service_host/service_host_options.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using engine::HttpErrorKind;
+using engine::HttpRequest;
+using engine::HttpResponse;
+
+class ServiceHostTest : public testing::Test {
+protected:
+    // One data folder for the suite, so the pictures are drawn once; each test starts with an
+    // empty request store.
+    static void SetUpTestSuite() {
+        folder = std::filesystem::temp_directory_path() / ("velloway-host-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(folder); }
+
+    void SetUp() override {
+        tools::ServiceHostOptions options;
+        options.dataDir = folder;
+        options.agePolicy = 2;
+        options.campaignVersion = 7;
+        auto started = tools::ServiceHost::Start(options);
+        ASSERT_TRUE(started.ok()) << started.error();
+        host = std::move(*started);
+        host->Requests().Clear();
+    }
+
+    HttpResponse Fetch(HttpRequest request, engine::HttpClientSettings settings = {}) {
+        engine::HttpClient client(settings);
+        std::optional<HttpResponse> result;
+        client.Send(std::move(request), [&](const HttpResponse& response) { result = response; });
+        for (int i = 0; i < 400 && !result; ++i) client.WaitForActivity(25ms);
+        EXPECT_TRUE(result.has_value());
+        return result.value_or(HttpResponse{});
+    }
+    std::string Url(const std::string& path) const { return host->Address() + path; }
+
+    static inline std::filesystem::path folder;
+    std::unique_ptr<tools::ServiceHost> host;
+};
+
+TEST_F(ServiceHostTest, KeepsEveryFormAsItArrivedAndAnswersTheLogServer) {
+    const auto response = Fetch(HttpRequest::PostForm(
+        Url("/tamblin_ng/"), {{"reqData", R"({"COMMON":{"platform":"android","byEvent":"first"}})"}}));
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(nlohmann::json::parse(response.body)["result"], "success");
+
+    const auto refused = Fetch(HttpRequest::PostForm(Url("/tamblin_ng/payment"), {{"reqData", "not json"}}));
+    EXPECT_EQ(refused.status, 400);
+
+    const auto kept = host->Requests().Find("/tamblin_ng/");
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].method, "POST");
+    ASSERT_EQ(kept[0].form.size(), 1u);
+    EXPECT_EQ(kept[0].form[0].first, "reqData");
+    EXPECT_EQ(kept[0].form[0].second, R"({"COMMON":{"platform":"android","byEvent":"first"}})");
+    EXPECT_EQ(kept[0].status, 200);
+    EXPECT_EQ(kept[1].path, "/tamblin_ng/payment");
+    EXPECT_EQ(kept[1].status, 400);
+}
+
+TEST_F(ServiceHostTest, GameServerAnswersAPacketGzippedOnRequest) {
+    const auto plain =
+        Fetch(HttpRequest::PostForm(Url("/game/resume"), {{"device", "android"}, {"zip", "0"}}));
+    const auto packet = nlohmann::json::parse(plain.body);
+    EXPECT_EQ(packet["crypt_fail"], 0);
+    EXPECT_TRUE(packet.contains("network_result"));
+    EXPECT_TRUE(packet.contains("order"));
+
+    const auto zipped = Fetch(HttpRequest::PostForm(Url("/game/resume"), {{"zip", "1"}}));
+    const auto inflated = engine::GzipInflate(zipped.body, 1 << 20);
+    ASSERT_TRUE(inflated);
+    EXPECT_EQ(nlohmann::json::parse(*inflated)["crypt_fail"], 0);
+
+    host->SetGameAnswer("resume", R"({"crypt_fail":1,"result":"fail"})");
+    EXPECT_EQ(Fetch(HttpRequest::PostForm(Url("/game/resume"), {{"zip", "0"}})).body,
+              R"({"crypt_fail":1,"result":"fail"})");
+    host->SetGameAnswer("resume", "");
+    EXPECT_TRUE(Fetch(HttpRequest::PostForm(Url("/game/resume"), {{"zip", "1"}})).body.empty());
+}
+
+TEST_F(ServiceHostTest, PromotionNamesPicturesItServesAndPolicyFollowsItsOption) {
+    const auto answer =
+        nlohmann::json::parse(Fetch(HttpRequest::PostForm(Url("/zel_xpm/get_xpm_info"),
+                                                          {{"app_key", "velloway"}, {"device", "aos"}}))
+                                  .body);
+    EXPECT_EQ(answer["show_on"], 1);
+    EXPECT_EQ(answer["data_version"]["table_version"], 7);
+    EXPECT_NE(answer["xpm_url"].get<std::string>().find('?'), std::string::npos);
+    const auto& images = answer["xpm_image_info"];
+    for (const char* name : {"icon_name", "banner_name", "front_popup_name"}) {
+        HttpRequest get =
+            HttpRequest::Get(images["url"].get<std::string>() + images[name].get<std::string>());
+        get.bodyLimit = engine::HttpBodyLimit::Image;
+        const auto picture = Fetch(get);
+        ASSERT_EQ(picture.status, 200) << name;
+        const auto decoded =
+            engine::DecodeImage(std::vector<uint8_t>(picture.body.begin(), picture.body.end()));
+        ASSERT_TRUE(decoded.ok()) << name;
+        EXPECT_GT(decoded->width, 100) << name;
+    }
+    EXPECT_EQ(Fetch(HttpRequest::Get(Url("/zel_xpm/images/..%2Frequests.db"))).status, 404);
+
+    host->SetCampaign(false, 8);
+    EXPECT_EQ(
+        nlohmann::json::parse(Fetch(HttpRequest::PostForm(Url("/zel_xpm/get_xpm_info"), {})).body)["show_on"],
+        0);
+
+    const auto policy = nlohmann::ordered_json::parse(
+        Fetch(HttpRequest::PostForm(Url("/common/gg_family"), {{"studio_id", "VW"}, {"app_id", "0"}})).body);
+    EXPECT_EQ(policy.dump(), R"({"popup_on_android":2,"popup_on_ios":2,"string_en":"","string_kr":""})");
+}
+
+TEST_F(ServiceHostTest, WebhookSinkChecksAddressAndHeaders) {
+    const std::string good = Url("/connect-api/webhook/12345678/0123456789abcdef0123456789abcdef");
+    const engine::HttpHeaderList headers = {{"Content-Type", "application/json"},
+                                            {"Accept", "application/vnd.tosslab.jandi-v2+json"}};
+    struct Case {
+        const char* name;
+        std::string url;
+        engine::HttpHeaderList headers;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"both headers", good, headers, 200},
+        {"no Accept", good, {headers[0]}, 400},
+        {"wrong content type", good, {{"Content-Type", "text/plain"}, headers[1]}, 400},
+        {"short team", Url("/connect-api/webhook/1234/0123456789abcdef0123456789abcdef"), headers, 400},
+        {"bad token", Url("/connect-api/webhook/12345678/xyz"), headers, 400},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Fetch(HttpRequest::PostRaw(c.url, R"({"body":"x"})", c.headers)).status, c.status)
+            << c.name;
+    }
+}
+
+TEST_F(ServiceHostTest, FaultsChangeEveryAnswer) {
+    EXPECT_EQ(Fetch(HttpRequest::Get(Url("/reachability"))).body, tools::ServiceHost::REACHABILITY_TEXT);
+
+    struct Case {
+        const char* name;
+        tools::ServiceFaults faults;
+        HttpErrorKind error;
+        int status;
+        bool json;
+    };
+    engine::HttpClientSettings impatient;
+    impatient.totalTimeoutSeconds = 0.2;
+    const std::vector<Case> cases = {
+        {"status", {0, 0.0, 503, false}, HttpErrorKind::None, 503, true},
+        {"garbage", {0, 0.0, std::nullopt, true}, HttpErrorKind::None, 200, false},
+        {"dropped", {0, 1.0, std::nullopt, false}, HttpErrorKind::Error, 0, false},
+        {"slow", {600, 0.0, std::nullopt, false}, HttpErrorKind::TimedOut, 0, false},
+    };
+    for (const Case& c : cases) {
+        host->SetFaults(c.faults);
+        const auto response = Fetch(HttpRequest::PostForm(Url("/common/gg_family"), {}), impatient);
+        EXPECT_EQ(response.error, c.error) << c.name << ": " << response.errorText;
+        EXPECT_EQ(response.status, c.status) << c.name;
+        EXPECT_EQ(!nlohmann::json::parse(response.body, nullptr, false).is_discarded(), c.json) << c.name;
+    }
+    host->SetFaults({});
+    EXPECT_EQ(Fetch(HttpRequest::PostForm(Url("/common/gg_family"), {})).status, 200);
+}
+
+TEST(ServiceHostOptions, ParseEveryOptionAndRefuseBadOnes) {
+    auto parsed = tools::ParseServiceHostArguments(
+        {"--port", "8765", "--data-dir", "d", "--age-policy", "3", "--campaign", "off", "--campaign-version",
+         "4", "--delay-ms", "20", "--fail-rate", "0.5", "--status", "500", "--garbage"});
+    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    const auto& o = parsed->options;
+    EXPECT_EQ(o.port, 8765);
+    EXPECT_EQ(o.dataDir, "d");
+    EXPECT_EQ(o.agePolicy, 3);
+    EXPECT_FALSE(o.campaignOn);
+    EXPECT_EQ(o.campaignVersion, 4);
+    EXPECT_EQ(o.faults.delayMs, 20);
+    EXPECT_DOUBLE_EQ(o.faults.failRate, 0.5);
+    EXPECT_EQ(o.faults.status, 500);
+    EXPECT_TRUE(o.faults.garbage);
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{{"--age-policy", "4"},
+                                                                                     {"--fail-rate", "2"},
+                                                                                     {"--campaign", "maybe"},
+                                                                                     {"--port"},
+                                                                                     {"--status", "42"},
+                                                                                     {"--nope"}}) {
+        EXPECT_FALSE(tools::ParseServiceHostArguments(bad).ok()) << bad[0];
+    }
+}
+
+}  // namespace
