@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         store.Put(std::string(keys[i]), value);
     }
     const auto loaded = core::LoadPlayerData(store, KEY);
-    if (loaded.data.level < 0 || loaded.data.level > core::kMaxSavedLevel || loaded.data.money < 0) __builtin_trap();
+    if (loaded.data.level < 0 || loaded.data.level > core::kMaxSavedLevel || loaded.data.money < 0)
+        __builtin_trap();
     (void)core::SavePlayerData(store, KEY, &loaded.data);
     return 0;
 }

@@ -13,7 +13,8 @@ namespace {
 
 std::filesystem::path SettingsFile() {
     static const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("velloway-settings-fuzz-" + std::to_string(::getpid()) + ".json");
+        std::filesystem::temp_directory_path() /
+        ("velloway-settings-fuzz-" + std::to_string(::getpid()) + ".json");
     return file;
 }
 
@@ -36,11 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const std::filesystem::path base = SettingsFile().string() + ".base";
     static const bool written = [&] {
-        std::ofstream(base) << R"({"crk": "fuzz-cipher-key-text", "ProtectedStoreKey": "a protected store key"})";
+        std::ofstream(base)
+            << R"({"crk": "fuzz-cipher-key-text", "ProtectedStoreKey": "a protected store key"})";
         return true;
     }();
     (void)written;
-    auto settings = engine::LoadSettings(engine::SettingsSources{base, std::nullopt, engine::FixedEnvironment(variables)});
+    auto settings = engine::LoadSettings(
+        engine::SettingsSources{base, std::nullopt, engine::FixedEnvironment(variables)});
     if (settings) (void)settings->Describe();
     return 0;
 }
