@@ -173,7 +173,8 @@ void WebCommand<RES_PACKET>::UnPack(bool compressed) {
         // A broken stream, or one that would inflate past the cap, is an unreadable answer.
         const auto inflated = web_command_detail::Inflate(*ResponseByteData);
         if (!inflated) {
-            web_command_detail::ReportUnreadableAnswer("the compressed answer is broken or inflates past the cap");
+            web_command_detail::ReportUnreadableAnswer(
+                "the compressed answer is broken or inflates past the cap");
             res = nullptr;
             return;
         }
