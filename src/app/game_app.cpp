@@ -45,6 +45,7 @@
 #include "services/analytics/local_app_events.h"
 #include "services/analytics/webhook_transport.h"
 #include "services/logserver/game_server_log_manager.h"
+#include "services/server/server_ciphers.h"
 #include "tools/level_check.h"
 #include "tools/service_host/service_host.h"
 
@@ -251,6 +252,8 @@ void GameRun::ConnectServerMessages() {
     GameServerLogManager::Url = GameServerLogManager::UrlForHost(settings.logServerUrl);
     engine_->Scenes().KeepAlive().CreateObject("GameServerLogManager").AddComponent<GameServerLogManager>();
     services::ConnectAppEventWebhook(settings.jandiWebhookUrl, PlayerDataManager::GetDeviceID());
+    DataEncryption::SetKey(settings.dataEncryptionKey);
+    ServerProtocolEncryption::SetKey(settings.serverProtocolKey);
 }
 
 engine::Result<void> GameRun::StartEngine() {

@@ -50,6 +50,8 @@ const Field FIELDS[] = {
     {"AppsFlyerDevKey", &Settings::appsFlyerDevKey, true},
     {"ProtectedStoreKey", &Settings::protectedStoreKey, true},
     {"Vendor", &Settings::vendor, false},
+    {"DataEncryptionKey", &Settings::dataEncryptionKey, true},
+    {"ServerProtocolKey", &Settings::serverProtocolKey, true},
     {"HttpConnectTimeout", &Settings::httpConnectTimeout, false},
     {"HttpTimeout", &Settings::httpTimeout, false},
 };
@@ -315,6 +317,12 @@ std::optional<Problem> FindProblem(const Settings& s) {
         return Problem{
             "JandiWebhookURL",
             "must be empty (off) or https://HOST/connect-api/webhook/<8-digit team id>/<32-hex token>"};
+    }
+    if (!s.dataEncryptionKey.empty() && s.dataEncryptionKey.size() < 16) {
+        return Problem{"DataEncryptionKey", "must be empty or at least 16 characters"};
+    }
+    if (!s.serverProtocolKey.empty() && s.serverProtocolKey.size() < 24) {
+        return Problem{"ServerProtocolKey", "must be empty or at least 24 characters"};
     }
     if (!Seconds(s.httpConnectTimeout)) {
         return Problem{"HttpConnectTimeout", "must be a number of seconds above 0 and at most 600"};

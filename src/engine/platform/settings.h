@@ -63,6 +63,11 @@ struct Settings {
     std::string appsFlyerDevKey;
     // HMAC key of the protected preference store.
     std::string protectedStoreKey;
+    // Keys of the ciphers carried beside the server commands (AES, 16 bytes or more, and
+    // Triple-DES, 24 bytes or more); empty leaves those ciphers without a key.
+    std::string dataEncryptionKey;
+    std::string serverProtocolKey;
+
     // The HTTP client's own time-outs in seconds (decimal text); every request has both.
     std::string httpConnectTimeout = "5";
     std::string httpTimeout = "15";

@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/window/image_file.h"
+#include "engine/window/ttf_text_rasterizer.h"
 
 namespace tools {
 namespace {
@@ -59,6 +60,14 @@ public:
             }
         }
     }
+    // White text (with a soft dark edge) centred on `centre`; nothing without a font.
+    void Text(engine::TextRasterizer* fonts, std::string_view text, vec2 centre, int pixelSize, vec3 colour) {
+        if (fonts == nullptr) return;
+        const engine::Image edge = fonts->Render(text, engine::FontWeight::Bold, pixelSize, 3);
+        const engine::Image glyphs = fonts->Render(text, engine::FontWeight::Bold, pixelSize, 0);
+        Stamp(edge, centre + vec2(0, 2), vec3(0.15f, 0.1f, 0.35f), 0.25f);
+        Stamp(glyphs, centre, colour, 1.0f);
+    }
     engine::Image Finish(float cornerRadius) {
         const vec2 size(image_.width, image_.height);
         for (int y = 0; y < image_.height; ++y) {
@@ -79,6 +88,19 @@ public:
     }
 
 private:
+    void Stamp(const engine::Image& mask, vec2 centre, vec3 colour, float alpha) {
+        const int left = static_cast<int>(centre.x) - mask.width / 2;
+        const int top = static_cast<int>(centre.y) - mask.height / 2;
+        for (int y = 0; y < mask.height; ++y) {
+            for (int x = 0; x < mask.width; ++x) {
+                const int px = left + x;
+                const int py = top + y;
+                if (px < 0 || py < 0 || px >= image_.width || py >= image_.height) continue;
+                const float cover = mask.At(x, y)[3] / 255.0f * alpha;
+                if (cover > 0.0f) At(px, py) = glm::mix(At(px, py), colour, cover);
+            }
+        }
+    }
     vec3& At(int x, int y) { return colour_[static_cast<size_t>(y) * image_.width + x]; }
     engine::Image image_;
     std::vector<vec3> colour_;
@@ -163,6 +185,9 @@ vec3 Sky(vec2 p, vec2 size, int version) {
 }  // namespace
 
 engine::Image DrawCampaignArt(CampaignArtKind kind, int version) {
+    // The title and the call to action need a font; without one the art keeps plain bars.
+    static const std::shared_ptr<engine::TtfTextRasterizer> rasterizer = engine::TtfTextRasterizer::Create();
+    engine::TextRasterizer* fonts = rasterizer.get();
     switch (kind) {
         case CampaignArtKind::Icon: {
             Painter painter(192, 192);
@@ -183,8 +208,13 @@ engine::Image DrawCampaignArt(CampaignArtKind kind, int version) {
             Tower(painter, vec2(230, 168), vec2(78, 26), 3, version + 2);
             // A block on its way down onto the second tower.
             Box(painter, vec2(250, 40), vec2(38, 12), 6, BLOCKS[(version + 4) % 6]);
-            Box(painter, vec2(470, 70), vec2(150, 20), 20, vec3(1.0f), 0.9f);
-            Box(painter, vec2(440, 112), vec2(120, 10), 10, vec3(1.0f), 0.6f);
+            if (fonts != nullptr) {
+                painter.Text(fonts, "STACK DROP", vec2(448, 76), 40, vec3(1.0f));
+                painter.Text(fonts, "Tap. Stack. Reach the clouds.", vec2(448, 116), 18, Hex(0xF3F0FF));
+            } else {
+                Box(painter, vec2(470, 70), vec2(150, 20), 20, vec3(1.0f), 0.9f);
+                Box(painter, vec2(440, 112), vec2(120, 10), 10, vec3(1.0f), 0.6f);
+            }
             PlayButton(painter, vec2(664, 90), 44);
             return painter.Finish(18.0f);
         }
@@ -198,12 +228,21 @@ engine::Image DrawCampaignArt(CampaignArtKind kind, int version) {
                 Hex(0xFFFFFF), 0.22f);
             Tower(painter, vec2(300, 700), vec2(230, 70), 6, version);
             Box(painter, vec2(330, 222), vec2(90, 26), 12, BLOCKS[(version + 3) % 6]);
-            Box(painter, vec2(300, 100), vec2(210, 26), 26, vec3(1.0f), 0.9f);
-            Box(painter, vec2(300, 152), vec2(150, 12), 12, vec3(1.0f), 0.6f);
+            if (fonts != nullptr) {
+                painter.Text(fonts, "STACK DROP", vec2(300, 100), 72, vec3(1.0f));
+                painter.Text(fonts, "Tap. Stack. Reach the clouds.", vec2(300, 160), 28, Hex(0xF3F0FF));
+            } else {
+                Box(painter, vec2(300, 100), vec2(210, 26), 26, vec3(1.0f), 0.9f);
+                Box(painter, vec2(300, 152), vec2(150, 12), 12, vec3(1.0f), 0.6f);
+            }
             Box(painter, vec2(300, 805), vec2(170, 44), 44, Hex(0xFF6F91));
+            if (fonts != nullptr) painter.Text(fonts, "PLAY FREE", vec2(330, 805), 40, vec3(1.0f));
+            const float playX = fonts != nullptr ? 190.0f : 300.0f;
             painter.Shape(
-                vec2(300, 805), vec2(20),
-                [&](vec2 p) { return Triangle(p, vec2(282, 785), vec2(318, 805), vec2(282, 825)); },
+                vec2(playX, 805), vec2(20),
+                [&](vec2 p) {
+                    return Triangle(p, vec2(playX - 16, 787), vec2(playX + 18, 805), vec2(playX - 16, 823));
+                },
                 vec3(1.0f));
             return painter.Finish(36.0f);
         }

@@ -1,5 +1,12 @@
 #include "tools/service_host/promotion_service.h"
 
+#include <httplib.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "tools/service_host/service_host.h"
+
 #include "tools/service_host/campaign_art.h"
 
 namespace tools {
@@ -45,6 +52,37 @@ engine::Result<void> EnsureCampaignArt(const std::filesystem::path& imagesFolder
         if (auto saved = SaveCampaignArt(picture.kind, version, file); !saved) return saved;
     }
     return {};
+}
+
+}  // namespace tools
+
+namespace tools {
+
+void AddPromotionRoutes(ServiceHost& host, httplib::Server& server) {
+    server.Post(ServiceHost::PROMOTION_PATH,
+                [&host](const httplib::Request& request, httplib::Response& response) {
+                    host.Answer(request, response, [&](httplib::Response& out) {
+                        out.set_content(PromotionAnswer(host.CurrentCampaign(), host.Address()).dump(),
+                                        "application/json");
+                    });
+                });
+    server.Get(std::string(ServiceHost::PROMOTION_IMAGES_PATH) + R"(([A-Za-z0-9_.\-]+\.png))",
+               [&host](const httplib::Request& request, httplib::Response& response) {
+                   host.Answer(request, response, [&](httplib::Response& out) {
+                       // The pattern admits no "/" and no "..", so the name stays in the folder.
+                       const std::filesystem::path file =
+                           host.DataDir() / "images" / std::string(request.matches[1]);
+                       std::ifstream in(file, std::ios::binary);
+                       if (!in) {
+                           out.status = 404;
+                           out.set_content("no such picture", "text/plain");
+                           return;
+                       }
+                       std::ostringstream bytes;
+                       bytes << in.rdbuf();
+                       out.set_content(bytes.str(), "image/png");
+                   });
+               });
 }
 
 }  // namespace tools

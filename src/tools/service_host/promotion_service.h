@@ -7,7 +7,13 @@
 
 #include "engine/base/result.h"
 
+namespace httplib {
+class Server;
+}
+
 namespace tools {
+
+class ServiceHost;
 
 // The promotion service's campaign: one promoted app, its store link and three pictures whose
 // file names carry the campaign version, so a new version is new files.
@@ -27,5 +33,12 @@ nlohmann::ordered_json PromotionAnswer(const Campaign& campaign, const std::stri
 
 // Makes the campaign's pictures in `imagesFolder` unless they are there already.
 engine::Result<void> EnsureCampaignArt(const std::filesystem::path& imagesFolder, int version);
+
+}  // namespace tools
+
+namespace tools {
+
+// "/zel_xpm/get_xpm_info" and the pictures under "/zel_xpm/images/".
+void AddPromotionRoutes(ServiceHost& host, httplib::Server& server);
 
 }  // namespace tools

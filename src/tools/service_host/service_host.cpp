@@ -202,6 +202,16 @@ void ServiceHost::Finish(const httplib::Request& /*request*/, httplib::Response&
     requests_->SetStatus(recordId, response.status);
 }
 
+Campaign ServiceHost::CurrentCampaign() const {
+    std::lock_guard lock(mutex_);
+    return Campaign{options_.campaignOn, options_.campaignVersion};
+}
+
+int ServiceHost::AgePolicy() const {
+    std::lock_guard lock(mutex_);
+    return options_.agePolicy;
+}
+
 void ServiceHost::Answer(const httplib::Request& request, httplib::Response& response,
                          const std::function<void(httplib::Response&)>& handler) {
     int64_t id = 0;
@@ -262,44 +272,8 @@ void ServiceHost::Route() {
                     });
                 });
 
-    server.Post(PROMOTION_PATH, [this](const httplib::Request& request, httplib::Response& response) {
-        Answer(request, response, [&](httplib::Response& out) {
-            Campaign campaign;
-            {
-                std::lock_guard lock(mutex_);
-                campaign = Campaign{options_.campaignOn, options_.campaignVersion};
-            }
-            out.set_content(PromotionAnswer(campaign, Address()).dump(), JSON);
-        });
-    });
-    server.Get(std::string(PROMOTION_IMAGES_PATH) + R"(([A-Za-z0-9_.\-]+\.png))",
-               [this](const httplib::Request& request, httplib::Response& response) {
-                   Answer(request, response, [&](httplib::Response& out) {
-                       // The pattern admits no "/" and no "..", so the name stays in the folder.
-                       const std::filesystem::path file =
-                           options_.dataDir / "images" / std::string(request.matches[1]);
-                       std::ifstream in(file, std::ios::binary);
-                       if (!in) {
-                           out.status = 404;
-                           out.set_content("no such picture", "text/plain");
-                           return;
-                       }
-                       std::ostringstream bytes;
-                       bytes << in.rdbuf();
-                       out.set_content(bytes.str(), "image/png");
-                   });
-               });
-
-    server.Post(POLICY_PATH, [this](const httplib::Request& request, httplib::Response& response) {
-        Answer(request, response, [&](httplib::Response& out) {
-            int policy = 0;
-            {
-                std::lock_guard lock(mutex_);
-                policy = options_.agePolicy;
-            }
-            out.set_content(PolicyAnswer(policy).dump(), JSON);
-        });
-    });
+    AddPromotionRoutes(*this, server);
+    AddPolicyRoutes(*this, server);
 
     // Webhook sink: the address must carry an 8-digit team and a 32-hex token, and the message
     // both of the headers the webhook service insists on.

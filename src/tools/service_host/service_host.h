@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "engine/base/result.h"
+#include "tools/service_host/promotion_service.h"
 #include "tools/service_host/request_log.h"
 
 namespace httplib {
@@ -89,6 +90,14 @@ public:
     // the usual packet; nullopt goes back to the usual packet.
     void SetGameAnswer(const std::string& command, std::optional<std::string> text);
 
+    Campaign CurrentCampaign() const;
+    int AgePolicy() const;
+
+    // Every endpoint answers through here: the request is recorded and printed, the faults are
+    // applied, then `handler` fills the answer (status 200 unless it says otherwise).
+    void Answer(const httplib::Request& request, httplib::Response& response,
+                const std::function<void(httplib::Response&)>& handler);
+
     RequestLog& Requests() { return *requests_; }
     const std::filesystem::path& DataDir() const { return options_.dataDir; }
 
@@ -97,8 +106,6 @@ private:
     void Route();
     // Records the request, applies the faults; false when the connection is to be dropped.
     bool Receive(const httplib::Request& request, httplib::Response& response, int64_t& recordId);
-    void Answer(const httplib::Request& request, httplib::Response& response,
-                const std::function<void(httplib::Response&)>& handler);
     void Finish(const httplib::Request& request, httplib::Response& response, int64_t recordId);
 
     ServiceHostOptions options_;

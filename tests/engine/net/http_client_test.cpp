@@ -2,6 +2,11 @@
 
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -16,6 +21,7 @@
 #include "engine/net/http_awaitable.h"
 #include "engine/net/http_client.h"
 #include "engine/net/http_stage.h"
+#include "engine/platform/log.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
 #include "engine/trace/trace_writer.h"
@@ -139,20 +145,34 @@ TEST(HttpClient, RawBodyKeepsCallerHeadersButNeverTwoLengths) {
     EXPECT_EQ(server.lastHeaders.find("Content-Type")->second, "application/json");
     EXPECT_EQ(server.lastHeaders.find("Content-Length")->second, std::to_string(body.size()));
     EXPECT_EQ(server.lastHeaders.count("Expect"), 0u);
+    for (const auto& [name, value] : server.lastHeaders) {
+        EXPECT_EQ(name.find("Bad"), std::string::npos) << "a header with a line break is not sent";
+        EXPECT_EQ(name.find("Header"), std::string::npos);
+    }
 }
 
-TEST(HttpClient, TracedSecretsAreMasked) {
+TEST(HttpClient, SecretsAreMaskedInTraceAndLog) {
+    const std::string token = "0123456789abcdef0123456789abcdef";
     LoopbackServer server;
     engine::TraceWriter trace;
     std::vector<std::string> lines;
     trace.OpenSink([&](std::string_view line) { lines.emplace_back(line); });
-    trace.SetSecrets({"0123456789abcdef0123456789abcdef"});
+    trace.SetSecrets({token});
+    engine::Log::SetSecrets({token});
+    std::vector<std::string> logged;
+    engine::ScopedLogSink sink(engine::LogLevel::Debug,
+                               [&](const engine::LogRecord& record) { logged.emplace_back(record.message); });
     engine::HttpClient client({}, &trace);
-    (void)Fetch(client, HttpRequest::PostRaw(server.Url("/echo?token=0123456789abcdef0123456789abcdef"),
-                                             "t=0123456789abcdef0123456789abcdef"));
-    ASSERT_FALSE(lines.empty());
-    for (const std::string& line : lines) EXPECT_EQ(line.find("0123456789abcdef"), std::string::npos) << line;
+    (void)Fetch(client, HttpRequest::PostRaw(server.Url("/echo?token=" + token), "t=" + token));
+    (void)Fetch(client, HttpRequest::Get("http://127.0.0.1:1/connect-api/webhook/12345678/" + token));
+    engine::Log::SetSecrets({});
+
+    ASSERT_EQ(lines.size(), 4u);
+    for (const std::string& line : lines) EXPECT_EQ(line.find(token), std::string::npos) << line;
     EXPECT_NE(lines[0].find("token=***"), std::string::npos);
+    ASSERT_FALSE(logged.empty());
+    for (const std::string& line : logged) EXPECT_EQ(line.find(token), std::string::npos) << line;
+    EXPECT_NE(logged.back().find("/webhook/12345678/***"), std::string::npos) << logged.back();
 }
 
 struct FailureCase {
@@ -237,6 +257,48 @@ TEST(HttpClient, ClosedPortIsAnError) {
     ASSERT_TRUE(response);
     EXPECT_EQ(response->error, HttpErrorKind::Error);
     EXPECT_FALSE(response->errorText.empty());
+}
+
+// A loopback listener that never accepts, its one-slot queue already taken: new connections
+// are never completed, as behind a black hole.
+class UnansweredPort {
+public:
+    UnansweredPort() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(listener_, 0);
+        socklen_t length = sizeof address;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+        for (int& filler : fillers_) {
+            filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    ~UnansweredPort() {
+        for (int filler : fillers_) ::close(filler);
+        ::close(listener_);
+    }
+    int port = 0;
+
+private:
+    int listener_ = -1;
+    int fillers_[3] = {-1, -1, -1};
+};
+
+TEST(HttpClient, AConnectionNeverMadeIsAConnectTimeOut) {
+    UnansweredPort port;
+    engine::HttpClientSettings settings;
+    settings.connectTimeoutSeconds = 0.3;
+    engine::HttpClient client(settings);
+    const auto response =
+        Fetch(client, HttpRequest::Get("http://127.0.0.1:" + std::to_string(port.port) + "/"));
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->error, HttpErrorKind::ConnectTimedOut) << response->errorText;
 }
 
 TEST(HttpClient, CancelledAndOwnerlessRequestsCallNothing) {

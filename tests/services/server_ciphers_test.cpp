@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "services/server/server_ciphers.h"
+
+TEST(ServerCiphers, EachRoundTripsAndRefusesAWrongKeyOrDamage) {
+    const std::string text = "{\"coin\":10,\"name\":\"\xED\x85\x8C\xEC\x8A\xA4\xED\x8A\xB8\"}";
+
+    const AESWrapper aes("0123456789abcdef");
+    const auto hex = aes.Encrypt(text);
+    ASSERT_TRUE(hex);
+    EXPECT_EQ(hex->find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_NE(*hex, *aes.Encrypt(text)) << "a fresh IV each time";
+    EXPECT_EQ(aes.Decrypt(*hex), text);
+    EXPECT_FALSE(AESWrapper("fedcba9876543210").Decrypt(*hex) == std::optional<std::string>(text));
+    EXPECT_FALSE(aes.Decrypt("zz"));
+    EXPECT_FALSE(AESWrapper("short").Encrypt(text)) << "a key shorter than 16 bytes is refused";
+
+    DataEncryption::SetKey("Pjs7y6CfizD5UnSz");
+    const auto sealed = DataEncryption::EncryptText(text);
+    ASSERT_TRUE(sealed);
+    EXPECT_EQ(DataEncryption::DecryptText(*sealed), text);
+    EXPECT_FALSE(DataEncryption::DecryptText(sealed->substr(0, sealed->size() - 4)));
+    const std::vector<uint8_t> bytes = {0, 1, 2, 255};
+    EXPECT_EQ(DataEncryption::DecryptBytes(*DataEncryption::EncryptBytes(bytes)), bytes);
+
+    ServerProtocolEncryption::SetKey("ZKV1GY6oxmjWYQ7tUtGoJLlM");
+    const auto protocol = ServerProtocolEncryption::Encrypt(text);
+    ASSERT_TRUE(protocol);
+    EXPECT_EQ(ServerProtocolEncryption::Decrypt(*protocol), text);
+    ServerProtocolEncryption::SetKey("another key of 24 chars!");
+    EXPECT_NE(ServerProtocolEncryption::Decrypt(*protocol), std::optional<std::string>(text));
+    ServerProtocolEncryption::SetKey("short");
+    EXPECT_FALSE(ServerProtocolEncryption::Encrypt(text));
+    ServerProtocolEncryption::SetKey("");
+    EXPECT_FALSE(ServerProtocolEncryption::Encrypt(text));
+
+    const std::string mixed = XOR::EncryptToBase64(text, "k3y");
+    EXPECT_EQ(XOR::DecryptFromBase64(mixed, "k3y"), text);
+    EXPECT_EQ(XOR::Apply(XOR::Apply(bytes, "ab"), "ab"), bytes);
+    EXPECT_FALSE(XOR::DecryptFromBase64("not base64!", "k3y"));
+}
