@@ -227,7 +227,7 @@ bool IsAddressSetting(std::string_view key) {
 }
 
 bool IsKeySetting(std::string_view key) {
-    return key == "crk" || key == "StorePublicKey" || key == "AppsFlyerDevKey" || key == "ProtectedStoreKey";
+    return key == "crk" || key.ends_with("Key");
 }
 
 // The longest text a setting may hold, by what it is.
