@@ -30,6 +30,17 @@ services: release
 bench: release
 	./scripts/bench
 
+# The parsers of outside input under libFuzzer (clang), each for FUZZ_SECONDS (default 20).
+.PHONY: fuzz soak
+fuzz: setup
+	cmake --preset fuzz
+	cmake --build --preset fuzz $(BUILD_JOBS)
+	./tests/fuzz/run
+
+# The durability soak: the bot killed at random moments SOAK_KILLS times (default 200).
+soak: release
+	./tests/soak/run
+
 clean:
 	rm -rf build
 

@@ -5,6 +5,8 @@
 #include <functional>
 #include <set>
 
+#include "core/progress/player_data_codec.h"
+
 using engine::Error;
 using engine::Result;
 
@@ -34,7 +36,7 @@ std::optional<double> ParseSeconds(std::string_view text) {
 
 std::optional<int> ParseLevel(std::string_view text) {
     const auto value = ParseWhole<int>(text);
-    if (!value || *value < 0) {
+    if (!value || *value < 0 || *value > core::kMaxSavedLevel) {
         return std::nullopt;
     }
     return value;
@@ -121,7 +123,7 @@ const std::vector<ValueOption>& Values() {
          [](Options& o, std::string_view text) { return (o.quitAfter = ParseSeconds(text)).has_value(); }},
         {"--window", "WIDTHxHEIGHT, each 1 to 16384 (e.g. 540x960)",
          [](Options& o, std::string_view text) { return (o.window = ParseWindow(text)).has_value(); }},
-        {"--start-level", "a saved level number, 0 or more",
+        {"--start-level", "a saved level number, 0 to 999999",
          [](Options& o, std::string_view text) { return (o.startLevel = ParseLevel(text)).has_value(); }},
         {"--scene", "a scene name",
          [](Options& o, std::string_view text) {
@@ -256,8 +258,8 @@ private:
             if (!options_.checkLevelRange) {
                 return Error{
                     "bad value \"" + std::string(*range) +
-                    "\" for --check-levels: expected FIRST..LAST (saved level numbers, FIRST <= LAST) or one "
-                    "level number"};
+                    "\" for --check-levels: expected FIRST..LAST (saved level numbers 0 to 999999, FIRST <= "
+                    "LAST) or one level number"};
             }
         }
         return {};

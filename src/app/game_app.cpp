@@ -16,6 +16,7 @@
 #include "app/run_report.h"
 #include "app/startup_checks.h"
 #include "app/trace_hooks.h"
+#include "app/trace_target.h"
 #include "app/ui_pointer_target.h"
 #include "core/config/player_data_manager.h"
 #include "core/game/game_manager.h"
@@ -26,6 +27,7 @@
 #include "engine/canvas/canvas_stage.h"
 #include "engine/loop/engine.h"
 #include "engine/net/http_stage.h"
+#include "engine/platform/data_folder.h"
 #include "engine/platform/platform_services.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/null_renderer.h"
@@ -131,6 +133,14 @@ private:
 
 engine::Result<void> GameRun::StartPlatform() {
     if (options_.traceFile) {
+        auto dataFolder = engine::ResolveDataFolder(options_.dataDir, engine::SystemEnvironment());
+        if (!dataFolder) return engine::Error{"cannot start: " + dataFolder.error()};
+        const std::filesystem::path assets =
+            options_.assetsDir ? *options_.assetsDir : engine::DefaultAssetsFolder();
+        if (auto target = CheckTraceTarget(options_, assets, *dataFolder); !target) {
+            failureExitCode_ = USAGE_EXIT_CODE;
+            return target;
+        }
         if (auto opened = trace_.Open(*options_.traceFile); !opened) return engine::Error{opened.error()};
     }
     engine::PlatformConfig config;
@@ -445,6 +455,9 @@ int GameRun::Finish() {
     std::cout.flush();
 
     Teardown();
+    // Teardown still writes trace lines; only after it is the file complete, or known not to be.
+    trace_.Close();
+    if (const auto failure = trace_.WriteFailure()) exitCode = Fail(*failure);
     return exitCode;
 }
 
@@ -473,7 +486,10 @@ void GameRun::Teardown() {
 }
 
 int GameRun::Run() {
-    if (auto started = StartPlatform(); !started) return Fail(started.error());
+    if (auto started = StartPlatform(); !started) {
+        Fail(started.error());
+        return failureExitCode_;
+    }
     if (auto started = StartPresentation(); !started) return Fail(started.error());
     if (auto started = StartEngine(); !started) {
         Teardown();

@@ -10,9 +10,9 @@ engine::Result<void> CheckDataTables(const std::filesystem::path& assetsFolder) 
     const engine::DirectoryAssetSource assets(assetsFolder);
     auto commonValues = assets.LoadData("CommonValueDB");
     if (!commonValues) return engine::Error{commonValues.error()};
-    if (auto parsed = CommonValue::Parse(*commonValues, "CommonValueDB.json"); !parsed) {
-        return engine::Error{parsed.error()};
-    }
+    auto parsed = CommonValue::Parse(*commonValues, "CommonValueDB.json");
+    if (!parsed) return engine::Error{parsed.error()};
+    if (auto playable = parsed->CheckPlayable("CommonValueDB.json"); !playable) return playable;
     if (auto tables = track::LoadLevelTables(assetsFolder); !tables) {
         return engine::Error{tables.error()};
     }

@@ -6,8 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "core/config/common_value.h"
 #include "engine/base/random.h"
 #include "track/obstacle_table.h"
 #include "track/recording_track_layer.h"
@@ -30,29 +29,23 @@ struct CommonValues {
     std::string source = "defaults";
 };
 
-// Reads the two keys the generator needs from the common-value asset, leaving defaults for anything
-// absent; the game's own loader is the authority on that file, so nothing here fails.
-CommonValues ReadCommonValues(const std::filesystem::path& assetsDir) {
+// Reads the two keys the generator needs from the common-value asset. Without the file the defaults
+// stand; a file that is there must be one the game itself would start with.
+engine::Result<CommonValues> ReadCommonValues(const std::filesystem::path& assetsDir) {
     CommonValues values;
-    std::ifstream in(assetsDir / "data" / "CommonValueDB.json");
+    std::ifstream in(assetsDir / "data" / "CommonValueDB.json", std::ios::binary);
     if (!in) {
         values.source = "defaults, no CommonValueDB.json";
         return values;
     }
-    const nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
-    const auto rows = root.is_object() ? root.find("dataArray") : root.end();
-    if (root.is_discarded() || !root.is_object() || rows == root.end() || !rows->is_array()) {
-        values.source = "defaults, CommonValueDB.json unreadable";
-        return values;
-    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto table = CommonValue::Parse(text.str(), "CommonValueDB.json");
+    if (!table) return engine::Error{table.error()};
+    if (auto playable = table->CheckPlayable("CommonValueDB.json"); !playable) return engine::Error{playable.error()};
     values.source = "CommonValueDB.json";
-    for (const auto& row : *rows) {
-        if (!row.is_object() || !row.contains("key") || !row.contains("val")) continue;
-        if (!row["key"].is_string() || !row["val"].is_number()) continue;
-        const std::string key = row["key"].get<std::string>();
-        if (key == "jewelProp") values.jewelProp = row["val"].get<float>();
-        if (key == "groundInsertProp") values.groundInsertProp = row["val"].get<float>();
-    }
+    values.jewelProp = table->GetCommonValue("jewelProp");
+    values.groundInsertProp = table->GetCommonValue("groundInsertProp");
     return values;
 }
 
@@ -178,7 +171,12 @@ int RunLevelCheck(const std::filesystem::path& assetsDir, const LevelCheckOption
     }
     const ObstacleTableData& tables = *built;
 
-    CommonValues common = ReadCommonValues(assetsDir);
+    auto readCommon = ReadCommonValues(assetsDir);
+    if (!readCommon) {
+        out << "level tables broken: " << readCommon.error() << "\n";
+        return 1;
+    }
+    CommonValues common = *readCommon;
     if (options.jewelProp) common.jewelProp = *options.jewelProp;
     if (options.groundInsertProp) common.groundInsertProp = *options.groundInsertProp;
     if (options.jewelProp || options.groundInsertProp) common.source = "given";
@@ -207,7 +205,9 @@ int RunLevelCheck(const std::filesystem::path& assetsDir, const LevelCheckOption
 
     out << "level stage       tiles sect corn walls jewel boost chg tight shapes\n";
     int unfairLevels = 0;
-    for (int32_t level = options.first; level <= last; ++level) {
+    // A wide counter: a range ending at the int limit must end, not wrap around.
+    for (int64_t wideLevel = options.first; wideLevel <= last; ++wideLevel) {
+        const auto level = static_cast<int32_t>(wideLevel);
         engine::Random::Seed(options.seed + static_cast<uint64_t>(level));
         const Stage stage = StageForLevel(stageDB, level);
         auto sections = SectionBuilder::CreateSections(stage, common.groundInsertProp);
@@ -233,7 +233,7 @@ int RunLevelCheck(const std::filesystem::path& assetsDir, const LevelCheckOption
     }
     if (unfairLevels > 0) {
         out << unfairLevels << " level(s) have walls no reachable shape passes\n";
-        return 2;
+        return 1;
     }
     return 0;
 }

@@ -12,7 +12,8 @@
 // Checks the level tables and prints what the generator makes of every level.
 //
 // Exit codes: 0 when the tables are sound and every wall is passable; 1 when a table breaks a rule (the
-// message names file, row and field); 2 when the content has a wall no reachable shape passes.
+// message names file, row and field) or the content has a wall no reachable shape passes. (2 is the
+// game's code for a bad command line, which content never is.)
 
 struct LevelCheckOptions {
     int32_t first = 0;

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/json_text.h"
+
 namespace track {
 namespace {
 
@@ -88,8 +90,9 @@ private:
 // Parses the asset frame (SheetName, WorksheetName, dataArray) and hands every row object to readRow.
 template <class Row, class ReadRow>
 engine::Result<Sheet<Row>> ParseSheet(std::string_view text, std::string_view file, ReadRow readRow) {
-    json root = json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded()) return FileError(file, "not valid JSON");
+    auto parsed = engine::ParseJsonText(text, file);
+    if (!parsed) return engine::Error{parsed.error()};
+    const json& root = *parsed;
     if (!root.is_object()) return FileError(file, "the top level must be an object");
     Sheet<Row> sheet;
     for (const auto& [key, value] : root.items()) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string_view>
+#include <vector>
+
 #include "asset_text.h"
 #include "core/config/common_value.h"
 
@@ -49,7 +53,9 @@ TEST(CommonValue, ABrokenTableNamesTheFileTheRowAndTheField) {
     }
     const auto truncated = CommonValue::Parse(R"({"dataArray": [{"key": "a", )", "CommonValueDB.json");
     ASSERT_FALSE(truncated.ok());
-    EXPECT_EQ(truncated.error().rfind("CommonValueDB.json: not valid JSON", 0), 0u);
+    EXPECT_EQ(truncated.error().rfind("CommonValueDB.json: column 29, field \"dataArray\"[0].\"key\": not valid JSON", 0),
+              0u)
+        << truncated.error();
 }
 
 TEST(CommonValue, TheShippedTableHasEveryKeyTheGameReads) {
@@ -66,6 +72,63 @@ TEST(CommonValue, TheShippedTableHasEveryKeyTheGameReads) {
     EXPECT_GT(table->GetCommonValue("boostSpeed"), table->GetCommonValue("maxSpeed"));
     EXPECT_LE(table->GetCommonValue("jewelProp"), 1.0f);
     EXPECT_LE(table->GetCommonValue("groundInsertProp"), 1.0f);
+}
+
+// The shipped table with one row's value replaced, one row dropped or one row added.
+CommonValue ShippedWith(std::string_view key, std::optional<float> value, bool drop = false) {
+    auto table = CommonValue::Parse(*ReadShippedAsset("data/CommonValueDB.json"), "CommonValueDB.json");
+    std::vector<CommonValueData> rows;
+    bool found = false;
+    for (const CommonValueData& row : table->dataArray) {
+        if (row.key != key) {
+            rows.push_back(row);
+            continue;
+        }
+        found = true;
+        if (!drop) rows.push_back({row.key, value.value_or(row.val)});
+    }
+    if (!found) rows.push_back({std::string(key), value.value_or(0.0f)});
+    table->dataArray = rows;
+    return *table;
+}
+
+TEST(CommonValue, ATableTheGameCannotPlayWithIsRefusedNamingRowAndField) {
+    struct Case {
+        CommonValue table;
+        std::string message;
+    };
+    const Case cases[] = {
+        {ShippedWith("defaultSpeed", 0.0f),
+         R"(CommonValueDB.json: dataArray[0] ("defaultSpeed"), field "val": 0 is outside above 0 up to 1)"},
+        {ShippedWith("maxSpeed", -0.2f), R"(dataArray[1] ("maxSpeed"), field "val": -0.2 is outside)"},
+        {ShippedWith("accAmount", -1.0f), R"(dataArray[2] ("accAmount"), field "val": -1 is outside from 0 to 1)"},
+        {ShippedWith("accAmount", 1e30f), R"(("accAmount"), field "val")"},
+        {ShippedWith("boostTime", -3.0f), R"(("boostTime"), field "val": -3 is outside)"},
+        {ShippedWith("jewelProp", 1.5f), R"(("jewelProp"), field "val": 1.5 is outside from 0 to 1)"},
+        {ShippedWith("skinPrice1", -150.0f), R"(("skinPrice1"), field "val")"},
+        {ShippedWith("adRewardAmount", 12.5f), R"(("adRewardAmount"), field "val": 12.5 is not a whole number)"},
+        {ShippedWith("boostTime", std::nullopt, true),
+         R"(CommonValueDB.json: field "dataArray": no row has the key "boostTime", which the game reads)"},
+        {ShippedWith("defaultSpeeed", 0.2f),
+         R"(dataArray[10] ("defaultSpeeed"), field "key": the game reads no such key)"},
+        {CommonValue{}, R"(no row has the key "defaultSpeed")"},
+    };
+    for (const Case& c : cases) {
+        const auto checked = c.table.CheckPlayable("CommonValueDB.json");
+        ASSERT_FALSE(checked.ok()) << c.message;
+        EXPECT_NE(checked.error().find(c.message), std::string::npos) << checked.error();
+    }
+    EXPECT_TRUE(ShippedWith("accAmount", 0.0f).CheckPlayable("CommonValueDB.json").ok());
+}
+
+TEST(CommonValue, ANumberBeyondADoubleIsAnErrorNamingTheRow) {
+    const auto table = CommonValue::Parse(R"({"dataArray": [{"key": "defaultSpeed", "val": 0.2},
+        {"key": "accAmount", "val": 1e400}]})",
+                                          "CommonValueDB.json");
+    ASSERT_FALSE(table.ok());
+    EXPECT_NE(table.error().find(R"(CommonValueDB.json: line 2, column 41, field "dataArray"[1]."val": value out of range)"),
+              std::string::npos)
+        << table.error();
 }
 
 }  // namespace

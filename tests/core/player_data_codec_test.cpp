@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "core/functions.h"
+#include "core/platform/engine_preference_store.h"
 #include "core/progress/ad_watch_log.h"
 #include "core/progress/player_data_codec.h"
+#include "engine/platform/memory_preference_store.h"
 #include "log_capture.h"
 
 namespace {
@@ -51,11 +53,11 @@ TEST(PlayerProgress, SaveWritesTheFourEntriesInTheirTextFormatsInOneCommit) {
     EXPECT_EQ(order, (std::vector<std::string>{"pd_level", "pd_money", "pd_select", "pd_skins"}));
 }
 
-TEST(PlayerProgress, RoundTripsInStoredOrderWithDuplicatesAndNegativeValues) {
+TEST(PlayerProgress, RoundTripsInStoredOrderWithDuplicatesAndTheHighestLevel) {
     const PlayerData cases[] = {
         PlayerData(),
         PlayerData(12, 250, std::vector<int>{3, 0, 3, 3, 17}, 3),
-        PlayerData(-1, -40, std::vector<int>{1}, 1),
+        PlayerData(core::kMaxSavedLevel, 2147483647, std::vector<int>{1}, 1),
     };
     for (const auto& data : cases) {
         core::MemoryProgressStore store;
@@ -107,6 +109,12 @@ TEST(PlayerProgress, ADamagedEntrySurvivesAsABackupAndOnlyItsFieldResets) {
         {"pd_level", Seal("99999999999")},                // does not fit an int
         {"pd_skins", Seal("1,,2")},                       // one piece is not a number
         {"pd_skins", "####"},
+        // Numbers the game cannot hold are as damaged as text it cannot read.
+        {"pd_level", Seal("-1")},
+        {"pd_level", Seal("1000000")},
+        {"pd_money", Seal("-40")},
+        {"pd_select", Seal("-3")},
+        {"pd_skins", Seal("1,-2")},
     };
     const PlayerData saved(7, 80, std::vector<int>{0, 2, 4}, 2);
     for (const auto& c : cases) {
@@ -131,6 +139,24 @@ TEST(PlayerProgress, ADamagedEntrySurvivesAsABackupAndOnlyItsFieldResets) {
         ASSERT_EQ(log.lines.size(), 1u);
         EXPECT_NE(log.lines[0].find(key + "_unreadable"), std::string::npos);
     }
+}
+
+TEST(PlayerProgress, AnEntryOfAnotherKindIsBackedUpAndLoggedNotTakenAsAbsent) {
+    engine::MemoryPreferenceStore platform;
+    core::EnginePreferenceStore store(platform);
+    const PlayerData saved(7, 80, std::vector<int>{0, 2}, 2);
+    ASSERT_TRUE(core::SavePlayerData(store, kKey, &saved).ok());
+    platform.SetInt("pd_level", 41);  // a number where enciphered text belongs
+    LogCapture log;
+
+    const auto loaded = core::LoadPlayerData(store, kKey);
+
+    EXPECT_EQ(loaded.data.level, 0);
+    EXPECT_EQ(loaded.data.money, 80);
+    EXPECT_EQ(loaded.unreadableKeys, std::vector<std::string>{"pd_level"});
+    EXPECT_EQ(store.GetString("pd_level_unreadable"), "41");
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("is a number, not enciphered text"), std::string::npos) << log.lines[0];
 }
 
 TEST(PlayerProgress, EveryDamagedEntryIsBackedUpInOneCommitAndTheNextSaveRepairsThem) {

@@ -61,6 +61,7 @@ TEST_F(BadInput, BrokenDataTableStopsStartUpNamingFileRowAndField) {
     const std::vector<BrokenTable> cases = {
         {"broken_common_value", "CommonValueDB.json", {"dataArray[1]", "\"val\""}},
         {"broken_stage", "StageDB.json", {"row 1", "\"corner\""}},
+        {"unplayable_common_value", "CommonValueDB.json", {"dataArray[0]", "\"defaultSpeed\"", "\"val\""}},
     };
     for (const BrokenTable& table : cases) {
         const std::filesystem::path assets = CopyAssets();

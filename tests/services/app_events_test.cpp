@@ -84,6 +84,19 @@ TEST_F(AppEventsTest, EventsBeforeInitAreDroppedAndLaterOnesAppendToTheSameFile)
                            }));
 }
 
+TEST_F(AppEventsTest, ARecordCutOffByAnEarlierRunIsRemovedBeforeTheNextIsAppended) {
+    std::filesystem::create_directories(folder);
+    const std::string whole = R"({"kind":"app_event","name":"CUSTOM","value":null,"params":{}})";
+    std::ofstream(folder / LocalAppEvents::FILE_NAME, std::ios::binary) << whole << "\n" << R"({"kind":"app_ev)";
+    LogCapture log;
+    auto events = Make();
+    events.Init();
+    events.LogAppEvent("CUSTOM", std::nullopt, {});
+    EXPECT_EQ(FileLines(), (std::vector<std::string>{whole, whole}));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("unfinished record; cut away its 15 bytes"), std::string::npos) << log.lines[0];
+}
+
 TEST_F(AppEventsTest, AnUnwritableFolderStillReachesTheTrace) {
     std::filesystem::create_directories(folder.parent_path());
     std::ofstream(folder.string()) << "a file where the folder should be";

@@ -118,6 +118,10 @@ TEST_F(ServerCommandTest, AnswersReachTheHandlerAsTheirKindAllows) {
         {"empty gzip answer", "", 1, true, false, 0},
         {"not JSON", "<html>oops</html>", 0, true, false, 0},
         {"a field of the wrong type", R"({"crypt_fail":"x","result":"success"})", 0, true, false, 0},
+        // Numbers no double or int can hold make the answer unreadable; they never abort the game.
+        {"a number beyond a double", R"({"crypt_fail":1e400,"result":"success"})", 0, true, false, 0},
+        {"a number beyond an int", R"({"order":99999999999,"result":"success"})", 0, true, false, 0},
+        {"a fraction for a count", R"({"crypt_fail":1.5,"result":"success"})", 0, true, false, 0},
         {"inflates past the cap", huge, 1, true, false, 0},
         {"server error with cipher failure", R"({"result":"fail","crypt_fail":1})", 0, true, true, 1},
         {"server error without", R"({"result":"fail","crypt_fail":0})", 0, false, false, 0},

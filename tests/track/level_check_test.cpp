@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <sstream>
 
 #include "build_paths.h"
@@ -52,13 +53,20 @@ TEST_F(BrokenAssets, BrokenStageRowExitsOneNamingRowAndField) {
         << out.str();
 }
 
-TEST_F(BrokenAssets, ImpassableWallExitsTwoAndIsFlagged) {
+TEST_F(BrokenAssets, ImpassableWallFailsWithOneAndIsFlagged) {
     fs::copy_file(FIXTURES / "unfair_map" / "ObstacleMapDB.json", dir_ / "data" / "ObstacleMapDB.json",
                   fs::copy_options::overwrite_existing);
     std::ostringstream out;
-    EXPECT_EQ(RunLevelCheck(dir_, 0, 2, 1, out), 2);
+    EXPECT_EQ(RunLevelCheck(dir_, 0, 2, 1, out), 1);
     EXPECT_NE(out.str().find("map  1 13x6   78 blocks  !  passes none"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("[UNFAIR: 3 wall(s) no shape passes]"), std::string::npos) << out.str();
+}
+
+TEST(LevelCheck, ARangeEndingAtTheIntLimitEnds) {
+    std::ostringstream out;
+    constexpr int32_t top = std::numeric_limits<int32_t>::max();
+    EXPECT_EQ(RunLevelCheck(ASSETS, top - 1, top, 1, out), 0) << out.str();
+    EXPECT_NE(out.str().find(std::to_string(top) + " "), std::string::npos) << out.str();
 }
 
 TEST(LevelCheck, ParsesItsArguments) {

@@ -98,7 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
                    R"(StageDB.json row 0 field "corners": unknown field)"},
         BrokenCase{"stage", Stages({StageRow({{"size", 99999999999}})}),
                    R"(StageDB.json row 0 field "size": does not fit a 32-bit integer)"},
-        BrokenCase{"stage", R"({"dataArray": [)", "StageDB.json: not valid JSON"},
+        BrokenCase{"stage", R"({"dataArray": [)",
+                   "StageDB.json: column 16, field \"dataArray\": not valid JSON: syntax error while parsing value - "
+                   "unexpected end of input; expected '[', '{', or a literal"},
         BrokenCase{"obstacle",
                    R"({"dataArray": [{"pattern": [1, 13], "minlength": 2, "maxlength": 5, "minlevel": 0}]})",
                    R"(ObstacleDB.json row 0 field "pattern": entry 1 is 13, map numbers run from 0 to 12)"},

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/json_text.h"
+
 namespace {
 
 using Json = nlohmann::json;
@@ -21,13 +23,78 @@ float CommonValue::GetCommonValue(std::string_view key) const {
     return 0.0f;
 }
 
-engine::Result<CommonValue> CommonValue::Parse(std::string_view text, std::string_view fileName) {
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& error) {
-        return Broken(fileName, std::string("not valid JSON: ") + error.what());
+namespace {
+
+// Speeds are distances per physics step. Above one unit a step the runner would jump over trigger
+// volumes (jewels, walls' pass volumes, the goal) and a level could never end.
+constexpr float MAX_SPEED_PER_STEP = 1.0f;
+constexpr float MAX_BOOST_SECONDS = 60.0f;
+// Prices and rewards are jewel counts kept as ints; a billion leaves room to add without overflow.
+constexpr float MAX_JEWELS = 1e9f;
+
+constexpr CommonValueRule RULES[] = {
+    {"defaultSpeed", 0.0f, MAX_SPEED_PER_STEP, false, false},
+    {"maxSpeed", 0.0f, MAX_SPEED_PER_STEP, false, false},
+    {"accAmount", 0.0f, MAX_SPEED_PER_STEP, true, false},
+    {"boostSpeed", 0.0f, MAX_SPEED_PER_STEP, false, false},
+    {"boostTime", 0.0f, MAX_BOOST_SECONDS, true, false},
+    {"jewelProp", 0.0f, 1.0f, true, false},
+    {"groundInsertProp", 0.0f, 1.0f, true, false},
+    {"skinPrice1", 0.0f, MAX_JEWELS, true, true},
+    {"skinPrice2", 0.0f, MAX_JEWELS, true, true},
+    {"adRewardAmount", 0.0f, MAX_JEWELS, true, true},
+};
+
+std::string NumberText(float value) {
+    std::string text = std::to_string(value);
+    // "0.250000" reads better as "0.25".
+    if (text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') text.pop_back();
     }
+    return text;
+}
+
+}  // namespace
+
+std::span<const CommonValueRule> CommonValueRules() {
+    return RULES;
+}
+
+engine::Result<void> CommonValue::CheckPlayable(std::string_view fileName) const {
+    for (std::size_t i = 0; i < dataArray.size(); ++i) {
+        const CommonValueData& row = dataArray[i];
+        const std::string where = "dataArray[" + std::to_string(i) + "] (\"" + row.key + "\")";
+        const CommonValueRule* rule = nullptr;
+        for (const CommonValueRule& candidate : RULES) {
+            if (candidate.key == row.key) rule = &candidate;
+        }
+        if (rule == nullptr) return Broken(fileName, where + ", field \"key\": the game reads no such key");
+        const bool aboveLowest = rule->lowestIncluded ? row.val >= rule->lowest : row.val > rule->lowest;
+        if (!aboveLowest || row.val > rule->highest) {
+            const std::string range = (rule->lowestIncluded ? "from " : "above ") + NumberText(rule->lowest) +
+                                      (rule->lowestIncluded ? " to " : " up to ") + NumberText(rule->highest);
+            return Broken(fileName, where + ", field \"val\": " + NumberText(row.val) + " is outside " + range);
+        }
+        if (rule->whole && row.val != std::trunc(row.val)) {
+            return Broken(fileName, where + ", field \"val\": " + NumberText(row.val) + " is not a whole number");
+        }
+    }
+    for (const CommonValueRule& rule : RULES) {
+        bool present = false;
+        for (const CommonValueData& row : dataArray) present |= row.key == rule.key;
+        if (!present) {
+            return Broken(fileName, "field \"dataArray\": no row has the key \"" + std::string(rule.key) +
+                                        "\", which the game reads");
+        }
+    }
+    return {};
+}
+
+engine::Result<CommonValue> CommonValue::Parse(std::string_view text, std::string_view fileName) {
+    auto parsed = engine::ParseJsonText(text, fileName);
+    if (!parsed) return engine::Error{parsed.error()};
+    const Json& root = *parsed;
     if (!root.is_object()) return Broken(fileName, "the top level is not a JSON object");
 
     CommonValue table;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,4 +29,22 @@ struct CommonValue {
     // A missing "dataArray" is an empty table. Anything malformed is an error naming `fileName`, the
     // row and the field, so that a broken table stops start-up with a message that says where.
     static engine::Result<CommonValue> Parse(std::string_view text, std::string_view fileName);
+
+    // Whether the rows make a game that can be played: every key the game reads is present, no key is
+    // unknown (a misspelt one would silently read as 0), and each value lies in its playable range
+    // (speeds above 0, probabilities 0 to 1, prices and times not negative). The error names
+    // `fileName`, the row and the field. Start-up runs this on the shipped table.
+    engine::Result<void> CheckPlayable(std::string_view fileName) const;
 };
+
+// One key the game reads from "CommonValueDB" and the values it can play with.
+struct CommonValueRule {
+    std::string_view key;
+    float lowest;
+    float highest;
+    bool lowestIncluded;  // false: the value must lie above `lowest` (a speed of 0 never arrives)
+    bool whole;           // counts of jewels, which the game holds as integers
+};
+
+// Every key the game reads, in the shipped table's order.
+std::span<const CommonValueRule> CommonValueRules();

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/log.h"
+#include "engine/base/json_text.h"
 #include "core/platform/core_services.h"
 #include "core/text/number_text.h"
 
@@ -46,12 +47,9 @@ engine::Result<AppVersionParts> ParseAppVersion(std::string_view version) {
 }
 
 engine::Result<ConfigJson> ParseConfigJson(std::string_view text) {
-    nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
-        return engine::Error{std::string("not valid JSON: ") + error.what()};
-    }
+    auto parsed = engine::ParseJsonText(text, GlobalSetting::CONFIG_ASSET_NAME);
+    if (!parsed) return engine::Error{parsed.error()};
+    const nlohmann::json& root = *parsed;
     if (!root.is_object()) return engine::Error{"the top level is not a JSON object"};
 
     ConfigJson config;

@@ -13,6 +13,7 @@ public:
     explicit EnginePreferenceStore(engine::PreferenceStore& store) : store_(store) {}
 
     std::optional<std::string> GetString(std::string_view key) const override;
+    std::optional<std::string> EntryOfAnotherKind(std::string_view key) const override;
     // Sets every entry and commits them in the platform store's one transaction.
     engine::Result<void> SetStrings(const StoreEntries& entries) override;
     int GetInt(std::string_view key, int defaultValue) const override {

@@ -1,5 +1,8 @@
 #include "core/progress/player_data_codec.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "core/functions.h"
 #include "core/log.h"
 #include "core/text/number_text.h"
@@ -14,7 +17,10 @@ constexpr std::string_view kTag = "progress";
 engine::Result<std::optional<std::string>> ReadPlain(ProgressStore& store, std::string_view key,
                                                      std::string_view crk) {
     const auto stored = store.GetString(key);
-    if (!stored) return std::optional<std::string>{};
+    if (!stored) {
+        if (store.EntryOfAnotherKind(key)) return engine::Error{"the entry is a number, not enciphered text"};
+        return std::optional<std::string>{};
+    }
     auto plain = Functions::Decrypt(*stored, crk);
     if (!plain) return engine::Error{plain.error()};
     return std::optional<std::string>{std::move(*plain)};
@@ -27,7 +33,9 @@ public:
 
     void Note(std::string_view key, std::string_view problem) {
         const std::string backupKey = std::string(key) + std::string(kUnreadableSuffix);
-        backups_.emplace_back(backupKey, store_.GetString(key).value_or(""));
+        auto original = store_.GetString(key);
+        if (!original) original = store_.EntryOfAnotherKind(key);
+        backups_.emplace_back(backupKey, original.value_or(""));
         result_.unreadableKeys.emplace_back(key);
         Log(LogLevel::Warning, kTag,
             "entry \"" + std::string(key) + "\" could not be read (" + std::string(problem) +
@@ -46,7 +54,8 @@ private:
     StoreEntries backups_;
 };
 
-int ReadInt(ProgressStore& store, std::string_view key, std::string_view crk, Recovery& recovery) {
+int ReadInt(ProgressStore& store, std::string_view key, std::string_view crk, int highest,
+            Recovery& recovery) {
     const auto plain = ReadPlain(store, key, crk);
     if (!plain) {
         recovery.Note(key, plain.error());
@@ -58,6 +67,10 @@ int ReadInt(ProgressStore& store, std::string_view key, std::string_view crk, Re
         recovery.Note(key, "deciphered text is not a decimal number");
         return 0;
     }
+    if (*value < 0 || *value > highest) {
+        recovery.Note(key, std::to_string(*value) + " is outside 0.." + std::to_string(highest));
+        return 0;
+    }
     return *value;
 }
 
@@ -67,16 +80,20 @@ LoadedPlayerData LoadPlayerData(ProgressStore& store, std::string_view crk) {
     LoadedPlayerData result;
     Recovery recovery(store, result);
 
-    result.data.level = ReadInt(store, PlayerProgressKeys::key_level, crk, recovery);
-    result.data.money = ReadInt(store, PlayerProgressKeys::key_money, crk, recovery);
+    constexpr int anyCount = std::numeric_limits<int>::max();
+    result.data.level = ReadInt(store, PlayerProgressKeys::key_level, crk, kMaxSavedLevel, recovery);
+    result.data.money = ReadInt(store, PlayerProgressKeys::key_money, crk, anyCount, recovery);
     result.lastMoney = result.data.money;
-    result.data.selected = ReadInt(store, PlayerProgressKeys::key_select, crk, recovery);
+    result.data.selected = ReadInt(store, PlayerProgressKeys::key_select, crk, anyCount, recovery);
 
     const auto skinsText = ReadPlain(store, PlayerProgressKeys::key_skins, crk);
     if (!skinsText) {
         recovery.Note(PlayerProgressKeys::key_skins, skinsText.error());
     } else if (*skinsText && !(*skinsText)->empty()) {
-        if (auto skins = ParseSkins(**skinsText)) {
+        auto skins = ParseSkins(**skinsText);
+        if (skins && std::any_of(skins->begin(), skins->end(), [](int skin) { return skin < 0; })) {
+            recovery.Note(PlayerProgressKeys::key_skins, "the list holds a negative skin number");
+        } else if (skins) {
             result.data.skins = std::move(*skins);
         } else {
             recovery.Note(PlayerProgressKeys::key_skins, "deciphered text is not a list of decimal numbers");

@@ -19,6 +19,10 @@ struct PlayerProgressKeys {
 
 namespace core {
 
+// The highest saved level (0-based) the game accepts from a save or the command line: far beyond any
+// player, and far enough below the int limit that level numbers and captions never overflow.
+inline constexpr int kMaxSavedLevel = 999'999;
+
 // An entry that cannot be read is kept, untouched, under its key followed by this suffix.
 inline constexpr std::string_view kUnreadableSuffix = "_unreadable";
 
@@ -32,7 +36,8 @@ struct LoadedPlayerData {
 
 // Reads the four entries under the cipher key text `crk`. Missing entries give the first-run values.
 // A damaged entry never stops loading: its text is copied to `<key>_unreadable`, the field keeps its
-// first-run value, the problem is logged and the other fields load as usual.
+// first-run value, the problem is logged and the other fields load as usual. A number outside what the
+// game can hold (a negative level, balance or skin, a level above kMaxSavedLevel) is damaged too.
 LoadedPlayerData LoadPlayerData(ProgressStore& store, std::string_view crk);
 
 // Writes "pd_level", "pd_money", "pd_select" and "pd_skins", in that order, in one atomic commit.

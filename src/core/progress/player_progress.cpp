@@ -23,7 +23,7 @@ PlayerProgress::PlayerProgress(core::LoadedPlayerData loaded, Changed onChanged)
 
 void PlayerProgress::AddLevel(int amount) {
     const int before = data_.level;
-    data_.level = SaturatingAdd(data_.level, amount);
+    data_.level = std::clamp(SaturatingAdd(data_.level, amount), 0, core::kMaxSavedLevel);
     if (data_.level != before) Report();
 }
 

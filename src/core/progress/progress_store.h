@@ -22,6 +22,10 @@ public:
     // Nothing when the key has no entry.
     virtual std::optional<std::string> GetString(std::string_view key) const = 0;
 
+    // The text form of an entry under `key` that is not text (a number), so that a reader expecting
+    // text can tell a damaged entry from a missing one. Nothing when there is none.
+    virtual std::optional<std::string> EntryOfAnotherKind(std::string_view) const { return std::nullopt; }
+
     // Every entry is written, in order, or none is; on failure the store is unchanged.
     virtual engine::Result<void> SetStrings(const StoreEntries& entries) = 0;
 };

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/json_text.h"
+
 namespace {
 
 std::string Lowercase(std::string_view text) {
@@ -14,14 +16,10 @@ std::string Lowercase(std::string_view text) {
 }
 
 engine::Result<nlohmann::json> ParseObject(std::string_view text, std::string_view what) {
-    try {
-        auto root = nlohmann::json::parse(text);
-        if (!root.is_object())
-            return engine::Error{std::string(what) + ": the top level is not a JSON object"};
-        return root;
-    } catch (const nlohmann::json::parse_error& error) {
-        return engine::Error{std::string(what) + ": not valid JSON: " + error.what()};
-    }
+    auto root = engine::ParseJsonText(text, what);
+    if (!root) return engine::Error{root.error()};
+    if (!root->is_object()) return engine::Error{std::string(what) + ": the top level is not a JSON object"};
+    return root;
 }
 
 }  // namespace

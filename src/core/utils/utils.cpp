@@ -1,12 +1,11 @@
 #include "core/utils/utils.h"
 
+#include "engine/base/json_text.h"
+
 engine::Result<JsonDict> Utils::JsonToDict(std::string_view strInputJson) {
-    nlohmann::ordered_json root;
-    try {
-        root = nlohmann::ordered_json::parse(strInputJson);
-    } catch (const nlohmann::ordered_json::parse_error& error) {
-        return engine::Error{std::string("JsonToDict: not valid JSON: ") + error.what()};
-    }
+    auto parsed = engine::ParseJsonText<nlohmann::ordered_json>(strInputJson, "JsonToDict");
+    if (!parsed) return engine::Error{parsed.error()};
+    nlohmann::ordered_json root = std::move(*parsed);
     if (!root.is_object()) {
         return engine::Error{std::string("JsonToDict: expected a JSON object, got ") + root.type_name()};
     }

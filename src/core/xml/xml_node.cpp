@@ -4,6 +4,14 @@
 
 #include "core/text/number_text.h"
 
+std::size_t XMLNodeList::Count() const {
+    return nodes_.size();
+}
+
+bool XMLNodeList::Empty() const {
+    return nodes_.empty();
+}
+
 void XMLNodeList::Push(XMLNode node) {
     nodes_.push_back(std::move(node));
 }

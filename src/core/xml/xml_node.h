@@ -17,8 +17,9 @@ public:
     // Takes the last node off; nothing when the list is empty.
     std::optional<XMLNode> Pop();
 
-    std::size_t Count() const { return nodes_.size(); }
-    bool Empty() const { return nodes_.empty(); }
+    // Defined where XMLNode is complete: clang does not take the vector's size of an incomplete type.
+    std::size_t Count() const;
+    bool Empty() const;
     // Nothing for an index past the end.
     const XMLNode* At(std::size_t index) const;
     XMLNode& Back();

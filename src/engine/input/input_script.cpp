@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/json_text.h"
+
 namespace engine {
 namespace {
 
@@ -34,6 +36,16 @@ constexpr std::array<std::string_view, 3> KEYS = {"escape", "backspace", "enter"
 // Game time reaches a script time through sums of frame steps; a nanosecond of slack keeps an
 // event at t = 1.0 from slipping a frame because 50 steps of 0.02 add up to 0.9999999999999.
 constexpr double TIME_SLACK = 1e-9;
+
+// A script is a few thousand lines; anything near this is a mistake, and reading it must stay bounded.
+constexpr std::uintmax_t MAX_SCRIPT_BYTES = 64u * 1024u * 1024u;
+
+// A byte no JSON line may hold outside a string (and JSON strings escape them): NUL and the other C0
+// controls except tab and carriage return, and DEL.
+bool IsControlByte(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte < 0x20 && c != '\t' && c != '\r') || byte == 0x7f;
+}
 
 bool IsPointer(ScriptedInputType type) {
     return type == ScriptedInputType::Down || type == ScriptedInputType::Move ||
@@ -185,17 +197,20 @@ Result<InputScript> InputScript::Parse(std::string_view text, std::string_view s
         const std::string_view line = text.substr(start, end - start);
         start = end + 1;
         ++lineNumber;
+        const LineParser parser(sourceName, lineNumber);
+        if (const auto control = std::find_if(line.begin(), line.end(), IsControlByte); control != line.end()) {
+            return parser.Fail("column " + std::to_string(control - line.begin() + 1) + ": control byte " +
+                               std::to_string(static_cast<unsigned char>(*control)) +
+                               " (a script is JSON text, one object per line)");
+        }
         if (line.find_first_not_of(" \t\r") == std::string_view::npos) {
             continue;
         }
-        const LineParser parser(sourceName, lineNumber);
-        Json object;
-        try {
-            object = Json::parse(line);
-        } catch (const Json::parse_error& error) {
-            return parser.Fail(std::string("not valid JSON: ") + error.what());
+        auto object = ParseJsonText(line, std::string(sourceName) + ":" + std::to_string(lineNumber));
+        if (!object) {
+            return Error{object.error()};
         }
-        auto event = ParseLine(object, parser, previousTime);
+        auto event = ParseLine(*object, parser, previousTime);
         if (!event) {
             return Error{event.error()};
         }
@@ -209,13 +224,31 @@ Result<InputScript> InputScript::Parse(std::string_view text, std::string_view s
 }
 
 Result<InputScript> InputScript::Load(const std::filesystem::path& file) {
+    std::error_code error;
+    const auto status = std::filesystem::status(file, error);
+    if (error || !std::filesystem::exists(status)) {
+        return Error{"input script not found or unreadable: " + file.string()};
+    }
+    // A folder reads as nothing and a device (/dev/zero) as endless bytes: neither is a script.
+    if (!std::filesystem::is_regular_file(status)) {
+        return Error{"input script " + file.string() + " is not a regular file"};
+    }
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error || size > MAX_SCRIPT_BYTES) {
+        return Error{"input script " + file.string() + " is larger than 64 MiB"};
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         return Error{"input script not found or unreadable: " + file.string()};
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    return Parse(content.str(), file.string());
+    // The file may grow while it is read; no more than the limit is ever taken in.
+    std::string content(static_cast<std::size_t>(size), '\0');
+    in.read(content.data(), static_cast<std::streamsize>(content.size()));
+    content.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) {
+        return Error{"input script " + file.string() + " cannot be read"};
+    }
+    return Parse(content, file.string());
 }
 
 InputScriptPlayer::InputScriptPlayer(InputScript script) : events_(script.ReleaseEvents()) {}

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include "build_paths.h"
+#include "engine/base/json_text.h"
 
 namespace engine {
 namespace {
@@ -19,12 +20,7 @@ Result<nlohmann::json> AssetSource::LoadDataJson(std::string_view name) const {
     if (!text) {
         return Error{text.error()};
     }
-    try {
-        return nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& error) {
-        return Error{"data asset \"" + std::string(name) + "\" (data/" + std::string(name) +
-                     ".json) is not valid JSON: " + error.what()};
-    }
+    return ParseJsonText(*text, "data asset \"" + std::string(name) + "\" (data/" + std::string(name) + ".json)");
 }
 
 Result<void> CheckAssetName(std::string_view name) {

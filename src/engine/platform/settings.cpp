@@ -1,14 +1,18 @@
 #include "engine/platform/settings.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <optional>
-#include <regex>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/base/json_text.h"
 
 namespace engine {
 namespace {
@@ -70,24 +74,213 @@ struct Problem {
     std::string message;
 };
 
-// Compiling a std::regex costs far more than matching with it, and start-up checks a dozen
-// settings against the same few patterns: each is compiled once.
-const std::regex& Compiled(const char* pattern) {
-    static std::map<const char*, std::regex> compiled;
-    auto found = compiled.find(pattern);
-    if (found == compiled.end()) found = compiled.emplace(pattern, std::regex(pattern)).first;
-    return found->second;
+// Settings come from files and the environment, so every check below is a plain scan: no regular
+// expression (the library's matcher recurses per character and overflows the stack on long texts).
+constexpr std::size_t MAX_ADDRESS_LENGTH = 2048;
+constexpr std::size_t MAX_KEY_LENGTH = 4096;
+// Ids and names are short; this only keeps a pasted blob from travelling into every request.
+constexpr std::size_t MAX_ID_LENGTH = 256;
+
+bool IsAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
 }
 
-bool Matches(const std::string& text, const char* pattern) {
-    return std::regex_match(text, Compiled(pattern));
+bool IsAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-std::optional<double> Seconds(const std::string& text) {
-    if (!Matches(text, R"([0-9]+(\.[0-9]+)?)")) return std::nullopt;
-    const double value = std::stod(text);
-    if (value <= 0.0 || value > 600.0) return std::nullopt;
+bool IsAsciiSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+bool AllOf(std::string_view text, bool (*accepted)(char)) {
+    for (const char c : text) {
+        if (!accepted(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsDigits(std::string_view text, std::size_t count) {
+    return text.size() == count && AllOf(text, IsAsciiDigit);
+}
+
+bool HasNoSpace(std::string_view text) {
+    for (const char c : text) {
+        if (IsAsciiSpace(c) || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// "com.example.game": two or more dot-separated parts, each a letter then letters, digits or '_'.
+bool IsApplicationId(std::string_view text) {
+    int parts = 0;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t dot = std::min(text.find('.', start), text.size());
+        const std::string_view part = text.substr(start, dot - start);
+        if (part.empty() || !IsAsciiLetter(part.front())) {
+            return false;
+        }
+        for (const char c : part) {
+            if (!IsAsciiLetter(c) && !IsAsciiDigit(c) && c != '_') {
+                return false;
+            }
+        }
+        ++parts;
+        if (dot == text.size()) {
+            return parts >= 2;
+        }
+        start = dot + 1;
+    }
+}
+
+// Base64 letters with at most two '=' of padding at the end.
+bool IsBase64(std::string_view text) {
+    std::size_t padding = 0;
+    while (padding < text.size() && text[text.size() - 1 - padding] == '=') {
+        ++padding;
+    }
+    const std::string_view body = text.substr(0, text.size() - padding);
+    if (body.empty() || padding > 2) {
+        return false;
+    }
+    return AllOf(body, [](char c) { return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '+' || c == '/'; });
+}
+
+// "<scheme>://<host>" then optionally a path, query or fragment; no spaces anywhere. Returns the
+// host, or nothing when the text is not such an address.
+std::optional<std::string_view> WebAddressHost(std::string_view text,
+                                               std::initializer_list<std::string_view> schemes) {
+    if (!HasNoSpace(text)) {
+        return std::nullopt;
+    }
+    for (const std::string_view scheme : schemes) {
+        const std::string prefix = std::string(scheme) + "://";
+        if (!text.starts_with(prefix)) {
+            continue;
+        }
+        const std::string_view rest = text.substr(prefix.size());
+        const std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
+        if (host.empty()) {
+            return std::nullopt;
+        }
+        return host;
+    }
+    return std::nullopt;
+}
+
+bool IsWebAddress(std::string_view text) {
+    return WebAddressHost(text, {"http", "https"}).has_value();
+}
+
+bool IsLoopbackHost(std::string_view host) {
+    const std::size_t colon = host.starts_with('[') ? host.find("]:") : host.rfind(':');
+    const std::string_view name =
+        colon == std::string_view::npos ? host : host.substr(0, colon + (host.starts_with('[') ? 1 : 0));
+    const std::string_view port = colon == std::string_view::npos
+                                      ? std::string_view()
+                                      : host.substr(colon + (host.starts_with('[') ? 2 : 1));
+    if (colon != std::string_view::npos && (port.empty() || port.size() > 5 || !AllOf(port, IsAsciiDigit))) {
+        return false;
+    }
+    return name == "127.0.0.1" || name == "localhost" || name == "[::1]";
+}
+
+// https://HOST/connect-api/webhook/<8 digits>/<32 hex digits>. The token travels in the address, so
+// only a loopback host (the local service host) may be reached without TLS.
+bool IsWebhookAddress(std::string_view text) {
+    std::optional<std::string_view> host = WebAddressHost(text, {"https"});
+    std::size_t schemeLength = std::string_view("https://").size();
+    if (!host) {
+        host = WebAddressHost(text, {"http"});
+        schemeLength = std::string_view("http://").size();
+        if (!host || !IsLoopbackHost(*host)) {
+            return false;
+        }
+    }
+    const std::string_view path = text.substr(schemeLength + host->size());
+    constexpr std::string_view PREFIX = "/connect-api/webhook/";
+    if (!path.starts_with(PREFIX)) {
+        return false;
+    }
+    const std::string_view ids = path.substr(PREFIX.size());
+    return ids.size() == 8 + 1 + 32 && IsDigits(ids.substr(0, 8), 8) && ids[8] == '/' &&
+           AllOf(ids.substr(9), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
+// "ca-app-pub-<16 digits><separator><10 digits>"; returns the 16-digit publisher id.
+std::optional<std::string_view> AdMobPublisher(std::string_view text, char separator) {
+    constexpr std::string_view PREFIX = "ca-app-pub-";
+    if (text.size() != PREFIX.size() + 16 + 1 + 10 || !text.starts_with(PREFIX)) {
+        return std::nullopt;
+    }
+    const std::string_view publisher = text.substr(PREFIX.size(), 16);
+    if (!IsDigits(publisher, 16) || text[PREFIX.size() + 16] != separator ||
+        !IsDigits(text.substr(PREFIX.size() + 17), 10)) {
+        return std::nullopt;
+    }
+    return publisher;
+}
+
+bool IsAddressSetting(std::string_view key) {
+    return key.ends_with("URL") || key.find("URLOutLink") != std::string_view::npos;
+}
+
+bool IsKeySetting(std::string_view key) {
+    return key == "crk" || key.ends_with("Key");
+}
+
+// The longest text a setting may hold, by what it is.
+std::size_t MaxLength(std::string_view key) {
+    if (IsAddressSetting(key)) {
+        return MAX_ADDRESS_LENGTH;
+    }
+    if (IsKeySetting(key)) {
+        return MAX_KEY_LENGTH;
+    }
+    return MAX_ID_LENGTH;
+}
+
+std::optional<Problem> FindLengthProblem(const Settings& s) {
+    for (const Field& field : FIELDS) {
+        const std::size_t limit = MaxLength(field.key);
+        const std::size_t length = (s.*(field.member)).size();
+        if (length > limit) {
+            return Problem{field.key, "is " + std::to_string(length) + " characters long; at most " +
+                                          std::to_string(limit) + " are allowed"};
+        }
+    }
+    return std::nullopt;
+}
+
+// A number of seconds, digits with an optional fraction, above 0 and at most 600.
+std::optional<double> Seconds(std::string_view text) {
+    const std::size_t dot = text.find('.');
+    const std::string_view whole = text.substr(0, dot);
+    const std::string_view fraction =
+        dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
+    if (whole.empty() || !AllOf(whole, IsAsciiDigit) || (dot != std::string_view::npos && fraction.empty()) ||
+        !AllOf(fraction, IsAsciiDigit)) {
+        return std::nullopt;
+    }
+    double value = 0.0;
+    const auto parsed = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (parsed.ec != std::errc() || value <= 0.0 || value > 600.0) return std::nullopt;
     return value;
+}
+
+// Up to two whole digits and an optional fraction of up to three: a short delay in seconds.
+bool IsShortSeconds(std::string_view text) {
+    const std::size_t dot = text.find('.');
+    const std::string_view whole = text.substr(0, dot);
+    if (whole.empty() || whole.size() > 2 || !AllOf(whole, IsAsciiDigit)) return false;
+    if (dot == std::string_view::npos) return true;
+    const std::string_view fraction = text.substr(dot + 1);
+    return !fraction.empty() && fraction.size() <= 3 && AllOf(fraction, IsAsciiDigit);
 }
 
 // The token of a webhook address: its last path segment.
@@ -96,11 +289,10 @@ std::string WebhookToken(const std::string& url) {
     return slash == std::string::npos ? url : url.substr(slash + 1);
 }
 
-bool IsWebAddress(const std::string& text) {
-    return Matches(text, R"(https?://[^\s/?#]+([/?#][^\s]*)?)");
-}
-
 std::optional<Problem> FindProblem(const Settings& s) {
+    if (auto tooLong = FindLengthProblem(s)) {
+        return tooLong;
+    }
     if (s.crk.empty()) {
         return Problem{"crk", "must be set (the key text of the saved progress)"};
     }
@@ -109,16 +301,16 @@ std::optional<Problem> FindProblem(const Settings& s) {
             return Problem{"crk", "must be printable ASCII without spaces"};
         }
     }
-    if (!Matches(s.bundleName, R"([A-Za-z][A-Za-z0-9_]*(\.[A-Za-z][A-Za-z0-9_]*)+)")) {
+    if (!IsApplicationId(s.bundleName)) {
         return Problem{"BundleName", "must be an application id like com.example.game"};
     }
-    if (!s.storePageUrl.empty() && !Matches(s.storePageUrl, R"((market|https?)://[^\s]+)")) {
+    if (!s.storePageUrl.empty() && !WebAddressHost(s.storePageUrl, {"market", "http", "https"})) {
         return Problem{"StorePageURL", "must start with market://, http:// or https://"};
     }
-    if (!s.storePublicKey.empty() && !Matches(s.storePublicKey, R"([A-Za-z0-9+/]+={0,2})")) {
+    if (!s.storePublicKey.empty() && !IsBase64(s.storePublicKey)) {
         return Problem{"StorePublicKey", "must be Base64 text"};
     }
-    if (!Matches(s.localStoreInitSeconds, R"([0-9]{1,2}(\.[0-9]{1,3})?)")) {
+    if (!IsShortSeconds(s.localStoreInitSeconds)) {
         return Problem{"LocalStoreInitSeconds", "must be a number of seconds from 0 to 99.999"};
     }
     if (s.localStoreInitFails != "true" && s.localStoreInitFails != "false") {
@@ -144,13 +336,7 @@ std::optional<Problem> FindProblem(const Settings& s) {
     if (!s.gameServerUrl.empty() && s.gameServerUrl.back() != '/') {
         return Problem{"GameServerURL", "must end with \"/\" (command paths are appended to it)"};
     }
-    // The token travels in the address, so only a loopback host (the local service host) may be
-    // reached without TLS.
-    if (!s.jandiWebhookUrl.empty() &&
-        !Matches(s.jandiWebhookUrl, R"(https://[^\s/?#]+/connect-api/webhook/[0-9]{8}/[0-9A-Fa-f]{32})") &&
-        !Matches(
-            s.jandiWebhookUrl,
-            R"(http://(127\.0\.0\.1|localhost|\[::1\])(:[0-9]+)?/connect-api/webhook/[0-9]{8}/[0-9A-Fa-f]{32})")) {
+    if (!s.jandiWebhookUrl.empty() && !IsWebhookAddress(s.jandiWebhookUrl)) {
         return Problem{
             "JandiWebhookURL",
             "must be empty (off) or https://HOST/connect-api/webhook/<8-digit team id>/<32-hex token>"};
@@ -167,11 +353,10 @@ std::optional<Problem> FindProblem(const Settings& s) {
     if (!Seconds(s.httpTimeout)) {
         return Problem{"HttpTimeout", "must be a number of seconds above 0 and at most 600"};
     }
-    std::smatch appId;
-    if (!std::regex_match(s.adMobAppId, appId, Compiled(R"(ca-app-pub-([0-9]{16})~[0-9]{10})"))) {
+    const auto publisher = AdMobPublisher(s.adMobAppId, '~');
+    if (!publisher) {
         return Problem{"AdMob_AppID", "must have the form ca-app-pub-<16 digits>~<10 digits>"};
     }
-    const std::string publisher = appId[1];
     const std::array<std::pair<const char*, const std::string*>, 6> units = {{
         {"AdMob_BannerID", &s.adMobBannerId},
         {"AdMob_InterstitialID", &s.adMobInterstitialId},
@@ -181,15 +366,17 @@ std::optional<Problem> FindProblem(const Settings& s) {
         {"AdMob_RewardVideoID_Child", &s.adMobRewardVideoIdChild},
     }};
     for (const auto& [key, value] : units) {
-        std::smatch unit;
-        if (!std::regex_match(*value, unit, Compiled(R"(ca-app-pub-([0-9]{16})/[0-9]{10})"))) {
+        const auto unit = AdMobPublisher(*value, '/');
+        if (!unit) {
             return Problem{key, "must have the form ca-app-pub-<16 digits>/<10 digits>"};
         }
-        if (unit[1] != publisher) {
+        if (*unit != *publisher) {
             return Problem{key, "must share the publisher id of AdMob_AppID"};
         }
     }
-    if (!s.appsFlyerDevKey.empty() && !Matches(s.appsFlyerDevKey, "[A-Za-z0-9]{22}")) {
+    if (!s.appsFlyerDevKey.empty() &&
+        (s.appsFlyerDevKey.size() != 22 ||
+         !AllOf(s.appsFlyerDevKey, [](char c) { return IsAsciiLetter(c) || IsAsciiDigit(c); }))) {
         return Problem{"AppsFlyerDevKey", "must be empty or 22 letters and digits"};
     }
     if (s.protectedStoreKey.size() < 16) {
@@ -210,12 +397,11 @@ Result<void> MergeFile(const std::filesystem::path& file, Settings& settings,
     }
     std::ostringstream text;
     text << in.rdbuf();
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& error) {
-        return Error{"settings file " + file.string() + " is not valid JSON: " + error.what()};
+    auto parsed = ParseJsonText(text.str(), "settings file " + file.string());
+    if (!parsed) {
+        return Error{parsed.error()};
     }
+    const nlohmann::json& json = *parsed;
     if (!json.is_object()) {
         return Error{"settings file " + file.string() + " must hold one JSON object"};
     }

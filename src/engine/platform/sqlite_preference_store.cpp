@@ -137,16 +137,52 @@ std::variant<Opened, OpenFailure> TryOpen(const std::filesystem::path& file) {
     if (code != SQLITE_OK) {
         return fail(code, "create table");
     }
+    // Saves must land in a plain table: a view refuses them and a trigger may refuse them or drop
+    // them without a word, so a file with either is as unusable as a broken one.
+    std::string form;
+    int triggers = 0;
+    code =
+        Run(opened.db,
+            "SELECT type, (SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'prefs') "
+            "FROM sqlite_master WHERE name = 'prefs'",
+            [&](sqlite3_stmt* row) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+                form = text != nullptr ? text : "";
+                triggers = sqlite3_column_int(row, 1);
+            });
+    if (code != SQLITE_OK) {
+        return fail(code, "schema check");
+    }
+    if (form != "table" || triggers > 0) {
+        sqlite3_close_v2(opened.db);
+        return OpenFailure{Failure::Unusable, "schema check: \"prefs\" is " +
+                                                  (form != "table" ? "a " + form : "a table with triggers") +
+                                                  ", not a plain table"};
+    }
     int skipped = 0;
     code = Run(opened.db, "SELECT key, kind, value FROM prefs", [&](sqlite3_stmt* row) {
-        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
-        auto value = ReadValue(row);
-        if (key == nullptr || !value) {
+        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+        if (keyText == nullptr) {
             ++skipped;
             return;
         }
-        opened.values.insert_or_assign(std::string(key, static_cast<size_t>(sqlite3_column_bytes(row, 0))),
-                                       std::move(*value));
+        const std::string key(keyText, static_cast<size_t>(sqlite3_column_bytes(row, 0)));
+        auto value = ReadValue(row);
+        if (!value) {
+            // A value of another type than its kind (an integer or a blob where text belongs) is
+            // kept as the text it holds: whoever reads the key then finds it damaged, keeps a copy
+            // and logs it, instead of taking it as absent and writing over it unseen.
+            const auto* raw = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+            if (raw == nullptr) {
+                Log::Warning(TAG, "stored preference \"" + key + "\" has no value and is ignored");
+                return;
+            }
+            Log::Warning(TAG, "stored preference \"" + key +
+                                  "\" holds a value of another type than its kind " +
+                                  std::to_string(sqlite3_column_int(row, 1)) + "; it is read as text");
+            value = PreferenceValue(std::string(raw, static_cast<size_t>(sqlite3_column_bytes(row, 2))));
+        }
+        opened.values.insert_or_assign(key, std::move(*value));
     });
     if (code != SQLITE_OK) {
         // A table of the right name but another shape is as unusable as a broken file.
@@ -158,7 +194,7 @@ std::variant<Opened, OpenFailure> TryOpen(const std::filesystem::path& file) {
         return failure;
     }
     if (skipped > 0) {
-        Log::Warning(TAG, std::to_string(skipped) + " stored preference(s) of an unknown form are ignored");
+        Log::Warning(TAG, std::to_string(skipped) + " stored preference(s) without a key are ignored");
     }
     return opened;
 }
@@ -269,17 +305,67 @@ void SqlitePreferenceStore::DeleteAll() {
     deleteAllPending_ = true;
 }
 
+namespace {
+
+// Whether a failed write says something is wrong with the file itself (its schema, a constraint
+// someone added, damage), so that a fresh file would take the save; a full disk or a lock would not.
+bool IsFileFault(int code) {
+    const int primary = code & 0xff;
+    return IsContentFailure(code) || primary == SQLITE_ERROR || primary == SQLITE_CONSTRAINT ||
+           primary == SQLITE_MISMATCH;
+}
+
+}  // namespace
+
 Result<void> SqlitePreferenceStore::Save() {
     if (!HasPendingChanges()) {
         return {};
     }
-    sqlite3* db = db_.get();
-    auto fail = [&](int code, const char* step) -> Result<void> {
-        const std::string message =
-            std::string("saving preferences failed at ") + step + ": " + DescribeError(db, code);
-        Run(db, "ROLLBACK");
-        Log::Error(TAG, message);
+    const WriteFailure failure = WritePending();
+    if (failure.code == SQLITE_OK) {
+        return {};
+    }
+    const std::string message = "saving preferences failed at " + failure.step + ": " + failure.message;
+    Log::Error(TAG, message);
+    if (!IsFileFault(failure.code)) {
         return Error{message};
+    }
+    // The file refuses every save, now and in every later run: it goes aside like a broken one, and a
+    // fresh file takes everything the store holds.
+    db_.reset();
+    auto aside = MoveAside(file_);
+    if (!aside) {
+        return Error{message + "; " + aside.error()};
+    }
+    auto attempt = TryOpen(file_);
+    if (auto* again = std::get_if<OpenFailure>(&attempt)) {
+        return Error{message + "; cannot create a fresh preference file: " + again->message};
+    }
+    db_ = Database(std::get<Opened>(attempt).db);
+    movedAside_ = *aside;
+    Log::Error(TAG, "the preference file " + file_.string() + " refused the save; it was moved to " +
+                        aside->string() + " and a fresh file holds the preferences");
+    pending_.clear();
+    for (const auto& [key, value] : values_) {
+        pending_.insert_or_assign(key, value);
+    }
+    deleteAllPending_ = false;
+    const WriteFailure retry = WritePending();
+    if (retry.code != SQLITE_OK) {
+        const std::string again =
+            "saving preferences to the fresh file failed at " + retry.step + ": " + retry.message;
+        Log::Error(TAG, again);
+        return Error{again};
+    }
+    return {};
+}
+
+SqlitePreferenceStore::WriteFailure SqlitePreferenceStore::WritePending() {
+    sqlite3* db = db_.get();
+    auto fail = [&](int code, const char* step) -> WriteFailure {
+        WriteFailure failure{code, step, DescribeError(db, code)};
+        Run(db, "ROLLBACK");
+        return failure;
     };
     int code = Run(db, "BEGIN IMMEDIATE");
     if (code != SQLITE_OK) {
@@ -328,7 +414,7 @@ Result<void> SqlitePreferenceStore::Save() {
     }
     pending_.clear();
     deleteAllPending_ = false;
-    return {};
+    return WriteFailure{SQLITE_OK, {}, {}};
 }
 
 }  // namespace engine

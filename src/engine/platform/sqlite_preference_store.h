@@ -36,7 +36,9 @@ public:
     Result<void> Save() override;
 
     bool HasPendingChanges() const { return deleteAllPending_ || !pending_.empty(); }
-    // Where an unusable file found at Open was moved, if that happened.
+    // Where an unusable file was moved, if that happened: found at Open, or a file that refused a
+    // save for a reason of its own (a view or a trigger in place of the table), after which a fresh
+    // file took every value the store holds.
     const std::optional<std::filesystem::path>& MovedAside() const { return movedAside_; }
 
 private:
@@ -47,6 +49,14 @@ private:
     using ValueMap = std::map<std::string, PreferenceValue, std::less<>>;
 
     SqlitePreferenceStore(std::filesystem::path file, Database db, ValueMap values);
+
+    struct WriteFailure {
+        int code;  // SQLITE_OK when the pending changes were committed
+        std::string step;
+        std::string message;
+    };
+    // Commits the pending changes in one transaction, or changes nothing.
+    WriteFailure WritePending();
 
     std::filesystem::path file_;
     Database db_;

@@ -60,6 +60,8 @@ Result<void> TraceWriter::Open(const std::filesystem::path& file) {
     if (file_ == nullptr) {
         return Error{"cannot write the trace file " + file.string() + ": " + std::strerror(errno)};
     }
+    fileName_ = file;
+    writeFailure_.reset();
     return {};
 }
 
@@ -71,10 +73,17 @@ void TraceWriter::OpenSink(LineSink sink) {
 void TraceWriter::Close() {
     std::lock_guard lock(mutex_);
     if (file_ != nullptr) {
-        std::fclose(file_);
+        if (std::fclose(file_) != 0 && !writeFailure_) {
+            writeFailure_ = "writing the trace file " + fileName_.string() + " failed: " + std::strerror(errno);
+        }
         file_ = nullptr;
     }
     sink_ = nullptr;
+}
+
+std::optional<std::string> TraceWriter::WriteFailure() const {
+    std::lock_guard lock(mutex_);
+    return writeFailure_;
 }
 
 bool TraceWriter::IsOpen() const {
@@ -245,7 +254,9 @@ void TraceWriter::WriteLine(std::string_view kind, const Json* fields) {
         const bool written = std::fwrite(line_.data(), 1, line_.size(), file_) == line_.size();
         if (!written || std::fflush(file_) != 0) {
             // The log writes into the trace, so a failing trace reports straight to stderr and stops.
-            std::fprintf(stderr, "trace: writing failed (%s); the trace stops here\n", std::strerror(errno));
+            const char* reason = std::strerror(errno);
+            std::fprintf(stderr, "trace: writing failed (%s); the trace stops here\n", reason);
+            writeFailure_ = "writing the trace file " + fileName_.string() + " failed: " + reason;
             std::fclose(file_);
             file_ = nullptr;
         }

@@ -55,6 +55,9 @@ public:
     void OpenSink(LineSink sink);
     void Close();
     bool IsOpen() const;
+    // Why the file stopped taking lines (a full disk, an error on close), if it did: a run whose trace
+    // is incomplete has not succeeded.
+    std::optional<std::string> WriteFailure() const;
 
     void SetSecrets(std::vector<std::string> secrets);
 
@@ -87,6 +90,8 @@ private:
 
     mutable std::mutex mutex_;
     std::FILE* file_ = nullptr;
+    std::filesystem::path fileName_;
+    std::optional<std::string> writeFailure_;
     LineSink sink_;
     std::vector<std::string> secrets_;
     TraceStamp stamp_;

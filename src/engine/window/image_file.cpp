@@ -8,6 +8,8 @@
 #include <iterator>
 
 #include "engine/render/texture.h"
+#include <filesystem>
+#include <system_error>
 
 namespace engine {
 
@@ -129,9 +131,23 @@ Result<void> SavePng(const Image& image, const std::string& path) {
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.pixels.data()), image.width,
                                            image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return Error{std::string("image: ") + SDL_GetError()};
-    const int failed = IMG_SavePNG(surface, path.c_str());
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "wb");
+    if (!file) {
+        SDL_FreeSurface(surface);
+        return Error{"image: cannot write " + path + ": " + SDL_GetError()};
+    }
+    const bool encoded = IMG_SavePNG_RW(surface, file, 0) == 0;
+    std::string problem = encoded ? std::string() : std::string(IMG_GetError());
     SDL_FreeSurface(surface);
-    if (failed != 0) return Error{"image: cannot write " + path + ": " + IMG_GetError()};
+    // A full disk often shows only when the buffered rest is flushed on close: that counts too.
+    const bool closed = SDL_RWclose(file) == 0;
+    if (encoded && !closed) problem = SDL_GetError();
+    if (!encoded || !closed) {
+        // No cut-off picture is left behind to pass for a screenshot.
+        std::error_code ignored;
+        if (std::filesystem::is_regular_file(path, ignored)) std::filesystem::remove(path, ignored);
+        return Error{"image: cannot write " + path + ": " + problem};
+    }
     return {};
 }
 

@@ -21,11 +21,15 @@ void LocalAppEvents::Init() {
     initialized_ = true;
     std::error_code error;
     std::filesystem::create_directories(path_.parent_path(), error);
-    file_.open(path_, std::ios::out | std::ios::app | std::ios::binary);
-    if (!file_) {
+    const auto opened = file_.Open(path_);
+    if (!opened) {
         writeFailureReported_ = true;
         core::Log(core::LogLevel::Warning, kLogTag,
-                  "cannot open the app-event log " + path_.string() + "; events go to the trace only");
+                  "cannot open the app-event log (" + opened.error() + "); events go to the trace only");
+    } else if (opened->trimmedBytes > 0) {
+        core::Log(core::LogLevel::Warning, kLogTag,
+                  "the app-event log " + path_.string() + " ended in an unfinished record; cut away its " +
+                      std::to_string(opened->trimmedBytes) + " bytes");
     }
 }
 
@@ -43,14 +47,14 @@ void LocalAppEvents::LogAppEvent(std::string_view name, std::optional<float> val
                                  const AppEventParams& params) {
     if (!initialized_) return;
     const auto record = Record(name, valueToSum, params);
-    if (file_.is_open()) {
+    if (file_.IsOpen()) {
         // Texts come from the game but may hold anything; broken UTF-8 is replaced, never thrown.
-        file_ << record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
-        file_.flush();
-        if (!file_ && !writeFailureReported_) {
+        const auto written =
+            file_.Append(record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+        if (!written && !writeFailureReported_) {
             writeFailureReported_ = true;
             core::Log(core::LogLevel::Warning, kLogTag,
-                      "writing the app-event log failed; events go to the trace only");
+                      "writing the app-event log failed (" + written.error() + "); events go to the trace only");
         }
     }
     if (trace_) trace_(record);

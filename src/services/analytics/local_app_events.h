@@ -1,10 +1,10 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string_view>
 
+#include "engine/platform/line_file.h"
 #include "services/analytics/app_events.h"
 #include "services/trace_sink.h"
 
@@ -23,7 +23,9 @@ public:
     LocalAppEvents& operator=(const LocalAppEvents&) = delete;
 
     bool IsInitialized() const override { return initialized_; }
-    // Opens the log file. A file that cannot be opened is reported once; events still reach the trace.
+    // Opens the log file, cutting away a last line an earlier run left unfinished (logged). A file that
+    // cannot be opened is reported once; events still reach the trace. Each record is written whole
+    // or not at all.
     void Init() override;
     // Dropped before Init, like the vendor SDK's events before it is ready.
     void LogAppEvent(std::string_view name, std::optional<float> valueToSum,
@@ -36,7 +38,7 @@ public:
 private:
     std::filesystem::path path_;
     TraceSink trace_;
-    std::ofstream file_;
+    engine::LineFile file_;
     bool initialized_ = false;
     bool writeFailureReported_ = false;
 };

@@ -47,8 +47,12 @@ public:
     // Not sent by the server: the answer text, filled in after parsing.
     std::string originalJson;
 
-    // Throws nlohmann::json::exception for a field of the wrong type.
+    // Throws (a std::exception) for a field of the wrong type or a number that does not fit.
     virtual void ReadFields(const nlohmann::json& json);
+
+protected:
+    // The int at `field`, for subclasses' fields: a fraction or a number beyond an int throws.
+    static int ReadWholeNumber(const nlohmann::json& json, const char* field);
 };
 
 // An answer that can declare itself failed.

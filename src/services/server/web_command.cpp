@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "core/log.h"
+#include "engine/base/json_text.h"
 #include "engine/net/gzip.h"
 
 WebCommandBase& WebCommandBase::MakeParam(const std::string& url) {
@@ -80,10 +82,20 @@ std::optional<nlohmann::json> ParseAnswer(const std::string& text) {
     size_t end = text.size();
     while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
     while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
-    auto json = nlohmann::json::parse(text.begin() + static_cast<std::ptrdiff_t>(begin),
-                                      text.begin() + static_cast<std::ptrdiff_t>(end), nullptr, false);
-    if (json.is_discarded() || !json.is_object()) return std::nullopt;
-    return json;
+    auto json = engine::ParseJsonText(std::string_view(text).substr(begin, end - begin), "server answer");
+    if (!json) {
+        core::Log(core::LogLevel::Warning, "net", json.error());
+        return std::nullopt;
+    }
+    if (!json->is_object()) {
+        core::Log(core::LogLevel::Warning, "net", "server answer: the top level is not a JSON object");
+        return std::nullopt;
+    }
+    return std::move(*json);
+}
+
+void ReportUnreadableAnswer(const std::string& reason) {
+    core::Log(core::LogLevel::Warning, "net", "server answer unreadable: " + reason);
 }
 
 std::optional<std::string> Inflate(const std::string& bytes) {

@@ -119,6 +119,8 @@ std::string ManagerPacketKey();
 // The answer text read as JSON, or none when it is not a JSON object.
 std::optional<nlohmann::json> ParseAnswer(const std::string& text);
 std::optional<std::string> Inflate(const std::string& bytes);
+// Logs why an answer could not be read into its packet.
+void ReportUnreadableAnswer(const std::string& reason);
 }  // namespace web_command_detail
 
 template <class RES_PACKET>
@@ -171,6 +173,8 @@ void WebCommand<RES_PACKET>::UnPack(bool compressed) {
         // A broken stream, or one that would inflate past the cap, is an unreadable answer.
         const auto inflated = web_command_detail::Inflate(*ResponseByteData);
         if (!inflated) {
+            web_command_detail::ReportUnreadableAnswer(
+                "the compressed answer is broken or inflates past the cap");
             res = nullptr;
             return;
         }
@@ -188,7 +192,8 @@ void WebCommand<RES_PACKET>::UnPack(bool compressed) {
         packet->ReadFields(*json);
         packet->originalJson = *ResponseStringData;
         res = std::move(packet);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        web_command_detail::ReportUnreadableAnswer(error.what());
         res = nullptr;
     }
 }

@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
 
 #include "engine/input/input_script.h"
 
@@ -53,7 +59,7 @@ TEST(InputScript, ParsesEveryTypeInTimeOrder) {
 
 TEST(InputScript, BadLinesNameTheLineAndTheField) {
     struct Case {
-        const char* line;
+        std::string line;
         const char* expected;
     };
     const Case cases[] = {
@@ -73,7 +79,11 @@ TEST(InputScript, BadLinesNameTheLineAndTheField) {
         {R"({"t": 1, "type": "down", "x": 1, "y": 2, "pressure": 1})",
          "s.jsonl:2: field \"pressure\" is not known"},
         {R"([1, 2])", "s.jsonl:2: each line must be one JSON object"},
-        {R"({"t": 1, "type": )", "s.jsonl:2: not valid JSON"},
+        {R"({"t": 1, "type": )", "s.jsonl:2: column 18, field \"type\": not valid JSON"},
+        {R"({"t": 1e400, "type": "down", "x": 1, "y": 2})", "s.jsonl:2: column 11, field \"t\": value out of range"},
+        // A NUL must not quietly end the line and drop what follows it.
+        {std::string("{\"type\": \"pause\"}\0{\"type\": \"quit\"}", 35), "s.jsonl:2: column 18: control byte 0"},
+        {"{\"type\":\x01\"quit\"}", "s.jsonl:2: column 9: control byte 1"},
     };
     for (const Case& c : cases) {
         const std::string text = std::string(R"({"type": "pause"})") + "\n" + c.line + "\n";
@@ -82,6 +92,27 @@ TEST(InputScript, BadLinesNameTheLineAndTheField) {
         EXPECT_NE(script.error().find(c.expected), std::string::npos) << script.error();
     }
     EXPECT_FALSE(InputScript::Load("/nonexistent/input.jsonl").ok());
+}
+
+TEST(InputScript, OnlyARegularFileOfAtMost64MiBIsLoaded) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("velloway-script-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path huge = folder / "huge.jsonl";
+    { std::ofstream(huge) << R"({"type": "quit"})" << "\n"; }
+    std::filesystem::resize_file(huge, 64u * 1024u * 1024u + 1u);  // sparse: no real 64 MiB written
+    const std::pair<std::filesystem::path, const char*> cases[] = {
+        {folder, "is not a regular file"},
+        {"/dev/zero", "is not a regular file"},
+        {huge, "is larger than 64 MiB"},
+    };
+    for (const auto& [file, expected] : cases) {
+        const auto script = InputScript::Load(file);
+        ASSERT_FALSE(script.ok()) << file;
+        EXPECT_NE(script.error().find(expected), std::string::npos) << script.error();
+        EXPECT_NE(script.error().find(file.string()), std::string::npos) << script.error();
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(InputScript, ThePlayerHandsOutEachEventOnceWhenItsTimeComes) {

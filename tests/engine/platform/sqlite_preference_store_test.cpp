@@ -340,3 +340,87 @@ TEST(SqlitePreferenceStore, KilledWriterLeavesTheLastOrTheNextCommit) {
     }
     EXPECT_GT(committed, 40);
 }
+
+namespace {
+
+void Exec(const std::filesystem::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
+}
+
+constexpr const char* PREFS_TABLE =
+    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;";
+
+}  // namespace
+
+TEST(SqlitePreferenceStore, AValueOfAnotherTypeThanItsKindIsReadAsTextAndLoggedByName) {
+    TempFolder folder;
+    const auto file = folder / "prefs.db";
+    Exec(file, (std::string(PREFS_TABLE) +
+                "INSERT INTO prefs VALUES ('pd_level', 2, 41), ('pd_money', 2, x'4142'), ('count', 0, 'abc'),"
+                "('pd_select', 2, NULL);")
+                   .c_str());
+    LogCapture log;
+    auto store = OpenOrFail(file);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetString("pd_level", "absent"), "41");
+    EXPECT_EQ(store->GetString("pd_money", "absent"), "AB");
+    EXPECT_EQ(store->GetInt("count", -1), -1);
+    EXPECT_FALSE(store->HasKey("pd_select"));
+    for (const char* key : {"pd_level", "pd_money", "count", "pd_select"}) {
+        EXPECT_EQ(log.CountContaining(std::string("stored preference \"") + key + "\""), 1) << key;
+    }
+}
+
+TEST(SqlitePreferenceStore, AFileThatRefusesSavesIsMovedAsideAndAFreshOneTakesEveryValue) {
+    struct Case {
+        const char* name;
+        const char* schema;  // run on the file while the store has it open, or before it is opened
+        bool beforeOpen;
+    };
+    const Case cases[] = {
+        {"view at open",
+         "DROP TABLE prefs; CREATE TABLE real_prefs (key, kind, value); CREATE VIEW prefs AS SELECT * FROM "
+         "real_prefs;",
+         true},
+        {"silent trigger at open",
+         "CREATE TRIGGER drop_saves BEFORE INSERT ON prefs BEGIN SELECT RAISE(IGNORE); END;", true},
+        {"view while running",
+         "DROP TABLE prefs; CREATE TABLE real_prefs (key, kind, value);"
+         "CREATE VIEW prefs AS SELECT * FROM real_prefs;",
+         false},
+        {"refusing trigger while running",
+         "CREATE TRIGGER refuse BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END;", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const auto file = folder / "prefs.db";
+        {
+            auto first = OpenOrFail(file);
+            first->SetString("kept", "from before");
+            ASSERT_TRUE(first->Save().ok());
+        }
+        if (c.beforeOpen) Exec(file, c.schema);
+        LogCapture log;
+        auto store = OpenOrFail(file);
+        ASSERT_TRUE(store);
+        if (!c.beforeOpen) Exec(file, c.schema);
+        store->SetString("new", "value");
+        const auto saved = store->Save();
+        EXPECT_TRUE(saved.ok()) << saved.error();
+        ASSERT_TRUE(store->MovedAside().has_value());
+        EXPECT_TRUE(std::filesystem::exists(*store->MovedAside()));
+        EXPECT_GE(log.CountContaining("error prefs: the preference file"), 1);
+        store.reset();
+        auto reopened = OpenOrFail(file);
+        EXPECT_FALSE(reopened->MovedAside().has_value());
+        EXPECT_EQ(reopened->GetString("new", ""), "value");
+        // What the first file held before it went wrong is only lost when it was unreadable at open.
+        EXPECT_EQ(reopened->GetString("kept", ""), c.beforeOpen ? "" : "from before");
+    }
+}

@@ -1,0 +1,28 @@
+// The ciphers beside the server commands, opening text that came over the network: every one must
+// refuse damaged or foreign text, never crash on it.
+#include "fuzz_input.h"
+#include "services/server/server_ciphers.h"
+
+namespace {
+
+const bool KEYS_SET = [] {
+    DataEncryption::SetKey("fuzz data encryption key");
+    ServerProtocolEncryption::SetKey("fuzz server protocol key text");
+    return true;
+}();
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    (void)KEYS_SET;
+    const std::string_view text = fuzz::Text(data, size);
+    (void)AESWrapper("fuzz aes wrapper key").Decrypt(text);
+    (void)DataEncryption::DecryptText(text);
+    (void)DataEncryption::DecryptBytes(std::vector<uint8_t>(data, data + size));
+    (void)ServerProtocolEncryption::Decrypt(text);
+    (void)XOR::DecryptFromBase64(text, "key");
+    // What is sealed opens to itself.
+    const auto sealed = DataEncryption::EncryptText(text);
+    if (sealed && DataEncryption::DecryptText(*sealed) != std::optional<std::string>(text)) __builtin_trap();
+    return 0;
+}
