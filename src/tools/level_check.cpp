@@ -42,7 +42,8 @@ engine::Result<CommonValues> ReadCommonValues(const std::filesystem::path& asset
     text << in.rdbuf();
     auto table = CommonValue::Parse(text.str(), "CommonValueDB.json");
     if (!table) return engine::Error{table.error()};
-    if (auto playable = table->CheckPlayable("CommonValueDB.json"); !playable) return engine::Error{playable.error()};
+    if (auto playable = table->CheckPlayable("CommonValueDB.json"); !playable)
+        return engine::Error{playable.error()};
     values.source = "CommonValueDB.json";
     values.jewelProp = table->GetCommonValue("jewelProp");
     values.groundInsertProp = table->GetCommonValue("groundInsertProp");

@@ -118,7 +118,8 @@ TEST(CommandLine, BadCommandLinesAreRejectedWithAClearMessage) {
         {{"--window", "99999x960"}, "bad value"},
         {{"--start-level", "-1"}, "bad value \"-1\" for --start-level"},
         // Level numbers stop well short of the int limit, so "level + 1" in a caption cannot wrap.
-        {{"--start-level", "2147483647"}, "bad value \"2147483647\" for --start-level: expected a saved level number, 0 to 999999"},
+        {{"--start-level", "2147483647"},
+         "bad value \"2147483647\" for --start-level: expected a saved level number, 0 to 999999"},
         {{"--start-level", "1000000"}, "bad value \"1000000\" for --start-level"},
         {{"--check-levels", "0..2147483647"}, "bad value \"0..2147483647\" for --check-levels"},
         {{"--levels", "0"}, "bad value \"0\" for --levels"},

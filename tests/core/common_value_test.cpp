@@ -53,7 +53,8 @@ TEST(CommonValue, ABrokenTableNamesTheFileTheRowAndTheField) {
     }
     const auto truncated = CommonValue::Parse(R"({"dataArray": [{"key": "a", )", "CommonValueDB.json");
     ASSERT_FALSE(truncated.ok());
-    EXPECT_EQ(truncated.error().rfind("CommonValueDB.json: column 29, field \"dataArray\"[0].\"key\": not valid JSON", 0),
+    EXPECT_EQ(truncated.error().rfind(
+                  "CommonValueDB.json: column 29, field \"dataArray\"[0].\"key\": not valid JSON", 0),
               0u)
         << truncated.error();
 }
@@ -101,12 +102,14 @@ TEST(CommonValue, ATableTheGameCannotPlayWithIsRefusedNamingRowAndField) {
         {ShippedWith("defaultSpeed", 0.0f),
          R"(CommonValueDB.json: dataArray[0] ("defaultSpeed"), field "val": 0 is outside above 0 up to 1)"},
         {ShippedWith("maxSpeed", -0.2f), R"(dataArray[1] ("maxSpeed"), field "val": -0.2 is outside)"},
-        {ShippedWith("accAmount", -1.0f), R"(dataArray[2] ("accAmount"), field "val": -1 is outside from 0 to 1)"},
+        {ShippedWith("accAmount", -1.0f),
+         R"(dataArray[2] ("accAmount"), field "val": -1 is outside from 0 to 1)"},
         {ShippedWith("accAmount", 1e30f), R"(("accAmount"), field "val")"},
         {ShippedWith("boostTime", -3.0f), R"(("boostTime"), field "val": -3 is outside)"},
         {ShippedWith("jewelProp", 1.5f), R"(("jewelProp"), field "val": 1.5 is outside from 0 to 1)"},
         {ShippedWith("skinPrice1", -150.0f), R"(("skinPrice1"), field "val")"},
-        {ShippedWith("adRewardAmount", 12.5f), R"(("adRewardAmount"), field "val": 12.5 is not a whole number)"},
+        {ShippedWith("adRewardAmount", 12.5f),
+         R"(("adRewardAmount"), field "val": 12.5 is not a whole number)"},
         {ShippedWith("boostTime", std::nullopt, true),
          R"(CommonValueDB.json: field "dataArray": no row has the key "boostTime", which the game reads)"},
         {ShippedWith("defaultSpeeed", 0.2f),
@@ -126,7 +129,8 @@ TEST(CommonValue, ANumberBeyondADoubleIsAnErrorNamingTheRow) {
         {"key": "accAmount", "val": 1e400}]})",
                                           "CommonValueDB.json");
     ASSERT_FALSE(table.ok());
-    EXPECT_NE(table.error().find(R"(CommonValueDB.json: line 2, column 41, field "dataArray"[1]."val": value out of range)"),
+    EXPECT_NE(table.error().find(
+                  R"(CommonValueDB.json: line 2, column 41, field "dataArray"[1]."val": value out of range)"),
               std::string::npos)
         << table.error();
 }

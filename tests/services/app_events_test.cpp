@@ -87,14 +87,16 @@ TEST_F(AppEventsTest, EventsBeforeInitAreDroppedAndLaterOnesAppendToTheSameFile)
 TEST_F(AppEventsTest, ARecordCutOffByAnEarlierRunIsRemovedBeforeTheNextIsAppended) {
     std::filesystem::create_directories(folder);
     const std::string whole = R"({"kind":"app_event","name":"CUSTOM","value":null,"params":{}})";
-    std::ofstream(folder / LocalAppEvents::FILE_NAME, std::ios::binary) << whole << "\n" << R"({"kind":"app_ev)";
+    std::ofstream(folder / LocalAppEvents::FILE_NAME, std::ios::binary) << whole << "\n"
+                                                                        << R"({"kind":"app_ev)";
     LogCapture log;
     auto events = Make();
     events.Init();
     events.LogAppEvent("CUSTOM", std::nullopt, {});
     EXPECT_EQ(FileLines(), (std::vector<std::string>{whole, whole}));
     ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_NE(log.lines[0].find("unfinished record; cut away its 15 bytes"), std::string::npos) << log.lines[0];
+    EXPECT_NE(log.lines[0].find("unfinished record; cut away its 15 bytes"), std::string::npos)
+        << log.lines[0];
 }
 
 TEST_F(AppEventsTest, AnUnwritableFolderStillReachesTheTrace) {

@@ -99,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"stage", Stages({StageRow({{"size", 99999999999}})}),
                    R"(StageDB.json row 0 field "size": does not fit a 32-bit integer)"},
         BrokenCase{"stage", R"({"dataArray": [)",
-                   "StageDB.json: column 16, field \"dataArray\": not valid JSON: syntax error while parsing value - "
+                   "StageDB.json: column 16, field \"dataArray\": not valid JSON: syntax error while parsing "
+                   "value - "
                    "unexpected end of input; expected '[', '{', or a literal"},
         BrokenCase{"obstacle",
                    R"({"dataArray": [{"pattern": [1, 13], "minlength": 2, "maxlength": 5, "minlevel": 0}]})",

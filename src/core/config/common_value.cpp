@@ -74,10 +74,12 @@ engine::Result<void> CommonValue::CheckPlayable(std::string_view fileName) const
         if (!aboveLowest || row.val > rule->highest) {
             const std::string range = (rule->lowestIncluded ? "from " : "above ") + NumberText(rule->lowest) +
                                       (rule->lowestIncluded ? " to " : " up to ") + NumberText(rule->highest);
-            return Broken(fileName, where + ", field \"val\": " + NumberText(row.val) + " is outside " + range);
+            return Broken(fileName,
+                          where + ", field \"val\": " + NumberText(row.val) + " is outside " + range);
         }
         if (rule->whole && row.val != std::trunc(row.val)) {
-            return Broken(fileName, where + ", field \"val\": " + NumberText(row.val) + " is not a whole number");
+            return Broken(fileName,
+                          where + ", field \"val\": " + NumberText(row.val) + " is not a whole number");
         }
     }
     for (const CommonValueRule& rule : RULES) {

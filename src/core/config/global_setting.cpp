@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include "core/log.h"
-#include "engine/base/json_text.h"
 #include "core/platform/core_services.h"
 #include "core/text/number_text.h"
+#include "engine/base/json_text.h"
 
 namespace {
 

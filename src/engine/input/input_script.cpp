@@ -198,7 +198,8 @@ Result<InputScript> InputScript::Parse(std::string_view text, std::string_view s
         start = end + 1;
         ++lineNumber;
         const LineParser parser(sourceName, lineNumber);
-        if (const auto control = std::find_if(line.begin(), line.end(), IsControlByte); control != line.end()) {
+        if (const auto control = std::find_if(line.begin(), line.end(), IsControlByte);
+            control != line.end()) {
             return parser.Fail("column " + std::to_string(control - line.begin() + 1) + ": control byte " +
                                std::to_string(static_cast<unsigned char>(*control)) +
                                " (a script is JSON text, one object per line)");

@@ -20,7 +20,8 @@ Result<nlohmann::json> AssetSource::LoadDataJson(std::string_view name) const {
     if (!text) {
         return Error{text.error()};
     }
-    return ParseJsonText(*text, "data asset \"" + std::string(name) + "\" (data/" + std::string(name) + ".json)");
+    return ParseJsonText(*text,
+                         "data asset \"" + std::string(name) + "\" (data/" + std::string(name) + ".json)");
 }
 
 Result<void> CheckAssetName(std::string_view name) {

@@ -280,7 +280,8 @@ glm::vec2 Canvas2D::MeasureText(std::string_view text, const TextStyle& style, f
     const std::vector<std::string> lines = WrapLines(text, style, pixelSize, maxWidth);
     float width = 0.0f;
     for (const std::string& line : lines) {
-        width = std::max(width, static_cast<float>(text_->Measure(line, style.weight, pixelSize, style.font).x));
+        width =
+            std::max(width, static_cast<float>(text_->Measure(line, style.weight, pixelSize, style.font).x));
     }
     const float lineHeight = text_->LineHeight(style.weight, pixelSize, style.font) * style.lineSpacing;
     return glm::vec2(width, lineHeight * static_cast<float>(lines.size())) / pixelsPerUnit_;
@@ -290,7 +291,8 @@ void Canvas2D::DrawText(std::string_view text, const CanvasRect& rect, const Tex
     if (text.empty() || !text_->HasFonts()) return;
     const int pixelSize = PixelSize(style);
     const std::vector<std::string> lines = WrapLines(text, style, pixelSize, rect.Size().x);
-    const float lineHeight = text_->LineHeight(style.weight, pixelSize, style.font) * style.lineSpacing / pixelsPerUnit_;
+    const float lineHeight =
+        text_->LineHeight(style.weight, pixelSize, style.font) * style.lineSpacing / pixelsPerUnit_;
     const float blockHeight = lineHeight * static_cast<float>(lines.size());
     float top = rect.max.y;
     if (style.verticalAlign == TextVerticalAlign::Middle) top = rect.Center().y + blockHeight * 0.5f;
@@ -323,7 +325,8 @@ void Canvas2D::DrawText(std::string_view text, const CanvasRect& rect, const Tex
         };
         if (style.shadowOffset != glm::vec2(0.0f) && style.shadowColor.a > 0.0f) {
             const TextCache::Line& shadowImage =
-                outlinePixels > 0 ? text_->Get(lines[i], style.weight, pixelSize, outlinePixels, style.font) : line;
+                outlinePixels > 0 ? text_->Get(lines[i], style.weight, pixelSize, outlinePixels, style.font)
+                                  : line;
             const glm::vec2 shift = outlinePixels > 0
                                         ? glm::vec2(static_cast<float>(outlinePixels) / pixelsPerUnit_)
                                         : glm::vec2(0.0f);

@@ -74,7 +74,8 @@ void TraceWriter::Close() {
     std::lock_guard lock(mutex_);
     if (file_ != nullptr) {
         if (std::fclose(file_) != 0 && !writeFailure_) {
-            writeFailure_ = "writing the trace file " + fileName_.string() + " failed: " + std::strerror(errno);
+            writeFailure_ =
+                "writing the trace file " + fileName_.string() + " failed: " + std::strerror(errno);
         }
         file_ = nullptr;
     }

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/render/texture.h"
 #include <filesystem>
 #include <system_error>
+#include "engine/render/texture.h"
 
 namespace engine {
 

@@ -53,8 +53,9 @@ void LocalAppEvents::LogAppEvent(std::string_view name, std::optional<float> val
             file_.Append(record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
         if (!written && !writeFailureReported_) {
             writeFailureReported_ = true;
-            core::Log(core::LogLevel::Warning, kLogTag,
-                      "writing the app-event log failed (" + written.error() + "); events go to the trace only");
+            core::Log(
+                core::LogLevel::Warning, kLogTag,
+                "writing the app-event log failed (" + written.error() + "); events go to the trace only");
         }
     }
     if (trace_) trace_(record);

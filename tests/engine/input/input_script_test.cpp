@@ -80,9 +80,11 @@ TEST(InputScript, BadLinesNameTheLineAndTheField) {
          "s.jsonl:2: field \"pressure\" is not known"},
         {R"([1, 2])", "s.jsonl:2: each line must be one JSON object"},
         {R"({"t": 1, "type": )", "s.jsonl:2: column 18, field \"type\": not valid JSON"},
-        {R"({"t": 1e400, "type": "down", "x": 1, "y": 2})", "s.jsonl:2: column 11, field \"t\": value out of range"},
+        {R"({"t": 1e400, "type": "down", "x": 1, "y": 2})",
+         "s.jsonl:2: column 11, field \"t\": value out of range"},
         // A NUL must not quietly end the line and drop what follows it.
-        {std::string("{\"type\": \"pause\"}\0{\"type\": \"quit\"}", 35), "s.jsonl:2: column 18: control byte 0"},
+        {std::string("{\"type\": \"pause\"}\0{\"type\": \"quit\"}", 35),
+         "s.jsonl:2: column 18: control byte 0"},
         {"{\"type\":\x01\"quit\"}", "s.jsonl:2: column 9: control byte 1"},
     };
     for (const Case& c : cases) {
@@ -99,7 +101,10 @@ TEST(InputScript, OnlyARegularFileOfAtMost64MiBIsLoaded) {
         std::filesystem::temp_directory_path() / ("velloway-script-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const std::filesystem::path huge = folder / "huge.jsonl";
-    { std::ofstream(huge) << R"({"type": "quit"})" << "\n"; }
+    {
+        std::ofstream(huge) << R"({"type": "quit"})"
+                            << "\n";
+    }
     std::filesystem::resize_file(huge, 64u * 1024u * 1024u + 1u);  // sparse: no real 64 MiB written
     const std::pair<std::filesystem::path, const char*> cases[] = {
         {folder, "is not a regular file"},
