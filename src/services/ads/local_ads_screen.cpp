@@ -6,6 +6,7 @@
 
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/rect_transform.h"
+#include "engine/canvas/ui_building.h"
 #include "engine/canvas/ui_button.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_label.h"
@@ -30,28 +31,11 @@ const glm::vec4 kBadge = engine::ColorFromHex("#F6C445");
 const glm::vec4 kRewardedTint = engine::ColorFromHex("#7B5CF0");
 const glm::vec4 kInterstitialTint = engine::ColorFromHex("#22A89A");
 
-UiImage& Image(SceneObject& object, glm::vec4 color, float radius = 0.0f, bool catchesTouches = false) {
-    UiImage& image = object.AddComponent<UiImage>();
-    image.color = color;
-    image.cornerRadius = radius;
-    image.raycastTarget = catchesTouches;
-    return image;
-}
-
-UiLabel& Label(SceneObject& object, std::string text, float size, glm::vec4 color, bool bold = false) {
-    UiLabel& label = object.AddComponent<UiLabel>();
-    label.text = std::move(text);
-    label.fontSize = size;
-    label.color = color;
-    label.bold = bold;
-    label.shrinkToFit = true;
-    return label;
-}
-
 // A label filling `parent`.
 UiLabel& FillLabel(SceneObject& parent, const char* name, std::string text, float size, glm::vec4 color,
                    bool bold = false) {
-    return Label(engine::CreateStretchedUiObject(parent, name), std::move(text), size, color, bold);
+    return engine::AddLabel(engine::CreateStretchedUiObject(parent, name), std::move(text), size, color,
+                            bold);
 }
 
 // UI on the layer above the popup backdrop draws and takes touches above every canvas off it,
@@ -98,81 +82,81 @@ void LocalAdsScreen::Build() {
     bannerRect.SetPivot({0.5f, 0.0f});
     bannerRect.SetAnchoredPosition({0.0f, 0.0f});
     bannerRect.SetSizeDelta({0.0f, 150.0f});
-    Image(banner, engine::ColorFromHex("#F3F4F7"), 0.0f, true).border = 3.0f;
+    engine::AddImage(banner, engine::ColorFromHex("#F3F4F7"), 0.0f, true).border = 3.0f;
     banner.GetComponent<UiImage>()->borderColor = engine::ColorFromHex("#D5D8E0");
     banner.AddComponent<engine::UiButton>().AddOnClick(*this, [this] {
         if (ads_) ads_->ClickBanner();
     });
     SceneObject& bannerBadge =
         engine::CreateUiObject(banner, "AdBannerBadge", {0.0f, 0.5f}, {80.0f, 0.0f}, {96.0f, 56.0f});
-    Image(bannerBadge, kBadge, 12.0f);
+    engine::AddImage(bannerBadge, kBadge, 12.0f);
     FillLabel(bannerBadge, "Text", "Ad", 34.0f, kInk, true);
     SceneObject& bannerText =
         engine::CreateStretchedUiObject(banner, "AdBannerText", {160.0f, 10.0f}, {40.0f, 10.0f});
-    Label(bannerText, "Test Ad \xC2\xB7 velloway plays best with sound on", 36.0f, kInk).alignment =
-        engine::TextAlign::Left;
+    engine::AddLabel(bannerText, "Test Ad \xC2\xB7 velloway plays best with sound on", 36.0f, kInk)
+        .alignment = engine::TextAlign::Left;
     banner_ = banner.GetHandle();
 
     // The full-screen test ad: a dark cover that takes every touch, a card in the middle and the
     // close button in the top right corner.
     SceneObject& testAd = engine::CreateStretchedUiObject(root, "TestAd");
-    Image(testAd, engine::ColorFromHex("#121623"), 0.0f, true);
+    engine::AddImage(testAd, engine::ColorFromHex("#121623"), 0.0f, true);
     testAd_ = testAd.GetHandle();
 
     SceneObject& badge =
         engine::CreateUiObject(testAd, "TestAdBadge", {0.0f, 1.0f}, {170.0f, -110.0f}, {250.0f, 76.0f});
-    Image(badge, kBadge, 38.0f);
+    engine::AddImage(badge, kBadge, 38.0f);
     FillLabel(badge, "Text", "Test Ad", 40.0f, kInk, true);
 
     SceneObject& close = engine::CreateUiObject(testAd, std::string(CLOSE_BUTTON_NAME), {1.0f, 1.0f},
                                                 {-110.0f, -110.0f}, {124.0f, 124.0f});
-    Image(close, glm::vec4(1.0f, 1.0f, 1.0f, 0.92f), 62.0f, true);
+    engine::AddImage(close, glm::vec4(1.0f, 1.0f, 1.0f, 0.92f), 62.0f, true);
     close.AddComponent<engine::UiButton>().AddOnClick(*this, [this] {
         if (ads_) ads_->RequestClose();
     });
     SceneObject& cross = engine::CreateUiObject(close, "Cross", {0.5f, 0.5f}, {0.0f, 0.0f}, {56.0f, 56.0f});
-    Image(cross, kInk).sprite = "close";
+    engine::AddImage(cross, kInk).sprite = "close";
     closeButton_ = close.GetHandle();
 
     SceneObject& card =
         engine::CreateUiObject(testAd, "TestAdCard", {0.5f, 0.5f}, {0.0f, 20.0f}, {900.0f, 1180.0f});
-    UiImage& cardImage = Image(card, glm::vec4(1.0f), 48.0f, true);
+    UiImage& cardImage = engine::AddImage(card, glm::vec4(1.0f), 48.0f, true);
     cardImage.shadow.enabled = true;
     cardImage.shadow.softness = 40.0f;
     cardImage.shadow.color = {0.0f, 0.0f, 0.0f, 0.45f};
 
     SceneObject& art =
         engine::CreateUiObject(card, "TestAdArt", {0.5f, 1.0f}, {0.0f, -290.0f}, {820.0f, 500.0f});
-    art_ = engine::Handle(Image(art, kRewardedTint, 36.0f));
+    art_ = engine::Handle(engine::AddImage(art, kRewardedTint, 36.0f));
     SceneObject& icon = engine::CreateUiObject(art, "Icon", {0.5f, 0.5f}, {0.0f, 0.0f}, {240.0f, 240.0f});
-    UiImage& iconImage = Image(icon, glm::vec4(1.0f));
+    UiImage& iconImage = engine::AddImage(icon, glm::vec4(1.0f));
     iconImage.preserveAspect = true;
     artIcon_ = engine::Handle(iconImage);
 
     SceneObject& title =
         engine::CreateUiObject(card, "TestAdTitle", {0.5f, 1.0f}, {0.0f, -610.0f}, {820.0f, 90.0f});
-    title_ = engine::Handle(Label(title, "", 66.0f, kInk, true));
+    title_ = engine::Handle(engine::AddLabel(title, "", 66.0f, kInk, true));
     SceneObject& message =
         engine::CreateUiObject(card, "TestAdMessage", {0.5f, 1.0f}, {0.0f, -700.0f}, {820.0f, 80.0f});
-    Label(message, "Nice job! This is a test ad.", 42.0f, kMuted);
+    engine::AddLabel(message, "Nice job! This is a test ad.", 42.0f, kMuted);
     SceneObject& details =
         engine::CreateUiObject(card, "TestAdDetails", {0.5f, 1.0f}, {0.0f, -775.0f}, {820.0f, 80.0f});
-    details_ = engine::Handle(Label(details, "", 28.0f, kMuted));
+    details_ = engine::Handle(engine::AddLabel(details, "", 28.0f, kMuted));
 
     SceneObject& track =
         engine::CreateUiObject(card, "TestAdProgress", {0.5f, 0.0f}, {0.0f, 330.0f}, {760.0f, 28.0f});
-    Image(track, engine::ColorFromHex("#E4E6EC"), 14.0f);
+    engine::AddImage(track, engine::ColorFromHex("#E4E6EC"), 14.0f);
     SceneObject& fill = engine::CreateStretchedUiObject(track, "Fill");
-    UiImage& fillImage = Image(fill, kRewardedTint, 14.0f);
+    UiImage& fillImage = engine::AddImage(fill, kRewardedTint, 14.0f);
     fillImage.fillMethod = engine::FillMethod::Horizontal;
     progressFill_ = engine::Handle(fillImage);
     SceneObject& countdown =
         engine::CreateUiObject(card, "TestAdCountdown", {0.5f, 0.0f}, {0.0f, 250.0f}, {820.0f, 72.0f});
-    countdown_ = engine::Handle(Label(countdown, "", 46.0f, kInk, true));
+    countdown_ = engine::Handle(engine::AddLabel(countdown, "", 46.0f, kInk, true));
 
     SceneObject& learnMore =
         engine::CreateUiObject(card, "TestAdLearnMore", {0.5f, 0.0f}, {0.0f, 120.0f}, {520.0f, 124.0f});
-    learnMore_ = engine::Handle(Image(learnMore, kInterstitialTint, 62.0f, true));
+    learnMore_ = engine::Handle(engine::AddImage(learnMore, kInterstitialTint, 62.0f, true));
     learnMore.AddComponent<engine::UiButton>().AddOnClick(*this, [this] {
         if (ads_) ads_->ClickShowingAd();
     });
@@ -181,7 +165,7 @@ void LocalAdsScreen::Build() {
     // The notice: a dark pill low on the screen; it lets touches through.
     SceneObject& notice =
         engine::CreateUiObject(root, "AdNotice", {0.5f, 0.0f}, {0.0f, 360.0f}, {860.0f, 112.0f});
-    Image(notice, glm::vec4(0.1f, 0.11f, 0.15f, 0.88f), 56.0f);
+    engine::AddImage(notice, glm::vec4(0.1f, 0.11f, 0.15f, 0.88f), 56.0f);
     noticeLabel_ = engine::Handle(FillLabel(notice, "Text", "", 40.0f, glm::vec4(1.0f), true));
     notice_ = notice.GetHandle();
     PutOnTopLayer(root);

@@ -4,6 +4,7 @@
 
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/rect_transform.h"
+#include "engine/canvas/ui_building.h"
 #include "engine/canvas/ui_button.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_label.h"
@@ -27,24 +28,10 @@ const glm::vec4 kMuted = engine::ColorFromHex("#5F6368");
 const glm::vec4 kAccent = engine::ColorFromHex("#01875F");
 const glm::vec4 kLine = engine::ColorFromHex("#E3E5E8");
 
-UiImage& Image(SceneObject& object, glm::vec4 color, float radius = 0.0f, bool catchesTouches = false) {
-    UiImage& image = object.AddComponent<UiImage>();
-    image.color = color;
-    image.cornerRadius = radius;
-    image.raycastTarget = catchesTouches;
-    return image;
-}
-
+// Left-aligned unless told otherwise: these screens are lists of captions and values.
 UiLabel& Label(SceneObject& object, std::string text, float size, glm::vec4 color, bool bold = false,
                engine::TextAlign alignment = engine::TextAlign::Left) {
-    UiLabel& label = object.AddComponent<UiLabel>();
-    label.text = std::move(text);
-    label.fontSize = size;
-    label.color = color;
-    label.bold = bold;
-    label.alignment = alignment;
-    label.shrinkToFit = true;
-    return label;
+    return engine::AddLabel(object, std::move(text), size, color, bold, alignment);
 }
 
 // Canvases on the layer above the popup backdrop draw above every other; the sheet joins them.
@@ -75,18 +62,18 @@ void LocalStoreSheet::Build() {
 
     // A dim cover that takes every touch, and the sheet rising from the bottom edge.
     SceneObject& cover = engine::CreateStretchedUiObject(root, "StoreSheet");
-    Image(cover, glm::vec4(0.0f, 0.0f, 0.0f, 0.55f), 0.0f, true);
+    engine::AddImage(cover, glm::vec4(0.0f, 0.0f, 0.0f, 0.55f), 0.0f, true);
     sheet_ = cover.GetHandle();
 
     SceneObject& card = engine::CreateUiObject(cover, "StoreSheetCard", {0.5f, 0.0f}, {0.0f, -60.0f},
                                                {1080.0f, 1010.0f}, {0.5f, 0.0f});
-    UiImage& cardImage = Image(card, glm::vec4(1.0f), 56.0f, true);
+    UiImage& cardImage = engine::AddImage(card, glm::vec4(1.0f), 56.0f, true);
     cardImage.shadow.enabled = true;
     cardImage.shadow.softness = 50.0f;
     cardImage.shadow.color = {0.0f, 0.0f, 0.0f, 0.35f};
 
     SceneObject& grip = engine::CreateUiObject(card, "Grip", {0.5f, 1.0f}, {0.0f, -36.0f}, {120.0f, 12.0f});
-    Image(grip, kLine, 6.0f);
+    engine::AddImage(grip, kLine, 6.0f);
 
     SceneObject& storeName =
         engine::CreateUiObject(card, "StoreName", {0.5f, 1.0f}, {0.0f, -110.0f}, {940.0f, 60.0f});
@@ -94,9 +81,9 @@ void LocalStoreSheet::Build() {
 
     SceneObject& icon =
         engine::CreateUiObject(card, "StoreProductIcon", {0.0f, 1.0f}, {150.0f, -270.0f}, {180.0f, 180.0f});
-    Image(icon, engine::ColorFromHex("#7B5CF0"), 40.0f);
+    engine::AddImage(icon, engine::ColorFromHex("#7B5CF0"), 40.0f);
     SceneObject& gem = engine::CreateUiObject(icon, "Gem", {0.5f, 0.5f}, {0.0f, 0.0f}, {110.0f, 110.0f});
-    UiImage& gemImage = Image(gem, glm::vec4(1.0f));
+    UiImage& gemImage = engine::AddImage(gem, glm::vec4(1.0f));
     gemImage.sprite = "star";
     gemImage.preserveAspect = true;
 
@@ -110,7 +97,7 @@ void LocalStoreSheet::Build() {
     description_ = engine::Handle(descriptionLabel);
 
     SceneObject& rule = engine::CreateUiObject(card, "Rule", {0.5f, 1.0f}, {0.0f, -420.0f}, {940.0f, 4.0f});
-    Image(rule, kLine);
+    engine::AddImage(rule, kLine);
 
     SceneObject& priceCaption =
         engine::CreateUiObject(card, "StorePriceCaption", {0.5f, 1.0f}, {0.0f, -500.0f}, {940.0f, 60.0f});
@@ -121,7 +108,7 @@ void LocalStoreSheet::Build() {
 
     SceneObject& buy = engine::CreateUiObject(card, std::string(BUY_BUTTON_NAME), {0.5f, 0.0f},
                                               {0.0f, 330.0f}, {940.0f, 140.0f});
-    UiImage& buyImage = Image(buy, kAccent, 70.0f, true);
+    UiImage& buyImage = engine::AddImage(buy, kAccent, 70.0f, true);
     engine::UiButton& buyButton = buy.AddComponent<engine::UiButton>();
     buyButton.targetGraphic = engine::Handle(buyImage);
     buyButton.AddOnClick(*this, [this] {
@@ -135,7 +122,7 @@ void LocalStoreSheet::Build() {
 
     SceneObject& cancel = engine::CreateUiObject(card, std::string(CANCEL_BUTTON_NAME), {0.5f, 0.0f},
                                                  {0.0f, 160.0f}, {940.0f, 140.0f});
-    UiImage& cancelImage = Image(cancel, glm::vec4(1.0f), 70.0f, true);
+    UiImage& cancelImage = engine::AddImage(cancel, glm::vec4(1.0f), 70.0f, true);
     cancelImage.border = 4.0f;
     cancelImage.borderColor = kLine;
     engine::UiButton& cancelButton = cancel.AddComponent<engine::UiButton>();

@@ -4,6 +4,7 @@
 
 #include "core/game/game_manager.h"
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/ui_building.h"
 #include "engine/canvas/ui_button.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_label.h"
@@ -38,24 +39,10 @@ constexpr float kRowHeight = 104.0f;
 constexpr float kCardTop = -250.0f;
 constexpr float kCardPadding = 24.0f;
 
-UiImage& Image(SceneObject& object, glm::vec4 color, float radius = 0.0f, bool catchesTouches = false) {
-    UiImage& image = object.AddComponent<UiImage>();
-    image.color = color;
-    image.cornerRadius = radius;
-    image.raycastTarget = catchesTouches;
-    return image;
-}
-
+// Left-aligned unless told otherwise: these screens are lists of captions and values.
 UiLabel& Label(SceneObject& object, std::string text, float size, glm::vec4 color, bool bold = false,
                engine::TextAlign alignment = engine::TextAlign::Left) {
-    UiLabel& label = object.AddComponent<UiLabel>();
-    label.text = std::move(text);
-    label.fontSize = size;
-    label.color = color;
-    label.bold = bold;
-    label.alignment = alignment;
-    label.shrinkToFit = true;
-    return label;
+    return engine::AddLabel(object, std::move(text), size, color, bold, alignment);
 }
 
 glm::vec4 NetworkColor(reachability::Status status) {
@@ -120,7 +107,7 @@ SceneObject& AddButton(SceneObject& parent, const char* name, const char* text, 
                        glm::vec2 size, glm::vec4 color, std::function<void()> onClick,
                        const engine::Component& owner) {
     SceneObject& button = engine::CreateUiObject(parent, name, {0.5f, 1.0f}, position, size);
-    UiImage& image = Image(button, color, size.y / 2.0f, true);
+    UiImage& image = engine::AddImage(button, color, size.y / 2.0f, true);
     image.shadow.enabled = true;
     image.shadow.softness = 18.0f;
     image.shadow.color = {0.0f, 0.0f, 0.0f, 0.18f};
@@ -143,7 +130,7 @@ void BuildServicePanelScene(engine::Scene& scene) {
 
 void ServicePanel::Build() {
     SceneObject& root = Object();
-    Image(engine::CreateStretchedUiObject(root, "Background"), engine::ColorFromHex("#EEF1F8"));
+    engine::AddImage(engine::CreateStretchedUiObject(root, "Background"), engine::ColorFromHex("#EEF1F8"));
 
     SceneObject& title =
         engine::CreateUiObject(root, "PanelTitle", {0.5f, 1.0f}, {0.0f, -110.0f}, {960.0f, 110.0f});
@@ -155,7 +142,7 @@ void ServicePanel::Build() {
     const float cardHeight = kRowHeight * static_cast<float>(Row::Count) + 2.0f * kCardPadding;
     SceneObject& card = engine::CreateUiObject(root, "PanelStatusCard", {0.5f, 1.0f}, {0.0f, kCardTop},
                                                {980.0f, cardHeight}, {0.5f, 1.0f});
-    UiImage& cardImage = Image(card, glm::vec4(1.0f), 40.0f);
+    UiImage& cardImage = engine::AddImage(card, glm::vec4(1.0f), 40.0f);
     cardImage.shadow.enabled = true;
     cardImage.shadow.softness = 30.0f;
     cardImage.shadow.color = {0.0f, 0.0f, 0.0f, 0.12f};
@@ -165,7 +152,7 @@ void ServicePanel::Build() {
         const std::string name = "PanelRow" + std::to_string(i);
         SceneObject& dot =
             engine::CreateUiObject(card, name + "Dot", {0.0f, 1.0f}, {48.0f, y}, {26.0f, 26.0f});
-        rows_[i].dot = engine::Handle(Image(dot, kIdle, 13.0f));
+        rows_[i].dot = engine::Handle(engine::AddImage(dot, kIdle, 13.0f));
         SceneObject& heading =
             engine::CreateUiObject(card, name + "Title", {0.0f, 1.0f}, {205.0f, y}, {270.0f, 80.0f});
         Label(heading, std::string(ROW_TITLES[i]), 38.0f, kInk, true);
@@ -177,7 +164,7 @@ void ServicePanel::Build() {
         if (i + 1 < rows_.size()) {
             SceneObject& rule = engine::CreateUiObject(card, name + "Rule", {0.5f, 1.0f},
                                                        {0.0f, y - kRowHeight / 2.0f}, {920.0f, 3.0f});
-            Image(rule, engine::ColorFromHex("#EEF0F4"));
+            engine::AddImage(rule, engine::ColorFromHex("#EEF0F4"));
         }
     }
 

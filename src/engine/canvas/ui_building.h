@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include <glm/vec4.hpp>
+
+#include "engine/canvas/ui_image.h"
+#include "engine/canvas/ui_label.h"
+
+namespace engine {
+
+class SceneObject;
+
+// Screens built in code (the test ads, the store sheet, developer panels) add their images and
+// labels through these two, so each screen's code reads as its layout.
+UiImage& AddImage(SceneObject& object, glm::vec4 color, float cornerRadius = 0.0f,
+                  bool catchesTouches = false);
+
+// A label that shrinks to fit its rectangle.
+UiLabel& AddLabel(SceneObject& object, std::string text, float fontSize, glm::vec4 color, bool bold = false,
+                  TextAlign alignment = TextAlign::Center);
+
+}  // namespace engine
