@@ -2,6 +2,7 @@
 
 #include "engine/canvas/ui_image.h"
 #include "engine/scene/pointer_event.h"
+#include "engine/scene/scene_object.h"
 
 namespace tools {
 namespace {
