@@ -222,7 +222,7 @@ engine::Result<void> GameRun::StartPresentation() {
     if (options_.headless) {
         soundPlayer_ =
             std::make_shared<engine::HeadlessSoundPlayer>(engine::SoundBank::NamesOnly(), audioLog);
-    } else if (auto player = engine::SdlSoundPlayer::Open(engine::SoundBank::Shared(), audioLog); player) {
+    } else if (auto player = engine::SdlSoundPlayer::OpenSynthesisingInBackground(audioLog); player) {
         soundPlayer_ = std::move(*player);
     } else {
         // No audio device is no reason not to play.
