@@ -24,6 +24,7 @@
 #include "engine/audio/sdl_sound_player.h"
 #include "engine/base/random.h"
 #include "engine/canvas/canvas_stage.h"
+#include "engine/canvas/ui_sprites.h"
 #include "engine/loop/engine.h"
 #include "engine/net/http_stage.h"
 #include "engine/platform/platform_services.h"
@@ -473,6 +474,8 @@ void GameRun::Teardown() {
 }
 
 int GameRun::Run() {
+    // The code-drawn icons need no window: they are drawn while the window and GL start.
+    engine::UiSprites::PrepareInBackground();
     if (auto started = StartPlatform(); !started) return Fail(started.error());
     if (auto started = StartPresentation(); !started) return Fail(started.error());
     if (auto started = StartEngine(); !started) {
