@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -201,6 +202,8 @@ engine::Result<void> GameRun::StartPresentation() {
         windowSettings.height = options_.window->height;
     }
     windowSettings.headless = options_.headless && !offscreenRendering_;
+    // fontconfig's search needs no window: it runs while the window and GL start.
+    std::future<engine::FontFiles> fontFiles = std::async(std::launch::async, engine::FindFontFiles);
     auto window = engine::Window::Create(windowSettings);
     if (!window)
         return engine::Error{window.error() + (options_.headless ? "" : " (--headless runs without one)")};
@@ -217,7 +220,7 @@ engine::Result<void> GameRun::StartPresentation() {
     } else {
         renderer_ = std::make_unique<engine::NullRenderer>();
     }
-    rasterizer_ = engine::TtfTextRasterizer::Create();
+    rasterizer_ = engine::TtfTextRasterizer::Create(fontFiles.get());
 
     auto audioLog = [](std::string_view message) { engine::Log::Warning("audio", message); };
     if (options_.headless) {
