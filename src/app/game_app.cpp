@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -25,6 +26,7 @@
 #include "engine/audio/sdl_sound_player.h"
 #include "engine/base/random.h"
 #include "engine/canvas/canvas_stage.h"
+#include "engine/canvas/ui_sprites.h"
 #include "engine/loop/engine.h"
 #include "engine/net/http_stage.h"
 #include "engine/platform/data_folder.h"
@@ -210,6 +212,8 @@ engine::Result<void> GameRun::StartPresentation() {
         windowSettings.height = options_.window->height;
     }
     windowSettings.headless = options_.headless && !offscreenRendering_;
+    // fontconfig's search needs no window: it runs while the window and GL start.
+    std::future<engine::FontFiles> fontFiles = std::async(std::launch::async, engine::FindFontFiles);
     auto window = engine::Window::Create(windowSettings);
     if (!window)
         return engine::Error{window.error() + (options_.headless ? "" : " (--headless runs without one)")};
@@ -226,13 +230,13 @@ engine::Result<void> GameRun::StartPresentation() {
     } else {
         renderer_ = std::make_unique<engine::NullRenderer>();
     }
-    rasterizer_ = engine::TtfTextRasterizer::Create();
+    rasterizer_ = engine::TtfTextRasterizer::Create(fontFiles.get());
 
     auto audioLog = [](std::string_view message) { engine::Log::Warning("audio", message); };
     if (options_.headless) {
         soundPlayer_ =
             std::make_shared<engine::HeadlessSoundPlayer>(engine::SoundBank::NamesOnly(), audioLog);
-    } else if (auto player = engine::SdlSoundPlayer::Open(engine::SoundBank::Shared(), audioLog); player) {
+    } else if (auto player = engine::SdlSoundPlayer::OpenSynthesisingInBackground(audioLog); player) {
         soundPlayer_ = std::move(*player);
     } else {
         // No audio device is no reason not to play.
@@ -486,6 +490,8 @@ void GameRun::Teardown() {
 }
 
 int GameRun::Run() {
+    // The code-drawn icons need no window: they are drawn while the window and GL start.
+    engine::UiSprites::PrepareInBackground();
     if (auto started = StartPlatform(); !started) {
         Fail(started.error());
         return failureExitCode_;

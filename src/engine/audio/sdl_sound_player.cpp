@@ -22,29 +22,47 @@ void SdlSoundPlayer::ChunkDeleter::operator()(Mix_Chunk* chunk) const {
 SdlSoundPlayer::SdlSoundPlayer(OpenKey, std::shared_ptr<const SoundBank> bank, AudioLog log)
     : SoundPlayer(std::move(bank), std::move(log)) {}
 
-Result<std::unique_ptr<SdlSoundPlayer>> SdlSoundPlayer::Open(std::shared_ptr<const SoundBank> bank,
-                                                             AudioLog log) {
+Result<void> SdlSoundPlayer::OpenDevice(int sampleRate) {
     if (deviceOpen) return Error{"audio: the mixer device is already open"};
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return Error{std::string("audio: SDL audio init failed: ") + SDL_GetError()};
     // No format changes allowed: SDL converts to the hardware's format, so clips stay as synthesised.
     constexpr int CHUNK_FRAMES = 1024;
-    if (Mix_OpenAudioDevice(bank->SampleRate(), AUDIO_S16SYS, PcmClip::CHANNELS, CHUNK_FRAMES, nullptr, 0) !=
-        0) {
+    if (Mix_OpenAudioDevice(sampleRate, AUDIO_S16SYS, PcmClip::CHANNELS, CHUNK_FRAMES, nullptr, 0) != 0) {
         const std::string reason = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return Error{"audio: cannot open the mixer: " + reason};
     }
     deviceOpen = true;
     Mix_AllocateChannels(CHANNELS);
+    return {};
+}
 
+Result<std::unique_ptr<SdlSoundPlayer>> SdlSoundPlayer::Open(std::shared_ptr<const SoundBank> bank,
+                                                             AudioLog log) {
+    if (Result<void> opened = OpenDevice(bank->SampleRate()); !opened) return Error{opened.error()};
     auto player = std::make_unique<SdlSoundPlayer>(OpenKey{}, std::move(bank), std::move(log));
-    if (Result<void> loaded = player->LoadChunks(); !loaded) return Error{loaded.error()};
+    Result<ChunkMap> loaded = LoadChunks(player->Bank());
+    if (!loaded) return Error{loaded.error()};
+    player->chunks_ = std::move(*loaded);
+    player->ApplyVolumes(player->IsMuteAll(), player->MusicVolume());
+    return player;
+}
+
+Result<std::unique_ptr<SdlSoundPlayer>> SdlSoundPlayer::OpenSynthesisingInBackground(AudioLog log) {
+    if (Result<void> opened = OpenDevice(SoundBank::DEFAULT_SAMPLE_RATE); !opened)
+        return Error{opened.error()};
+    // The names are the catalogue Play checks against; the sound itself arrives with the chunks.
+    auto player = std::make_unique<SdlSoundPlayer>(OpenKey{}, SoundBank::NamesOnly(), std::move(log));
+    player->pendingChunks_ = std::async(std::launch::async, [] { return LoadChunks(*SoundBank::Shared()); });
     player->ApplyVolumes(player->IsMuteAll(), player->MusicVolume());
     return player;
 }
 
 SdlSoundPlayer::~SdlSoundPlayer() {
+    // The worker loads chunks into the open mixer: it must finish before the device closes.
+    if (pendingChunks_.valid()) pendingChunks_.wait();
+    pendingChunks_ = {};
     Mix_HaltChannel(-1);
     chunks_.clear();
     Mix_CloseAudio();
@@ -52,17 +70,27 @@ SdlSoundPlayer::~SdlSoundPlayer() {
     deviceOpen = false;
 }
 
-Result<void> SdlSoundPlayer::LoadChunks() {
-    for (const std::string& name : Bank().Names()) {
-        if (Bank().Find(name)->Empty()) return Error{"audio: clip \"" + name + "\" has no sound rendered"};
+Result<SdlSoundPlayer::ChunkMap> SdlSoundPlayer::LoadChunks(const SoundBank& bank) {
+    ChunkMap chunks;
+    for (const std::string& name : bank.Names()) {
+        if (bank.Find(name)->Empty()) return Error{"audio: clip \"" + name + "\" has no sound rendered"};
         // Loading through a WAV image lets the mixer convert should the device differ from the clip.
-        const std::vector<uint8_t> wav = EncodeWav(*Bank().Find(name));
+        const std::vector<uint8_t> wav = EncodeWav(*bank.Find(name));
         SDL_RWops* stream = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
         Mix_Chunk* chunk = stream != nullptr ? Mix_LoadWAV_RW(stream, 1) : nullptr;
         if (chunk == nullptr) return Error{"audio: cannot load clip \"" + name + "\": " + Mix_GetError()};
-        chunks_.emplace(name, ChunkPtr(chunk));
+        chunks.emplace(name, ChunkPtr(chunk));
     }
-    return {};
+    return chunks;
+}
+
+void SdlSoundPlayer::TakeLoadedChunks() {
+    if (!pendingChunks_.valid()) return;
+    Result<ChunkMap> loaded = pendingChunks_.get();
+    if (loaded)
+        chunks_ = std::move(*loaded);
+    else
+        Log(loaded.error() + "; playing without sound");
 }
 
 int SdlSoundPlayer::PlayingCount() const {
@@ -70,6 +98,7 @@ int SdlSoundPlayer::PlayingCount() const {
 }
 
 void SdlSoundPlayer::StartClip(std::string_view clipName, const PcmClip&) {
+    TakeLoadedChunks();
     const auto it = chunks_.find(clipName);
     if (it == chunks_.end()) return;
     int channel = Mix_PlayChannel(-1, it->second.get(), 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,6 +27,10 @@ public:
     // loads every clip of the bank.
     static Result<std::unique_ptr<SdlSoundPlayer>> Open(
         std::shared_ptr<const SoundBank> bank = SoundBank::Shared(), AudioLog log = {});
+    // The same device, but the shared bank is synthesised and loaded on a worker thread, so the
+    // game's first frame does not wait for it. The first clip played waits for the worker if it has
+    // not finished; a clip that failed to load is logged then, and the player stays silent.
+    static Result<std::unique_ptr<SdlSoundPlayer>> OpenSynthesisingInBackground(AudioLog log = {});
     SdlSoundPlayer(OpenKey, std::shared_ptr<const SoundBank> bank, AudioLog log);
     ~SdlSoundPlayer() override;
 
@@ -43,9 +48,14 @@ private:
     };
     using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
 
-    Result<void> LoadChunks();
+    using ChunkMap = std::map<std::string, ChunkPtr, std::less<>>;
 
-    std::map<std::string, ChunkPtr, std::less<>> chunks_;
+    static Result<void> OpenDevice(int sampleRate);
+    static Result<ChunkMap> LoadChunks(const SoundBank& bank);
+    void TakeLoadedChunks();
+
+    ChunkMap chunks_;
+    std::future<Result<ChunkMap>> pendingChunks_;
     bool reportedPlayFailure_ = false;
 };
 

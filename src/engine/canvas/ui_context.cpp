@@ -82,7 +82,7 @@ void UiContext::SetFocusedTextField(UiTextField* field) {
 }
 
 const UiSprites& UiContext::Sprites() {
-    if (!sprites_) sprites_ = std::make_unique<UiSprites>();
+    if (!sprites_) sprites_ = UiSprites::Take();
     return *sprites_;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <future>
+#include <mutex>
 #include <utility>
 
 #include <glm/geometric.hpp>
@@ -77,7 +79,25 @@ Image Draw(const std::vector<std::pair<std::string, IconFunction>>& icons, int c
     return image;
 }
 
+std::mutex preparedMutex;
+std::future<std::unique_ptr<UiSprites>> prepared;
+
 }  // namespace
+
+void UiSprites::PrepareInBackground() {
+    const std::lock_guard lock(preparedMutex);
+    if (prepared.valid()) return;
+    prepared = std::async(std::launch::async, [] { return std::make_unique<UiSprites>(); });
+}
+
+std::unique_ptr<UiSprites> UiSprites::Take() {
+    std::future<std::unique_ptr<UiSprites>> waiting;
+    {
+        const std::lock_guard lock(preparedMutex);
+        waiting = std::move(prepared);
+    }
+    return waiting.valid() ? waiting.get() : std::make_unique<UiSprites>();
+}
 
 UiSprites::UiSprites(std::shared_ptr<const SpriteAtlas> atlas) : atlas_(std::move(atlas)) {
     if (!atlas_) atlas_ = std::make_shared<SpriteAtlas>();

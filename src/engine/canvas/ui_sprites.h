@@ -21,6 +21,14 @@ class UiSprites {
 public:
     explicit UiSprites(std::shared_ptr<const SpriteAtlas> atlas = nullptr);
 
+    // Starts drawing the sprites on a worker thread, so that the pictures are ready by the time
+    // the first canvas asks (the app calls it before it opens the window, which takes a while).
+    // A second call while a drawing waits to be taken does nothing.
+    static void PrepareInBackground();
+    // The sprites PrepareInBackground drew (waiting for the worker if need be), or drawn now
+    // when none wait: the same pictures either way.
+    static std::unique_ptr<UiSprites> Take();
+
     // Null when unknown.
     const Sprite* Find(std::string_view name) const;
     std::vector<std::string> Names() const;

@@ -33,7 +33,10 @@ std::vector<uint32_t> Codepoints(std::string_view text) {
 }  // namespace
 
 std::shared_ptr<TtfTextRasterizer> TtfTextRasterizer::Create() {
-    const FontFiles files = FindFontFiles();
+    return Create(FindFontFiles());
+}
+
+std::shared_ptr<TtfTextRasterizer> TtfTextRasterizer::Create(const FontFiles& files) {
     if (files.regular.empty()) {
         std::fprintf(stderr, "text: no font found through fontconfig; labels will not show\n");
         return nullptr;

@@ -20,6 +20,8 @@ class TtfTextRasterizer : public TextRasterizer {
 public:
     // Null (with a log line) when no usable font is installed.
     static std::shared_ptr<TtfTextRasterizer> Create();
+    // The same with the fonts already found (the app looks for them while its window opens).
+    static std::shared_ptr<TtfTextRasterizer> Create(const FontFiles& files);
     explicit TtfTextRasterizer(const FontFiles& files);
     ~TtfTextRasterizer() override;
     TtfTextRasterizer(const TtfTextRasterizer&) = delete;

@@ -86,3 +86,20 @@ TEST(SdlPlayerOpen, RefusesABankWithoutSound) {
     auto reopened = SdlSoundPlayer::Open();  // the failed attempt left the device closed
     EXPECT_TRUE(reopened) << reopened.error();
 }
+
+TEST(SdlPlayerInBackground, PlaysOnceTheWorkerHasLoadedAndClosesCleanlyWhileItWorks) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    {
+        // Closed at once, while the worker may still be loading into the device.
+        auto opened = SdlSoundPlayer::OpenSynthesisingInBackground();
+        ASSERT_TRUE(opened) << opened.error();
+    }
+    std::vector<std::string> logged;
+    auto opened = SdlSoundPlayer::OpenSynthesisingInBackground(
+        [&logged](std::string_view line) { logged.emplace_back(line); });
+    ASSERT_TRUE(opened) << opened.error();
+    EXPECT_EQ((*opened)->Bank().Names(), engine::SoundBank::Shared()->Names());
+    (*opened)->Play(LONG_CLIP);
+    EXPECT_EQ((*opened)->PlayingCount(), 1);
+    EXPECT_TRUE(logged.empty()) << logged.front();
+}
