@@ -2,23 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "services/answer_fields.h"
+
 namespace {
 
 using Json = nlohmann::json;
 
-int IntField(const Json& record, const char* name) {
-    const auto found = record.find(name);
-    if (found == record.end() || !found->is_number()) return 0;
-    // Out of range reads as a value no branch knows, never as a wrapped-around one.
-    const double value = found->get<double>();
-    if (!(value >= -2147483648.0 && value <= 2147483647.0)) return 0;
-    return static_cast<int>(value);
-}
-
-std::string TextField(const Json& record, const char* name) {
-    const auto found = record.find(name);
-    return found != record.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
+using services::IntField;
+using services::TextField;
 
 }  // namespace
 
