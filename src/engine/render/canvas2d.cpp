@@ -35,6 +35,16 @@ float FillMethodCode(FillMethod method) {
     return 0.0f;
 }
 
+uint32_t FeaturesOf(const glm::vec4& shape, const glm::vec4& fill) {
+    uint32_t features = 0;
+    if (shape.w == kModeShape) features |= shape.z > 0.0f ? kCanvasSoftShape : kCanvasRoundedShape;
+    if (shape.w == kModeIcon) features |= fill.w > 0.0f ? kCanvasIcon | kCanvasIconOutline : kCanvasIcon;
+    if (shape.w == kModeTexture) features |= kCanvasTexture;
+    if (shape.w == kModeBackdrop) features |= kCanvasBackdrop;
+    if (fill.x != 0.0f && fill.y < 1.0f) features |= kCanvasPartialFill;
+    return features;
+}
+
 glm::vec4 FillParams(const ImageFill& fill) {
     return {FillMethodCode(fill.method), std::clamp(fill.amount, 0.0f, 1.0f), fill.reverse ? 1.0f : 0.0f,
             0.0f};
@@ -86,10 +96,11 @@ void Canvas2D::AddQuad(const QuadParams& quad) {
     // Shapes and icons need no picture of their own and may join any batch.
     const bool textureFits = batch && (!quad.texture || !batch->texture || batch->texture == quad.texture);
     if (!sameClip || !textureFits) {
-        batches_.push_back({nullptr, clipped, clip, static_cast<uint32_t>(indices_.size()), 0});
+        batches_.push_back({nullptr, clipped, clip, static_cast<uint32_t>(indices_.size()), 0, 0});
         batch = &batches_.back();
     }
     if (quad.texture) batch->texture = quad.texture;
+    batch->features |= FeaturesOf(quad.shape, quad.fill);
 
     const glm::mat3 transform = transforms_.empty() ? glm::mat3(1.0f) : transforms_.back();
     const glm::vec2 corners[4] = {{quad.rect.min.x, quad.rect.min.y},

@@ -73,6 +73,20 @@ struct CanvasVertex {
     glm::vec4 fill;      // method, amount, reverse, icon outline
 };
 
+// What the quads of a batch ask of the canvas shader, one bit each. A software renderer runs
+// every branch of a shader for every pixel, so a renderer may draw a batch with a shader that
+// leaves out what none of its quads uses; plain colour needs no bit.
+enum CanvasShaderFeature : uint32_t {
+    kCanvasRoundedShape = 1u << 0,  // rounded rectangles, circles and rings with crisp edges
+    kCanvasSoftShape = 1u << 1,     // shadows: rounded rectangles with a blurred edge
+    kCanvasIcon = 1u << 2,          // distance-field icons of the atlas
+    kCanvasIconOutline = 1u << 3,   // icons with an outline
+    kCanvasTexture = 1u << 4,       // pictures and text
+    kCanvasBackdrop = 1u << 5,      // the blurred frame behind popups
+    kCanvasPartialFill = 1u << 6,   // images shown in part (horizontal, vertical or radial fill)
+    kCanvasAllFeatures = (1u << 7) - 1,
+};
+
 // A run of indices drawn with one texture and one clip rectangle.
 struct CanvasBatch {
     std::shared_ptr<const Texture> texture;  // pictures and text; icons and shapes need none
@@ -80,6 +94,7 @@ struct CanvasBatch {
     CanvasRect clip;
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
+    uint32_t features = 0;  // CanvasShaderFeature bits of its quads
 };
 
 // Records the 2D drawing of one canvas for one frame, as vertices and a few batches. The UI draws

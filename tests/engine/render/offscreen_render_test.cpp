@@ -2,12 +2,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/batching.h"
+#include "engine/render/canvas2d.h"
 #include "engine/render/color.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/mesh_builder.h"
@@ -168,4 +171,78 @@ TEST_F(OffscreenRender, ThreeThousandInstancedBlocksOfOneMaterialAreOneDrawCall)
     ASSERT_TRUE(image.ok());
     const glm::vec4 middle = image->ColorAt(270, 480);
     EXPECT_GT(middle.r, middle.b) << "the blocks cover the middle of the frame";
+}
+
+// Each canvas batch is drawn with a shader holding only the pieces its quads use: every kind of
+// canvas drawing, alone and all together, must come out exactly as the whole shader draws it.
+TEST_F(OffscreenRender, CanvasBatchesDrawTheSamePixelsWithTheLighterShaders) {
+    GlRendererSettings wholeShader;
+    wholeShader.lighterCanvasShaders = false;
+    auto reference = CreateGlRenderer(wholeShader);
+    ASSERT_TRUE(reference.ok()) << reference.error();
+
+    const glm::vec2 canvasSize(540.0f, 960.0f);
+    const glm::ivec2 size(540, 960);
+    auto atlas = std::make_shared<SpriteAtlas>();
+    auto text = std::make_shared<TextCache>(rasterizer_);
+    const glm::vec4 orange = Rgba(0xFF8A00);
+    const glm::vec4 ink = Rgba(0x2B2D42);
+    using Drawing = std::function<void(Canvas2D&, CanvasRect)>;
+    const std::vector<std::pair<const char*, Drawing>> drawings = {
+        {"rounded rectangle with a border",
+         [&](Canvas2D& canvas, CanvasRect rect) { canvas.DrawRoundedRect(rect, 18.0f, orange, 5.0f, ink); }},
+        {"shadow", [&](Canvas2D& canvas, CanvasRect rect) { canvas.DrawShadow(rect, 20.0f, 16.0f, orange); }},
+        {"icon", [&](Canvas2D& canvas, CanvasRect rect) { canvas.DrawIcon(rect, "heart", orange); }},
+        {"icon with an outline",
+         [&](Canvas2D& canvas, CanvasRect rect) { canvas.DrawIcon(rect, "star", orange, 6.0f, ink); }},
+        {"text with a shadow",
+         [&](Canvas2D& canvas, CanvasRect rect) {
+             TextStyle style;
+             style.size = 40.0f;
+             style.color = orange;
+             style.shadowOffset = {2.0f, -3.0f};
+             canvas.DrawText("Ag", rect, style);
+         }},
+        {"ring filled in part",
+         [&](Canvas2D& canvas, CanvasRect rect) {
+             canvas.DrawRing(rect.Center(), 50.0f, 10.0f, orange, {FillMethod::Radial360, 0.6f, false});
+         }},
+        {"bar filled in part",
+         [&](Canvas2D& canvas, CanvasRect rect) {
+             canvas.DrawSprite(rect, Sprite::RoundedRect(12.0f), orange,
+                               {FillMethod::Horizontal, 0.4f, false});
+         }},
+        {"backdrop", [&](Canvas2D& canvas, CanvasRect rect) { canvas.DrawBackdrop(rect, glm::vec4(0.8f)); }},
+    };
+    auto render = [&](Renderer& renderer, const std::vector<Drawing>& parts) {
+        Canvas2D canvas(atlas, text);
+        canvas.Begin(canvasSize, 1.0f);
+        canvas.DrawRect({{0, 0}, canvasSize}, Rgba(0x88C0A0));
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const glm::vec2 at(135.0f + 270.0f * static_cast<float>(i % 2),
+                               120.0f + 180.0f * static_cast<float>(i / 2));
+            parts[i](canvas, CanvasRect::FromCenterSize(at, {160.0f, 120.0f}));
+        }
+        // A world pass to blur: the backdrop shows it.
+        PreviewScene scene(rasterizer_);
+        scene.Build(size, false);
+        FrameDescription frame = scene.Frame(false);
+        frame.passes.resize(1);
+        frame.passes.push_back(BackdropBlurPass{});
+        frame.passes.push_back(CanvasPass{&canvas});
+        renderer.Render(frame, size);
+        auto image = renderer.ReadFrame();
+        EXPECT_TRUE(image.ok());
+        return image.ok() ? std::move(*image) : Image();
+    };
+    std::vector<Drawing> all;
+    for (const auto& [name, drawing] : drawings) {
+        const Image lighter = render(*renderer_, {drawing});
+        const Image whole = render(**reference, {drawing});
+        EXPECT_TRUE(lighter.pixels == whole.pixels) << name;
+        all.push_back(drawing);
+    }
+    const Image lighter = render(*renderer_, all);
+    EXPECT_TRUE(lighter.pixels == render(**reference, all).pixels) << "every drawing in one batch";
+    Save(lighter, "render_canvas_pieces_540x960.png");
 }

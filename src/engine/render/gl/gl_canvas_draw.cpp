@@ -1,11 +1,40 @@
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 
 #include "engine/render/canvas2d.h"
 #include "engine/render/gl/gl_renderer_impl.h"
 #include "engine/render/gl/gl_resources.h"
+#include "engine/render/gl/gl_shader_sources.h"
 
 namespace engine::gl {
+
+Result<std::unique_ptr<Program>> GlRenderer::BuildCanvasProgram(uint32_t features) {
+    auto program = std::make_unique<Program>();
+    if (auto built = program->Build(kCanvasVertex, kCanvasFragment, CanvasShaderDefines(features)); !built)
+        return Error{built.error()};
+    program->Use();
+    glUniform1i(program->Uniform("uAtlas"), 0);
+    glUniform1i(program->Uniform("uTexture"), 1);
+    glUniform1i(program->Uniform("uBackdrop"), 2);
+    return program;
+}
+
+Program& GlRenderer::CanvasProgramFor(uint32_t features) {
+    features = settings_.lighterCanvasShaders ? features & kCanvasAllFeatures : kCanvasAllFeatures;
+    std::unique_ptr<Program>& slot = canvasPrograms_[features];
+    if (!slot && !canvasProgramFailed_[features]) {
+        auto built = BuildCanvasProgram(features);
+        if (built) {
+            slot = std::move(*built);
+        } else {
+            std::fprintf(stderr, "%s\n", built.error().c_str());
+            canvasProgramFailed_[features] = true;
+        }
+    }
+    // The whole shader draws the same pixels, only slower; it was built at start-up.
+    return slot ? *slot : *canvasPrograms_[kCanvasAllFeatures];
+}
 
 void GlRenderer::DrawCanvas(const Canvas2D& canvas) {
     if (canvas.Batches().empty()) return;
@@ -17,11 +46,6 @@ void GlRenderer::DrawCanvas(const Canvas2D& canvas) {
     // The canvas shader writes premultiplied colour.
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
-    canvasProgram_.Use();
-    glUniform2f(canvasProgram_.Uniform("uCanvasSize"), canvas.Size().x, canvas.Size().y);
-    glUniform1i(canvasProgram_.Uniform("uAtlas"), 0);
-    glUniform1i(canvasProgram_.Uniform("uTexture"), 1);
-    glUniform1i(canvasProgram_.Uniform("uBackdrop"), 2);
     BindTexture(0, canvas.Atlas().AtlasTexture().get());
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, backdropReady_ ? blur_[0].color : EnsureUploaded(*white_, contextAlive_).id);
@@ -49,8 +73,15 @@ void GlRenderer::DrawCanvas(const Canvas2D& canvas) {
     attribute(7, 4, GL_FLOAT, false, offsetof(CanvasVertex, fill));
 
     const glm::vec2 scale = glm::vec2(size_) / canvas.Size();
+    const Program* current = nullptr;
     for (const CanvasBatch& batch : canvas.Batches()) {
         if (batch.indexCount == 0) continue;
+        Program& program = CanvasProgramFor(batch.features);
+        if (&program != current) {
+            program.Use();
+            glUniform2f(program.Uniform("uCanvasSize"), canvas.Size().x, canvas.Size().y);
+            current = &program;
+        }
         if (batch.clipped) {
             glEnable(GL_SCISSOR_TEST);
             const glm::ivec2 low(glm::floor(batch.clip.min * scale));

@@ -52,12 +52,15 @@ Result<void> GlRenderer::Initialise() {
         {&copyProgram_, kFullscreenVertex, kCopyFragment, ""},
         {&radialProgram_, kFullscreenVertex, kRadialBlurFragment, ""},
         {&blurProgram_, kFullscreenVertex, kBlurFragment, ""},
-        {&canvasProgram_, kCanvasVertex, kCanvasFragment, ""},
     };
     for (const Build& build : builds) {
         if (auto built = build.program->Build(build.vertex, build.fragment, build.defines); !built)
             return built;
     }
+    // The whole canvas shader is the fallback of every lighter one, so it must build now.
+    auto whole = BuildCanvasProgram(kCanvasAllFeatures);
+    if (!whole) return Error{whole.error()};
+    canvasPrograms_[kCanvasAllFeatures] = std::move(*whole);
 
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);

@@ -3,9 +3,12 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <bitset>
+#include <cstdint>
 #include <memory>
 
 #include "engine/render/batching.h"
+#include "engine/render/canvas2d.h"
 #include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/renderer.h"
@@ -62,6 +65,10 @@ private:
     void DrawWorld(const WorldPass& pass);
     void DrawCanvasModels(const CanvasModelPass& pass);
     void DrawCanvas(const Canvas2D& canvas);
+    // The canvas shader with only the pieces `features` (CanvasShaderFeature bits) need, built at
+    // its first use; the whole shader if that fails.
+    Program& CanvasProgramFor(uint32_t features);
+    static Result<std::unique_ptr<Program>> BuildCanvasProgram(uint32_t features);
     void DrawBackdropBlur(const BackdropBlurPass& pass);
     void DrawRadialBlur(const ImageFilters& filters);
     void DrawPrepared(const PassView& view);
@@ -79,7 +86,9 @@ private:
     PreparedDrawList prepared_;
 
     Program litProgram_, unlitProgram_, particleProgram_, gradientProgram_, copyProgram_, radialProgram_,
-        blurProgram_, canvasProgram_;
+        blurProgram_;
+    std::array<std::unique_ptr<Program>, kCanvasAllFeatures + 1> canvasPrograms_;
+    std::bitset<kCanvasAllFeatures + 1> canvasProgramFailed_;
     GLuint emptyVao_ = 0;
     GLuint instanceBuffer_ = 0;
     GLuint billboardVao_ = 0, billboardCorners_ = 0, billboardBuffer_ = 0;

@@ -1,5 +1,7 @@
 #include "engine/render/gl/gl_shader_sources.h"
 
+#include "engine/render/canvas2d.h"
+
 namespace engine::gl {
 
 const char* const kMeshVertex = R"(
@@ -296,6 +298,8 @@ void main() {
 }
 )";
 
+// The canvas shader in pieces: the renderer defines ROUNDED_SHAPE, SOFT_SHAPE, ICON,
+// ICON_OUTLINE, TEXTURE, BACKDROP and PARTIAL_FILL for what a batch draws and leaves the rest out.
 const char* const kCanvasFragment = R"(
 precision highp float;
 in vec2 vUV;
@@ -346,13 +350,13 @@ float FillCoverage() {
 void main() {
     int mode = int(vShape.w + 0.5);
     vec4 fill = Premultiply(vColor);
-    vec4 color;
-    if (mode == 0) {
-        color = fill;
-    } else if (mode == 1) {
+    vec4 color = fill;
+#if defined(ROUNDED_SHAPE) || defined(SOFT_SHAPE)
+    if (mode == 1) {
         float radius = vShape.x;
         vec2 q = abs(vLocal) - vHalfSize + radius;
         float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+#if defined(ROUNDED_SHAPE) && defined(SOFT_SHAPE)
         if (vShape.z > 0.0) {
             color = fill * (1.0 - smoothstep(-vShape.z, vShape.z, d));
         } else {
@@ -360,25 +364,69 @@ void main() {
             float inner = vShape.y > 0.0 ? Coverage(d + vShape.y) : outer;
             color = fill * inner + Premultiply(vBorderColor) * (outer - inner);
         }
-    } else if (mode == 2) {
+#elif defined(SOFT_SHAPE)
+        color = fill * (1.0 - smoothstep(-vShape.z, vShape.z, d));
+#else
+        float outer = Coverage(d);
+        float inner = vShape.y > 0.0 ? Coverage(d + vShape.y) : outer;
+        color = fill * inner + Premultiply(vBorderColor) * (outer - inner);
+#endif
+    }
+#endif
+#if defined(ICON)
+    if (mode == 2) {
         vec4 texel = texture(uAtlas, vUV);
         float w = max(fwidth(texel.a), 1e-4) * 0.7;
         float inner = clamp((texel.a - 0.5) / w + 0.5, 0.0, 1.0);
         vec4 body = vec4(fill.rgb * texel.rgb, fill.a) * inner;
         color = body;
+#if defined(ICON_OUTLINE)
         if (vFill.w > 0.0) {
             float outer = clamp((texel.a - 0.5 + vFill.w) / w + 0.5, 0.0, 1.0);
             color += Premultiply(vBorderColor) * (outer - inner);
         }
-    } else if (mode == 3) {
+#endif
+    }
+#endif
+#if defined(TEXTURE)
+    if (mode == 3) {
         vec4 texel = texture(uTexture, vUV);
         color = vec4(fill.rgb * texel.rgb, fill.a) * texel.a;
-    } else {
+    }
+#endif
+#if defined(BACKDROP)
+    if (mode >= 4) {
         vec3 scene = texture(uBackdrop, vec2(vUV.x, 1.0 - vUV.y)).rgb;
         color = vec4(scene * vColor.rgb, 1.0) * vColor.a;
     }
+#endif
+#if defined(PARTIAL_FILL)
     outColor = color * FillCoverage();
+#else
+    outColor = color;
+#endif
 }
 )";
+
+std::string CanvasShaderDefines(uint32_t features) {
+    struct Piece {
+        CanvasShaderFeature feature;
+        const char* define;
+    };
+    static constexpr Piece kPieces[] = {
+        {kCanvasRoundedShape, "#define ROUNDED_SHAPE\n"},
+        {kCanvasSoftShape, "#define SOFT_SHAPE\n"},
+        {kCanvasIcon, "#define ICON\n"},
+        {kCanvasIconOutline, "#define ICON_OUTLINE\n"},
+        {kCanvasTexture, "#define TEXTURE\n"},
+        {kCanvasBackdrop, "#define BACKDROP\n"},
+        {kCanvasPartialFill, "#define PARTIAL_FILL\n"},
+    };
+    std::string defines;
+    for (const Piece& piece : kPieces) {
+        if ((features & piece.feature) != 0) defines += piece.define;
+    }
+    return defines;
+}
 
 }  // namespace engine::gl

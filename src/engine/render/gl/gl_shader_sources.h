@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 namespace engine::gl {
 
 // GLSL ES 3.00 sources; the mesh fragment shader is compiled once per ShaderKind with a define.
@@ -14,5 +17,9 @@ extern const char* const kRadialBlurFragment;
 extern const char* const kBlurFragment;
 extern const char* const kCanvasVertex;
 extern const char* const kCanvasFragment;
+
+// The define lines that keep the canvas fragment shader's pieces for `features`
+// (CanvasShaderFeature bits).
+std::string CanvasShaderDefines(uint32_t features);
 
 }  // namespace engine::gl
