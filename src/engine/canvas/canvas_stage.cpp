@@ -34,6 +34,14 @@ void DrawableRenderers(const SceneObject& object, std::vector<MeshRenderer*>& ou
     std::erase_if(out, [](const MeshRenderer* r) { return !r->Enabled() || !r->CanDraw(); });
 }
 
+// Whether a transform shrinks everything to one point: nothing drawn through it covers a pixel.
+bool CollapsesToAPoint(const glm::mat4& transform) {
+    for (int column = 0; column < 3; ++column) {
+        if (glm::vec3(transform[column]) != glm::vec3(0.0f)) return false;
+    }
+    return true;
+}
+
 UiRect ModelBounds(const MeshRenderer& renderer, const glm::mat4& toCanvas) {
     const Bounds& box = renderer.mesh->GetBounds();
     UiRect bounds{glm::vec2(std::numeric_limits<float>::max()),
@@ -120,6 +128,8 @@ public:
 
     void AddModels(const CanvasSnapshot::Node& node, const std::vector<MeshRenderer*>& renderers,
                    const CanvasScaling& scaling, glm::ivec2 viewport) {
+        // The shop keeps a character for every skin in its cell, scaled to nothing until it is owned.
+        if (CollapsesToAPoint(node.world)) return;
         bounds_.clear();
         for (const MeshRenderer* renderer : renderers) bounds_.push_back(ModelBounds(*renderer, node.world));
         // The characters of the shop's other page wait beside the screen: nothing of them shows.

@@ -110,7 +110,8 @@ TEST_F(CanvasStageFrame, ModelsUnderACanvasDrawInTreeOrderInFewPassesAndNotInThe
 }
 
 // A character waiting on the shop's next page, beside the screen, is not drawn; one that pokes in is.
-TEST_F(CanvasStageFrame, ModelsWhollyOffTheScreenAreLeftOut) {
+// Nor is one scaled to nothing (a skin not yet owned), while one only flattened still shows.
+TEST_F(CanvasStageFrame, ModelsWhollyOffTheScreenOrScaledToNothingAreLeftOut) {
     Canvas& shop = CreateCanvas(engine, "ShopCanvas");
     SceneObject& character = shop.Object().CreateChild("Character");
     character.GetTransform().SetLocalScale(glm::vec3(100.0f));
@@ -121,6 +122,20 @@ TEST_F(CanvasStageFrame, ModelsWhollyOffTheScreenAreLeftOut) {
         character.GetTransform().SetLocalPosition({x, 900.0f, 0.0f});
         EXPECT_EQ(Shape(world->Render().BuildFrame()), drawn ? "WM" : "W") << "at x " << x;
     }
+    for (const auto& [scale, drawn] :
+         {std::pair{glm::vec3(0.0f), false}, std::pair{glm::vec3(100, 100, 0), true},
+          std::pair{glm::vec3(1e-3f), true}}) {
+        character.GetTransform().SetLocalScale(scale);
+        EXPECT_EQ(Shape(world->Render().BuildFrame()), drawn ? "WM" : "W")
+            << "scaled " << scale.x << ", " << scale.z;
+    }
+    // Scaled to nothing through its parent, as the shop's characters' parts are.
+    SceneObject& part = character.CreateChild("Eye");
+    part.GetTransform().SetLocalPosition({0.1f, 0.2f, 0.0f});
+    part.AddComponent<MeshRenderer>(MeshBuilder::Make(MeshBuilder::Box(), "box"),
+                                    std::make_shared<Material>(ShaderKind::Lit));
+    character.GetTransform().SetLocalScale(glm::vec3(0.0f));
+    EXPECT_EQ(Shape(world->Render().BuildFrame()), "W");
 }
 
 // Under an opaque full-screen cover nothing earlier is drawn: not the world, not the characters of
