@@ -177,7 +177,7 @@ TEST_F(OffscreenRender, ThreeThousandInstancedBlocksOfOneMaterialAreOneDrawCall)
 // canvas drawing, alone and all together, must come out exactly as the whole shader draws it.
 TEST_F(OffscreenRender, CanvasBatchesDrawTheSamePixelsWithTheLighterShaders) {
     GlRendererSettings wholeShader;
-    wholeShader.lighterCanvasShaders = false;
+    wholeShader.lighterShaders = false;
     auto reference = CreateGlRenderer(wholeShader);
     ASSERT_TRUE(reference.ok()) << reference.error();
 
@@ -245,4 +245,27 @@ TEST_F(OffscreenRender, CanvasBatchesDrawTheSamePixelsWithTheLighterShaders) {
     const Image lighter = render(*renderer_, all);
     EXPECT_TRUE(lighter.pixels == render(**reference, all).pixels) << "every drawing in one batch";
     Save(lighter, "render_canvas_pieces_540x960.png");
+}
+
+// Each mesh material is drawn with a shader holding only what it uses (side colours, flat facets,
+// gloss, reflections, textures, fog): the preview's world and its popup's character come out
+// exactly as the whole shader draws them.
+TEST_F(OffscreenRender, MeshesDrawTheSamePixelsWithTheLighterShaders) {
+    GlRendererSettings wholeShader;
+    wholeShader.lighterShaders = false;
+    auto reference = CreateGlRenderer(wholeShader);
+    ASSERT_TRUE(reference.ok()) << reference.error();
+    PreviewScene scene(rasterizer_);
+    const glm::ivec2 size(540, 960);
+    for (const bool popup : {false, true}) {
+        scene.Build(size, popup);
+        renderer_->Render(scene.Frame(popup), size);
+        const int drawCalls = renderer_->Stats().drawCalls;
+        auto lighter = renderer_->ReadFrame();
+        (*reference)->Render(scene.Frame(popup), size);
+        auto whole = (*reference)->ReadFrame();
+        ASSERT_TRUE(lighter.ok() && whole.ok());
+        EXPECT_TRUE(lighter->pixels == whole->pixels) << (popup ? "popup" : "world");
+        EXPECT_EQ(drawCalls, (*reference)->Stats().drawCalls);
+    }
 }

@@ -21,7 +21,7 @@ Result<std::unique_ptr<Program>> GlRenderer::BuildCanvasProgram(uint32_t feature
 }
 
 Program& GlRenderer::CanvasProgramFor(uint32_t features) {
-    features = settings_.lighterCanvasShaders ? features & kCanvasAllFeatures : kCanvasAllFeatures;
+    features = settings_.lighterShaders ? features & kCanvasAllFeatures : kCanvasAllFeatures;
     std::unique_ptr<Program>& slot = canvasPrograms_[features];
     if (!slot && !canvasProgramFailed_[features]) {
         auto built = BuildCanvasProgram(features);

@@ -45,8 +45,6 @@ Result<void> GlRenderer::Initialise() {
         const char* defines;
     };
     const Build builds[] = {
-        {&litProgram_, kMeshVertex, kMeshFragment, "#define LIT\n"},
-        {&unlitProgram_, kMeshVertex, kMeshFragment, ""},
         {&particleProgram_, kParticleVertex, kParticleFragment, ""},
         {&gradientProgram_, kFullscreenVertex, kGradientFragment, ""},
         {&copyProgram_, kFullscreenVertex, kCopyFragment, ""},
@@ -57,7 +55,12 @@ Result<void> GlRenderer::Initialise() {
         if (auto built = build.program->Build(build.vertex, build.fragment, build.defines); !built)
             return built;
     }
-    // The whole canvas shader is the fallback of every lighter one, so it must build now.
+    // The whole shaders are the fallbacks of every lighter one, so they must build now.
+    for (const uint32_t whole : {kMeshAllFeatures, kMeshAllFeatures & ~kMeshLit}) {
+        auto mesh = BuildMeshProgram(whole);
+        if (!mesh) return Error{mesh.error()};
+        meshPrograms_[whole] = std::move(*mesh);
+    }
     auto whole = BuildCanvasProgram(kCanvasAllFeatures);
     if (!whole) return Error{whole.error()};
     canvasPrograms_[kCanvasAllFeatures] = std::move(*whole);
@@ -162,6 +165,12 @@ void GlRenderer::BindFrame() {
     glViewport(0, 0, size_.x, size_.y);
 }
 
+const Target& GlRenderer::Finished() {
+    if (samples_ == 0) return frame_;
+    ResolveFrame(resolved_);
+    return resolved_;
+}
+
 void GlRenderer::ResolveFrame(const Target& into) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, into.fbo);
@@ -206,12 +215,12 @@ void GlRenderer::Render(const FrameDescription& frame, glm::ivec2 size) {
         }
     }
 
-    ResolveFrame(resolved_);
+    const Target& finished = Finished();
     composedLast_ = window_.x > size_.x || window_.y > size_.y;
     if (composedLast_) {
         ComposeIntoWindow();
     } else {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_.fbo);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, finished.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
@@ -251,11 +260,12 @@ void GlRenderer::ComposeIntoWindow() {
                           GL_COLOR_BUFFER_BIT, filter);
     };
     const Target& quarter = blur_[0];
-    blit(resolved_, size_, quarter, {0, 0}, quarter.size, GL_LINEAR);
+    const Target& finished = samples_ == 0 ? frame_ : resolved_;
+    blit(finished, size_, quarter, {0, 0}, quarter.size, GL_LINEAR);
     blit(quarter, quarter.size, soft_, {0, 0}, soft, GL_LINEAR);
     blit(soft_, soft, softer_, {0, 0}, softer, GL_LINEAR);
     blit(softer_, softer, composed_, {0, 0}, window_, GL_LINEAR);
-    blit(resolved_, size_, composed_, areaOffset_, size_, GL_NEAREST);
+    blit(finished, size_, composed_, areaOffset_, size_, GL_NEAREST);
     stats_.drawCalls += 5;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, composed_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -265,8 +275,8 @@ void GlRenderer::ComposeIntoWindow() {
 }
 
 Result<Image> GlRenderer::ReadFrame() const {
-    if (!resolved_.fbo) return Error{"render: no frame has been rendered yet"};
-    const Target& shown = composedLast_ ? composed_ : resolved_;
+    if (!frame_.fbo) return Error{"render: no frame has been rendered yet"};
+    const Target& shown = composedLast_ ? composed_ : samples_ == 0 ? frame_ : resolved_;
     Image image(shown.size.x, shown.size.y);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, shown.fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -294,7 +304,8 @@ void GlRenderer::DrawRadialBlur(const ImageFilters& filters) {
 }
 
 void GlRenderer::DrawBackdropBlur(const BackdropBlurPass& pass) {
-    ResolveFrame(resolved_);
+    // Read straight from the frame when it is not multisampled: the blur writes elsewhere.
+    const Target& source = Finished();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -304,7 +315,7 @@ void GlRenderer::DrawBackdropBlur(const BackdropBlurPass& pass) {
     glViewport(0, 0, blur_[0].size.x, blur_[0].size.y);
     copyProgram_.Use();
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, resolved_.color);
+    glBindTexture(GL_TEXTURE_2D, source.color);
     glUniform1i(copyProgram_.Uniform("uSource"), 0);
     DrawFullscreen();
     blurProgram_.Use();

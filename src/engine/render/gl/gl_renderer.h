@@ -10,9 +10,10 @@ namespace engine {
 struct GlRendererSettings {
     // Multisampling of the frame's colour and depth; clamped to what the device offers, 0 = off.
     int msaaSamples = 4;
-    // Draws each canvas batch with a shader holding only what its quads use; off, every batch
-    // takes the whole canvas shader (the same pixels, slower on a software renderer).
-    bool lighterCanvasShaders = true;
+    // Draws each canvas batch and mesh material with a shader holding only what it uses; off,
+    // every draw takes the whole canvas or mesh shader (the same pixels, slower on a software
+    // renderer).
+    bool lighterShaders = true;
 };
 
 // The OpenGL ES 3.0 renderer. Needs a current ES 3.0 context (the window makes one) and must be

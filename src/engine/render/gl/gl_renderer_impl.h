@@ -11,6 +11,7 @@
 #include "engine/render/canvas2d.h"
 #include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/gl_renderer.h"
+#include "engine/render/gl/gl_shader_sources.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -37,8 +38,8 @@ struct PassView {
     glm::vec3 fogTop{0.0f}, fogBottom{0.0f};
 };
 
-// The ES 3.0 renderer: every pass draws into one multisampled frame target; filters read a
-// resolved copy; the finished frame is resolved once more, kept for ReadFrame, and shown.
+// The ES 3.0 renderer: every pass draws into one frame target; filters read it (or, multisampled,
+// a resolved copy of it), and the finished frame is kept for ReadFrame and shown.
 class GlRenderer : public Renderer {
 public:
     explicit GlRenderer(const GlRendererSettings& settings);
@@ -57,6 +58,9 @@ private:
     void DestroyTargets();
     void MakeTarget(Target& target, glm::ivec2 size, int samples, bool depth);
     void ResolveFrame(const Target& into);
+    // The frame as a single-sampled texture: the frame itself, or its resolved copy when it is
+    // multisampled (made now).
+    const Target& Finished();
     void BindFrame();
     // A window wider than the frame: the frame at its offset over a soft copy of itself.
     void ComposeIntoWindow();
@@ -74,7 +78,10 @@ private:
     void DrawPrepared(const PassView& view);
     void DrawMeshBatch(const DrawBatch& batch, const PassView& view);
     void DrawBillboardBatch(const DrawBatch& batch, const PassView& view);
-    Program& MeshProgramFor(const Material& material);
+    // The mesh shader with only the pieces `material` may use in this pass, built at its first use
+    // (the whole lit or unlit shader if that fails), its pass uniforms set for the pass being drawn.
+    Program& MeshProgramFor(const Material& material, const PassView& view);
+    static Result<std::unique_ptr<Program>> BuildMeshProgram(uint32_t features);
     void SetPassUniforms(Program& program, const PassView& view);
     void SetMaterialState(const Material& material, bool billboards);
     void BindTexture(int unit, const Texture* texture);
@@ -85,8 +92,12 @@ private:
     FrameStats stats_;
     PreparedDrawList prepared_;
 
-    Program litProgram_, unlitProgram_, particleProgram_, gradientProgram_, copyProgram_, radialProgram_,
-        blurProgram_;
+    Program particleProgram_, gradientProgram_, copyProgram_, radialProgram_, blurProgram_;
+    std::array<std::unique_ptr<Program>, kMeshAllFeatures + 1> meshPrograms_;
+    std::bitset<kMeshAllFeatures + 1> meshProgramFailed_;
+    // Which pass each mesh program last had its pass uniforms for.
+    std::array<uint64_t, kMeshAllFeatures + 1> meshProgramPass_{};
+    uint64_t passSerial_ = 0;
     std::array<std::unique_ptr<Program>, kCanvasAllFeatures + 1> canvasPrograms_;
     std::bitset<kCanvasAllFeatures + 1> canvasProgramFailed_;
     GLuint emptyVao_ = 0;
@@ -97,8 +108,9 @@ private:
 
     int samples_ = 0;
     glm::ivec2 size_{0};
-    Target frame_;     // multisampled
-    Target resolved_;  // single-sampled copy for filters and read-back
+    Target frame_;     // multisampled when the settings ask for it
+    Target resolved_;  // single-sampled copy: what the radial blur reads while it draws into the frame
+                       // and, with multisampling, what filters and read-back take
     std::array<Target, 2> blur_;
     bool backdropReady_ = false;
     // Pillarboxing: the window, where the frame sits in it, the composed window image (kept for

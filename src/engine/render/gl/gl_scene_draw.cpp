@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -16,10 +17,52 @@ glm::vec3 Rgb(glm::vec4 color) {
     return glm::vec3(color);
 }
 
+// What of the mesh shader `material` may use in a pass: the same tests the shader makes of the
+// uniforms DrawMeshBatch and SetPassUniforms give it.
+uint32_t MeshFeatures(const Material& material, const PassView& view) {
+    uint32_t features = material.Shader() == ShaderKind::Lit ? kMeshLit : 0;
+    if (material.GetTexture()) features |= kMeshTexture;
+    if (material.GetFloat("_Sdf", 0.0f) > 0.5f) features |= kMeshSdf;
+    if (material.GetColor("_SideColor", glm::vec4(0.0f)).a > 0.0f) features |= kMeshSideColor;
+    if (material.GetFloat("_Flat", 0.0f) > 0.5f) features |= kMeshFlat;
+    if (material.GetFloat("_Gloss", 0.0f) > 0.0f) features |= kMeshGloss;
+    if (material.GetFloat("_Reflect", 0.0f) > 0.0f) features |= kMeshReflect;
+    if (view.fog && view.lighting->fog && material.GetFloat("_Fog", 1.0f) > 0.5f) features |= kMeshFog;
+    return features;
+}
+
 }  // namespace
 
-Program& GlRenderer::MeshProgramFor(const Material& material) {
-    return material.Shader() == ShaderKind::Lit ? litProgram_ : unlitProgram_;
+Result<std::unique_ptr<Program>> GlRenderer::BuildMeshProgram(uint32_t features) {
+    auto program = std::make_unique<Program>();
+    if (auto built = program->Build(kMeshVertex, kMeshFragment, MeshShaderDefines(features)); !built)
+        return Error{built.error()};
+    return program;
+}
+
+Program& GlRenderer::MeshProgramFor(const Material& material, const PassView& view) {
+    const uint32_t whole =
+        material.Shader() == ShaderKind::Lit ? kMeshAllFeatures : kMeshAllFeatures & ~kMeshLit;
+    uint32_t features = settings_.lighterShaders ? MeshFeatures(material, view) : whole;
+    std::unique_ptr<Program>& slot = meshPrograms_[features];
+    if (!slot && !meshProgramFailed_[features]) {
+        auto built = BuildMeshProgram(features);
+        if (built) {
+            slot = std::move(*built);
+        } else {
+            std::fprintf(stderr, "%s\n", built.error().c_str());
+            meshProgramFailed_[features] = true;
+        }
+    }
+    // The whole shader draws the same pixels, only slower; it was built at start-up.
+    if (!slot) features = whole;
+    Program& program = *meshPrograms_[features];
+    program.Use();
+    if (meshProgramPass_[features] != passSerial_) {
+        SetPassUniforms(program, view);
+        meshProgramPass_[features] = passSerial_;
+    }
+    return program;
 }
 
 void GlRenderer::SetPassUniforms(Program& program, const PassView& view) {
@@ -93,10 +136,9 @@ void GlRenderer::SetMaterialState(const Material& material, bool billboards) {
     }
 }
 
-void GlRenderer::DrawMeshBatch(const DrawBatch& batch, const PassView&) {
+void GlRenderer::DrawMeshBatch(const DrawBatch& batch, const PassView& view) {
     const Material& material = *batch.material;
-    Program& program = MeshProgramFor(material);
-    program.Use();
+    Program& program = MeshProgramFor(material, view);
     SetMaterialState(material, false);
 
     const glm::vec4 color = material.GetColor("_Color");
@@ -174,10 +216,10 @@ void GlRenderer::DrawPrepared(const PassView& view) {
     glBindBuffer(GL_ARRAY_BUFFER, billboardBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(prepared_.billboards.size() * sizeof(Billboard)),
                  prepared_.billboards.data(), GL_STREAM_DRAW);
-    for (Program* program : {&litProgram_, &unlitProgram_, &particleProgram_}) {
-        program->Use();
-        SetPassUniforms(*program, view);
-    }
+    // Mesh programs take the pass's uniforms at their first batch in it.
+    ++passSerial_;
+    particleProgram_.Use();
+    SetPassUniforms(particleProgram_, view);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // The view mirrors z (our world is left-handed), which turns outside faces clockwise on screen.

@@ -49,6 +49,8 @@ void main() {
 }
 )";
 
+// The mesh shader keeps what a material may use behind defines (TEXTURE, SDF, SIDE_COLOR, FLAT,
+// GLOSS, REFLECT, FOG); each piece still tests its uniform, so a define only lets it run.
 const char* const kMeshFragment = R"(
 precision highp float;
 
@@ -91,23 +93,31 @@ vec3 Background() {
 
 void main() {
     vec4 base = uColor * vColor;
+#if defined(TEXTURE)
     if (uHasTexture > 0.5) {
         vec4 texel = texture(uTexture, vUV);
+#if defined(SDF)
         if (uSdf > 0.5) {
             float w = max(fwidth(texel.a), 1e-4);
             texel.a = clamp((texel.a - 0.5) / w + 0.5, 0.0, 1.0);
         }
+#endif
         base *= texel;
     }
+#endif
 #if defined(LIT)
     vec3 n = normalize(vNormal);
+#if defined(SIDE_COLOR)
     // Tiles and blocks read best with tops lighter than their sides.
     if (uSideColor.a > 0.0) base.rgb = mix(uSideColor.rgb * vColor.rgb, base.rgb, smoothstep(0.3, 0.8, n.y));
+#endif
     vec3 toCamera = normalize(uCameraPos - vWorldPos);
+#if defined(FLAT)
     if (uFlat > 0.5) {
         n = normalize(cross(dFdx(vWorldPos), dFdy(vWorldPos)));
         if (dot(n, toCamera) < 0.0) n = -n;
     }
+#endif
     if (!gl_FrontFacing) n = -n;
     vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
     float wrapped = clamp((dot(n, uSunDirection) + uWrap) / (1.0 + uWrap), 0.0, 1.0);
@@ -123,26 +133,32 @@ void main() {
     vec3 color = base.rgb * light;
     float facingCamera = clamp(dot(n, toCamera), 0.0, 1.0);
     float fresnel = pow(1.0 - facingCamera, 3.0);
+#if defined(GLOSS)
     if (uGloss > 0.0) {
         vec3 halfway = normalize(uSunDirection + toCamera);
         float highlight = pow(max(dot(n, halfway), 0.0), mix(16.0, 160.0, uGloss));
         color += uSunColor * highlight * uGloss * 1.2;
     }
+#endif
+#if defined(REFLECT)
     if (uReflect > 0.0) {
         vec3 r = reflect(-toCamera, n);
         vec3 sky = mix(uFogBottom, uFogTop, clamp(r.y * 0.5 + 0.5, 0.0, 1.0));
         color = mix(color, sky + 0.15, uReflect * (0.25 + 0.75 * fresnel));
     }
+#endif
     color += fresnel * uRim * mix(base.rgb, vec3(1.0), 0.6) * (0.5 + 0.5 * uSkyColor);
     color += uEmission;
 #else
     vec3 color = base.rgb + uEmission;
 #endif
+#if defined(FOG)
     if (uFogRange.z > 0.5 && uUseFog > 0.5) {
         float distance = length(uCameraPos - vWorldPos);
         float fog = smoothstep(uFogRange.x, uFogRange.y, distance);
         color = mix(color, Background(), fog);
     }
+#endif
     outColor = vec4(color, base.a);
 }
 )";
@@ -421,6 +437,24 @@ std::string CanvasShaderDefines(uint32_t features) {
         {kCanvasTexture, "#define TEXTURE\n"},
         {kCanvasBackdrop, "#define BACKDROP\n"},
         {kCanvasPartialFill, "#define PARTIAL_FILL\n"},
+    };
+    std::string defines;
+    for (const Piece& piece : kPieces) {
+        if ((features & piece.feature) != 0) defines += piece.define;
+    }
+    return defines;
+}
+
+std::string MeshShaderDefines(uint32_t features) {
+    struct Piece {
+        uint32_t feature;
+        const char* define;
+    };
+    static constexpr Piece kPieces[] = {
+        {kMeshLit, "#define LIT\n"},         {kMeshTexture, "#define TEXTURE\n"},
+        {kMeshSdf, "#define SDF\n"},         {kMeshSideColor, "#define SIDE_COLOR\n"},
+        {kMeshFlat, "#define FLAT\n"},       {kMeshGloss, "#define GLOSS\n"},
+        {kMeshReflect, "#define REFLECT\n"}, {kMeshFog, "#define FOG\n"},
     };
     std::string defines;
     for (const Piece& piece : kPieces) {

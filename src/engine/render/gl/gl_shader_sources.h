@@ -5,7 +5,7 @@
 
 namespace engine::gl {
 
-// GLSL ES 3.00 sources; the mesh fragment shader is compiled once per ShaderKind with a define.
+// GLSL ES 3.00 sources.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 extern const char* const kParticleVertex;
@@ -17,6 +17,21 @@ extern const char* const kRadialBlurFragment;
 extern const char* const kBlurFragment;
 extern const char* const kCanvasVertex;
 extern const char* const kCanvasFragment;
+
+// What a mesh material may use of the mesh fragment shader, one bit each (kMeshLit: the lit
+// shader rather than the unlit one).
+inline constexpr uint32_t kMeshLit = 1u << 0;
+inline constexpr uint32_t kMeshTexture = 1u << 1;
+inline constexpr uint32_t kMeshSdf = 1u << 2;
+inline constexpr uint32_t kMeshSideColor = 1u << 3;
+inline constexpr uint32_t kMeshFlat = 1u << 4;
+inline constexpr uint32_t kMeshGloss = 1u << 5;
+inline constexpr uint32_t kMeshReflect = 1u << 6;
+inline constexpr uint32_t kMeshFog = 1u << 7;
+inline constexpr uint32_t kMeshAllFeatures = (1u << 8) - 1;
+
+// The define lines that keep the mesh fragment shader's pieces for `features`.
+std::string MeshShaderDefines(uint32_t features);
 
 // The define lines that keep the canvas fragment shader's pieces for `features`
 // (CanvasShaderFeature bits).
