@@ -170,6 +170,9 @@ void BuildUiBurst(engine::SceneObject& root, UiBurst::Kind kind) {
 }  // namespace
 
 void RegisterLevelTemplates(engine::TemplateRegistry& templates) {
+    // The praise words' pictures take a font search and four outlined renders: made now on a
+    // worker, they are ready by the first wall rather than stalling its frame.
+    PraiseWords::PrepareInBackground();
     templates.Register("PopText", BuildPopText);
     templates.Register("JewelEffect", BuildJewelEffect);
     templates.Register("MoneyGetEffect", BuildMoneyGetEffect);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <future>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -63,7 +65,43 @@ engine::Image Badge(int word) {
     return image;
 }
 
+std::vector<engine::Sprite> MakeSprites(engine::TextRasterizer* rasterizer) {
+    std::shared_ptr<engine::TextRasterizer> installed;
+    if (rasterizer == nullptr) {
+        installed = engine::TtfTextRasterizer::Create();
+        rasterizer = installed.get();
+    }
+    std::vector<engine::Sprite> made;
+    for (int word = 0; word < PraiseWords::WORD_COUNT; ++word) {
+        engine::Image image = rasterizer != nullptr ? PraiseWords::Compose(*rasterizer, word) : Badge(word);
+        auto texture =
+            std::make_shared<engine::Texture>(std::move(image), "praise_" + std::string(kWords[word].text));
+        made.push_back(engine::Sprite::FromTexture(std::move(texture)));
+    }
+    return made;
+}
+
+// The pictures being made on a worker, once asked for ahead of their first use.
+struct Preparation {
+    std::mutex mutex;
+    bool asked = false;
+    std::future<std::vector<engine::Sprite>> pictures;
+};
+
+Preparation& Prepared() {
+    static Preparation preparation;
+    return preparation;
+}
+
 }  // namespace
+
+void PraiseWords::PrepareInBackground() {
+    Preparation& preparation = Prepared();
+    const std::lock_guard lock(preparation.mutex);
+    if (preparation.asked) return;
+    preparation.asked = true;
+    preparation.pictures = std::async(std::launch::async, [] { return MakeSprites(nullptr); });
+}
 
 engine::Image PraiseWords::Compose(engine::TextRasterizer& rasterizer, int word) {
     const WordLook& look = kWords[static_cast<size_t>(word)];
@@ -91,20 +129,15 @@ engine::Image PraiseWords::Compose(engine::TextRasterizer& rasterizer, int word)
 }
 
 const std::vector<engine::Sprite>& PraiseWords::Sprites(engine::TextRasterizer* rasterizer) {
-    static const std::vector<engine::Sprite> sprites = [rasterizer]() mutable {
-        std::shared_ptr<engine::TextRasterizer> installed;
-        if (rasterizer == nullptr) {
-            installed = engine::TtfTextRasterizer::Create();
-            rasterizer = installed.get();
+    static const std::vector<engine::Sprite> sprites = [rasterizer] {
+        std::future<std::vector<engine::Sprite>> pictures;
+        {
+            Preparation& preparation = Prepared();
+            const std::lock_guard lock(preparation.mutex);
+            preparation.asked = true;
+            pictures = std::move(preparation.pictures);
         }
-        std::vector<engine::Sprite> made;
-        for (int word = 0; word < WORD_COUNT; ++word) {
-            engine::Image image = rasterizer != nullptr ? Compose(*rasterizer, word) : Badge(word);
-            auto texture = std::make_shared<engine::Texture>(std::move(image),
-                                                             "praise_" + std::string(kWords[word].text));
-            made.push_back(engine::Sprite::FromTexture(std::move(texture)));
-        }
-        return made;
+        return pictures.valid() ? pictures.get() : MakeSprites(rasterizer);
     }();
     return sprites;
 }

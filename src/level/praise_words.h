@@ -19,6 +19,10 @@ public:
     // is). Without any font the words are plain coloured badges of the same sizes, so the pop text
     // still sizes and animates the same way.
     static const std::vector<engine::Sprite>& Sprites(engine::TextRasterizer* rasterizer = nullptr);
+    // Starts making the pictures with the installed fonts on a worker, so that the first wall
+    // passed does not wait for them; Sprites() then takes them (waiting if they are not done).
+    // Later calls, and calls after the pictures were made, do nothing.
+    static void PrepareInBackground();
 
     // One word's picture from the rasterizer's glyph masks.
     static engine::Image Compose(engine::TextRasterizer& rasterizer, int word);

@@ -3,13 +3,16 @@
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_object.h"
+#include "engine/render/texture.h"
 #include "engine/scene/object_pool.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template_registry.h"
+#include "engine/window/ttf_text_rasterizer.h"
 #include "engine/world/world_sprite.h"
 #include "level/level_content.h"
 #include "level/pop_text.h"
 #include "level/positive_effect.h"
+#include "level/praise_words.h"
 #include "level_fixture.h"
 
 namespace {
@@ -64,6 +67,26 @@ TEST_F(EffectsTest, APraiseWordKeepsItsWordAndShowsAgainWhenReused) {
     EXPECT_EQ(again, pop);
     EXPECT_EQ(text->WordIndex(), word);
     EXPECT_EQ(text->img()->Alpha(), 1.0f);
+}
+
+// Registering the level's templates starts the praise words' pictures on a worker; the pop text
+// takes those, and they are the pictures composed on the spot with the installed fonts.
+TEST_F(EffectsTest, PraiseWordsMadeAheadOnAWorkerMatchWordsComposedOnTheSpot) {
+    const std::vector<engine::Sprite>& sprites = level::PraiseWords::Sprites();
+    ASSERT_EQ(sprites.size(), static_cast<size_t>(level::PraiseWords::WORD_COUNT));
+    EXPECT_EQ(&level::PraiseWords::Sprites(), &sprites) << "made once";
+    auto rasterizer = engine::TtfTextRasterizer::Create();
+    for (int word = 0; word < level::PraiseWords::WORD_COUNT; ++word) {
+        ASSERT_NE(sprites[static_cast<size_t>(word)].texture, nullptr);
+        const engine::Image& made = sprites[static_cast<size_t>(word)].texture->GetImage();
+        EXPECT_GT(made.width, made.height) << "word " << word;
+        if (rasterizer == nullptr) continue;  // no fonts: plain badges
+        const engine::Image composed = level::PraiseWords::Compose(*rasterizer, word);
+        EXPECT_EQ(made.width, composed.width) << "word " << word;
+        EXPECT_TRUE(made.pixels == composed.pixels) << "word " << word;
+    }
+    level::PraiseWords::PrepareInBackground();  // after they are made: nothing more happens
+    EXPECT_EQ(&level::PraiseWords::Sprites(), &sprites);
 }
 
 }  // namespace
