@@ -34,7 +34,7 @@ Result<void> SdlSoundPlayer::OpenDevice(int sampleRate) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return Error{std::string("audio: SDL audio init failed: ") + SDL_GetError()};
     // No format changes allowed: SDL converts to the hardware's format, so clips stay as synthesised.
-    constexpr int CHUNK_FRAMES = 1024;
+    constexpr int CHUNK_FRAMES = 512;
     if ((*mixer)->openAudioDevice(sampleRate, AUDIO_S16SYS, PcmClip::CHANNELS, CHUNK_FRAMES, nullptr, 0) !=
         0) {
         const std::string reason = Mix_GetError();
