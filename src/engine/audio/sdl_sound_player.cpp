@@ -1,6 +1,9 @@
 #include "engine/audio/sdl_sound_player.h"
 
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <cmath>
 #include <vector>
@@ -62,7 +65,16 @@ Result<std::unique_ptr<SdlSoundPlayer>> SdlSoundPlayer::OpenSynthesisingInBackgr
         return Error{opened.error()};
     // The names are the catalogue Play checks against; the sound itself arrives with the chunks.
     auto player = std::make_unique<SdlSoundPlayer>(OpenKey{}, SoundBank::NamesOnly(), std::move(log));
-    player->pendingChunks_ = std::async(std::launch::async, [] { return LoadChunks(*SoundBank::Shared()); });
+    player->pendingChunks_ = std::async(std::launch::async, [] {
+        // The mixer keeps its own copy of every clip, so the synthesised samples are the worker's
+        // alone and go when it ends; the trim hands their pages, and the WAV images', back to the
+        // system rather than leaving them in this thread's arena for the rest of the run.
+        Result<ChunkMap> chunks = LoadChunks(SoundBank::Synthesise());
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+        return chunks;
+    });
     player->ApplyVolumes(player->IsMuteAll(), player->MusicVolume());
     return player;
 }
