@@ -425,10 +425,14 @@ void GameRun::Loop() {
         } else {
             engine_->Frame(elapsed);
         }
-        const double frameMilliseconds = SecondsSince(frameStart) * 1000.0;
-        figures_.frameTimes.Add(frameMilliseconds);
-        const bool builtAScene = engine_->Scenes().LoadsCompleted() != loadsBefore;
-        (builtAScene ? figures_.loadFrameTimes : figures_.steadyFrameTimes).Add(frameMilliseconds);
+        // Frame times are kept only for --stats, their one reader: a long bot run would
+        // otherwise grow two lists by a number every frame.
+        if (options_.stats) {
+            const double frameMilliseconds = SecondsSince(frameStart) * 1000.0;
+            figures_.frameTimes.Add(frameMilliseconds);
+            const bool builtAScene = engine_->Scenes().LoadsCompleted() != loadsBefore;
+            (builtAScene ? figures_.loadFrameTimes : figures_.steadyFrameTimes).Add(frameMilliseconds);
+        }
         const engine::FrameStats& stats = renderer_->Stats();
         figures_.peakDrawCalls = std::max(figures_.peakDrawCalls, stats.drawCalls);
         figures_.peakTriangles = std::max(figures_.peakTriangles, stats.triangles);
