@@ -94,6 +94,8 @@ public:
 private:
     engine::Result<void> StartPlatform();
     engine::Result<void> StartLocalServices();
+    // The window the run asks for (none when headless without screenshots).
+    engine::WindowSettings WantedWindow();
     engine::Result<void> StartPresentation();
     engine::Result<void> StartEngine();
     engine::Result<void> ConnectAds();
@@ -201,7 +203,7 @@ engine::Result<void> GameRun::StartLocalServices() {
     return {};
 }
 
-engine::Result<void> GameRun::StartPresentation() {
+engine::WindowSettings GameRun::WantedWindow() {
     offscreenRendering_ = options_.headless && !options_.screenshots.empty();
     // Screenshots of a headless run are drawn for real, on a surface no one sees.
     if (offscreenRendering_) setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -212,9 +214,13 @@ engine::Result<void> GameRun::StartPresentation() {
         windowSettings.height = options_.window->height;
     }
     windowSettings.headless = options_.headless && !offscreenRendering_;
+    return windowSettings;
+}
+
+engine::Result<void> GameRun::StartPresentation() {
     // fontconfig's search needs no window: it runs while the window and GL start.
     std::future<engine::FontFiles> fontFiles = std::async(std::launch::async, engine::FindFontFiles);
-    auto window = engine::Window::Create(windowSettings);
+    auto window = engine::Window::Create(WantedWindow());
     if (!window)
         return engine::Error{window.error() + (options_.headless ? "" : " (--headless runs without one)")};
     window_ = std::move(*window);
@@ -425,10 +431,14 @@ void GameRun::Loop() {
         } else {
             engine_->Frame(elapsed);
         }
-        const double frameMilliseconds = SecondsSince(frameStart) * 1000.0;
-        figures_.frameTimes.Add(frameMilliseconds);
-        const bool builtAScene = engine_->Scenes().LoadsCompleted() != loadsBefore;
-        (builtAScene ? figures_.loadFrameTimes : figures_.steadyFrameTimes).Add(frameMilliseconds);
+        // Frame times are kept only for --stats, their one reader: a long bot run would
+        // otherwise grow two lists by a number every frame.
+        if (options_.stats) {
+            const double frameMilliseconds = SecondsSince(frameStart) * 1000.0;
+            figures_.frameTimes.Add(frameMilliseconds);
+            const bool builtAScene = engine_->Scenes().LoadsCompleted() != loadsBefore;
+            (builtAScene ? figures_.loadFrameTimes : figures_.steadyFrameTimes).Add(frameMilliseconds);
+        }
         const engine::FrameStats& stats = renderer_->Stats();
         figures_.peakDrawCalls = std::max(figures_.peakDrawCalls, stats.drawCalls);
         figures_.peakTriangles = std::max(figures_.peakTriangles, stats.triangles);
@@ -492,6 +502,8 @@ void GameRun::Teardown() {
 int GameRun::Run() {
     // The code-drawn icons need no window: they are drawn while the window and GL start.
     engine::UiSprites::PrepareInBackground();
+    // The GL driver loads on a worker while the platform starts: most of what opening a window costs.
+    engine::Window::StartOpening(WantedWindow());
     if (auto started = StartPlatform(); !started) {
         Fail(started.error());
         return failureExitCode_;

@@ -1,11 +1,14 @@
 #include "engine/audio/sdl_sound_player.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <cmath>
 #include <vector>
 
+#include "engine/audio/mixer_library.h"
 #include "engine/audio/wav_file.h"
 
 namespace engine {
@@ -13,10 +16,15 @@ namespace {
 
 bool deviceOpen = false;
 
+// Only called once a device is open, which needs the library loaded.
+const MixerLibrary& Mixer() {
+    return **MixerLibrary::Get();
+}
+
 }  // namespace
 
 void SdlSoundPlayer::ChunkDeleter::operator()(Mix_Chunk* chunk) const {
-    Mix_FreeChunk(chunk);
+    Mixer().freeChunk(chunk);
 }
 
 SdlSoundPlayer::SdlSoundPlayer(OpenKey, std::shared_ptr<const SoundBank> bank, AudioLog log)
@@ -24,17 +32,20 @@ SdlSoundPlayer::SdlSoundPlayer(OpenKey, std::shared_ptr<const SoundBank> bank, A
 
 Result<void> SdlSoundPlayer::OpenDevice(int sampleRate) {
     if (deviceOpen) return Error{"audio: the mixer device is already open"};
+    const Result<const MixerLibrary*> mixer = MixerLibrary::Get();
+    if (!mixer) return Error{mixer.error()};
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return Error{std::string("audio: SDL audio init failed: ") + SDL_GetError()};
     // No format changes allowed: SDL converts to the hardware's format, so clips stay as synthesised.
-    constexpr int CHUNK_FRAMES = 1024;
-    if (Mix_OpenAudioDevice(sampleRate, AUDIO_S16SYS, PcmClip::CHANNELS, CHUNK_FRAMES, nullptr, 0) != 0) {
+    constexpr int CHUNK_FRAMES = 512;
+    if ((*mixer)->openAudioDevice(sampleRate, AUDIO_S16SYS, PcmClip::CHANNELS, CHUNK_FRAMES, nullptr, 0) !=
+        0) {
         const std::string reason = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return Error{"audio: cannot open the mixer: " + reason};
     }
     deviceOpen = true;
-    Mix_AllocateChannels(CHANNELS);
+    (*mixer)->allocateChannels(CHANNELS);
     return {};
 }
 
@@ -54,7 +65,16 @@ Result<std::unique_ptr<SdlSoundPlayer>> SdlSoundPlayer::OpenSynthesisingInBackgr
         return Error{opened.error()};
     // The names are the catalogue Play checks against; the sound itself arrives with the chunks.
     auto player = std::make_unique<SdlSoundPlayer>(OpenKey{}, SoundBank::NamesOnly(), std::move(log));
-    player->pendingChunks_ = std::async(std::launch::async, [] { return LoadChunks(*SoundBank::Shared()); });
+    player->pendingChunks_ = std::async(std::launch::async, [] {
+        // The mixer keeps its own copy of every clip, so the synthesised samples are the worker's
+        // alone and go when it ends; the trim hands their pages, and the WAV images', back to the
+        // system rather than leaving them in this thread's arena for the rest of the run.
+        Result<ChunkMap> chunks = LoadChunks(SoundBank::Synthesise());
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+        return chunks;
+    });
     player->ApplyVolumes(player->IsMuteAll(), player->MusicVolume());
     return player;
 }
@@ -63,9 +83,9 @@ SdlSoundPlayer::~SdlSoundPlayer() {
     // The worker loads chunks into the open mixer: it must finish before the device closes.
     if (pendingChunks_.valid()) pendingChunks_.wait();
     pendingChunks_ = {};
-    Mix_HaltChannel(-1);
+    Mixer().haltChannel(-1);
     chunks_.clear();
-    Mix_CloseAudio();
+    Mixer().closeAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     deviceOpen = false;
 }
@@ -77,7 +97,7 @@ Result<SdlSoundPlayer::ChunkMap> SdlSoundPlayer::LoadChunks(const SoundBank& ban
         // Loading through a WAV image lets the mixer convert should the device differ from the clip.
         const std::vector<uint8_t> wav = EncodeWav(*bank.Find(name));
         SDL_RWops* stream = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
-        Mix_Chunk* chunk = stream != nullptr ? Mix_LoadWAV_RW(stream, 1) : nullptr;
+        Mix_Chunk* chunk = stream != nullptr ? Mixer().loadWavStream(stream, 1) : nullptr;
         if (chunk == nullptr) return Error{"audio: cannot load clip \"" + name + "\": " + Mix_GetError()};
         chunks.emplace(name, ChunkPtr(chunk));
     }
@@ -94,20 +114,21 @@ void SdlSoundPlayer::TakeLoadedChunks() {
 }
 
 int SdlSoundPlayer::PlayingCount() const {
-    return Mix_Playing(-1);
+    return Mixer().playing(-1);
 }
 
 void SdlSoundPlayer::StartClip(std::string_view clipName, const PcmClip&) {
     TakeLoadedChunks();
     const auto it = chunks_.find(clipName);
     if (it == chunks_.end()) return;
-    int channel = Mix_PlayChannel(-1, it->second.get(), 0);
+    constexpr int NO_TIME_LIMIT = -1;
+    int channel = Mixer().playChannelTimed(-1, it->second.get(), 0, NO_TIME_LIMIT);
     if (channel < 0) {
         // Every channel busy: the oldest effect is the least missed.
-        const int oldest = Mix_GroupOldest(-1);
+        const int oldest = Mixer().groupOldest(-1);
         if (oldest >= 0) {
-            Mix_HaltChannel(oldest);
-            channel = Mix_PlayChannel(oldest, it->second.get(), 0);
+            Mixer().haltChannel(oldest);
+            channel = Mixer().playChannelTimed(oldest, it->second.get(), 0, NO_TIME_LIMIT);
         }
     }
     if (channel < 0 && !reportedPlayFailure_) {
@@ -117,12 +138,12 @@ void SdlSoundPlayer::StartClip(std::string_view clipName, const PcmClip&) {
 }
 
 void SdlSoundPlayer::StopClips() {
-    Mix_HaltChannel(-1);
+    Mixer().haltChannel(-1);
 }
 
 void SdlSoundPlayer::ApplyVolumes(bool muted, float musicVolume) {
-    Mix_Volume(-1, muted ? 0 : MIX_MAX_VOLUME);
-    Mix_VolumeMusic(muted ? 0 : static_cast<int>(std::lround(musicVolume * MIX_MAX_VOLUME)));
+    Mixer().volume(-1, muted ? 0 : MIX_MAX_VOLUME);
+    Mixer().volumeMusic(muted ? 0 : static_cast<int>(std::lround(musicVolume * MIX_MAX_VOLUME)));
 }
 
 }  // namespace engine

@@ -1,16 +1,14 @@
 #include "engine/net/http_client.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <exception>
 #include <map>
-#include <mutex>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/net/curl_library.h"
 #include "engine/platform/log.h"
 #include "engine/trace/trace_writer.h"
 
@@ -18,11 +16,6 @@ namespace engine {
 namespace {
 
 constexpr const char* TAG = "http";
-
-void InitialiseCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
@@ -73,24 +66,25 @@ public:
         HttpCompletion onDone;
         char errorBuffer[CURL_ERROR_SIZE] = {};
 
+        // Set with `easy`: a transfer that has a handle was made after libcurl was loaded.
+        const CurlLibrary* curl = nullptr;
+
         ~Transfer() {
-            if (headers != nullptr) curl_slist_free_all(headers);
-            if (easy != nullptr) curl_easy_cleanup(easy);
+            if (headers != nullptr) curl->slistFreeAll(headers);
+            if (easy != nullptr) curl->easyCleanup(easy);
         }
     };
 
+    // libcurl is loaded by the first request, not here: a client that never sends costs nothing.
     HttpClientCore(const HttpClientSettings& settings, TraceWriter* trace)
-        : settings_(settings), trace_(trace) {
-        InitialiseCurlOnce();
-        multi_ = curl_multi_init();
-    }
+        : settings_(settings), trace_(trace) {}
 
     ~HttpClientCore() {
         for (auto& [id, transfer] : transfers_) {
-            if (transfer->easy != nullptr) curl_multi_remove_handle(multi_, transfer->easy);
+            if (transfer->easy != nullptr) curl_->multiRemoveHandle(multi_, transfer->easy);
         }
         transfers_.clear();
-        curl_multi_cleanup(multi_);
+        if (multi_ != nullptr) curl_->multiCleanup(multi_);
     }
 
     HttpRequestId Send(HttpRequest request, HttpCompletion onDone);
@@ -100,13 +94,15 @@ public:
     size_t PendingCount() const { return transfers_.size(); }
     void Poll();
     void Wait(std::chrono::milliseconds limit) {
-        if (multi_ != nullptr) curl_multi_poll(multi_, nullptr, 0, static_cast<int>(limit.count()), nullptr);
+        if (multi_ != nullptr) curl_->multiPoll(multi_, nullptr, 0, static_cast<int>(limit.count()), nullptr);
     }
 
 private:
     static size_t OnBody(char* data, size_t size, size_t count, void* user);
     static size_t OnHeader(char* data, size_t size, size_t count, void* user);
 
+    // Loads libcurl and makes the multi handle on the first call; the error says why not.
+    Result<void> StartCurl();
     bool Configure(Transfer& transfer, const HttpRequest& request);
     void TraceStart(const Transfer& transfer, const HttpRequest& request);
     void TraceDone(const Transfer& transfer);
@@ -114,6 +110,7 @@ private:
 
     HttpClientSettings settings_;
     TraceWriter* trace_;
+    const CurlLibrary* curl_ = nullptr;
     CURLM* multi_ = nullptr;
     std::map<uint64_t, std::unique_ptr<Transfer>> transfers_;
     // Transfers refused before they started; they complete at the next poll, never inside Send.
@@ -145,37 +142,49 @@ size_t HttpClientCore::OnHeader(char* data, size_t size, size_t count, void* use
     return bytes;
 }
 
+Result<void> HttpClientCore::StartCurl() {
+    if (multi_ != nullptr) return {};
+    const Result<const CurlLibrary*> library = CurlLibrary::Get();
+    if (!library) return Error{library.error()};
+    curl_ = *library;
+    multi_ = curl_->multiInit();
+    if (multi_ == nullptr) return Error{"http: libcurl could not make a multi handle"};
+    return {};
+}
+
 bool HttpClientCore::Configure(Transfer& transfer, const HttpRequest& request) {
-    CURL* easy = curl_easy_init();
+    const auto setOption = curl_->easySetopt;
+    CURL* easy = curl_->easyInit();
     if (easy == nullptr) return false;
     transfer.easy = easy;
-    curl_easy_setopt(easy, CURLOPT_URL, transfer.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, settings_.maxRedirects > 0 ? 1L : 0L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, settings_.maxRedirects)));
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
-                     Milliseconds(Shorter(request.connectTimeoutSeconds, settings_.connectTimeoutSeconds)));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
-                     Milliseconds(Shorter(request.totalTimeoutSeconds, settings_.totalTimeoutSeconds)));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpClientCore::OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpClientCore::OnHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+    transfer.curl = curl_;
+    setOption(easy, CURLOPT_URL, transfer.url.c_str());
+    setOption(easy, CURLOPT_PRIVATE, &transfer);
+    setOption(easy, CURLOPT_ERRORBUFFER, transfer.errorBuffer);
+    setOption(easy, CURLOPT_NOSIGNAL, 1L);
+    setOption(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    setOption(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    setOption(easy, CURLOPT_FOLLOWLOCATION, settings_.maxRedirects > 0 ? 1L : 0L);
+    setOption(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, settings_.maxRedirects)));
+    setOption(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    setOption(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    setOption(easy, CURLOPT_CONNECTTIMEOUT_MS,
+              Milliseconds(Shorter(request.connectTimeoutSeconds, settings_.connectTimeoutSeconds)));
+    setOption(easy, CURLOPT_TIMEOUT_MS,
+              Milliseconds(Shorter(request.totalTimeoutSeconds, settings_.totalTimeoutSeconds)));
+    setOption(easy, CURLOPT_WRITEFUNCTION, &HttpClientCore::OnBody);
+    setOption(easy, CURLOPT_WRITEDATA, &transfer);
+    setOption(easy, CURLOPT_HEADERFUNCTION, &HttpClientCore::OnHeader);
+    setOption(easy, CURLOPT_HEADERDATA, &transfer);
     if (request.method == HttpMethod::Post) {
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.body.size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer.body.data());
+        setOption(easy, CURLOPT_POST, 1L);
+        setOption(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.body.size()));
+        setOption(easy, CURLOPT_POSTFIELDS, transfer.body.data());
     } else {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        setOption(easy, CURLOPT_HTTPGET, 1L);
     }
     // An empty "Expect:" stops libcurl from waiting for a 100-continue before larger bodies.
-    transfer.headers = curl_slist_append(transfer.headers, "Expect:");
+    transfer.headers = curl_->slistAppend(transfer.headers, "Expect:");
     for (const auto& [name, value] : request.headers) {
         // libcurl writes the length of the body it sends; a second, possibly different, one
         // would corrupt the message.
@@ -185,9 +194,9 @@ bool HttpClientCore::Configure(Transfer& transfer, const HttpRequest& request) {
                          [](char c) { return c == '\r' || c == '\n' || c == ':'; }) &&
             std::none_of(value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n'; });
         if (!safe || name.empty()) continue;
-        transfer.headers = curl_slist_append(transfer.headers, (name + ": " + value).c_str());
+        transfer.headers = curl_->slistAppend(transfer.headers, (name + ": " + value).c_str());
     }
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headers);
+    setOption(easy, CURLOPT_HTTPHEADER, transfer.headers);
     return true;
 }
 
@@ -250,7 +259,12 @@ HttpRequestId HttpClientCore::Send(HttpRequest request, HttpCompletion onDone) {
         ref.response.error = HttpErrorKind::Error;
         ref.response.errorText = "only http:// and https:// addresses are requested";
         refused_.push_back(id.value);
-    } else if (!Configure(ref, request) || curl_multi_add_handle(multi_, ref.easy) != CURLM_OK) {
+    } else if (const Result<void> started = StartCurl(); !started) {
+        Log::Error(TAG, started.error());
+        ref.response.error = HttpErrorKind::Error;
+        ref.response.errorText = started.error();
+        refused_.push_back(id.value);
+    } else if (!Configure(ref, request) || curl_->multiAddHandle(multi_, ref.easy) != CURLM_OK) {
         ref.response.error = HttpErrorKind::Error;
         ref.response.errorText = "the transfer could not be set up";
         refused_.push_back(id.value);
@@ -263,7 +277,7 @@ void HttpClientCore::Cancel(HttpRequestId id) {
     if (found == transfers_.end()) return;
     std::unique_ptr<Transfer> transfer = std::move(found->second);
     transfers_.erase(found);
-    if (transfer->easy != nullptr) curl_multi_remove_handle(multi_, transfer->easy);
+    if (transfer->easy != nullptr) curl_->multiRemoveHandle(multi_, transfer->easy);
     transfer->response = HttpResponse{};
     transfer->response.error = HttpErrorKind::Aborted;
     transfer->response.errorText = "cancelled";
@@ -278,12 +292,12 @@ void HttpClientCore::Finish(Transfer& transfer, CURLcode code) {
     HttpResponse& response = transfer.response;
     if (code == CURLE_OK) {
         long status = 0;
-        curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+        curl_->easyGetinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
         response.status = static_cast<int>(status);
         return;
     }
     const std::string curlText =
-        transfer.errorBuffer[0] != '\0' ? transfer.errorBuffer : curl_easy_strerror(code);
+        transfer.errorBuffer[0] != '\0' ? transfer.errorBuffer : curl_->easyStrerror(code);
     response.status = 0;
     response.headers.clear();
     response.body.clear();
@@ -292,7 +306,7 @@ void HttpClientCore::Finish(Transfer& transfer, CURLcode code) {
         response.errorText = "answer larger than " + std::to_string(transfer.cap) + " bytes";
     } else if (code == CURLE_OPERATION_TIMEDOUT) {
         curl_off_t connected = 0;
-        curl_easy_getinfo(transfer.easy, CURLINFO_CONNECT_TIME_T, &connected);
+        curl_->easyGetinfo(transfer.easy, CURLINFO_CONNECT_TIME_T, &connected);
         response.error = connected == 0 ? HttpErrorKind::ConnectTimedOut : HttpErrorKind::TimedOut;
         response.errorText = curlText;
     } else if (code == CURLE_ABORTED_BY_CALLBACK) {
@@ -315,17 +329,17 @@ void HttpClientCore::Poll() {
     refused_.clear();
 
     int running = 0;
-    curl_multi_perform(multi_, &running);
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+    if (multi_ != nullptr) curl_->multiPerform(multi_, &running);
+    while (CURLMsg* message = multi_ != nullptr ? curl_->multiInfoRead(multi_, &queued) : nullptr) {
         if (message->msg != CURLMSG_DONE) continue;
         Transfer* transfer = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+        curl_->easyGetinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
         if (transfer == nullptr) continue;
         const auto found = transfers_.find(transfer->id);
         if (found == transfers_.end()) continue;
         Finish(*transfer, message->data.result);
-        curl_multi_remove_handle(multi_, transfer->easy);
+        curl_->multiRemoveHandle(multi_, transfer->easy);
         done.push_back(std::move(found->second));
         transfers_.erase(found);
     }

@@ -1,7 +1,6 @@
 #include "engine/window/image_file.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <cstring>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 #include "engine/render/texture.h"
+#include "engine/window/image_library.h"
 
 namespace engine {
 
@@ -105,9 +105,11 @@ Result<Image> DecodePicture(std::span<const uint8_t> bytes, const std::string& w
                      std::to_string(header->size.y) + " pixels, more than " + std::to_string(maxSide) +
                      " a side"};
     }
+    const Result<const ImageLibrary*> decoders = ImageLibrary::Get();
+    if (!decoders) return Error{decoders.error()};
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     const char* type = header->format == PictureFormat::Png ? "PNG" : "JPG";
-    auto image = FromSurface(IMG_LoadTyped_RW(stream, 1, type), what);
+    auto image = FromSurface((*decoders)->loadTypedStream(stream, 1, type), what);
     if (!image) return image;
     // The decoder is the judge of the size too: a header may lie.
     if (image->width != header->size.x || image->height != header->size.y) {
@@ -127,6 +129,8 @@ Result<std::shared_ptr<const Texture>> LoadPictureFile(const std::string& path, 
 
 Result<void> SavePng(const Image& image, const std::string& path) {
     if (image.Empty()) return Error{"image: nothing to save to " + path};
+    const Result<const ImageLibrary*> encoder = ImageLibrary::Get();
+    if (!encoder) return Error{encoder.error()};
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.pixels.data()), image.width,
                                            image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
@@ -136,7 +140,7 @@ Result<void> SavePng(const Image& image, const std::string& path) {
         SDL_FreeSurface(surface);
         return Error{"image: cannot write " + path + ": " + SDL_GetError()};
     }
-    const bool encoded = IMG_SavePNG_RW(surface, file, 0) == 0;
+    const bool encoded = (*encoder)->savePngStream(surface, file, 0) == 0;
     std::string problem = encoded ? std::string() : std::string(IMG_GetError());
     SDL_FreeSurface(surface);
     // A full disk often shows only when the buffered rest is flushed on close: that counts too.
@@ -152,7 +156,9 @@ Result<void> SavePng(const Image& image, const std::string& path) {
 }
 
 Result<Image> LoadImageFile(const std::string& path) {
-    return FromSurface(IMG_Load(path.c_str()), path);
+    const Result<const ImageLibrary*> decoders = ImageLibrary::Get();
+    if (!decoders) return Error{decoders.error()};
+    return FromSurface((*decoders)->loadFile(path.c_str()), path);
 }
 
 Result<Image> DecodeImage(const std::vector<uint8_t>& bytes) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <future>
+#include <optional>
 
 #if defined(__linux__)
 #include <dlfcn.h>
@@ -53,24 +55,9 @@ void PinGlDriverLibraries() {
 #endif
 }
 
-}  // namespace
-
-Window::Window(const WindowSettings& settings) : headless_(settings.headless), settings_(settings) {}
-
-Result<std::unique_ptr<Window>> Window::Create(const WindowSettings& settings) {
-    std::unique_ptr<Window> window(new Window(settings));
-    if (settings.headless) return window;
-
-    // Touches must not also arrive as mouse events and the mouse must not fake touches, or every
-    // press would reach the pointer stream twice.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, settings.highDpi ? "0" : "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        return Error{std::string("window: SDL video failed to start: ") + SDL_GetError()};
-    }
-    window->videoInitialised_ = true;
-
+// The context's attributes, set once video runs and before the GL library is loaded: the profile
+// decides which library SDL loads.
+void SetContextAttributes() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -82,6 +69,79 @@ Result<std::unique_ptr<Window>> Window::Create(const WindowSettings& settings) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+
+Result<void> StartVideo(const WindowSettings& settings) {
+    // Touches must not also arrive as mouse events and the mouse must not fake touches, or every
+    // press would reach the pointer stream twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, settings.highDpi ? "0" : "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        return Error{std::string("window: SDL video failed to start: ") + SDL_GetError()};
+    }
+    SetContextAttributes();
+    return {};
+}
+
+// What StartOpening began, until Create takes it. SDL's video is process-wide, and so is this.
+struct Opening {
+    bool videoStarted = false;
+    Result<void> videoError;
+    // The GL library's load on the worker: nothing, or SDL's error.
+    std::future<std::optional<std::string>> glLibrary;
+
+    ~Opening() {
+        // Start-up failed before a window was made: undo what was begun, once the worker is done.
+        if (glLibrary.valid() && !glLibrary.get()) SDL_GL_UnloadLibrary();
+        if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+};
+
+std::optional<Opening>& PendingOpening() {
+    static std::optional<Opening> opening;
+    return opening;
+}
+
+}  // namespace
+
+Window::Window(const WindowSettings& settings) : headless_(settings.headless), settings_(settings) {}
+
+void Window::StartOpening(const WindowSettings& settings) {
+    std::optional<Opening>& opening = PendingOpening();
+    if (settings.headless || opening) return;
+    opening.emplace();
+    opening->videoError = StartVideo(settings);
+    if (!opening->videoError) return;
+    opening->videoStarted = true;
+    // Loading the driver touches only the video back end's own display connection, which
+    // nothing else uses until the window is made.
+    opening->glLibrary = std::async(std::launch::async, []() -> std::optional<std::string> {
+        if (SDL_GL_LoadLibrary(nullptr) == 0) return std::nullopt;
+        return std::string(SDL_GetError());
+    });
+}
+
+Result<std::unique_ptr<Window>> Window::Create(const WindowSettings& settings) {
+    std::unique_ptr<Window> window(new Window(settings));
+    if (settings.headless) return window;
+
+    if (std::optional<Opening>& opening = PendingOpening(); opening) {
+        if (!opening->videoError) {
+            const std::string error = opening->videoError.error();
+            opening.reset();
+            return Error{error};
+        }
+        // A library the worker could not load is left to SDL_CreateWindow, which tries again and
+        // reports it as it always has.
+        window->glLibraryLoaded_ = !opening->glLibrary.get().has_value();
+        window->videoInitialised_ = true;
+        opening->videoStarted = false;
+        opening.reset();
+    } else {
+        if (Result<void> started = StartVideo(settings); !started) return Error{started.error()};
+        window->videoInitialised_ = true;
+    }
 
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -111,6 +171,7 @@ Result<std::unique_ptr<Window>> Window::Create(const WindowSettings& settings) {
 Window::~Window() {
     if (glContext_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext_));
     if (window_) SDL_DestroyWindow(AsSdl(window_));
+    if (glLibraryLoaded_) SDL_GL_UnloadLibrary();
     if (videoInitialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 

@@ -32,6 +32,11 @@ struct WindowSettings {
 class Window {
 public:
     static Result<std::unique_ptr<Window>> Create(const WindowSettings& settings);
+    // Starts SDL's video and loads the GL driver on a worker thread, so that loading and
+    // initialising the driver (most of the time a window takes to open) overlaps whatever the
+    // caller does before Create. Create then waits for the worker, or reports what it failed at.
+    // Nothing to do when headless; a second call before Create changes nothing.
+    static void StartOpening(const WindowSettings& settings);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -77,6 +82,7 @@ private:
     void* window_ = nullptr;     // SDL_Window
     void* glContext_ = nullptr;  // SDL_GLContext
     bool videoInitialised_ = false;
+    bool glLibraryLoaded_ = false;
     bool focusLost_ = false;
     bool minimised_ = false;
     bool mouseDown_ = false;
