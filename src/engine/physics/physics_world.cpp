@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/physics/physics_world_impl.h"
+#include "engine/physics/steady_world.h"
 
 namespace engine {
 
@@ -40,8 +41,10 @@ PhysicsWorld::Impl::Impl() {
     dispatcher = std::make_unique<PairDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                      config.get());
+    // Knocked-out blocks far from the runner are put to sleep: that must not change how the blocks
+    // the runner is among settle, so the world's islands and contact order depend on them alone.
+    world =
+        std::make_unique<SteadyDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     world->setGravity(ToBt(gravity));
     // Resting objects keep their broadphase entries untouched; moved ones are updated where they move.
     world->setForceUpdateAllAabbs(false);

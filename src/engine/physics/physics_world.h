@@ -67,6 +67,13 @@ public:
     bool IsDriven(BodyId id) const;
     bool IsSleeping(BodyId id) const;
     void WakeUp(BodyId id);
+    // Stops a simulated body and puts it to sleep at once, as Bullet does after a long rest: it stays
+    // in the world, untouched by the step, until a body landing on it (or the caller) wakes it.
+    void Sleep(BodyId id);
+    // Lets a simulated body fall asleep as soon as it and every body touching it are slow, instead
+    // of after Bullet's two seconds of rest: a heap sleeps as one, and a body still moving is not
+    // stopped.
+    void LetSleep(BodyId id);
 
     void SetVelocity(BodyId id, glm::vec3 velocity);
     glm::vec3 GetVelocity(BodyId id) const;
