@@ -37,7 +37,13 @@ bool PairDispatcher::needsCollision(const btCollisionObject* body0, const btColl
 }
 
 PhysicsWorld::Impl::Impl() {
-    config = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools hold 4096 contact manifolds and as many pair algorithms (about 4 MiB);
+    // a level keeps a few dozen of each, a few hundred when a big wall has just burst. Beyond the
+    // pools Bullet takes memory from the heap.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = CONTACT_POOL_SIZE;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = CONTACT_POOL_SIZE;
+    config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher = std::make_unique<PairDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();

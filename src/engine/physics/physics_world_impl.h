@@ -22,6 +22,9 @@ constexpr int ALL_GROUPS = -1;
 // Friction of every box, a touch above Bullet's default so knocked-out blocks settle sooner.
 constexpr btScalar FRICTION = 0.6f;
 
+// Contact manifolds and pair algorithms Bullet keeps ready in its pools.
+constexpr int CONTACT_POOL_SIZE = 512;
+
 enum class BodyMode : std::uint8_t { Dynamic, Kinematic, Frozen };
 
 // One box volume. Static volumes and every trigger own a collision object of their own; the solid
