@@ -22,6 +22,10 @@ public:
     // for that pass and in force for the islands and the solver, where the order counts.
     void performDiscreteCollisionDetection() override;
     void saveKinematicState(btScalar timeStep) override;
+    // Bullet predicts the motion of sleeping bodies too; they have no velocity (Bullet zeroes it as
+    // they fall asleep), and what it writes, the interpolation transform, is read again only once
+    // the body is awake and predicted anew.
+    void predictUnconstraintMotion(btScalar timeStep) override;
 
 private:
     std::vector<btRigidBody*> awake_;  // kept between steps for its storage
