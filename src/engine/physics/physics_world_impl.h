@@ -109,6 +109,12 @@ public:
     bool needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) override;
 };
 
+// A box a ray cast must look at, with where the ray meets it (generously: see RayCast).
+struct RayCandidate {
+    btScalar fraction = 0.0f;
+    btCollisionObject* object = nullptr;
+};
+
 struct PhysicsWorld::Impl {
     Impl();
     ~Impl();
@@ -127,6 +133,7 @@ struct PhysicsWorld::Impl {
     std::vector<BodyId> moved;
     TriggerTracker tracker;
     std::vector<TriggerEvent> events;
+    std::vector<RayCandidate> rayCandidates;  // kept between casts for its storage
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     std::uint64_t step = 1;  // the step being prepared or run
 
