@@ -247,8 +247,11 @@ void PhysicsWorld::Impl::CollectTriggers() {
         // A trigger against the solid volumes of a body.
         const btCollisionObject& trigger = KindOf(a) == ObjectKind::Volume ? a : b;
         const btCollisionObject& body = KindOf(a) == ObjectKind::Volume ? b : a;
+        const VolumeRecord& triggerVolume = volumes.At(SlotOf(trigger));
         for (std::uint32_t child : bodies.At(SlotOf(body)).volumes) {
-            if (volumes.At(child).inCompound) TestPair(SlotOf(trigger), child);
+            const VolumeRecord& v = volumes.At(child);
+            if (v.inCompound && (triggerVolume.ignoredLayers & LayerBit(v.layer)) == 0)
+                TestPair(SlotOf(trigger), child);
         }
     }
 }

@@ -43,6 +43,8 @@ public:
     void SetBox(VolumeId id, glm::vec3 center, glm::vec3 size);
     void SetTrigger(VolumeId id, bool trigger);
     void SetLayer(VolumeId id, int layer);
+    // See VolumeDesc::ignoredLayers.
+    void SetIgnoredLayers(VolumeId id, std::uint32_t layers);
     void SetUser(VolumeId id, std::uint64_t user);
     std::optional<VolumeDesc> Describe(VolumeId id) const;
 

@@ -40,6 +40,7 @@ struct VolumeRecord {
     glm::vec3 size{1.0f};
     bool trigger = false;
     int layer = 0;
+    std::uint32_t ignoredLayers = 0;  // see VolumeDesc
     std::uint64_t user = 0;
     std::uint32_t body = 0;  // slot of the owning body, 0 when static
 
@@ -135,9 +136,13 @@ struct PhysicsWorld::Impl {
     std::vector<TriggerEvent> events;
     std::vector<RayCandidate> rayCandidates;  // kept between casts for its storage
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
-    std::uint64_t step = 1;  // the step being prepared or run
+    std::uint64_t step = 1;               // the step being prepared or run
+    std::uint32_t everIgnoredLayers = 0;  // every layer some trigger has ignored
 
     ObjectInfo Classify(const btCollisionObject& object) const;
+    // Whether the trigger volume ignores everything solid the other object stands for.
+    bool Ignores(const VolumeRecord& trigger, const btCollisionObject& other) const;
+    bool PairIgnored(const btCollisionObject& a, const btCollisionObject& b) const;
     static bool PairMatters(const ObjectInfo& a, const ObjectInfo& b);
     static bool TriggerPairMatters(const ObjectInfo& a, const ObjectInfo& b);
 
