@@ -188,7 +188,7 @@ void PhysicsWorld::Impl::FlushBody(std::uint32_t slot) {
         world->addRigidBody(b.rigid.get(), ALL_GROUPS, ALL_GROUPS);
     }
     if (b.massDirty) UpdateMass(b);
-    world->updateSingleAabb(b.rigid.get());
+    if (bullet::HasSolids(*b.rigid)) world->updateSingleAabb(b.rigid.get());
 }
 
 void PhysicsWorld::Impl::ReadBack() {
@@ -211,7 +211,7 @@ void PhysicsWorld::Impl::ReadBack() {
             }
         }
         // The step measured the body's bounds before it moved; triggers need where it is now.
-        world->updateSingleAabb(b.rigid.get());
+        if (bullet::HasSolids(*b.rigid)) world->updateSingleAabb(b.rigid.get());
         moved.push_back(bodies.IdAt(slot));
     }
 }

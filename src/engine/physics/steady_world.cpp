@@ -4,6 +4,8 @@
 
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
+#include "engine/physics/bullet_glue.h"
+
 namespace engine {
 
 SteadyDynamicsWorld::SteadyDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
@@ -31,7 +33,8 @@ void SteadyDynamicsWorld::updateAabbs() {
     // keep the world's.
     awake_.clear();
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-        if (m_nonStaticRigidBodies[i]->isActive()) awake_.push_back(m_nonStaticRigidBodies[i]);
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isActive() && bullet::HasSolids(*body)) awake_.push_back(body);
     }
     std::sort(awake_.begin(), awake_.end(), [](const btRigidBody* a, const btRigidBody* b) {
         return a->getWorldArrayIndex() < b->getWorldArrayIndex();

@@ -15,7 +15,8 @@ public:
                         btConstraintSolver* solver, btCollisionConfiguration* configuration);
 
     // Only rigid bodies that are not static are ever awake here (statics and frozen blocks are put
-    // to sleep when they join and never woken), so these walk those, in the world's order.
+    // to sleep when they join and never woken), so these walk those, in the world's order. Bodies
+    // without a box of their own are left out of the bounds update: they pair with nothing.
     void updateAabbs() override;
     // Bullet's flag also sorts every pair of the broadphase before the narrow phase, which costs a
     // sort a step and changes nothing: each pair's contacts are found on their own. It is lifted
