@@ -195,6 +195,9 @@ void PhysicsWorld::Impl::ReadBack() {
     moved.clear();
     for (std::uint32_t slot : simulated) {
         BodyRecord& b = bodies.At(slot);
+        // Bullet moves no sleeping body, and one falls asleep before the move of its step: its pose
+        // is the one read when it was last awake.
+        if (!b.rigid->isActive()) continue;
         const btTransform& transform = b.rigid->getWorldTransform();
         const Pose pose{ToGlm(transform.getOrigin()), ToGlm(transform.getRotation())};
         if (pose.position == b.pose.position && pose.rotation == b.pose.rotation) continue;
