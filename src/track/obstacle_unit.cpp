@@ -14,6 +14,7 @@ void ObstacleUnit::OnCreated() {
 }
 
 void ObstacleUnit::OnDeactivated() {
+    StopSequence(outOfSight_);
     state_.OnDeactivated();
     GetTransform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     if (engine::PhysicsBody* body = rigidBody_.Get()) {
@@ -38,6 +39,33 @@ void ObstacleUnit::OnTriggerEnter(engine::Component& other) {
     const glm::vec3 spin = body->AngularVelocity();
     const float speed = glm::length(spin);
     if (speed > MAX_ANGULAR_SPEED) body->SetAngularVelocity(spin * (MAX_ANGULAR_SPEED / speed));
+    StopSequence(outOfSight_);
+    outOfSight_ = StartSequence(SleepOnceOutOfSight(other.Object().GetHandle()));
+}
+
+engine::Sequence ObstacleUnit::SleepOnceOutOfSight(engine::Handle<engine::SceneObject> runner) {
+    glm::vec3 last = GetTransform().WorldPosition();
+    for (;;) {
+        co_await engine::Seconds(REST_CHECK_SECONDS);
+        const engine::SceneObject* runnerObject = runner.Get();
+        engine::PhysicsBody* body = rigidBody_.Get();
+        if (runnerObject == nullptr || body == nullptr) co_return;
+        const glm::vec3 position = GetTransform().WorldPosition();
+        const float drift = glm::length(position - last);
+        last = position;
+        if (body->IsSleeping()) continue;
+        const engine::Transform& runnerTransform = runnerObject->GetTransform();
+        const glm::vec3 away = position - runnerTransform.WorldPosition();
+        if (-away.y > OUT_OF_SIGHT_DEPTH) {
+            body->Sleep();
+            continue;
+        }
+        const bool behind =
+            glm::dot(away, runnerTransform.Forward()) < 0.0f && glm::length(away) >= LEFT_BEHIND_DISTANCE;
+        const bool resting = drift < REST_DRIFT && glm::length(body->Velocity()) < REST_SPEED &&
+                             glm::length(body->AngularVelocity()) < REST_SPIN;
+        if (behind && resting) body->LetSleep();
+    }
 }
 
 }  // namespace track

@@ -81,9 +81,11 @@ void BuildGoalLine(SceneObject& tile, Ground& ground) {
 void BuildGround(SceneObject& root) {
     const TrackLooks& looks = Looks();
     Ground& ground = root.AddComponent<Ground>();
-    // The trigger the runner's feet dip into: corners and the goal hear the runner through it.
+    // The trigger the runner's feet dip into: corners and the goal hear the runner through it. The
+    // blocks knocked onto the tile sink into it a little as they rest; it need not hear them.
     root.AddComponent<engine::BoxVolume>(glm::vec3(TILE_SIZE, TILE_TRIGGER_HEIGHT, TILE_SIZE),
-                                         glm::vec3(0.0f, TILE_TRIGGER_HEIGHT * 0.5f, 0.0f), true);
+                                         glm::vec3(0.0f, TILE_TRIGGER_HEIGHT * 0.5f, 0.0f), true)
+        .SetIgnoredLayers(engine::LayerBit(BEAM_LAYER));
     SceneObject& slab = root.CreateChild("Slab");
     slab.GetTransform().SetLocalPosition({0.0f, TILE_TOP - TILE_THICKNESS * 0.5f, 0.0f});
     slab.AddComponent<engine::MeshRenderer>(looks.tile, looks.ground);
@@ -98,8 +100,9 @@ void BuildObstacle(SceneObject& root) {
     // On the beam's layer too: the runner's beam then ends just behind the wall even through the
     // opening, so the player sees their cross-section arrive at the wall they are about to meet.
     pass.SetLayer(BEAM_LAYER);
-    // Sized to each wall's drawing by Obstacle::OnCreate.
-    pass.AddComponent<engine::BoxVolume>(glm::vec3(1.0f), glm::vec3(0.0f), true);
+    // Sized to each wall's drawing by Obstacle::OnCreate. Knocked blocks tumble through it unheard.
+    pass.AddComponent<engine::BoxVolume>(glm::vec3(1.0f), glm::vec3(0.0f), true)
+        .SetIgnoredLayers(engine::LayerBit(BEAM_LAYER));
     pass.AddComponent<Pass>();
 }
 

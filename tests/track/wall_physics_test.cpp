@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "engine/world/physics_body.h"
 #include "track/obstacle.h"
+#include "track/obstacle_unit.h"
 #include "track/track_assets.h"
 #include "track/wall_fairness.h"
 #include "track_scene_fixture.h"
@@ -77,6 +80,89 @@ TEST_F(WallPhysics, ShippedWallsLetThroughExactlyTheShapesTheJudgeAllows) {
             EXPECT_GT(RunThrough(map, 0.0f).hits, 0u) << name << " neutral";
         }
     }
+}
+
+// Knocked blocks keep tumbling while the runner may see them. One at rest far behind the runner is
+// put to sleep; one that fell off the track keeps falling until it is far below anything drawn,
+// and only then sleeps: none freezes in mid-air.
+TEST_F(WallPhysics, KnockedBlocksSleepOnlyWhereNobodyCanSeeThemStop) {
+    auto tables = LoadLevelTablesFromAssets();
+    ASSERT_TRUE(tables.ok()) << tables.error();
+    Build({});
+    const auto blocking = std::find_if(
+        tables->obstacleMapDB.dataArray.begin(), tables->obstacleMapDB.dataArray.end(), [](const auto& row) {
+            return JudgeWall(ObstacleMap(row.width, row.height, row.data)).neutralRejected;
+        });
+    ASSERT_NE(blocking, tables->obstacleMapDB.dataArray.end());
+    const ObstacleMap map(blocking->width, blocking->height, blocking->data);
+
+    // One wall on a tile, one standing over nothing at all.
+    engine::SceneObject* tile = engine->Pool().Spawn("Ground");
+    engine::SceneObject* onTile = engine->Pool().Spawn("Obstacle");
+    onTile->GetTransform().SetParent(&tile->GetTransform(), false);
+    onTile->GetTransform().SetLocalPosition(OBSTACLE_OFFSET);
+    onTile->GetComponent<Obstacle>()->OnCreate(map);
+    const glm::vec3 voidLane(30.0f, 0.0f, 0.0f);
+    engine::SceneObject* overVoid = engine->Pool().Spawn("Obstacle");
+    overVoid->GetTransform().SetWorldPosition(voidLane + OBSTACLE_OFFSET);
+    overVoid->GetComponent<Obstacle>()->OnCreate(map);
+
+    engine::SceneObject& runner = MakeRunner({0.0f, RUNNER_FEET, -2.0f});
+    const auto runThrough = [&](glm::vec3 start) {
+        runner.GetTransform().SetWorldPosition(start);
+        for (int step = 0; step < 18; ++step) {
+            engine->RunFrames(1);
+            runner.GetTransform().SetWorldPosition(runner.GetTransform().WorldPosition() +
+                                                   glm::vec3(0.0f, 0.0f, 0.25f));
+        }
+    };
+    runThrough({0.0f, RUNNER_FEET, -2.0f});
+    runThrough(voidLane + glm::vec3(0.0f, RUNNER_FEET, -2.0f));
+    const auto knocked = [](const engine::SceneObject& wall) {
+        std::vector<engine::PhysicsBody*> bodies;
+        for (int i = 0; i < wall.ChildCount(); ++i) {
+            auto* body = wall.Child(i).GetComponent<engine::PhysicsBody>();
+            if (body != nullptr && body->GetConstraints() == engine::Constraints::None)
+                bodies.push_back(body);
+        }
+        return bodies;
+    };
+    const std::vector<engine::PhysicsBody*> landed = knocked(*onTile);
+    const std::vector<engine::PhysicsBody*> falling = knocked(*overVoid);
+    ASSERT_FALSE(landed.empty());
+    ASSERT_FALSE(falling.empty());
+    const auto sleeping = [](const std::vector<engine::PhysicsBody*>& bodies) {
+        return std::count_if(bodies.begin(), bodies.end(),
+                             [](engine::PhysicsBody* b) { return b->IsSleeping(); });
+    };
+    const auto frames = [&](float seconds) { return static_cast<int>(seconds / engine->FixedDeltaTime()); };
+
+    // The runner waiting before the walls, as when it is set back for another go: the blocks have
+    // come to rest, and none is put to sleep.
+    runner.GetTransform().SetWorldPosition({0.0f, RUNNER_FEET, -40.0f});
+    engine->RunFrames(frames(1.5f));
+    EXPECT_EQ(sleeping(landed), 0);
+
+    // Far past them: the heap on the tile sleeps once its last block has stopped rocking; those
+    // over the void are still falling.
+    runner.GetTransform().SetWorldPosition({15.0f, RUNNER_FEET, 40.0f});
+    engine->RunFrames(frames(1.0f));
+    EXPECT_EQ(sleeping(landed), static_cast<std::ptrdiff_t>(landed.size()));
+    EXPECT_EQ(sleeping(falling), 0);
+    std::vector<float> heights;
+    for (engine::PhysicsBody* body : falling) heights.push_back(body->GetTransform().WorldPosition().y);
+    engine->RunFrames(frames(0.5f));
+    for (std::size_t i = 0; i < falling.size(); ++i) {
+        EXPECT_LT(falling[i]->GetTransform().WorldPosition().y, heights[i] - 1.0f) << "block " << i;
+        EXPECT_FALSE(falling[i]->IsSleeping()) << "block " << i;
+    }
+
+    // Deep below the track, out of any camera's reach, they stop too.
+    engine->RunFrames(frames(6.0f));
+    EXPECT_EQ(sleeping(falling), static_cast<std::ptrdiff_t>(falling.size()));
+    for (engine::PhysicsBody* body : falling)
+        EXPECT_LT(body->GetTransform().WorldPosition().y, -ObstacleUnit::OUT_OF_SIGHT_DEPTH);
+    runner.Destroy();
 }
 
 }  // namespace

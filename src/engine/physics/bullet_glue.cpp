@@ -88,6 +88,29 @@ bool RayEntersBox(const btTransform& box, const btVector3& halfExtents, const bt
     return true;
 }
 
+bool SegmentMeetsBox(const btTransform& box, const btVector3& halfExtents, btScalar slack,
+                     const btVector3& from, const btVector3& to, btScalar& fraction) {
+    const btVector3 origin = box.invXform(from);
+    const btVector3 delta = box.getBasis().transpose() * (to - from);
+    btScalar enter = 0.0f;
+    btScalar leave = 1.0f;
+    for (int i = 0; i < 3; ++i) {
+        const btScalar half = halfExtents[i] + slack;
+        if (std::abs(delta[i]) < SIMD_EPSILON) {
+            if (std::abs(origin[i]) > half) return false;
+            continue;
+        }
+        btScalar near = (-half - origin[i]) / delta[i];
+        btScalar far = (half - origin[i]) / delta[i];
+        if (near > far) std::swap(near, far);
+        enter = std::max(enter, near);
+        leave = std::min(leave, far);
+        if (enter > leave) return false;
+    }
+    fraction = enter;
+    return true;
+}
+
 btTransform BoxWorldTransform(glm::vec3 position, glm::quat rotation, glm::vec3 scale, glm::vec3 center) {
     const glm::vec3 origin = position + rotation * (scale * center);
     return btTransform(ToBt(rotation), ToBt(origin));

@@ -44,6 +44,18 @@ bool BoxesOverlap(const btBoxShape& a, const btTransform& ta, const btBoxShape& 
 bool RayEntersBox(const btTransform& box, const btVector3& halfExtents, const btVector3& from,
                   const btVector3& to, btScalar& fraction, btVector3& normal);
 
+// Where the segment from -> to first touches an oriented box grown by `slack` on every side, as a
+// fraction along it (0 when it starts inside); false when it passes by.
+bool SegmentMeetsBox(const btTransform& box, const btVector3& halfExtents, btScalar slack,
+                     const btVector3& from, const btVector3& to, btScalar& fraction);
+
+// Whether a body's shape holds any box. One that does not (the runner, which carries only
+// triggers, each an object of its own) never pairs with anything, so its bounds need no upkeep.
+inline bool HasSolids(const btCollisionObject& body) {
+    const btCollisionShape* shape = body.getCollisionShape();
+    return !shape->isCompound() || static_cast<const btCompoundShape*>(shape)->getNumChildShapes() > 0;
+}
+
 // The world placement of a box whose object has the given world transform.
 btTransform BoxWorldTransform(glm::vec3 position, glm::quat rotation, glm::vec3 scale, glm::vec3 center);
 

@@ -138,6 +138,23 @@ void PhysicsWorld::WakeUp(BodyId id) {
     if (b && b->mode != BodyMode::Frozen) b->rigid->activate(true);
 }
 
+void PhysicsWorld::Sleep(BodyId id) {
+    BodyRecord* b = impl_->bodies.Get(id);
+    // A body told never to sleep keeps that: Bullet would also forget it once woken.
+    if (!b || b->mode != BodyMode::Dynamic || !b->allowSleep) return;
+    b->rigid->setLinearVelocity(btVector3(0, 0, 0));
+    b->rigid->setAngularVelocity(btVector3(0, 0, 0));
+    b->rigid->forceActivationState(ISLAND_SLEEPING);
+}
+
+void PhysicsWorld::LetSleep(BodyId id) {
+    BodyRecord* b = impl_->bodies.Get(id);
+    if (!b || b->mode != BodyMode::Dynamic || !b->allowSleep || !b->rigid->isActive()) return;
+    // Bullet counts a body's time below its sleeping speeds; past gDeactivationTime the body wants
+    // to sleep, and its island sleeps once every body in it does.
+    b->rigid->setDeactivationTime(gDeactivationTime);
+}
+
 void PhysicsWorld::SetVelocity(BodyId id, glm::vec3 velocity) {
     BodyRecord* b = impl_->bodies.Get(id);
     if (!b || b->mode != BodyMode::Dynamic || !bullet::Usable(velocity)) return;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 
@@ -41,6 +42,15 @@ public:
         return world_.bodies.At(SlotOf(object)).compound->getNumChildShapes() > 0;
     }
 
+    // The one box of a candidate that is a single box (a volume, or a body shaped by its one box,
+    // as a wall block is); null for a body of several.
+    const VolumeRecord* BoxOf(const btCollisionObject& object) const {
+        if (KindOf(object) == ObjectKind::Volume) return &world_.volumes.At(SlotOf(object));
+        const btCollisionShape* shape = object.getCollisionShape();
+        if (shape->isCompound()) return nullptr;
+        return &world_.volumes.At(static_cast<std::uint32_t>(shape->getUserIndex()));
+    }
+
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
         const btCollisionObject& object = *result.m_collisionObject;
         std::uint32_t slot = SlotOf(object);
@@ -82,6 +92,48 @@ private:
     const PhysicsWorld::Impl& world_;
     std::uint32_t layerMask_;
     RayTriggers triggers_;
+};
+
+// Distance by which a box is grown before deciding where a ray meets it: far above the tolerance of
+// Bullet's convex cast, so that the cast never reports a box nearer than this says.
+constexpr btScalar RAY_SLACK = 0.01f;
+
+// Gathers what Bullet's own ray test would look at (the boxes whose bounds the ray crosses and the
+// filter accepts), each with where the ray meets its grown box.
+class RayCandidateCollector : public btBroadphaseRayCallback {
+public:
+    RayCandidateCollector(const btVector3& from, const btVector3& to, RayFilter& filter,
+                          std::vector<RayCandidate>& out)
+        : from_(from), to_(to), filter_(filter), out_(out) {
+        // As Bullet's own ray test sets up its walk of the broadphase.
+        btVector3 direction = to - from;
+        direction.normalize();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] =
+                direction[i] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / direction[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0;
+        }
+        m_lambda_max = direction.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!filter_.needsCollision(object->getBroadphaseHandle())) return true;
+        btScalar fraction = 0.0f;
+        if (const VolumeRecord* box = filter_.BoxOf(*object)) {
+            if (!bullet::SegmentMeetsBox(box->boxWorld, box->shape->getHalfExtentsWithMargin(), RAY_SLACK,
+                                         from_, to_, fraction))
+                return true;
+        }
+        out_.push_back({fraction, object});
+        return true;
+    }
+
+private:
+    btVector3 from_;
+    btVector3 to_;
+    RayFilter& filter_;
+    std::vector<RayCandidate>& out_;
 };
 
 }  // namespace
@@ -136,13 +188,16 @@ void PhysicsWorld::Impl::FlushBody(std::uint32_t slot) {
         world->addRigidBody(b.rigid.get(), ALL_GROUPS, ALL_GROUPS);
     }
     if (b.massDirty) UpdateMass(b);
-    world->updateSingleAabb(b.rigid.get());
+    if (bullet::HasSolids(*b.rigid)) world->updateSingleAabb(b.rigid.get());
 }
 
 void PhysicsWorld::Impl::ReadBack() {
     moved.clear();
     for (std::uint32_t slot : simulated) {
         BodyRecord& b = bodies.At(slot);
+        // Bullet moves no sleeping body, and one falls asleep before the move of its step: its pose
+        // is the one read when it was last awake.
+        if (!b.rigid->isActive()) continue;
         const btTransform& transform = b.rigid->getWorldTransform();
         const Pose pose{ToGlm(transform.getOrigin()), ToGlm(transform.getRotation())};
         if (pose.position == b.pose.position && pose.rotation == b.pose.rotation) continue;
@@ -159,7 +214,7 @@ void PhysicsWorld::Impl::ReadBack() {
             }
         }
         // The step measured the body's bounds before it moved; triggers need where it is now.
-        world->updateSingleAabb(b.rigid.get());
+        if (bullet::HasSolids(*b.rigid)) world->updateSingleAabb(b.rigid.get());
         moved.push_back(bodies.IdAt(slot));
     }
 }
@@ -195,8 +250,11 @@ void PhysicsWorld::Impl::CollectTriggers() {
         // A trigger against the solid volumes of a body.
         const btCollisionObject& trigger = KindOf(a) == ObjectKind::Volume ? a : b;
         const btCollisionObject& body = KindOf(a) == ObjectKind::Volume ? b : a;
+        const VolumeRecord& triggerVolume = volumes.At(SlotOf(trigger));
         for (std::uint32_t child : bodies.At(SlotOf(body)).volumes) {
-            if (volumes.At(child).inCompound) TestPair(SlotOf(trigger), child);
+            const VolumeRecord& v = volumes.At(child);
+            if (v.inCompound && (triggerVolume.ignoredLayers & LayerBit(v.layer)) == 0)
+                TestPair(SlotOf(trigger), child);
         }
     }
 }
@@ -233,7 +291,28 @@ std::optional<RayHit> PhysicsWorld::RayCast(glm::vec3 origin, glm::vec3 directio
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + direction / length * maxDistance);
     RayFilter filter(*impl_, from, to, layerMask, triggers);
-    impl_->world->rayTest(from, to, filter);
+    // Bullet casts against every candidate in the order of its tree, so a beam down a track of walls
+    // paid a convex cast for each block in line. Taken nearest first, the cast stops at the first
+    // candidate the ray cannot meet before the closest hit so far: the same closest hit.
+    std::vector<RayCandidate>& candidates = impl_->rayCandidates;
+    candidates.clear();
+    RayCandidateCollector collector(from, to, filter, candidates);
+    impl_->broadphase->rayTest(from, to, collector);
+    std::sort(candidates.begin(), candidates.end(), [](const RayCandidate& a, const RayCandidate& b) {
+        if (a.fraction != b.fraction) return a.fraction < b.fraction;
+        return a.object->getBroadphaseHandle()->m_uniqueId < b.object->getBroadphaseHandle()->m_uniqueId;
+    });
+    btTransform fromTransform = btTransform::getIdentity();
+    fromTransform.setOrigin(from);
+    btTransform toTransform = btTransform::getIdentity();
+    toTransform.setOrigin(to);
+    for (const RayCandidate& candidate : candidates) {
+        if (candidate.fraction >= filter.m_closestHitFraction || filter.m_closestHitFraction == btScalar(0.0))
+            break;
+        btCollisionWorld::rayTestSingle(fromTransform, toTransform, candidate.object,
+                                        candidate.object->getCollisionShape(),
+                                        candidate.object->getWorldTransform(), filter);
+    }
     if (!filter.hasHit()) return std::nullopt;
     RayHit hit;
     hit.distance = filter.m_closestHitFraction * maxDistance;

@@ -68,6 +68,9 @@ struct VolumeDesc {
     glm::vec3 size{1.0f};
     bool trigger = false;
     int layer = 0;  // 0..31
+    // For a trigger: volumes on these layers are never reported with it, and the pair is not even
+    // kept by the broadphase (a tile's trigger and the blocks of the wall standing on it).
+    std::uint32_t ignoredLayers = 0;
     std::uint64_t user = 0;
     BodyId body;  // null: a static volume, placed by the caller every step
 

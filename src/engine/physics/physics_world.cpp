@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/physics/physics_world_impl.h"
+#include "engine/physics/steady_world.h"
 
 namespace engine {
 
@@ -27,7 +28,30 @@ btTransform ToTransform(const Pose& pose) {
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
     const auto* a = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
-    return PhysicsWorld::Impl::PairMatters(world_.Classify(*a), world_.Classify(*b));
+    return PhysicsWorld::Impl::PairMatters(world_.Classify(*a), world_.Classify(*b)) &&
+           !world_.PairIgnored(*a, *b);
+}
+
+bool PhysicsWorld::Impl::Ignores(const VolumeRecord& trigger, const btCollisionObject& other) const {
+    if (!trigger.trigger || trigger.ignoredLayers == 0) return false;
+    const auto slot = static_cast<std::uint32_t>(other.getUserIndex());
+    if (static_cast<ObjectKind>(other.getUserIndex2()) == ObjectKind::Volume)
+        return (trigger.ignoredLayers & LayerBit(volumes.At(slot).layer)) != 0;
+    for (std::uint32_t child : bodies.At(slot).volumes) {
+        const VolumeRecord& v = volumes.At(child);
+        if (v.inCompound && (trigger.ignoredLayers & LayerBit(v.layer)) == 0) return false;
+    }
+    return true;
+}
+
+bool PhysicsWorld::Impl::PairIgnored(const btCollisionObject& a, const btCollisionObject& b) const {
+    const auto volumeOf = [&](const btCollisionObject& object) -> const VolumeRecord* {
+        if (static_cast<ObjectKind>(object.getUserIndex2()) != ObjectKind::Volume) return nullptr;
+        return &volumes.At(static_cast<std::uint32_t>(object.getUserIndex()));
+    };
+    const VolumeRecord* va = volumeOf(a);
+    const VolumeRecord* vb = volumeOf(b);
+    return (va != nullptr && Ignores(*va, b)) || (vb != nullptr && Ignores(*vb, a));
 }
 
 bool PairDispatcher::needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) {
@@ -36,12 +60,20 @@ bool PairDispatcher::needsCollision(const btCollisionObject* body0, const btColl
 }
 
 PhysicsWorld::Impl::Impl() {
-    config = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools hold 4096 contact manifolds and as many pair algorithms (about 4 MiB);
+    // a level keeps a few dozen of each, a few hundred when a big wall has just burst. Beyond the
+    // pools Bullet takes memory from the heap.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = CONTACT_POOL_SIZE;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = CONTACT_POOL_SIZE;
+    config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher = std::make_unique<PairDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                      config.get());
+    // Knocked-out blocks far from the runner are put to sleep: that must not change how the blocks
+    // the runner is among settle, so the world's islands and contact order depend on them alone.
+    world =
+        std::make_unique<SteadyDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     world->setGravity(ToBt(gravity));
     // Resting objects keep their broadphase entries untouched; moved ones are updated where they move.
     world->setForceUpdateAllAabbs(false);
@@ -262,6 +294,8 @@ VolumeId PhysicsWorld::CreateVolume(const VolumeDesc& desc) {
     }
     record.trigger = desc.trigger;
     record.layer = std::clamp(desc.layer, 0, 31);
+    record.ignoredLayers = desc.ignoredLayers;
+    impl_->everIgnoredLayers |= desc.ignoredLayers;
     record.user = desc.user;
     if (placed) {
         record.position = desc.position;
@@ -349,7 +383,24 @@ void PhysicsWorld::SetTrigger(VolumeId id, bool trigger) {
 
 void PhysicsWorld::SetLayer(VolumeId id, int layer) {
     assert(layer >= 0 && layer < 32 && "volume layer must be 0..31");
-    if (VolumeRecord* v = impl_->volumes.Get(id)) v->layer = std::clamp(layer, 0, 31);
+    VolumeRecord* v = impl_->volumes.Get(id);
+    if (!v) return;
+    const int old = v->layer;
+    v->layer = std::clamp(layer, 0, 31);
+    // Pairs were kept or dropped by the old layer; where some trigger ignores either, form them anew.
+    if (v->layer != old && (impl_->everIgnoredLayers & (LayerBit(old) | LayerBit(v->layer))) != 0) {
+        impl_->Unplace(id.index);
+        impl_->Place(id.index);
+    }
+}
+
+void PhysicsWorld::SetIgnoredLayers(VolumeId id, std::uint32_t layers) {
+    VolumeRecord* v = impl_->volumes.Get(id);
+    if (!v || v->ignoredLayers == layers) return;
+    impl_->Unplace(id.index);
+    v->ignoredLayers = layers;
+    impl_->everIgnoredLayers |= layers;
+    impl_->Place(id.index);
 }
 
 void PhysicsWorld::SetUser(VolumeId id, std::uint64_t user) {
@@ -364,6 +415,7 @@ std::optional<VolumeDesc> PhysicsWorld::Describe(VolumeId id) const {
     desc.size = v->size;
     desc.trigger = v->trigger;
     desc.layer = v->layer;
+    desc.ignoredLayers = v->ignoredLayers;
     desc.user = v->user;
     desc.body = v->body != 0 ? impl_->bodies.IdAt(v->body) : BodyId{};
     desc.position = v->position;

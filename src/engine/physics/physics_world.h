@@ -43,6 +43,8 @@ public:
     void SetBox(VolumeId id, glm::vec3 center, glm::vec3 size);
     void SetTrigger(VolumeId id, bool trigger);
     void SetLayer(VolumeId id, int layer);
+    // See VolumeDesc::ignoredLayers.
+    void SetIgnoredLayers(VolumeId id, std::uint32_t layers);
     void SetUser(VolumeId id, std::uint64_t user);
     std::optional<VolumeDesc> Describe(VolumeId id) const;
 
@@ -67,6 +69,13 @@ public:
     bool IsDriven(BodyId id) const;
     bool IsSleeping(BodyId id) const;
     void WakeUp(BodyId id);
+    // Stops a simulated body and puts it to sleep at once, as Bullet does after a long rest: it stays
+    // in the world, untouched by the step, until a body landing on it (or the caller) wakes it.
+    void Sleep(BodyId id);
+    // Lets a simulated body fall asleep as soon as it and every body touching it are slow, instead
+    // of after Bullet's two seconds of rest: a heap sleeps as one, and a body still moving is not
+    // stopped.
+    void LetSleep(BodyId id);
 
     void SetVelocity(BodyId id, glm::vec3 velocity);
     glm::vec3 GetVelocity(BodyId id) const;

@@ -22,6 +22,9 @@ constexpr int ALL_GROUPS = -1;
 // Friction of every box, a touch above Bullet's default so knocked-out blocks settle sooner.
 constexpr btScalar FRICTION = 0.6f;
 
+// Contact manifolds and pair algorithms Bullet keeps ready in its pools.
+constexpr int CONTACT_POOL_SIZE = 512;
+
 enum class BodyMode : std::uint8_t { Dynamic, Kinematic, Frozen };
 
 // One box volume. Static volumes and every trigger own a collision object of their own; the solid
@@ -37,6 +40,7 @@ struct VolumeRecord {
     glm::vec3 size{1.0f};
     bool trigger = false;
     int layer = 0;
+    std::uint32_t ignoredLayers = 0;  // see VolumeDesc
     std::uint64_t user = 0;
     std::uint32_t body = 0;  // slot of the owning body, 0 when static
 
@@ -106,6 +110,12 @@ public:
     bool needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) override;
 };
 
+// A box a ray cast must look at, with where the ray meets it (generously: see RayCast).
+struct RayCandidate {
+    btScalar fraction = 0.0f;
+    btCollisionObject* object = nullptr;
+};
+
 struct PhysicsWorld::Impl {
     Impl();
     ~Impl();
@@ -124,10 +134,15 @@ struct PhysicsWorld::Impl {
     std::vector<BodyId> moved;
     TriggerTracker tracker;
     std::vector<TriggerEvent> events;
+    std::vector<RayCandidate> rayCandidates;  // kept between casts for its storage
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
-    std::uint64_t step = 1;  // the step being prepared or run
+    std::uint64_t step = 1;               // the step being prepared or run
+    std::uint32_t everIgnoredLayers = 0;  // every layer some trigger has ignored
 
     ObjectInfo Classify(const btCollisionObject& object) const;
+    // Whether the trigger volume ignores everything solid the other object stands for.
+    bool Ignores(const VolumeRecord& trigger, const btCollisionObject& other) const;
+    bool PairIgnored(const btCollisionObject& a, const btCollisionObject& b) const;
     static bool PairMatters(const ObjectInfo& a, const ObjectInfo& b);
     static bool TriggerPairMatters(const ObjectInfo& a, const ObjectInfo& b);
 

@@ -34,6 +34,11 @@ void BoxVolume::SetTrigger(bool trigger) {
     if (!id_.IsNull()) world_.Get()->Physics().SetTrigger(id_, trigger_);
 }
 
+void BoxVolume::SetIgnoredLayers(std::uint32_t layers) {
+    ignoredLayers_ = layers;
+    if (!id_.IsNull()) world_.Get()->Physics().SetIgnoredLayers(id_, ignoredLayers_);
+}
+
 PhysicsBody* BoxVolume::AttachedBody() const {
     WorldContext* context = world_.Get();
     return context == nullptr ? nullptr : context->BodyOf(body_);
@@ -46,6 +51,7 @@ void BoxVolume::OnActivated() {
     desc.center = center_;
     desc.size = size_;
     desc.trigger = trigger_;
+    desc.ignoredLayers = ignoredLayers_;
     desc.layer = layer_ = Object().Layer();
     desc.user = PackHandle(HandleIdOf());
     desc.body = body_ = FindBody(Object());

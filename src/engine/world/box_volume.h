@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <glm/vec3.hpp>
 
 #include "engine/physics/physics_types.h"
@@ -22,6 +24,9 @@ public:
     void SetCenter(glm::vec3 center);
     void SetSize(glm::vec3 size);
     void SetTrigger(bool trigger);
+    // For a trigger: volumes on these layers (a mask of LayerBit) never touch it; see
+    // VolumeDesc::ignoredLayers.
+    void SetIgnoredLayers(std::uint32_t layers);
     glm::vec3 Center() const { return center_; }
     glm::vec3 Size() const { return size_; }
     bool IsTrigger() const { return trigger_; }
@@ -46,6 +51,7 @@ private:
     glm::vec3 center_{0.0f};
     glm::vec3 size_{1.0f};
     bool trigger_ = false;
+    std::uint32_t ignoredLayers_ = 0;
     VolumeId id_;
     BodyId body_;
     int layer_ = 0;

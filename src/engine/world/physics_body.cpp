@@ -78,6 +78,14 @@ void PhysicsBody::WakeUp() {
     if (!id_.IsNull()) world_.Get()->Physics().WakeUp(id_);
 }
 
+void PhysicsBody::Sleep() {
+    if (!id_.IsNull()) world_.Get()->Physics().Sleep(id_);
+}
+
+void PhysicsBody::LetSleep() {
+    if (!id_.IsNull()) world_.Get()->Physics().LetSleep(id_);
+}
+
 void PhysicsBody::OnActivated() {
     WorldContext& context = world_.Join(GetEngine());
     const Transform& transform = GetTransform();

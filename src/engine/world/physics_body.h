@@ -36,6 +36,10 @@ public:
 
     bool IsSleeping() const;
     void WakeUp();
+    // Stops the body where it is until something wakes it (see PhysicsWorld::Sleep).
+    void Sleep();
+    // Lets the body sleep as soon as it and what it touches are slow (see PhysicsWorld::LetSleep).
+    void LetSleep();
     // The physics world's id while active; null otherwise.
     BodyId Id() const { return id_; }
 

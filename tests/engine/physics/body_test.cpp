@@ -87,6 +87,40 @@ TEST_F(Wall, ReleasedBlockLandsOnAFrozenOneAndOnAnotherReleasedOne) {
     EXPECT_NEAR(world.GetPose(top)->position.y, 1.0f + 2.0f * BLOCK, 0.03f);
 }
 
+TEST_F(Wall, PutToSleepATumblingBlockStopsWhereItIsUntilABlockLandsOnIt) {
+    const BodyId flying = Block(glm::vec3(0.0f, 2.0f, 0.0f), 10);
+    Release(flying, glm::vec3(0.3f, 0.0f, 0.0f), glm::vec3(0.0f, 0.0f, 0.2f));
+    Steps(5);
+    world.Sleep(flying);
+    const engine::Pose held = *world.GetPose(flying);
+    Steps(50);
+    EXPECT_TRUE(world.IsSleeping(flying));
+    EXPECT_EQ(world.GetPose(flying)->position, held.position);
+    EXPECT_EQ(world.GetVelocity(flying), glm::vec3(0.0f));
+    EXPECT_FALSE(Moved(flying));
+
+    // Another block falling onto it wakes it, and both come down to the floor.
+    const BodyId falling = Block(held.position + glm::vec3(0.0f, 1.0f, 0.0f), 11);
+    Release(falling, glm::vec3(0.0f), glm::vec3(0.0f));
+    Steps(300);
+    EXPECT_LT(world.GetPose(flying)->position.y, BLOCK);
+
+    // A frozen block is the caller's to place, and a body told never to sleep stays awake.
+    const BodyId frozen = Block(glm::vec3(5.0f, 1.0f, 0.0f), 12);
+    world.Sleep(frozen);
+    EXPECT_TRUE(world.IsDriven(frozen));
+    world.SetTransform(frozen, glm::vec3(5.0f, 2.0f, 0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    world.Step(DT);
+    EXPECT_EQ(world.GetPose(frozen)->position.y, 2.0f);
+    const BodyId restless = Block(glm::vec3(-5.0f, 2.0f, 0.0f), 13);
+    world.SetAllowSleep(restless, false);
+    Release(restless, glm::vec3(0.0f), glm::vec3(0.0f));
+    world.Sleep(restless);
+    EXPECT_FALSE(world.IsSleeping(restless));
+    Steps(5);
+    EXPECT_LT(world.GetPose(restless)->position.y, 2.0f);
+}
+
 TEST_F(PhysicsFixture, FreezeFlagsHoldTheirAxes) {
     struct FreezeCase {
         const char* name;
@@ -199,6 +233,77 @@ TEST(PhysicsDeterminism, SameInputsGiveBitIdenticalPoses) {
     for (std::size_t i = 0; i < first.size(); ++i) {
         EXPECT_EQ(first[i].position, second[i].position) << "block " << i;
         EXPECT_EQ(first[i].rotation, second[i].rotation) << "block " << i;
+    }
+}
+
+// A heap of knocked blocks tumbles bit for bit the same whatever happens elsewhere in the level:
+// other debris awake, put to sleep or taken out, made before it. Contacts reach the solver in an
+// order of their own pair, not in the order the pair cache happens to hold them. (When the heap
+// falls asleep may still differ by a step or two: Bullet joins islands by the broadphase's pairs,
+// which it lets go of lazily.)
+TEST(PhysicsDeterminism, AHeapSettlesTheSameWhateverTheRestOfTheWorldDoes) {
+    enum class Elsewhere { Nothing, Tumbling, PutToSleep, Removed };
+    auto heap = [](Elsewhere elsewhere) {
+        engine::PhysicsWorld world;
+        const auto block = [&](glm::vec3 position) {
+            engine::BodyDesc desc;
+            desc.position = position;
+            desc.constraints = Constraints::FreezeAll;
+            const BodyId body = world.CreateBody(desc);
+            engine::VolumeDesc box;
+            box.position = position;
+            box.size = glm::vec3(BLOCK);
+            box.body = body;
+            (void)world.CreateVolume(box);
+            return body;
+        };
+        const auto wall = [&](float x) {
+            engine::VolumeDesc floor;
+            floor.position = glm::vec3(x, -0.5f, 0.0f);
+            floor.size = glm::vec3(6.0f, 1.0f, 6.0f);
+            (void)world.CreateVolume(floor);
+            std::vector<BodyId> blocks;
+            for (int i = 0; i < 20; ++i) {
+                blocks.push_back(block(glm::vec3(x + BLOCK * static_cast<float>(i % 5),
+                                                 BLOCK * (0.5f + static_cast<float>(i / 5)), 0.0f)));
+            }
+            return blocks;
+        };
+        const auto knock = [&](const std::vector<BodyId>& blocks) {
+            for (std::size_t i = 0; i < blocks.size(); i += 2) {
+                const float k = static_cast<float>(i);
+                world.SetConstraints(blocks[i], Constraints::None);
+                world.AddImpulse(blocks[i], glm::vec3(0.1f * k - 0.5f, 0.4f, 1.0f));
+                world.AddTorqueImpulse(blocks[i], glm::vec3(0.02f * k, 0.05f, -0.01f * k));
+            }
+        };
+        std::vector<BodyId> other;
+        if (elsewhere != Elsewhere::Nothing) {
+            other = wall(-20.0f);
+            knock(other);
+        }
+        const std::vector<BodyId> watched = wall(0.0f);
+        for (int step = 0; step < 100; ++step) {
+            if (step == 20) knock(watched);
+            if (step == 40) {
+                for (BodyId body : other) {
+                    if (elsewhere == Elsewhere::PutToSleep) world.Sleep(body);
+                    if (elsewhere == Elsewhere::Removed) world.RemoveBody(body);
+                }
+            }
+            world.Step(DT);
+        }
+        std::vector<engine::Pose> poses;
+        for (BodyId body : watched) poses.push_back(*world.GetPose(body));
+        return poses;
+    };
+    const auto alone = heap(Elsewhere::Nothing);
+    for (const Elsewhere elsewhere : {Elsewhere::Tumbling, Elsewhere::PutToSleep, Elsewhere::Removed}) {
+        const auto poses = heap(elsewhere);
+        for (std::size_t i = 0; i < alone.size(); ++i) {
+            EXPECT_EQ(alone[i].position, poses[i].position) << "block " << i << ", case " << int(elsewhere);
+            EXPECT_EQ(alone[i].rotation, poses[i].rotation) << "block " << i << ", case " << int(elsewhere);
+        }
     }
 }
 

@@ -125,6 +125,38 @@ TEST_F(Runner, EntersOnceStaysEveryStepExitsOnceAndEntersAgain) {
     EXPECT_EQ(StepEvents(), Events{"Enter 100-7"});
 }
 
+// A tile's trigger ignores the wall's blocks (layer 9) lying in it, but not the runner, and a
+// block's change of layer, or the trigger's change of what it ignores, is heard from the next step.
+TEST_F(Runner, ATriggerIgnoresVolumesOnItsIgnoredLayersWhateverTheyDo) {
+    engine::VolumeDesc tile;
+    tile.position = glm::vec3(0.0f, 0.25f, 0.0f);
+    tile.size = glm::vec3(4.0f, 0.5f, 4.0f);
+    tile.trigger = true;
+    tile.user = 1;
+    tile.ignoredLayers = engine::LayerBit(9);
+    const VolumeId trigger = world.CreateVolume(tile);
+    const auto block = [&](glm::vec3 position, std::uint64_t user, int layer, BodyId body) {
+        return Box(position, glm::vec3(0.3f), false, user, body, layer);
+    };
+    const BodyId loose = Body(glm::vec3(1.0f, 0.4f, 0.0f), Constraints::None, false, false);
+    const VolumeId knocked = block(glm::vec3(1.0f, 0.4f, 0.0f), 2, 9, loose);
+    // A body of two boxes, one on an ignored layer: only the other one is heard.
+    const BodyId pair = Body(glm::vec3(-1.0f, 0.4f, 0.0f), Constraints::None, false, false);
+    block(glm::vec3(-1.0f, 0.4f, 0.0f), 3, 9, pair);
+    block(glm::vec3(-1.0f, 0.4f, 0.5f), 4, 3, pair);
+
+    Move(body, box, glm::vec3(0.0f, 0.2f, -1.0f));
+    EXPECT_EQ(StepEvents(), (Events{"Enter 100-1", "Enter 1-4"}));
+    EXPECT_EQ(StepEvents(), (Events{"Stay 100-1", "Stay 1-4"}));
+
+    world.SetLayer(knocked, 3);
+    EXPECT_EQ(StepEvents(), (Events{"Stay 100-1", "Enter 1-2", "Stay 1-4"}));
+    world.SetLayer(knocked, 9);
+    EXPECT_EQ(StepEvents(), (Events{"Stay 100-1", "Exit 1-2", "Stay 1-4"}));
+    world.SetIgnoredLayers(trigger, 0);
+    EXPECT_EQ(StepEvents(), (Events{"Stay 100-1", "Enter 1-2", "Enter 1-3", "Stay 1-4"}));
+}
+
 TEST_F(Runner, BoxesThatOnlyTouchDoNotOverlap) {
     Box(glm::vec3(1.0f, 0.5f, 0.0f), glm::vec3(1.0f), false, 5);  // face to face with the runner
     EXPECT_EQ(StepEvents(), Events{});

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <vector>
+
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+
+namespace engine {
+
+// Bullet's discrete world with the contact pairs handed to the solver in the order of the pair of
+// bodies they join, and the per-step passes that only concern bodies that can move walking those
+// bodies instead of every object of the level.
+class SteadyDynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    SteadyDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                        btConstraintSolver* solver, btCollisionConfiguration* configuration);
+
+    // Only rigid bodies that are not static are ever awake here (statics and frozen blocks are put
+    // to sleep when they join and never woken), so these walk those, in the world's order. Bodies
+    // without a box of their own are left out of the bounds update: they pair with nothing.
+    void updateAabbs() override;
+    // Bullet's flag also sorts every pair of the broadphase before the narrow phase, which costs a
+    // sort a step and changes nothing: each pair's contacts are found on their own. It is lifted
+    // for that pass and in force for the islands and the solver, where the order counts.
+    void performDiscreteCollisionDetection() override;
+    void saveKinematicState(btScalar timeStep) override;
+    // Bullet predicts the motion of sleeping bodies too; they have no velocity (Bullet zeroes it as
+    // they fall asleep), and what it writes, the interpolation transform, is read again only once
+    // the body is awake and predicted anew.
+    void predictUnconstraintMotion(btScalar timeStep) override;
+
+private:
+    std::vector<btRigidBody*> awake_;  // kept between steps for its storage
+};
+
+}  // namespace engine
