@@ -26,19 +26,31 @@ SceneObject* ObjectOfUiNode(UiNodeId id) {
 
 namespace {
 
+bool SameScaling(const CanvasScaling& a, const CanvasScaling& b) {
+    return a.screenSize == b.screenSize && a.canvasSize == b.canvasSize && a.scaleFactor == b.scaleFactor;
+}
+
+bool SameGroup(const CanvasGroupModel& a, const CanvasGroupModel& b) {
+    return a.alpha == b.alpha && a.interactable == b.interactable && a.blocksRaycasts == b.blocksRaycasts &&
+           a.ignoreParentGroups == b.ignoreParentGroups;
+}
+
 // What the object's components tell the snapshot: the hooks they implement, whether a graphic on it
 // catches touches, and its group.
-void DescribeComponents(const SceneObject& object, UiElement& element) {
+void DescribeComponents(const SceneObject& object, UiElement& element, UiLayoutReadings* readings) {
     for (int i = 0; i < object.ComponentCount(); ++i) {
         const Component& component = object.ComponentAt(i);
         if (!component.Enabled()) continue;
         element.handles |= component.PointerHooks();
         if (const auto* image = component.As<UiImage>()) {
             element.raycastTarget = element.raycastTarget || image->raycastTarget;
+            if (readings != nullptr) readings->images.emplace_back(image, image->raycastTarget);
         } else if (const auto* label = component.As<UiLabel>()) {
             element.raycastTarget = element.raycastTarget || label->raycastTarget;
+            if (readings != nullptr) readings->labels.emplace_back(label, label->raycastTarget);
         } else if (const auto* group = component.As<CanvasGroup>()) {
             element.group = group->Model();
+            if (readings != nullptr) readings->groups.emplace_back(group, group->Model());
         } else if (component.Is<UiRectMask>()) {
             element.clipChildren = true;
         }
@@ -47,39 +59,48 @@ void DescribeComponents(const SceneObject& object, UiElement& element) {
 
 class TreeWalker {
 public:
-    TreeWalker(UiTree& tree, CanvasSnapshotBuilder& builder) : tree_(tree), builder_(builder) {}
+    TreeWalker(UiTree& tree, CanvasSnapshotBuilder& builder, UiLayoutReadings* readings)
+        : tree_(tree), builder_(builder), readings_(readings) {}
 
     void WalkCanvas(Canvas& canvas) {
         SceneObject& object = canvas.Object();
+        const CanvasScaling scaling = canvas.Scaling();
+        if (readings_ != nullptr) readings_->canvases.push_back({&canvas, canvas.sortOrder, scaling});
         UiElement root;
         root.layer = object.Layer();
-        DescribeComponents(object, root);
-        builder_.BeginCanvas(UiNodeIdOf(object), canvas.sortOrder, canvas.Scaling(), root);
+        DescribeComponents(object, root, readings_);
+        builder_.BeginCanvas(UiNodeIdOf(object), canvas.sortOrder, scaling, root);
         tree_.objects.push_back(&object);
-        const UiRect rect = canvas.Scaling().CanvasRect();
+        const UiRect rect = scaling.CanvasRect();
         for (int i = 0; i < object.ChildCount(); ++i) Walk(object.Child(i), rect);
         builder_.EndCanvas();
     }
 
     void Finish() { builder_.FinishInto(tree_.snapshot); }
+    // How far the walk's own writes (rectangles put into transforms) moved the layout revision.
+    std::uint64_t OwnChanges() const { return ownChanges_; }
 
 private:
     void Walk(SceneObject& object, const UiRect& parentRect) {
+        object.WatchForLayout();
         if (!object.ActiveSelf() || object.IsDestroying()) return;
         const Transform& transform = object.GetTransform();
         const CanvasSnapshot::Node* node = nullptr;
         if (RectTransform* rect = object.GetComponent<RectTransform>()) {
             rect->SyncFromTransform(parentRect);
+            if (readings_ != nullptr) readings_->rects.emplace_back(rect, rect->layout);
             UiElement element;
             element.layout = rect->layout;
             element.localScale = transform.LocalScale();
             element.localRotation = transform.LocalRotation();
             element.localZ = transform.LocalPosition().z;
             element.layer = object.Layer();
-            DescribeComponents(object, element);
+            DescribeComponents(object, element, readings_);
             node = builder_.Open(UiNodeIdOf(object), element);
             if (node != nullptr) {
+                const std::uint64_t before = SceneObject::LayoutRevision();
                 rect->WriteToTransform(glm::vec2(node->localPosition));
+                ownChanges_ += SceneObject::LayoutRevision() - before;
                 if (UiButton* button = object.GetComponent<UiButton>()) {
                     button->SetGroupsAllowInteraction(node->interactable);
                 }
@@ -99,31 +120,85 @@ private:
 
     UiTree& tree_;
     CanvasSnapshotBuilder& builder_;
+    UiLayoutReadings* readings_;
+    std::uint64_t ownChanges_ = 0;
 };
 
-void Build(UiContext& context, UiTree& tree, CanvasSnapshotBuilder& builder) {
+// Returns how far the walk's own writes moved the layout revision.
+std::uint64_t Build(UiContext& context, std::vector<Canvas*>& canvases, UiTree& tree,
+                    CanvasSnapshotBuilder& builder, UiLayoutReadings* readings) {
     tree.objects.clear();
-    TreeWalker walker(tree, builder);
-    for (Canvas* canvas : context.ActiveCanvases()) {
-        // A canvas nested in another's tree is laid out as part of that tree.
+    if (readings != nullptr) {
+        readings->Clear();
+        readings->screenSize = context.ScreenSize();
+    }
+    TreeWalker walker(tree, builder, readings);
+    context.ActiveCanvases(canvases);
+    for (Canvas* canvas : canvases) {
+        // A canvas nested in another's tree is laid out as part of that tree. Its ancestors are
+        // watched too, since a canvas joining them would make it one.
         const SceneObject* parent = canvas->Object().Parent();
+        canvas->Object().WatchForLayout();
+        for (SceneObject* above = canvas->Object().Parent(); above != nullptr; above = above->Parent()) {
+            above->WatchForLayout();
+        }
         if (parent != nullptr && parent->GetComponentInParent<Canvas>() != nullptr) continue;
         walker.WalkCanvas(*canvas);
     }
     walker.Finish();
+    return walker.OwnChanges();
 }
 
 }  // namespace
 
+void UiLayoutReadings::Clear() {
+    canvases.clear();
+    rects.clear();
+    images.clear();
+    labels.clear();
+    groups.clear();
+}
+
+bool UiLayoutReadings::StillHold(const UiContext& context) const {
+    if (context.ScreenSize() != screenSize) return false;
+    for (const CanvasReading& reading : canvases) {
+        if (reading.canvas->sortOrder != reading.sortOrder ||
+            !SameScaling(reading.canvas->Scaling(), reading.scaling))
+            return false;
+    }
+    for (const auto& [rect, layout] : rects) {
+        if (!(rect->layout == layout)) return false;
+    }
+    for (const auto& [image, raycastTarget] : images) {
+        if (image->raycastTarget != raycastTarget) return false;
+    }
+    for (const auto& [label, raycastTarget] : labels) {
+        if (label->raycastTarget != raycastTarget) return false;
+    }
+    for (const auto& [group, model] : groups) {
+        if (!SameGroup(group->Model(), model)) return false;
+    }
+    return true;
+}
+
 UiTree BuildUiTree(UiContext& context) {
     UiTree tree;
     CanvasSnapshotBuilder builder;
-    Build(context, tree, builder);
+    std::vector<Canvas*> canvases;
+    Build(context, canvases, tree, builder, nullptr);
     return tree;
 }
 
 const UiTree& UiTreeBuilder::Build(UiContext& context) {
-    engine::Build(context, tree_, builder_);
+    // Every object the last layout read is watched, and every plain field it read is compared: if
+    // neither moved, laying out again would write the same rectangles and make the same snapshot.
+    if (built_ && SceneObject::LayoutRevision() == revision_ && readings_.StillHold(context)) return tree_;
+    // The layout's own writes (rectangles put into transforms) are what it would write again; any
+    // other change made meanwhile (a listener of a button it switched) is owed a layout.
+    const std::uint64_t before = SceneObject::LayoutRevision();
+    revision_ = before + engine::Build(context, canvases_, tree_, builder_, &readings_);
+    built_ = true;
+    ++layouts_;
     return tree_;
 }
 

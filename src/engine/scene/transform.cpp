@@ -76,6 +76,7 @@ void Transform::SetSiblingIndex(int index) {
     if (current < 0) return;
     const int target = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
     if (target == current) return;
+    owner_.NoteLayoutChangeIfWatched();
     auto first = list.begin();
     if (target < current) {
         std::rotate(first + target, first + current, first + current + 1);
@@ -121,16 +122,19 @@ Transform& Transform::Root() {
 
 void Transform::SetLocalPosition(const glm::vec3& position) {
     localPosition_ = position;
+    owner_.NoteLayoutChangeIfWatched();
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(const glm::quat& rotation) {
     localRotation_ = glm::normalize(rotation);
+    owner_.NoteLayoutChangeIfWatched();
     MarkDirty();
 }
 
 void Transform::SetLocalScale(const glm::vec3& scale) {
     localScale_ = scale;
+    owner_.NoteLayoutChangeIfWatched();
     MarkDirty();
 }
 
