@@ -1,5 +1,8 @@
 #include "engine/canvas/ui_tree.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/rect_transform.h"
@@ -35,6 +38,43 @@ bool SameGroup(const CanvasGroupModel& a, const CanvasGroupModel& b) {
            a.ignoreParentGroups == b.ignoreParentGroups;
 }
 
+// What a component is to the layout, learnt once for each concrete type: the walk asks it of every
+// component of every node it lays out.
+struct UiRole {
+    enum class Kind : std::uint8_t { Other, Image, Label, Group, Mask };
+    bool known = false;
+    bool rect = false;
+    bool button = false;
+    Kind kind = Kind::Other;
+};
+
+UiRole LearnRole(const Component& component) {
+    UiRole role;
+    role.known = true;
+    role.rect = component.Is<RectTransform>();
+    role.button = component.Is<UiButton>();
+    if (component.Is<UiImage>()) {
+        role.kind = UiRole::Kind::Image;
+    } else if (component.Is<UiLabel>()) {
+        role.kind = UiRole::Kind::Label;
+    } else if (component.Is<CanvasGroup>()) {
+        role.kind = UiRole::Kind::Group;
+    } else if (component.Is<UiRectMask>()) {
+        role.kind = UiRole::Kind::Mask;
+    }
+    return role;
+}
+
+UiRole RoleOf(const Component& component) {
+    static std::vector<UiRole> roles;
+    const std::uint32_t type = component.TypeIndex();
+    if (type == 0) return LearnRole(component);
+    if (type >= roles.size()) roles.resize(type + 1);
+    UiRole& role = roles[type];
+    if (!role.known) role = LearnRole(component);
+    return role;
+}
+
 // What the object's components tell the snapshot: the hooks they implement, whether a graphic on it
 // catches touches, and its group.
 void DescribeComponents(const SceneObject& object, UiElement& element, UiLayoutReadings* readings) {
@@ -42,17 +82,30 @@ void DescribeComponents(const SceneObject& object, UiElement& element, UiLayoutR
         const Component& component = object.ComponentAt(i);
         if (!component.Enabled()) continue;
         element.handles |= component.PointerHooks();
-        if (const auto* image = component.As<UiImage>()) {
-            element.raycastTarget = element.raycastTarget || image->raycastTarget;
-            if (readings != nullptr) readings->images.emplace_back(image, image->raycastTarget);
-        } else if (const auto* label = component.As<UiLabel>()) {
-            element.raycastTarget = element.raycastTarget || label->raycastTarget;
-            if (readings != nullptr) readings->labels.emplace_back(label, label->raycastTarget);
-        } else if (const auto* group = component.As<CanvasGroup>()) {
-            element.group = group->Model();
-            if (readings != nullptr) readings->groups.emplace_back(group, group->Model());
-        } else if (component.Is<UiRectMask>()) {
-            element.clipChildren = true;
+        switch (RoleOf(component).kind) {
+            case UiRole::Kind::Image: {
+                const auto& image = static_cast<const UiImage&>(component);
+                element.raycastTarget = element.raycastTarget || image.raycastTarget;
+                if (readings != nullptr) readings->images.emplace_back(&image, image.raycastTarget);
+                break;
+            }
+            case UiRole::Kind::Label: {
+                const auto& label = static_cast<const UiLabel&>(component);
+                element.raycastTarget = element.raycastTarget || label.raycastTarget;
+                if (readings != nullptr) readings->labels.emplace_back(&label, label.raycastTarget);
+                break;
+            }
+            case UiRole::Kind::Group: {
+                const auto& group = static_cast<const CanvasGroup&>(component);
+                element.group = group.Model();
+                if (readings != nullptr) readings->groups.emplace_back(&group, group.Model());
+                break;
+            }
+            case UiRole::Kind::Mask:
+                element.clipChildren = true;
+                break;
+            case UiRole::Kind::Other:
+                break;
         }
     }
 }
@@ -86,7 +139,16 @@ private:
         if (!object.ActiveSelf() || object.IsDestroying()) return;
         const Transform& transform = object.GetTransform();
         const CanvasSnapshot::Node* node = nullptr;
-        if (RectTransform* rect = object.GetComponent<RectTransform>()) {
+        // The first rectangle and the first button, as GetComponent would find them.
+        RectTransform* rect = nullptr;
+        UiButton* button = nullptr;
+        for (int i = 0; i < object.ComponentCount(); ++i) {
+            Component& component = object.ComponentAt(i);
+            const UiRole role = RoleOf(component);
+            if (rect == nullptr && role.rect) rect = static_cast<RectTransform*>(&component);
+            if (button == nullptr && role.button) button = static_cast<UiButton*>(&component);
+        }
+        if (rect != nullptr) {
             rect->SyncFromTransform(parentRect);
             if (readings_ != nullptr) readings_->rects.emplace_back(rect, rect->layout);
             UiElement element;
@@ -101,9 +163,7 @@ private:
                 const std::uint64_t before = SceneObject::LayoutRevision();
                 rect->WriteToTransform(glm::vec2(node->localPosition));
                 ownChanges_ += SceneObject::LayoutRevision() - before;
-                if (UiButton* button = object.GetComponent<UiButton>()) {
-                    button->SetGroupsAllowInteraction(node->interactable);
-                }
+                if (button != nullptr) button->SetGroupsAllowInteraction(node->interactable);
             }
         } else {
             const glm::mat4 local =
