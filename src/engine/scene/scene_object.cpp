@@ -4,17 +4,29 @@
 
 #include "engine/loop/engine.h"
 #include "engine/scene/lifecycle.h"
+#include "engine/scene/name_index.h"
 #include "engine/scene/object_pool.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
 
 SceneObject::SceneObject(Engine& engine, std::string name)
-    : slot_(this), engine_(engine), name_(std::move(name)), transform_(*this) {}
+    : slot_(this), engine_(engine), name_(std::move(name)), transform_(*this) {
+    engine_.Names().Add(*this);
+}
 
 SceneObject::~SceneObject() {
     children_.clear();
     components_.clear();
+    engine_.Names().Remove(*this);
+}
+
+void SceneObject::SetName(std::string name) {
+    if (name == name_) return;
+    NameIndex& names = engine_.Names();
+    names.Remove(*this);
+    name_ = std::move(name);
+    names.Add(*this);
 }
 
 void SceneObject::SetActive(bool active) {

@@ -28,7 +28,7 @@ public:
     SceneObject& operator=(const SceneObject&) = delete;
 
     const std::string& Name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string name);
     const std::string& Tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
@@ -114,6 +114,7 @@ private:
     friend class Scene;
     friend class SceneManager;
     friend class ObjectPool;
+    friend class NameIndex;
 
     void AttachComponent(std::unique_ptr<Component> component);
     // Moves this object under newParent, or to the roots of scene when newParent is null.
@@ -139,6 +140,7 @@ private:
     bool destroyPending_ = false;
     bool layoutWatched_ = false;
     uint16_t poolBucket_ = 0;
+    std::size_t nameSlot_ = 0;  // the object's place in its engine's NameIndex
     Transform transform_;
     SceneObject* parent_ = nullptr;
     Scene* scene_ = nullptr;
