@@ -199,8 +199,13 @@ const glm::mat4& Transform::LocalToWorld() const {
     return localToWorld_;
 }
 
-glm::mat4 Transform::WorldToLocal() const {
-    return glm::inverse(LocalToWorld());
+const glm::mat4& Transform::WorldToLocal() const {
+    UpdateWorld();
+    if (inverseDirty_) {
+        worldToLocal_ = glm::inverse(localToWorld_);
+        inverseDirty_ = false;
+    }
+    return worldToLocal_;
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& point) const {
@@ -233,6 +238,7 @@ void Transform::MarkDirty() {
     // Always walks the whole subtree: HasChanged is cleared per node by its reader, so a dirty
     // child does not prove that its own children still carry the flag.
     worldDirty_ = true;
+    inverseDirty_ = true;
     hasChanged_ = true;
     Enqueue();
     for (const auto& child : owner_.children_) child->transform_.MarkDirty();
