@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <iterator>
+#include <limits>
+#include <numeric>
 
 #include "runner/runner_motion.h"
 
@@ -28,44 +29,59 @@ const std::array<glm::vec3, SAMPLES>& SampleScales() {
     return scales;
 }
 
+// The sampled shapes ordered by width, narrowest first (ties in sample order).
+const std::array<std::size_t, SAMPLES>& SamplesNarrowestFirst() {
+    static const std::array<std::size_t, SAMPLES> order = [] {
+        std::array<std::size_t, SAMPLES> made{};
+        std::iota(made.begin(), made.end(), std::size_t{0});
+        const std::array<glm::vec3, SAMPLES>& scales = SampleScales();
+        std::stable_sort(made.begin(), made.end(),
+                         [&scales](std::size_t a, std::size_t b) { return scales[a].x < scales[b].x; });
+        return made;
+    }();
+    return order;
+}
+
 }  // namespace
 
 std::vector<ShapeRange> PassingShapes(const std::vector<BlockBox>& blocks, float runnerBottom,
                                       float clearance) {
     // A block stops a shape of half width `half` and top `top` when left < half, -half < right,
     // its bottom lies below `top` and its top above the runner's feet. Negation is exact, so the
-    // first two read max(left, -right) < half: each block above the feet is a corner (reach,
-    // bottom), and a shape is stopped when some corner reaches less than its half width and lies
-    // lower than its top. With the corners sorted by reach, each keeping the lowest bottom of those
-    // before it, a shape takes one binary search instead of a test of every block, and answers the
-    // same.
-    const float feet = runnerBottom - clearance;
-    struct Corner {
-        float reach;
-        float bottom;
-    };
-    std::vector<Corner> corners;
-    corners.reserve(blocks.size());
-    for (const BlockBox& block : blocks) {
-        if (block.top > feet) corners.push_back({std::max(block.left, -block.right), block.bottom});
+    // first two read max(left, -right) < half. With the shapes taken narrowest first, the shapes a
+    // block reaches into are all those from the first one wider than its reach on: so each block
+    // marks that place with its bottom, a running minimum carries the lowest bottom so far, and a
+    // shape is stopped exactly when that lies below its top. Adding the clearance keeps the order
+    // of the widths, so the order is worked out once.
+    const std::array<glm::vec3, SAMPLES>& scales = SampleScales();
+    const std::array<std::size_t, SAMPLES>& narrowestFirst = SamplesNarrowestFirst();
+    std::array<float, SAMPLES> halves{};
+    for (std::size_t place = 0; place < SAMPLES; ++place) {
+        halves[place] = scales[narrowestFirst[place]].x * 0.5f + clearance;
     }
-    std::sort(corners.begin(), corners.end(),
-              [](const Corner& a, const Corner& b) { return a.reach < b.reach; });
-    for (std::size_t i = 1; i < corners.size(); ++i) {
-        corners[i].bottom = std::min(corners[i].bottom, corners[i - 1].bottom);
+    std::array<float, SAMPLES> lowest;
+    lowest.fill(std::numeric_limits<float>::infinity());
+    const float feet = runnerBottom - clearance;
+    for (const BlockBox& block : blocks) {
+        if (!(block.top > feet)) continue;
+        const float reach = std::max(block.left, -block.right);
+        const auto first = std::upper_bound(halves.begin(), halves.end(), reach);
+        if (first == halves.end()) continue;
+        float& mark = lowest[static_cast<std::size_t>(first - halves.begin())];
+        mark = std::min(mark, block.bottom);
+    }
+    std::array<bool, SAMPLES> stopped{};
+    float lowestSoFar = std::numeric_limits<float>::infinity();
+    for (std::size_t place = 0; place < SAMPLES; ++place) {
+        lowestSoFar = std::min(lowestSoFar, lowest[place]);
+        const std::size_t i = narrowestFirst[place];
+        stopped[i] = lowestSoFar < runnerBottom + scales[i].y + clearance;
     }
 
-    const std::array<glm::vec3, SAMPLES>& scales = SampleScales();
     std::vector<ShapeRange> ranges;
     bool open = false;
-    for (std::size_t i = 0; i < scales.size(); ++i) {
-        const float half = scales[i].x * 0.5f + clearance;
-        const float top = runnerBottom + scales[i].y + clearance;
-        // The corners that reach less than `half` are a prefix; the last of them holds their lowest bottom.
-        const auto inside =
-            std::lower_bound(corners.begin(), corners.end(), half,
-                             [](const Corner& corner, float value) { return corner.reach < value; });
-        const bool passes = inside == corners.begin() || !(std::prev(inside)->bottom < top);
+    for (std::size_t i = 0; i < SAMPLES; ++i) {
+        const bool passes = !stopped[i];
         const float shape = SampleShape(static_cast<int>(i));
         if (passes && !open) ranges.push_back({shape, shape});
         if (passes) ranges.back().to = shape;
