@@ -124,14 +124,15 @@ public:
         DescribeComponents(object, root, readings_);
         builder_.BeginCanvas(UiNodeIdOf(object), canvas.sortOrder, scaling, root);
         tree_.objects.push_back(&object);
+        if (readings_ != nullptr) readings_->nodes.push_back({nullptr, -1, root.clipChildren});
         const UiRect rect = scaling.CanvasRect();
         for (int i = 0; i < object.ChildCount(); ++i) Walk(object.Child(i), rect);
         builder_.EndCanvas();
     }
 
     void Finish() { builder_.FinishInto(tree_.snapshot); }
-    // How far the walk's own writes (rectangles put into transforms) moved the layout revision.
-    std::uint64_t OwnChanges() const { return ownChanges_; }
+    // The moves the walk's own writes (rectangles put into transforms) made.
+    std::uint64_t OwnMoves() const { return ownMoves_; }
 
 private:
     void Walk(SceneObject& object, const UiRect& parentRect) {
@@ -160,15 +161,20 @@ private:
             DescribeComponents(object, element, readings_);
             node = builder_.Open(UiNodeIdOf(object), element);
             if (node != nullptr) {
-                const std::uint64_t before = SceneObject::LayoutRevision();
+                if (readings_ != nullptr) {
+                    readings_->nodes.push_back(
+                        {rect, static_cast<int>(readings_->rects.size()) - 1, element.clipChildren});
+                }
+                const std::uint64_t before = SceneObject::LayoutMoves();
                 rect->WriteToTransform(glm::vec2(node->localPosition));
-                ownChanges_ += SceneObject::LayoutRevision() - before;
+                ownMoves_ += SceneObject::LayoutMoves() - before;
                 if (button != nullptr) button->SetGroupsAllowInteraction(node->interactable);
             }
         } else {
             const glm::mat4 local =
                 LocalMatrix(transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale());
             node = builder_.OpenObject(UiNodeIdOf(object), local, object.Layer());
+            if (node != nullptr && readings_ != nullptr) readings_->nodes.push_back({});
         }
         if (node != nullptr) {
             tree_.objects.push_back(&object);
@@ -181,10 +187,10 @@ private:
     UiTree& tree_;
     CanvasSnapshotBuilder& builder_;
     UiLayoutReadings* readings_;
-    std::uint64_t ownChanges_ = 0;
+    std::uint64_t ownMoves_ = 0;
 };
 
-// Returns how far the walk's own writes moved the layout revision.
+// Returns the moves the walk's own writes made.
 std::uint64_t Build(UiContext& context, std::vector<Canvas*>& canvases, UiTree& tree,
                     CanvasSnapshotBuilder& builder, UiLayoutReadings* readings) {
     tree.objects.clear();
@@ -206,12 +212,13 @@ std::uint64_t Build(UiContext& context, std::vector<Canvas*>& canvases, UiTree& 
         walker.WalkCanvas(*canvas);
     }
     walker.Finish();
-    return walker.OwnChanges();
+    return walker.OwnMoves();
 }
 
 }  // namespace
 
 void UiLayoutReadings::Clear() {
+    nodes.clear();
     canvases.clear();
     rects.clear();
     images.clear();
@@ -251,15 +258,84 @@ UiTree BuildUiTree(UiContext& context) {
 
 const UiTree& UiTreeBuilder::Build(UiContext& context) {
     // Every object the last layout read is watched, and every plain field it read is compared: if
-    // neither moved, laying out again would write the same rectangles and make the same snapshot.
-    if (built_ && SceneObject::LayoutRevision() == revision_ && readings_.StillHold(context)) return tree_;
+    // neither changed, laying out again would write the same rectangles and make the same
+    // snapshot, but for the objects that moved since: those, and everything below them, are
+    // placed again (a flying jewel, a sliding popup), their rectangles and draw order unchanged.
+    if (built_ && SceneObject::LayoutRevision() == revision_ && readings_.StillHold(context)) {
+        if (SceneObject::LayoutMoves() != moves_) PlaceMovedAgain();
+        return tree_;
+    }
     // The layout's own writes (rectangles put into transforms) are what it would write again; any
     // other change made meanwhile (a listener of a button it switched) is owed a layout.
-    const std::uint64_t before = SceneObject::LayoutRevision();
-    revision_ = before + engine::Build(context, canvases_, tree_, builder_, &readings_);
+    revision_ = SceneObject::LayoutRevision();
+    const std::uint64_t movesBefore = SceneObject::LayoutMoves();
+    const std::uint64_t ownMoves = engine::Build(context, canvases_, tree_, builder_, &readings_);
+    // Moves made by anyone else meanwhile are placed next time, the layout's own with them.
+    moves_ = SceneObject::LayoutMoves() == movesBefore + ownMoves ? SceneObject::LayoutMoves() : movesBefore;
     built_ = true;
     ++layouts_;
     return tree_;
+}
+
+void UiTreeBuilder::PlaceMovedAgain() {
+    const std::vector<CanvasSnapshot::Node>& nodes = tree_.snapshot.Nodes();
+    const std::uint64_t seen = moves_;
+    const std::uint64_t movesBefore = SceneObject::LayoutMoves();
+    std::uint64_t ownMoves = 0;
+    for (std::size_t index = 0; index < nodes.size();) {
+        // A canvas is the whole screen wherever its object stands.
+        if (nodes[index].parent < 0 || tree_.objects[index]->LastLayoutMove() <= seen) {
+            ++index;
+            continue;
+        }
+        // The nodes below come next in tree order, until one whose parent lies before this one.
+        std::size_t end = index + 1;
+        while (end < nodes.size() && nodes[end].parent >= static_cast<int>(index)) ++end;
+        for (; index < end; ++index) ownMoves += PlaceAgain(index);
+    }
+    moves_ = SceneObject::LayoutMoves() == movesBefore + ownMoves ? SceneObject::LayoutMoves() : movesBefore;
+    ++layouts_;
+}
+
+std::uint64_t UiTreeBuilder::PlaceAgain(std::size_t index) {
+    std::vector<CanvasSnapshot::Node>& nodes = tree_.snapshot.NodesToPlaceAgain();
+    CanvasSnapshot::Node& node = nodes[index];
+    const auto parentIndex = static_cast<std::size_t>(node.parent);
+    const CanvasSnapshot::Node& parent = nodes[parentIndex];
+    const UiLayoutReadings::NodeReading& parentReading = readings_.nodes[parentIndex];
+    // Where the parent lets touches reach its children, as the walk's frames hand it down.
+    if (parent.parent < 0) {
+        node.clipped = parentReading.clipsChildren;
+        node.clip = parentReading.clipsChildren ? parent.rect : UiRect{};
+    } else {
+        node.clipped = parent.clipped;
+        node.clip = parent.clip;
+        if (parent.isRect && parentReading.clipsChildren) {
+            const UiRect own = BoundsOf(engine::WorldCorners(parent.rect, parent.world));
+            node.clip = node.clipped ? node.clip.Intersect(own) : own;
+            node.clipped = true;
+        }
+    }
+    const Transform& transform = tree_.objects[index]->GetTransform();
+    const UiLayoutReadings::NodeReading& reading = readings_.nodes[index];
+    if (reading.rect == nullptr) {
+        const glm::mat4 local =
+            LocalMatrix(transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale());
+        node.world = parent.world * local;
+        node.localPosition = glm::vec3{local[3]};
+        return 0;
+    }
+    RectTransform& rect = *reading.rect;
+    rect.SyncFromTransform(parent.rect);
+    readings_.rects[static_cast<std::size_t>(reading.layoutReading)].second = rect.layout;
+    const RectPlacement placement = PlaceRect(rect.layout, parent.rect);
+    node.rect = placement.localRect;
+    node.localPosition = glm::vec3{placement.localPosition, transform.LocalPosition().z};
+    node.world =
+        parent.world * LocalMatrix(node.localPosition, transform.LocalRotation(), transform.LocalScale());
+    const std::uint64_t before = SceneObject::LayoutMoves();
+    rect.WriteToTransform(glm::vec2(node.localPosition));
+    return SceneObject::LayoutMoves() - before;
 }
 
 }  // namespace engine

@@ -47,7 +47,15 @@ struct UiLayoutReadings {
         CanvasScaling scaling;
     };
 
+    // What placing a node again needs, parallel to the tree's nodes.
+    struct NodeReading {
+        RectTransform* rect = nullptr;  // null for a canvas or a plain object
+        int layoutReading = -1;         // its entry in `rects`
+        bool clipsChildren = false;
+    };
+
     glm::vec2 screenSize{0.0f};
+    std::vector<NodeReading> nodes;
     std::vector<CanvasReading> canvases;
     std::vector<std::pair<const RectTransform*, RectLayout>> rects;
     std::vector<std::pair<const UiImage*, bool>> images;  // raycastTarget
@@ -66,16 +74,23 @@ class UiTreeBuilder {
 public:
     // The tree stays valid until the next Build.
     const UiTree& Build(UiContext& context);
-    // How many Builds laid the UI out anew rather than keeping the last layout.
+    // How many Builds laid the UI out anew rather than keeping the last layout (in whole or with
+    // moved nodes placed again).
     std::uint64_t Layouts() const { return layouts_; }
 
 private:
+    // Places the nodes whose objects moved since `moves_`, each with everything below it.
+    void PlaceMovedAgain();
+    // Places one node from its parent's node and its object; returns the moves its own write made.
+    std::uint64_t PlaceAgain(std::size_t index);
+
     UiTree tree_;
     CanvasSnapshotBuilder builder_;
     std::vector<Canvas*> canvases_;
     UiLayoutReadings readings_;
     bool built_ = false;
     std::uint64_t revision_ = 0;
+    std::uint64_t moves_ = 0;  // the move count the layout has seen
     std::uint64_t layouts_ = 0;
 };
 

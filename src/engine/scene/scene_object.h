@@ -92,12 +92,17 @@ public:
     Handle<SceneObject> GetHandle() const { return Handle<SceneObject>(*this); }
 
     // The UI layout marks the objects it reads as watched. Whatever could change its result on a
-    // watched object (its local place, activity, children or their order, components or whether
-    // they are enabled, layer, destruction) moves the process-wide layout revision on, so a layout
+    // watched object (activity, children or their order, components or whether they are enabled,
+    // layer, destruction) moves the process-wide layout revision on, so a layout
     // that finds the revision where it left it, and the few plain fields it compares itself
     // unchanged, may keep its last result.
     void WatchForLayout() { layoutWatched_ = true; }
     static std::uint64_t LayoutRevision() { return layoutRevision_; }
+    // A watched object's local place, rotation or scale changing does not move the revision: it
+    // counts apart, and the object keeps the count of its last move, so a layout can re-place
+    // just the objects moved since it last looked.
+    static std::uint64_t LayoutMoves() { return layoutMoves_; }
+    std::uint64_t LastLayoutMove() const { return lastLayoutMove_; }
     // For changes that are not an object's own (a canvas joining or leaving the UI).
     static void NoteLayoutChange() { ++layoutRevision_; }
 
@@ -123,6 +128,9 @@ private:
     void NoteLayoutChangeIfWatched() const {
         if (layoutWatched_) ++layoutRevision_;
     }
+    void NoteLayoutMoveIfWatched() {
+        if (layoutWatched_) lastLayoutMove_ = ++layoutMoves_;
+    }
     std::unique_ptr<SceneObject> DetachFromOwner();
     std::vector<std::unique_ptr<SceneObject>>& OwnerList() const;
 
@@ -141,6 +149,7 @@ private:
     bool layoutWatched_ = false;
     uint16_t poolBucket_ = 0;
     std::size_t nameSlot_ = 0;  // the object's place in its engine's NameIndex
+    std::uint64_t lastLayoutMove_ = 0;
     Transform transform_;
     SceneObject* parent_ = nullptr;
     Scene* scene_ = nullptr;
@@ -148,6 +157,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 
     static inline std::uint64_t layoutRevision_ = 0;
+    static inline std::uint64_t layoutMoves_ = 0;
 };
 
 template <class T>

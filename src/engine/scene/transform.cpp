@@ -122,19 +122,19 @@ Transform& Transform::Root() {
 
 void Transform::SetLocalPosition(const glm::vec3& position) {
     localPosition_ = position;
-    owner_.NoteLayoutChangeIfWatched();
+    owner_.NoteLayoutMoveIfWatched();
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(const glm::quat& rotation) {
     localRotation_ = glm::normalize(rotation);
-    owner_.NoteLayoutChangeIfWatched();
+    owner_.NoteLayoutMoveIfWatched();
     MarkDirty();
 }
 
 void Transform::SetLocalScale(const glm::vec3& scale) {
     localScale_ = scale;
-    owner_.NoteLayoutChangeIfWatched();
+    owner_.NoteLayoutMoveIfWatched();
     MarkDirty();
 }
 

@@ -24,7 +24,12 @@ void ExpectSameLayout(const UiTree& kept, const UiTree& fresh) {
         EXPECT_EQ(a[i].alpha, b[i].alpha);
         EXPECT_EQ(a[i].interactable, b[i].interactable);
         EXPECT_EQ(a[i].raycastTarget, b[i].raycastTarget);
+        EXPECT_EQ(a[i].localPosition, b[i].localPosition);
         EXPECT_EQ(a[i].clipped, b[i].clipped);
+        if (a[i].clipped) {
+            EXPECT_EQ(a[i].clip.min, b[i].clip.min);
+            EXPECT_EQ(a[i].clip.max, b[i].clip.max);
+        }
         EXPECT_EQ(a[i].layer, b[i].layer);
     }
     EXPECT_EQ(kept.snapshot.DrawOrder(), fresh.snapshot.DrawOrder());
@@ -39,6 +44,9 @@ struct Popup {
     SceneObject* popup = nullptr;
     SceneObject* panel = nullptr;
     SceneObject* button = nullptr;
+    SceneObject* strip = nullptr;
+    SceneObject* row = nullptr;
+    SceneObject* model = nullptr;
 
     Popup() {
         input.SetScreenSize({540.0f, 960.0f});
@@ -48,6 +56,12 @@ struct Popup {
         panel = &Image(*popup, "Panel", {300, 400}, {400, 200});
         button = &Image(*panel, "Button", {200, 100}, {100, 50});
         button->AddComponent<UiButton>();
+        // A clipping strip with a row in it, and a plain object (a model) under the button.
+        strip = &Image(*popup, "Strip", {300, 100}, {500, 100});
+        strip->AddComponent<UiRectMask>();
+        row = &Image(*strip, "Row", {0, 50}, {800, 80});
+        Image(*row, "Cell", {100, 40}, {60, 60});
+        model = &button->CreateChild("Model");
         Image(*popup, "Badge", {100, 100}, {50, 50});
     }
 
@@ -78,6 +92,32 @@ TEST(LayoutReuse, KeepsTheLayoutUntilSomethingItReadsChanges) {
         {"a transform scales",
          [](Popup& t) {
              t.button->GetTransform().SetLocalScale({2, 2, 1});
+         }},
+        {"a row slides in its clipping strip",
+         [](Popup& t) {
+             t.row->GetTransform().SetLocalPosition({-200, 10, 0});
+         }},
+        {"the clipping strip moves",
+         [](Popup& t) {
+             t.strip->GetTransform().SetLocalPosition({50, 60, 0});
+         }},
+        {"a parent and its child move together",
+         [](Popup& t) {
+             t.panel->GetTransform().SetLocalPosition({30, 40, 0});
+             t.button->GetTransform().SetLocalEulerAngles({0, 0, 45});
+         }},
+        {"a model turns",
+         [](Popup& t) {
+             t.model->GetTransform().SetLocalEulerAngles({0, 90, 0});
+         }},
+        {"a model and then its parent move",
+         [](Popup& t) {
+             t.model->GetTransform().SetLocalPosition({5, 5, -20});
+             t.popup->GetTransform().SetLocalScale({0.5f, 0.5f, 1});
+         }},
+        {"the canvas object moves",
+         [](Popup& t) {
+             t.canvas->GetTransform().SetLocalPosition({7, 7, 0});
          }},
         {"a layout field is set", [](Popup& t) { RectOf(*t.panel).layout.sizeDelta.x = 500; }},
         {"an object is switched off", [](Popup& t) { t.panel->SetActive(false); }},
