@@ -10,7 +10,7 @@ void NameIndex::Add(SceneObject& object) {
     auto found = byName_.find(std::string_view(object.Name()));
     if (found == byName_.end()) found = byName_.emplace(object.Name(), std::vector<SceneObject*>{}).first;
     std::vector<SceneObject*>& named = found->second;
-    object.nameSlot_ = named.size();
+    object.nameSlot_ = static_cast<std::uint32_t>(named.size());
     named.push_back(&object);
 }
 
@@ -23,7 +23,7 @@ void NameIndex::Remove(SceneObject& object) {
     assert(slot < named.size() && named[slot] == &object && "an object's name slot is stale");
     // The last object of the name takes the freed slot.
     named[slot] = named.back();
-    named[slot]->nameSlot_ = slot;
+    named[slot]->nameSlot_ = static_cast<std::uint32_t>(slot);
     named.pop_back();
 }
 

@@ -148,7 +148,7 @@ private:
     bool destroyPending_ = false;
     bool layoutWatched_ = false;
     uint16_t poolBucket_ = 0;
-    std::size_t nameSlot_ = 0;  // the object's place in its engine's NameIndex
+    std::uint32_t nameSlot_ = 0;  // the object's place in its engine's NameIndex (fits beside the flags)
     std::uint64_t lastLayoutMove_ = 0;
     Transform transform_;
     SceneObject* parent_ = nullptr;
