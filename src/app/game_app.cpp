@@ -26,6 +26,7 @@
 #include "engine/audio/sdl_sound_player.h"
 #include "engine/base/random.h"
 #include "engine/canvas/canvas_stage.h"
+#include "engine/canvas/picture_use.h"
 #include "engine/canvas/ui_sprites.h"
 #include "engine/loop/engine.h"
 #include "engine/net/http_stage.h"
@@ -500,6 +501,10 @@ void GameRun::Teardown() {
 }
 
 int GameRun::Run() {
+    // A headless run with no screenshot and no statistics shows nothing: its code-made pictures
+    // get their sizes but no pixels.
+    const bool shown = !options_.headless || !options_.screenshots.empty() || options_.stats;
+    engine::SetPictureUse(shown ? engine::PictureUse::Shown : engine::PictureUse::SizesOnly);
     // The code-drawn icons need no window: they are drawn while the window and GL start.
     engine::UiSprites::PrepareInBackground();
     // The GL driver loads on a worker while the platform starts: most of what opening a window costs.

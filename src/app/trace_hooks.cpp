@@ -15,6 +15,8 @@ TraceHooks::TraceHooks(engine::Engine& engine, engine::TraceWriter& trace, engin
     });
     EventManager::SetTraceHook(
         [&trace](EVENT_TYPE type, const engine::Component* sender, const EventPayload& payload) {
+            // Describing an event builds a JSON object; without a trace file nobody reads it.
+            if (!trace.IsOpen()) return;
             trace.Write("event", EventManager::TraceFields(type, sender, payload));
         });
     loadedListener_ = engine_.Scenes().AddLoadedListener(

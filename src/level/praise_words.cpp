@@ -11,6 +11,7 @@
 #include <glm/common.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/canvas/picture_use.h"
 #include "engine/render/texture.h"
 #include "engine/window/ttf_text_rasterizer.h"
 
@@ -71,9 +72,11 @@ std::vector<engine::Sprite> MakeSprites(engine::TextRasterizer* rasterizer) {
         installed = engine::TtfTextRasterizer::Create();
         rasterizer = installed.get();
     }
+    const bool paint = engine::CurrentPictureUse() == engine::PictureUse::Shown;
     std::vector<engine::Sprite> made;
     for (int word = 0; word < PraiseWords::WORD_COUNT; ++word) {
-        engine::Image image = rasterizer != nullptr ? PraiseWords::Compose(*rasterizer, word) : Badge(word);
+        engine::Image image =
+            rasterizer != nullptr ? PraiseWords::Compose(*rasterizer, word, paint) : Badge(word);
         auto texture =
             std::make_shared<engine::Texture>(std::move(image), "praise_" + std::string(kWords[word].text));
         made.push_back(engine::Sprite::FromTexture(std::move(texture)));
@@ -103,12 +106,15 @@ void PraiseWords::PrepareInBackground() {
     preparation.pictures = std::async(std::launch::async, [] { return MakeSprites(nullptr); });
 }
 
-engine::Image PraiseWords::Compose(engine::TextRasterizer& rasterizer, int word) {
+engine::Image PraiseWords::Compose(engine::TextRasterizer& rasterizer, int word, bool paint) {
     const WordLook& look = kWords[static_cast<size_t>(word)];
-    const engine::Image fill = rasterizer.Render(look.text, engine::FontWeight::Bold, kPixelSize, 0, {});
+    // The thickened glyphs give the picture its size; the rest only matters to someone who looks.
+    const engine::Image fill =
+        paint ? rasterizer.Render(look.text, engine::FontWeight::Bold, kPixelSize, 0, {}) : engine::Image{};
     const engine::Image outline =
         rasterizer.Render(look.text, engine::FontWeight::Bold, kPixelSize, kOutline, {});
     engine::Image image(outline.width, outline.height + kShadowDrop);
+    if (!paint) return image;
     // Where the plain glyphs sit inside the thickened ones.
     const int fillX = (outline.width - fill.width) / 2;
     const int fillY = (outline.height - fill.height) / 2;

@@ -6,6 +6,7 @@
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/ui_sprites.h"
 #include "engine/canvas/ui_text_field.h"
+#include "engine/scene/scene_object.h"
 
 namespace engine {
 
@@ -51,21 +52,33 @@ void UiContext::SetScreenSize(glm::vec2 pixels) {
 }
 
 std::vector<Canvas*> UiContext::ActiveCanvases() const {
-    std::vector<Canvas*> canvases = canvases_;
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-        if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
-        return a->ActivationSerial() < b->ActivationSerial();
-    });
+    std::vector<Canvas*> canvases;
+    ActiveCanvases(canvases);
     return canvases;
 }
 
+void UiContext::ActiveCanvases(std::vector<Canvas*>& out) const {
+    const auto before = [](const Canvas* a, const Canvas* b) {
+        if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
+        return a->ActivationSerial() < b->ActivationSerial();
+    };
+    // A handful of canvases: an insertion sort keeps equal ones in order, as a stable sort would,
+    // without the buffer std::stable_sort asks the heap for on every layout.
+    out.assign(canvases_.begin(), canvases_.end());
+    for (std::size_t i = 1; i < out.size(); ++i) {
+        for (std::size_t j = i; j > 0 && before(out[j], out[j - 1]); --j) std::swap(out[j], out[j - 1]);
+    }
+}
+
 void UiContext::AddCanvas(Canvas& canvas) {
-    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end())
+    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) {
         canvases_.push_back(&canvas);
+        SceneObject::NoteLayoutChange();
+    }
 }
 
 void UiContext::RemoveCanvas(Canvas& canvas) {
-    std::erase(canvases_, &canvas);
+    if (std::erase(canvases_, &canvas) > 0) SceneObject::NoteLayoutChange();
 }
 
 void UiContext::ReleaseBackdropBlur() {

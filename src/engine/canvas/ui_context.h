@@ -38,6 +38,8 @@ public:
 
     // Active canvases, back to front: by sort order, then by the order they became active.
     std::vector<Canvas*> ActiveCanvases() const;
+    // The same into `out`, for a caller that keeps its storage from frame to frame.
+    void ActiveCanvases(std::vector<Canvas*>& out) const;
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(Canvas& canvas);
 

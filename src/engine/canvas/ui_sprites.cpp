@@ -10,6 +10,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
+#include "engine/canvas/picture_use.h"
 #include "engine/render/image.h"
 #include "engine/render/sdf.h"
 
@@ -55,11 +56,11 @@ Sample Rays(glm::vec2 p) {
     return {std::max(distance, radius - 1.0f), 1.0f, fade};
 }
 
-Image Draw(const std::vector<std::pair<std::string, IconFunction>>& icons, int columns) {
+Image Draw(const std::vector<std::pair<std::string, IconFunction>>& icons, int columns, bool paint) {
     const int rows = static_cast<int>((icons.size() + columns - 1) / columns);
     Image image(columns * kCell, rows * kCell);
     const float pixel = 2.0f * kExtent / kCell;
-    for (std::size_t i = 0; i < icons.size(); ++i) {
+    for (std::size_t i = 0; paint && i < icons.size(); ++i) {
         const int cellX = static_cast<int>(i % columns) * kCell;
         const int cellY = static_cast<int>(i / columns) * kCell;
         for (int y = 0; y < kCell; ++y) {
@@ -100,7 +101,8 @@ std::unique_ptr<UiSprites> UiSprites::Take() {
 }
 
 UiSprites::UiSprites(std::shared_ptr<const SpriteAtlas> atlas) : atlas_(std::move(atlas)) {
-    if (!atlas_) atlas_ = std::make_shared<SpriteAtlas>();
+    const bool paint = CurrentPictureUse() == PictureUse::Shown;
+    if (!atlas_) atlas_ = std::make_shared<SpriteAtlas>(paint);
     for (const std::string& name : atlas_->Names()) sprites_.emplace(name, *atlas_->Find(name));
     for (const auto& [alias, name] : {std::pair{"close", "cross"}, std::pair{"dot", "circle"}}) {
         if (const Sprite* found = atlas_->Find(name)) {
@@ -112,7 +114,7 @@ UiSprites::UiSprites(std::shared_ptr<const SpriteAtlas> atlas) : atlas_(std::mov
 
     const std::vector<std::pair<std::string, IconFunction>> icons{{"video", FilmCamera}, {"rays", Rays}};
     constexpr int kColumns = 2;
-    Image image = Draw(icons, kColumns);
+    Image image = Draw(icons, kColumns, paint);
     const float width = static_cast<float>(image.width);
     const float height = static_cast<float>(image.height);
     auto texture = std::make_shared<Texture>(std::move(image), "ui_icons");

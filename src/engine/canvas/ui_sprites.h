@@ -19,6 +19,7 @@ namespace engine {
 // "shadow".
 class UiSprites {
 public:
+    // Pictures made here (not `atlas`) are painted unless CurrentPictureUse() says nobody looks.
     explicit UiSprites(std::shared_ptr<const SpriteAtlas> atlas = nullptr);
 
     // Starts drawing the sprites on a worker thread, so that the pictures are ready by the time

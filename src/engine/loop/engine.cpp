@@ -9,6 +9,7 @@
 #include "engine/loop/frame_stage.h"
 #include "engine/loop/sequence_scheduler.h"
 #include "engine/scene/lifecycle.h"
+#include "engine/scene/name_index.h"
 #include "engine/scene/object_pool.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
@@ -38,6 +39,7 @@ FrameStage::~FrameStage() {
 Engine::Engine(EngineSettings settings)
     : settings_(settings),
       clock_(settings.clock),
+      names_(std::make_unique<NameIndex>()),
       lifecycle_(std::make_unique<Lifecycle>(*this)),
       sequences_(std::make_unique<SequenceScheduler>(*this)),
       tweens_(std::make_unique<TweenSystem>(*this)),

@@ -16,6 +16,7 @@ class FrameStage;
 class HttpClient;
 class Lifecycle;
 class ObjectPool;
+class NameIndex;
 class SceneManager;
 class SceneObject;
 class SequenceScheduler;
@@ -85,6 +86,9 @@ public:
     uint64_t PhysicsStepCount() const { return clock_.PhysicsStepCount(); }
 
     Lifecycle& GetLifecycle() { return *lifecycle_; }
+    // Every object of this engine by name.
+    NameIndex& Names() { return *names_; }
+    const NameIndex& Names() const { return *names_; }
     SequenceScheduler& Sequences() { return *sequences_; }
     TweenSystem& Tweens() { return *tweens_; }
     SceneManager& Scenes() { return *scenes_; }
@@ -148,6 +152,8 @@ private:
 
     EngineSettings settings_;
     Clock clock_;
+    // Made first and destroyed last: every object joins it when made and leaves it when destroyed.
+    std::unique_ptr<NameIndex> names_;
     std::unique_ptr<Lifecycle> lifecycle_;
     std::unique_ptr<SequenceScheduler> sequences_;
     std::unique_ptr<TweenSystem> tweens_;

@@ -170,7 +170,7 @@ Image SoftDot(int size) {
 
 }  // namespace
 
-SpriteAtlas::SpriteAtlas() {
+SpriteAtlas::SpriteAtlas(bool paint) {
     const auto icons = IconFunctions();
     const int columns = 5;
     const int rows = static_cast<int>((icons.size() + columns - 1) / columns);
@@ -179,7 +179,7 @@ SpriteAtlas::SpriteAtlas() {
     for (size_t i = 0; i < icons.size(); ++i) {
         const int cellX = static_cast<int>(i % columns) * kCellSize;
         const int cellY = static_cast<int>(i / columns) * kCellSize;
-        for (int y = 0; y < kCellSize; ++y) {
+        for (int y = 0; paint && y < kCellSize; ++y) {
             for (int x = 0; x < kCellSize; ++x) {
                 const glm::vec2 p(((x + 0.5f) / kCellSize * 2.0f - 1.0f) * extent,
                                   -((y + 0.5f) / kCellSize * 2.0f - 1.0f) * extent);

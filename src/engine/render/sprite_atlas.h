@@ -23,7 +23,9 @@ public:
     static constexpr float kCellMargin = 0.22f;
     static constexpr float kDistanceSpread = 0.2f;  // units of the icon's 2 x 2 box per 0.5 of alpha
 
-    SpriteAtlas();
+    // Without `paint` the texture keeps its size and every sprite its place, but its pixels stay
+    // clear (for a run that shows nothing).
+    explicit SpriteAtlas(bool paint = true);
 
     const std::shared_ptr<const Texture>& AtlasTexture() const { return texture_; }
     // A soft round dot for particles and glows (plain alpha, not a distance field).

@@ -38,6 +38,7 @@ Engine& Component::GetEngine() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (object_ != nullptr) object_->NoteLayoutChangeIfWatched();
     if (object_ != nullptr && object_->awake_) object_->GetEngine().GetLifecycle().Reconcile(*this);
 }
 

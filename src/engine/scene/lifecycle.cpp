@@ -165,6 +165,7 @@ size_t Lifecycle::ListSize(FrameHook hook) const {
 void Lifecycle::RequestDestroy(SceneObject& object) {
     if (object.destroyPending_) return;
     object.destroyPending_ = true;
+    object.NoteLayoutChangeIfWatched();
     pendingObjects_.push_back(object.GetHandle());
 }
 
@@ -193,6 +194,7 @@ void Lifecycle::FlushDestroyed() {
 void Lifecycle::MarkDestroying(SceneObject& object) {
     object.destroying_ = true;
     object.destroyPending_ = true;
+    object.NoteLayoutChangeIfWatched();
     for (const auto& child : object.children_) MarkDestroying(*child);
 }
 
@@ -220,7 +222,10 @@ void Lifecycle::DestroyComponentNow(Component& component) {
     auto found =
         std::find_if(components.begin(), components.end(),
                      [&](const std::unique_ptr<Component>& entry) { return entry.get() == &component; });
-    if (found != components.end()) components.erase(found);
+    if (found != components.end()) {
+        component.object_->NoteLayoutChangeIfWatched();
+        components.erase(found);
+    }
 }
 
 ConstructionScope::ConstructionScope(Engine& engine) : engine_(engine) {

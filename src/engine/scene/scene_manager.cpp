@@ -5,21 +5,9 @@
 
 #include "engine/loop/engine.h"
 #include "engine/scene/lifecycle.h"
+#include "engine/scene/name_index.h"
 
 namespace engine {
-namespace {
-
-SceneObject* FindByName(SceneObject& object, std::string_view name) {
-    if (!object.ActiveInHierarchy()) return nullptr;
-    if (object.Name() == name) return &object;
-    for (int i = 0; i < object.ChildCount(); ++i) {
-        if (SceneObject* found = FindByName(object.Child(i), name)) return found;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 SceneManager::SceneManager(Engine& engine, int asyncLoadFrames)
     : engine_(engine), asyncLoadFrames_(std::max(asyncLoadFrames, 1)) {
     scenes_.push_back(std::make_unique<Scene>(engine_, "KeepAlive", true));
@@ -151,13 +139,40 @@ void SceneManager::KeepAcrossLoads(SceneObject& object) {
     object.Reparent(nullptr, &KeepAlive());
 }
 
+bool SceneManager::SearchPlace(const SceneObject& object, std::vector<int>& place) const {
+    place.clear();
+    const SceneObject* node = &object;
+    for (;; node = node->Parent()) {
+        // The walk goes down only through objects active in the hierarchy.
+        if (!node->ActiveInHierarchy()) return false;
+        place.push_back(node->GetTransform().GetSiblingIndex());
+        if (node->Parent() == nullptr) break;
+    }
+    const Scene* scene = node->GetScene();
+    if (scene == nullptr || scene->IsUnloading()) return false;
+    const auto found = std::find_if(scenes_.begin(), scenes_.end(),
+                                    [scene](const std::unique_ptr<Scene>& s) { return s.get() == scene; });
+    if (found == scenes_.end()) return false;
+    // The loaded scenes in load order, then the keep-alive one (see VisitSearchOrder).
+    const std::ptrdiff_t index = found - scenes_.begin();
+    place.push_back(static_cast<int>(index == 0 ? static_cast<std::ptrdiff_t>(scenes_.size()) : index));
+    std::reverse(place.begin(), place.end());
+    return true;
+}
+
 SceneObject* SceneManager::FindObject(std::string_view name) const {
-    SceneObject* found = nullptr;
-    VisitSearchOrder([&](SceneObject& root) {
-        found = FindByName(root, name);
-        return found != nullptr;
-    });
-    return found;
+    // The objects of that name the walk of the scenes would reach, and of those the one it would
+    // meet first: each object's place in the walk is its scene's turn, then its sibling index on
+    // every level down, and a parent comes before its children.
+    SceneObject* first = nullptr;
+    for (SceneObject* object : engine_.Names().Named(name)) {
+        if (!SearchPlace(*object, place_)) continue;
+        if (first == nullptr || place_ < firstPlace_) {
+            first = object;
+            firstPlace_.swap(place_);
+        }
+    }
+    return first;
 }
 
 SceneListenerId SceneManager::AddLoadedListener(SceneCallback listener) {

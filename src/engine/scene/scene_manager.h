@@ -104,6 +104,8 @@ private:
 
     template <class F>
     bool VisitSearchOrder(F&& visit) const;
+    // Where a walk in search order meets the object (see FindObject); false when it never does.
+    bool SearchPlace(const SceneObject& object, std::vector<int>& place) const;
     void Notify(bool onLoad, Scene& scene);
 
     Engine& engine_;
@@ -116,6 +118,9 @@ private:
     uint64_t loadsCompleted_ = 0;
     std::vector<Listener> listeners_;
     SceneListenerId nextListenerId_ = 1;
+    // FindObject's working room, kept between searches.
+    mutable std::vector<int> place_;
+    mutable std::vector<int> firstPlace_;
 };
 
 template <class F>

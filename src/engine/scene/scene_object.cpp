@@ -4,22 +4,35 @@
 
 #include "engine/loop/engine.h"
 #include "engine/scene/lifecycle.h"
+#include "engine/scene/name_index.h"
 #include "engine/scene/object_pool.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
 
 SceneObject::SceneObject(Engine& engine, std::string name)
-    : slot_(this), engine_(engine), name_(std::move(name)), transform_(*this) {}
+    : slot_(this), engine_(engine), name_(std::move(name)), transform_(*this) {
+    engine_.Names().Add(*this);
+}
 
 SceneObject::~SceneObject() {
     children_.clear();
     components_.clear();
+    engine_.Names().Remove(*this);
+}
+
+void SceneObject::SetName(std::string name) {
+    if (name == name_) return;
+    NameIndex& names = engine_.Names();
+    names.Remove(*this);
+    name_ = std::move(name);
+    names.Add(*this);
 }
 
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    NoteLayoutChangeIfWatched();
     RefreshActiveInHierarchy();
     if (awake_) engine_.GetLifecycle().ReconcileSubtree(*this);
     if (!active && poolBucket_ != 0) engine_.Pool().NoteInactive(*this);
@@ -36,6 +49,7 @@ SceneObject& SceneObject::CreateChild(std::string name) {
     SceneObject& result = *child;
     result.parent_ = this;
     children_.push_back(std::move(child));
+    NoteLayoutChangeIfWatched();
     engine_.GetLifecycle().OnObjectCreated(result);
     return result;
 }
@@ -44,6 +58,7 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     Component& attached = *component;
     attached.object_ = this;
     components_.push_back(std::move(component));
+    NoteLayoutChangeIfWatched();
     if (awake_) engine_.GetLifecycle().Reconcile(attached);
 }
 
@@ -64,6 +79,8 @@ std::vector<std::unique_ptr<SceneObject>>& SceneObject::OwnerList() const {
 }
 
 std::unique_ptr<SceneObject> SceneObject::DetachFromOwner() {
+    NoteLayoutChangeIfWatched();
+    if (parent_ != nullptr) parent_->NoteLayoutChangeIfWatched();
     auto& list = OwnerList();
     // From the back: pooled objects are mostly taken from the end of the pool's child list.
     for (size_t i = list.size(); i-- > 0;) {
@@ -80,6 +97,7 @@ void SceneObject::Reparent(SceneObject* newParent, Scene* scene) {
     std::unique_ptr<SceneObject> self = DetachFromOwner();
     parent_ = newParent;
     if (newParent != nullptr) {
+        newParent->NoteLayoutChangeIfWatched();
         scene_ = nullptr;
         newParent->children_.push_back(std::move(self));
     } else {

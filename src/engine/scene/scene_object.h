@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,7 +28,7 @@ public:
     SceneObject& operator=(const SceneObject&) = delete;
 
     const std::string& Name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string name);
     const std::string& Tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
@@ -36,6 +37,7 @@ public:
         if (layer == layer_) return;
         layer_ = layer;
         transform_.NoteLayerChange();
+        NoteLayoutChangeIfWatched();
     }
 
     bool ActiveSelf() const { return activeSelf_; }
@@ -89,6 +91,21 @@ public:
     HandleId HandleIdOf() const { return slot_.Id(); }
     Handle<SceneObject> GetHandle() const { return Handle<SceneObject>(*this); }
 
+    // The UI layout marks the objects it reads as watched. Whatever could change its result on a
+    // watched object (activity, children or their order, components or whether they are enabled,
+    // layer, destruction) moves the process-wide layout revision on, so a layout
+    // that finds the revision where it left it, and the few plain fields it compares itself
+    // unchanged, may keep its last result.
+    void WatchForLayout() { layoutWatched_ = true; }
+    static std::uint64_t LayoutRevision() { return layoutRevision_; }
+    // A watched object's local place, rotation or scale changing does not move the revision: it
+    // counts apart, and the object keeps the count of its last move, so a layout can re-place
+    // just the objects moved since it last looked.
+    static std::uint64_t LayoutMoves() { return layoutMoves_; }
+    std::uint64_t LastLayoutMove() const { return lastLayoutMove_; }
+    // For changes that are not an object's own (a canvas joining or leaving the UI).
+    static void NoteLayoutChange() { ++layoutRevision_; }
+
     // Calls one trigger hook on every component of a live object (disabled ones too, so a
     // component can enable itself in response), each guarded against exceptions.
     void SendTrigger(TriggerHook hook, Component& other);
@@ -102,11 +119,18 @@ private:
     friend class Scene;
     friend class SceneManager;
     friend class ObjectPool;
+    friend class NameIndex;
 
     void AttachComponent(std::unique_ptr<Component> component);
     // Moves this object under newParent, or to the roots of scene when newParent is null.
     void Reparent(SceneObject* newParent, Scene* scene);
     void RefreshActiveInHierarchy();
+    void NoteLayoutChangeIfWatched() const {
+        if (layoutWatched_) ++layoutRevision_;
+    }
+    void NoteLayoutMoveIfWatched() {
+        if (layoutWatched_) lastLayoutMove_ = ++layoutMoves_;
+    }
     std::unique_ptr<SceneObject> DetachFromOwner();
     std::vector<std::unique_ptr<SceneObject>>& OwnerList() const;
 
@@ -122,12 +146,18 @@ private:
     // Set while its destruction runs; the object no longer counts as live.
     bool destroying_ = false;
     bool destroyPending_ = false;
+    bool layoutWatched_ = false;
     uint16_t poolBucket_ = 0;
+    std::uint32_t nameSlot_ = 0;  // the object's place in its engine's NameIndex (fits beside the flags)
+    std::uint64_t lastLayoutMove_ = 0;
     Transform transform_;
     SceneObject* parent_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+
+    static inline std::uint64_t layoutRevision_ = 0;
+    static inline std::uint64_t layoutMoves_ = 0;
 };
 
 template <class T>

@@ -76,6 +76,7 @@ void Transform::SetSiblingIndex(int index) {
     if (current < 0) return;
     const int target = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
     if (target == current) return;
+    owner_.NoteLayoutChangeIfWatched();
     auto first = list.begin();
     if (target < current) {
         std::rotate(first + target, first + current, first + current + 1);
@@ -121,16 +122,19 @@ Transform& Transform::Root() {
 
 void Transform::SetLocalPosition(const glm::vec3& position) {
     localPosition_ = position;
+    owner_.NoteLayoutMoveIfWatched();
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(const glm::quat& rotation) {
     localRotation_ = glm::normalize(rotation);
+    owner_.NoteLayoutMoveIfWatched();
     MarkDirty();
 }
 
 void Transform::SetLocalScale(const glm::vec3& scale) {
     localScale_ = scale;
+    owner_.NoteLayoutMoveIfWatched();
     MarkDirty();
 }
 
@@ -195,8 +199,13 @@ const glm::mat4& Transform::LocalToWorld() const {
     return localToWorld_;
 }
 
-glm::mat4 Transform::WorldToLocal() const {
-    return glm::inverse(LocalToWorld());
+const glm::mat4& Transform::WorldToLocal() const {
+    UpdateWorld();
+    if (inverseDirty_) {
+        worldToLocal_ = glm::inverse(localToWorld_);
+        inverseDirty_ = false;
+    }
+    return worldToLocal_;
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& point) const {
@@ -229,6 +238,7 @@ void Transform::MarkDirty() {
     // Always walks the whole subtree: HasChanged is cleared per node by its reader, so a dirty
     // child does not prove that its own children still carry the flag.
     worldDirty_ = true;
+    inverseDirty_ = true;
     hasChanged_ = true;
     Enqueue();
     for (const auto& child : owner_.children_) child->transform_.MarkDirty();

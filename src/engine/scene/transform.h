@@ -60,7 +60,8 @@ public:
     void SetEulerAngles(const glm::vec3& degrees);
 
     const glm::mat4& LocalToWorld() const;
-    glm::mat4 WorldToLocal() const;
+    // Kept until the object or an ancestor moves: the physics writes many bodies under one parent.
+    const glm::mat4& WorldToLocal() const;
     glm::vec3 TransformPoint(const glm::vec3& point) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& point) const;
     // Rotation only: no scale, no translation.
@@ -106,7 +107,9 @@ private:
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 localToWorld_{1.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::mat4 worldToLocal_{1.0f};
     mutable bool worldDirty_ = true;
+    mutable bool inverseDirty_ = true;
     bool hasChanged_ = true;
     bool queued_ = false;
     std::uint16_t watchers_ = 0;

@@ -127,12 +127,15 @@ const CanvasSnapshot::Node* CanvasSnapshotBuilder::Open(UiNodeId id, const UiEle
         stack_.push_back({});
         return nullptr;
     }
-    const CanvasSnapshot::Node above = snapshot_.nodes_[static_cast<std::size_t>(parent.index)];
+    // Copied out: the push below may move the nodes.
+    const CanvasSnapshot::Node& above = snapshot_.nodes_[static_cast<std::size_t>(parent.index)];
+    const UiRect aboveRect = above.rect;
+    const glm::mat4 aboveWorld = above.world;
     CanvasSnapshot::Node& node = Push(id, element, parent);
-    const RectPlacement placement = PlaceRect(element.layout, above.rect);
+    const RectPlacement placement = PlaceRect(element.layout, aboveRect);
     node.rect = placement.localRect;
     node.localPosition = glm::vec3{placement.localPosition, element.localZ};
-    node.world = above.world * LocalMatrix(node.localPosition, element.localRotation, element.localScale);
+    node.world = aboveWorld * LocalMatrix(node.localPosition, element.localRotation, element.localScale);
 
     Frame frame{static_cast<int>(snapshot_.nodes_.size()) - 1, parent.childClipped, parent.childClip};
     if (element.clipChildren) {

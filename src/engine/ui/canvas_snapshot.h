@@ -57,6 +57,8 @@ public:
     };
 
     const std::vector<Node>& Nodes() const { return nodes_; }
+    // For a layout that places moved nodes again and keeps the rest (same nodes, same order).
+    std::vector<Node>& NodesToPlaceAgain() { return nodes_; }
     const std::vector<CanvasInfo>& Canvases() const { return canvases_; }
     // Node indices from back to front.
     const std::vector<int>& DrawOrder() const { return drawOrder_; }

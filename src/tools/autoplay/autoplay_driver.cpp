@@ -62,10 +62,21 @@ struct AlongAcross {
     float across;
 };
 
-AlongAcross InRunnerFrame(const engine::Transform& runner, const glm::vec3& point) {
-    const glm::vec3 offset = point - runner.WorldPosition();
-    return {glm::dot(offset, runner.Forward()), glm::dot(offset, runner.Right())};
-}
+// The runner's place and axes, read from its transform once for all the walls, blocks and jewels
+// a frame measures against them.
+struct RunnerFrame {
+    explicit RunnerFrame(const engine::Transform& runner)
+        : position(runner.WorldPosition()), forward(runner.Forward()), right(runner.Right()) {}
+
+    AlongAcross Of(const glm::vec3& point) const {
+        const glm::vec3 offset = point - position;
+        return {glm::dot(offset, forward), glm::dot(offset, right)};
+    }
+
+    glm::vec3 position;
+    glm::vec3 forward;
+    glm::vec3 right;
+};
 
 bool IsRunning(const runner::Player& player) {
     const runner::Character* character = player.GetCharacter();
@@ -296,13 +307,14 @@ std::optional<float> AutoplayDriver::DesiredShape(const runner::Player& player) 
     const engine::Transform& runner = player.GetTransform();
     const engine::Transform* dummy = player.DummyTransform();
     const float runnerBottom = dummy != nullptr ? dummy->WorldPosition().y : runner.WorldPosition().y - 0.1f;
+    const RunnerFrame frame(runner);
 
     const engine::SceneObject* next = nullptr;
     float nextAlong = LOOK_AHEAD;
     for (const Wall& wall : walls_) {
         const engine::SceneObject* object = wall.object.Get();
         if (object == nullptr || !object->ActiveInHierarchy()) continue;
-        const AlongAcross at = InRunnerFrame(runner, object->GetTransform().WorldPosition());
+        const AlongAcross at = frame.Of(object->GetTransform().WorldPosition());
         if (at.along < BEHIND || at.along >= nextAlong || std::abs(at.across) > LANE_HALF_WIDTH) continue;
         next = object;
         nextAlong = at.along;
@@ -315,12 +327,13 @@ std::optional<float> AutoplayDriver::DesiredShape(const runner::Player& player) 
     } else if (!fresh) {
         judgedWall_ = next->GetHandle();
         judgementFrames_ = JUDGEMENT_FRAMES;
-        std::vector<BlockBox> blocks;
+        std::vector<BlockBox>& blocks = judgedBlocks_;
+        blocks.clear();
         for (int i = 0; i < next->ChildCount(); ++i) {
             const engine::SceneObject& block = next->Child(i);
             if (!block.ActiveInHierarchy() || block.Name() != "ObstacleUnit") continue;
             const engine::Transform& transform = block.GetTransform();
-            const AlongAcross at = InRunnerFrame(runner, transform.WorldPosition());
+            const AlongAcross at = frame.Of(transform.WorldPosition());
             const glm::vec3 half = transform.WorldScale() * 0.5f;
             const float y = transform.WorldPosition().y;
             blocks.push_back({at.across - half.x, at.across + half.x, y - half.y, y + half.y});
@@ -340,7 +353,7 @@ std::optional<float> AutoplayDriver::DesiredShape(const runner::Player& player) 
         if (object == nullptr || !object->ActiveInHierarchy()) continue;
         const glm::vec3 position = object->GetTransform().WorldPosition();
         if (position.y < HIGH_JEWEL_HEIGHT) continue;
-        const AlongAcross at = InRunnerFrame(runner, position);
+        const AlongAcross at = frame.Of(position);
         if (at.along < -0.3f || at.along > 12.0f || std::abs(at.across) > 0.6f) continue;
         if (next == nullptr || at.along + RESHAPE_DISTANCE < nextAlong || reachable(REACH_SHAPE))
             return REACH_SHAPE;

@@ -89,6 +89,7 @@ private:
     int framesSinceScan_ = 0;
     engine::Handle<engine::SceneObject> judgedWall_;
     std::vector<ShapeRange> judgedRanges_;
+    std::vector<BlockBox> judgedBlocks_;
     int judgementFrames_ = 0;
     int framesWithArea_ = 0;
     int framesSinceTry_ = 0;

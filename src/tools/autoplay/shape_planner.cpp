@@ -1,7 +1,10 @@
 #include "tools/autoplay/shape_planner.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
+#include <numeric>
 
 #include "runner/runner_motion.h"
 
@@ -9,28 +12,77 @@ namespace tools::autoplay {
 namespace {
 
 constexpr int SAMPLES_PER_SIDE = 100;
+constexpr int SAMPLES = 2 * SAMPLES_PER_SIDE + 1;
 
-bool Clears(const std::vector<BlockBox>& blocks, float shape, float runnerBottom, float clearance) {
-    const glm::vec3 scale = runner::ShapeScale(shape);
-    const float half = scale.x * 0.5f + clearance;
-    const float bottom = runnerBottom - clearance;
-    const float top = runnerBottom + scale.y + clearance;
-    for (const BlockBox& block : blocks) {
-        if (block.left < half && block.right > -half && block.bottom < top && block.top > bottom)
-            return false;
-    }
-    return true;
+float SampleShape(int sample) {
+    return static_cast<float>(sample - SAMPLES_PER_SIDE) / SAMPLES_PER_SIDE;
+}
+
+// The runner's scale at every sampled shape: the same for every wall, so worked out once.
+const std::array<glm::vec3, SAMPLES>& SampleScales() {
+    static const std::array<glm::vec3, SAMPLES> scales = [] {
+        std::array<glm::vec3, SAMPLES> made{};
+        for (int i = 0; i < SAMPLES; ++i)
+            made[static_cast<std::size_t>(i)] = runner::ShapeScale(SampleShape(i));
+        return made;
+    }();
+    return scales;
+}
+
+// The sampled shapes ordered by width, narrowest first (ties in sample order).
+const std::array<std::size_t, SAMPLES>& SamplesNarrowestFirst() {
+    static const std::array<std::size_t, SAMPLES> order = [] {
+        std::array<std::size_t, SAMPLES> made{};
+        std::iota(made.begin(), made.end(), std::size_t{0});
+        const std::array<glm::vec3, SAMPLES>& scales = SampleScales();
+        std::stable_sort(made.begin(), made.end(),
+                         [&scales](std::size_t a, std::size_t b) { return scales[a].x < scales[b].x; });
+        return made;
+    }();
+    return order;
 }
 
 }  // namespace
 
 std::vector<ShapeRange> PassingShapes(const std::vector<BlockBox>& blocks, float runnerBottom,
                                       float clearance) {
+    // A block stops a shape of half width `half` and top `top` when left < half, -half < right,
+    // its bottom lies below `top` and its top above the runner's feet. Negation is exact, so the
+    // first two read max(left, -right) < half. With the shapes taken narrowest first, the shapes a
+    // block reaches into are all those from the first one wider than its reach on: so each block
+    // marks that place with its bottom, a running minimum carries the lowest bottom so far, and a
+    // shape is stopped exactly when that lies below its top. Adding the clearance keeps the order
+    // of the widths, so the order is worked out once.
+    const std::array<glm::vec3, SAMPLES>& scales = SampleScales();
+    const std::array<std::size_t, SAMPLES>& narrowestFirst = SamplesNarrowestFirst();
+    std::array<float, SAMPLES> halves{};
+    for (std::size_t place = 0; place < SAMPLES; ++place) {
+        halves[place] = scales[narrowestFirst[place]].x * 0.5f + clearance;
+    }
+    std::array<float, SAMPLES> lowest;
+    lowest.fill(std::numeric_limits<float>::infinity());
+    const float feet = runnerBottom - clearance;
+    for (const BlockBox& block : blocks) {
+        if (!(block.top > feet)) continue;
+        const float reach = std::max(block.left, -block.right);
+        const auto first = std::upper_bound(halves.begin(), halves.end(), reach);
+        if (first == halves.end()) continue;
+        float& mark = lowest[static_cast<std::size_t>(first - halves.begin())];
+        mark = std::min(mark, block.bottom);
+    }
+    std::array<bool, SAMPLES> stopped{};
+    float lowestSoFar = std::numeric_limits<float>::infinity();
+    for (std::size_t place = 0; place < SAMPLES; ++place) {
+        lowestSoFar = std::min(lowestSoFar, lowest[place]);
+        const std::size_t i = narrowestFirst[place];
+        stopped[i] = lowestSoFar < runnerBottom + scales[i].y + clearance;
+    }
+
     std::vector<ShapeRange> ranges;
     bool open = false;
-    for (int i = -SAMPLES_PER_SIDE; i <= SAMPLES_PER_SIDE; ++i) {
-        const float shape = static_cast<float>(i) / SAMPLES_PER_SIDE;
-        const bool passes = Clears(blocks, shape, runnerBottom, clearance);
+    for (std::size_t i = 0; i < SAMPLES; ++i) {
+        const bool passes = !stopped[i];
+        const float shape = SampleShape(static_cast<int>(i));
         if (passes && !open) ranges.push_back({shape, shape});
         if (passes) ranges.back().to = shape;
         open = passes;

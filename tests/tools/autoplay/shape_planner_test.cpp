@@ -1,4 +1,8 @@
+#include <random>
+
 #include <gtest/gtest.h>
+
+#include "runner/runner_motion.h"
 
 #include "tools/autoplay/shape_planner.h"
 
@@ -44,6 +48,51 @@ TEST(ShapePlanner, FindsTheShapesThatFitTheOpening) {
         EXPECT_LE(ranges[0].to, c.highest);
     }
     EXPECT_TRUE(PassingShapes(Wall([](int, int) { return false; }), BOTTOM, 0.05f).empty());
+}
+
+// The plain search: every sampled shape tested against every block.
+std::vector<ShapeRange> EveryBlockAtEveryShape(const std::vector<BlockBox>& blocks, float bottom,
+                                               float clearance) {
+    std::vector<ShapeRange> ranges;
+    bool open = false;
+    for (int i = -100; i <= 100; ++i) {
+        const float shape = static_cast<float>(i) / 100;
+        const glm::vec3 scale = runner::ShapeScale(shape);
+        const float half = scale.x * 0.5f + clearance;
+        const float low = bottom - clearance;
+        const float top = bottom + scale.y + clearance;
+        bool passes = true;
+        for (const BlockBox& block : blocks) {
+            if (block.left < half && block.right > -half && block.bottom < top && block.top > low)
+                passes = false;
+        }
+        if (passes && !open) ranges.push_back({shape, shape});
+        if (passes) ranges.back().to = shape;
+        open = passes;
+    }
+    return ranges;
+}
+
+TEST(ShapePlanner, AnswersAsTestingEveryBlockAtEveryShape) {
+    // Walls with random holes, shifted across the lane and up, some blocks resting exactly on a
+    // shape's edge (the unit grid meets the sampled sizes): the bot's verdicts must not move.
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> shift(-0.5f, 0.5f);
+    std::bernoulli_distribution hole(0.35);
+    for (int wall = 0; wall < 300; ++wall) {
+        const float across = wall % 3 == 0 ? 0.0f : shift(random);
+        const float up = wall % 4 == 0 ? 0.0f : shift(random) * 0.5f;
+        std::vector<BlockBox> blocks = Wall([&](int, int) { return hole(random); });
+        for (BlockBox& block : blocks)
+            block = {block.left + across, block.right + across, block.bottom + up, block.top + up};
+        const std::vector<ShapeRange> expected = EveryBlockAtEveryShape(blocks, BOTTOM, 0.06f);
+        const std::vector<ShapeRange> ranges = PassingShapes(blocks, BOTTOM, 0.06f);
+        ASSERT_EQ(ranges.size(), expected.size()) << "wall " << wall;
+        for (std::size_t i = 0; i < ranges.size(); ++i) {
+            EXPECT_EQ(ranges[i].from, expected[i].from) << "wall " << wall;
+            EXPECT_EQ(ranges[i].to, expected[i].to) << "wall " << wall;
+        }
+    }
 }
 
 TEST(ShapePlanner, AimsInsideTheNearestRoomyRange) {
