@@ -28,6 +28,9 @@ namespace {
 std::atomic<long long> allocations{0};
 }  // namespace
 
+// GCC sees the replaced operators inlined into library code and takes malloc/free for a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
