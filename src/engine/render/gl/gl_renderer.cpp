@@ -47,6 +47,7 @@ Result<void> GlRenderer::Initialise() {
     const Build builds[] = {
         {&particleProgram_, kParticleVertex, kParticleFragment, ""},
         {&gradientProgram_, kFullscreenVertex, kGradientFragment, ""},
+        {&farGradientProgram_, kFullscreenVertex, kGradientFragment, "#define FAR_PLANE\n"},
         {&copyProgram_, kFullscreenVertex, kCopyFragment, ""},
         {&radialProgram_, kFullscreenVertex, kRadialBlurFragment, ""},
         {&blurProgram_, kFullscreenVertex, kBlurFragment, ""},
@@ -199,6 +200,7 @@ void GlRenderer::Render(const FrameDescription& frame, glm::ivec2 size) {
     glDepthMask(GL_TRUE);
     glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, frame.clearColor.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    depthCleared_ = true;
     backdropReady_ = false;
 
     for (std::size_t index = frame.hiddenPasses; index < frame.passes.size(); ++index) {

@@ -75,7 +75,10 @@ private:
     static Result<std::unique_ptr<Program>> BuildCanvasProgram(uint32_t features);
     void DrawBackdropBlur(const BackdropBlurPass& pass);
     void DrawRadialBlur(const ImageFilters& filters);
-    void DrawPrepared(const PassView& view);
+    // `backgroundBehind` draws the pass's background after the opaque meshes, where they left the
+    // depth at the far plane.
+    void DrawPrepared(const PassView& view, bool backgroundBehind = false);
+    void DrawBackground(const PassView& view, bool behindOpaque);
     void DrawMeshBatch(const DrawBatch& batch, const PassView& view);
     void DrawBillboardBatch(const DrawBatch& batch, const PassView& view);
     // The mesh shader with only the pieces `material` may use in this pass, built at its first use
@@ -92,12 +95,15 @@ private:
     FrameStats stats_;
     PreparedDrawList prepared_;
 
-    Program particleProgram_, gradientProgram_, copyProgram_, radialProgram_, blurProgram_;
+    Program particleProgram_, gradientProgram_, farGradientProgram_, copyProgram_, radialProgram_,
+        blurProgram_;
     std::array<std::unique_ptr<Program>, kMeshAllFeatures + 1> meshPrograms_;
     std::bitset<kMeshAllFeatures + 1> meshProgramFailed_;
     // Which pass each mesh program last had its pass uniforms for.
     std::array<uint64_t, kMeshAllFeatures + 1> meshProgramPass_{};
     uint64_t passSerial_ = 0;
+    // Whether the depth buffer holds only the far plane since its last clear.
+    bool depthCleared_ = false;
     std::array<std::unique_ptr<Program>, kCanvasAllFeatures + 1> canvasPrograms_;
     std::bitset<kCanvasAllFeatures + 1> canvasProgramFailed_;
     GLuint emptyVao_ = 0;

@@ -209,7 +209,25 @@ void GlRenderer::DrawBillboardBatch(const DrawBatch& batch, const PassView&) {
     stats_.triangles += 2 * static_cast<int>(batch.count);
 }
 
-void GlRenderer::DrawPrepared(const PassView& view) {
+void GlRenderer::DrawBackground(const PassView& view, bool behindOpaque) {
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    Program& program = behindOpaque ? farGradientProgram_ : gradientProgram_;
+    if (behindOpaque) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    program.Use();
+    glUniform3fv(program.Uniform("uTopColor"), 1, glm::value_ptr(view.fogTop));
+    glUniform3fv(program.Uniform("uBottomColor"), 1, glm::value_ptr(view.fogBottom));
+    DrawFullscreen();
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawPrepared(const PassView& view, bool backgroundBehind) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(prepared_.instances.size() * sizeof(InstanceData)),
                  prepared_.instances.data(), GL_STREAM_DRAW);
@@ -226,6 +244,12 @@ void GlRenderer::DrawPrepared(const PassView& view) {
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     for (const DrawBatch& batch : prepared_.opaque) DrawMeshBatch(batch, view);
+    if (backgroundBehind) {
+        DrawBackground(view, true);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    }
+    depthCleared_ = false;
     for (const DrawBatch& batch : prepared_.transparent) {
         if (batch.mesh) {
             DrawMeshBatch(batch, view);
@@ -245,6 +269,7 @@ void GlRenderer::DrawWorld(const WorldPass& pass) {
     if (pass.clearDepth) {
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
+        depthCleared_ = true;
     }
     PassView view;
     const glm::vec2 viewport(size_);
@@ -255,23 +280,22 @@ void GlRenderer::DrawWorld(const WorldPass& pass) {
     view.forward = pass.camera.Forward();
     view.lighting = &pass.lighting;
     view.fog = true;
+    // The background covers the whole frame, so it may wait behind the opaque meshes and fill
+    // only what they leave uncovered when nothing earlier in the depth buffer could hide it.
+    // Fragments shaded once instead of twice are most of a software renderer's frame.
+    bool backgroundBehind = false;
     if (pass.background) {
         view.fogTop = Rgb(pass.background->GetColor("_TopColor"));
         view.fogBottom = Rgb(pass.background->GetColor("_BottomColor"));
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
-        gradientProgram_.Use();
-        glUniform3fv(gradientProgram_.Uniform("uTopColor"), 1, glm::value_ptr(view.fogTop));
-        glUniform3fv(gradientProgram_.Uniform("uBottomColor"), 1, glm::value_ptr(view.fogBottom));
-        DrawFullscreen();
+        backgroundBehind = pass.draws && depthCleared_;
+        if (!backgroundBehind) DrawBackground(view, false);
     } else {
         view.fog = false;
     }
     if (pass.draws) {
         PrepareDrawList(*pass.draws, view.cameraPosition, view.forward, prepared_,
                         WorldCulling(pass, glm::vec2(size_)));
-        DrawPrepared(view);
+        DrawPrepared(view, backgroundBehind);
     }
     if (pass.filters.radialBlur && pass.filters.radialBlurStrength > 0.0f) DrawRadialBlur(pass.filters);
 }
@@ -282,6 +306,7 @@ void GlRenderer::DrawCanvasModels(const CanvasModelPass& pass) {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
+    depthCleared_ = true;
     const float half = pass.depthRange * 0.5f;
     const glm::mat4 projection = glm::ortho(0.0f, pass.canvasSize.x, 0.0f, pass.canvasSize.y, -half, half);
     PassView view;

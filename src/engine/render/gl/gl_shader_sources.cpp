@@ -216,7 +216,12 @@ out vec2 vUV;
 void main() {
     vec2 position = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vUV = position;
+#if defined(FAR_PLANE)
+    // At the far plane, so that drawn with the depth test it only fills what nothing covers.
+    gl_Position = vec4(position * 2.0 - 1.0, 1.0, 1.0);
+#else
     gl_Position = vec4(position * 2.0 - 1.0, 0.0, 1.0);
+#endif
 }
 )";
 
