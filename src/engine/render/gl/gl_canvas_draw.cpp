@@ -1,6 +1,5 @@
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
 
 #include "engine/render/canvas2d.h"
 #include "engine/render/gl/gl_renderer_impl.h"
@@ -22,18 +21,10 @@ Result<std::unique_ptr<Program>> GlRenderer::BuildCanvasProgram(uint32_t feature
 
 Program& GlRenderer::CanvasProgramFor(uint32_t features) {
     features = settings_.lighterShaders ? features & kCanvasAllFeatures : kCanvasAllFeatures;
-    std::unique_ptr<Program>& slot = canvasPrograms_[features];
-    if (!slot && !canvasProgramFailed_[features]) {
-        auto built = BuildCanvasProgram(features);
-        if (built) {
-            slot = std::move(*built);
-        } else {
-            std::fprintf(stderr, "%s\n", built.error().c_str());
-            canvasProgramFailed_[features] = true;
-        }
-    }
+    Program* variant = VariantBuiltOnce(canvasPrograms_[features], canvasProgramFailed_[features],
+                                        [features] { return BuildCanvasProgram(features); });
     // The whole shader draws the same pixels, only slower; it was built at start-up.
-    return slot ? *slot : *canvasPrograms_[kCanvasAllFeatures];
+    return variant != nullptr ? *variant : *canvasPrograms_[kCanvasAllFeatures];
 }
 
 void GlRenderer::DrawCanvas(const Canvas2D& canvas) {

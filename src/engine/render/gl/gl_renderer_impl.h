@@ -5,6 +5,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 
 #include "engine/render/batching.h"
@@ -19,6 +20,22 @@ class Canvas2D;
 }
 
 namespace engine::gl {
+
+// The shader variant in `slot`, built by `build` the first time it is asked for; a variant that
+// fails to build is logged once and never tried again, and the answer is then null (callers draw
+// with the whole shader instead). `failed` is the variant's flag in a bitset.
+template <class FailedFlag, class Build>
+Program* VariantBuiltOnce(std::unique_ptr<Program>& slot, FailedFlag failed, Build&& build) {
+    if (!slot && !failed) {
+        if (auto built = build()) {
+            slot = std::move(*built);
+        } else {
+            std::fprintf(stderr, "%s\n", built.error().c_str());
+            failed = true;
+        }
+    }
+    return slot.get();
+}
 
 // Colour (+ depth) target of the frame size or smaller.
 struct Target {

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cstddef>
-#include <cstdio>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -44,18 +43,10 @@ Program& GlRenderer::MeshProgramFor(const Material& material, const PassView& vi
     const uint32_t whole =
         material.Shader() == ShaderKind::Lit ? kMeshAllFeatures : kMeshAllFeatures & ~kMeshLit;
     uint32_t features = settings_.lighterShaders ? MeshFeatures(material, view) : whole;
-    std::unique_ptr<Program>& slot = meshPrograms_[features];
-    if (!slot && !meshProgramFailed_[features]) {
-        auto built = BuildMeshProgram(features);
-        if (built) {
-            slot = std::move(*built);
-        } else {
-            std::fprintf(stderr, "%s\n", built.error().c_str());
-            meshProgramFailed_[features] = true;
-        }
-    }
+    const Program* variant = VariantBuiltOnce(meshPrograms_[features], meshProgramFailed_[features],
+                                              [features] { return BuildMeshProgram(features); });
     // The whole shader draws the same pixels, only slower; it was built at start-up.
-    if (!slot) features = whole;
+    if (variant == nullptr) features = whole;
     Program& program = *meshPrograms_[features];
     program.Use();
     if (meshProgramPass_[features] != passSerial_) {
