@@ -16,6 +16,58 @@ SteadyDynamicsWorld::SteadyDynamicsWorld(btDispatcher* dispatcher, btBroadphaseI
     // level: a heap of blocks then settles the same way whatever else in the level is awake,
     // asleep or gone.
     getDispatchInfo().m_deterministicOverlappingPairs = true;
+    // Bullet made its own island manager with placement new in its aligned heap; ours takes its place.
+    m_islandManager->~btSimulationIslandManager();
+    btAlignedFree(m_islandManager);
+    islands_ = std::make_unique<SteadyIslandManager>();
+    m_islandManager = islands_.get();
+    m_ownsIslandManager = false;
+}
+
+SteadyDynamicsWorld::~SteadyDynamicsWorld() = default;
+
+void SteadyDynamicsWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {
+    objectsChanged_ = true;
+    btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+}
+
+void SteadyDynamicsWorld::removeCollisionObject(btCollisionObject* object) {
+    objectsChanged_ = true;
+    btDiscreteDynamicsWorld::removeCollisionObject(object);
+}
+
+void SteadyDynamicsWorld::addRigidBody(btRigidBody* body) {
+    objectsChanged_ = true;
+    btDiscreteDynamicsWorld::addRigidBody(body);
+}
+
+void SteadyDynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+    objectsChanged_ = true;
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+}
+
+void SteadyDynamicsWorld::removeRigidBody(btRigidBody* body) {
+    objectsChanged_ = true;
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+}
+
+void SteadyDynamicsWorld::calculateSimulationIslands() {
+    if (objectsChanged_) {
+        // An object's flags change only while it is out of the world, so between changes the same
+        // bodies take part in islands, in the same order.
+        objectsChanged_ = false;
+        std::vector<btCollisionObject*>& movable = islands_->Movable();
+        movable.clear();
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* object = m_collisionObjects[i];
+            if (object->isStaticOrKinematicObject()) {
+                SteadyIslandManager::MarkStatic(*object);
+            } else {
+                movable.push_back(object);
+            }
+        }
+    }
+    btDiscreteDynamicsWorld::calculateSimulationIslands();
 }
 
 void SteadyDynamicsWorld::performDiscreteCollisionDetection() {

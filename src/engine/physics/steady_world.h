@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+
+#include "engine/physics/steady_islands.h"
 
 namespace engine {
 
@@ -13,6 +16,7 @@ class SteadyDynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     SteadyDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
                         btConstraintSolver* solver, btCollisionConfiguration* configuration);
+    ~SteadyDynamicsWorld() override;
 
     // Only rigid bodies that are not static are ever awake here (statics and frozen blocks are put
     // to sleep when they join and never woken), so these walk those, in the world's order. Bodies
@@ -28,8 +32,18 @@ public:
     // the body is awake and predicted anew.
     void predictUnconstraintMotion(btScalar timeStep) override;
 
+    // Every change to the world's objects lets the island passes learn its bodies anew.
+    void addCollisionObject(btCollisionObject* object, int group, int mask) override;
+    void removeCollisionObject(btCollisionObject* object) override;
+    void addRigidBody(btRigidBody* body) override;
+    void addRigidBody(btRigidBody* body, int group, int mask) override;
+    void removeRigidBody(btRigidBody* body) override;
+    void calculateSimulationIslands() override;
+
 private:
     std::vector<btRigidBody*> awake_;  // kept between steps for its storage
+    std::unique_ptr<SteadyIslandManager> islands_;
+    bool objectsChanged_ = true;
 };
 
 }  // namespace engine
