@@ -29,6 +29,79 @@ struct DeepestPoint : btDiscreteCollisionDetectorInterface::Result {
     }
 };
 
+// How far float rounding can move what two tests of the same pair of boxes compute: the float step
+// of the boxes' coordinates, with a wide safety factor.
+btScalar RoundingSlack(const btTransform& ta, const btTransform& tb) {
+    const btVector3 a = ta.getOrigin().absolute();
+    const btVector3 b = tb.getOrigin().absolute();
+    return btScalar(1e-5) + (a[a.maxAxis()] + b[b.maxAxis()]) * btScalar(1e-6);
+}
+
+// Separation along an axis beyond which Bullet's own test of that axis surely finds the gap too.
+constexpr btScalar APART_SLACK = 1e-3f;
+
+// Whether one of the fifteen separating axes of two oriented boxes shows them clearly apart: the
+// cheap answer for the many pairs whose bounds meet and whose boxes do not. Pairs that touch or
+// overlap, and those too close to tell, are left to Bullet's test.
+bool ClearlyApart(const btVector3& halfA, const btTransform& ta, const btVector3& halfB,
+                  const btTransform& tb) {
+    const btScalar slack = APART_SLACK + RoundingSlack(ta, tb);
+    const btMatrix3x3& ra = ta.getBasis();
+    const btMatrix3x3& rb = tb.getBasis();
+    // The centre of b and b's axes in a's frame.
+    const btVector3 offset = ra.transpose() * (tb.getOrigin() - ta.getOrigin());
+    btScalar r[3][3];
+    btScalar q[3][3];
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            r[i][j] = ra.getColumn(i).dot(rb.getColumn(j));
+            // Bullet's test widens the edge axes by this; widening the face axes too only makes
+            // this one more careful.
+            q[i][j] = std::abs(r[i][j]) + btScalar(1e-5);
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        const btScalar reachB = halfB[0] * q[i][0] + halfB[1] * q[i][1] + halfB[2] * q[i][2];
+        if (std::abs(offset[i]) - (halfA[i] + reachB) > slack) return true;
+    }
+    for (int j = 0; j < 3; ++j) {
+        const btScalar along = offset[0] * r[0][j] + offset[1] * r[1][j] + offset[2] * r[2][j];
+        const btScalar reachA = halfA[0] * q[0][j] + halfA[1] * q[1][j] + halfA[2] * q[2][j];
+        if (std::abs(along) - (reachA + halfB[j]) > slack) return true;
+    }
+    // Axes across an edge of each: a's axis i crossed with b's axis j, not normalised, so the
+    // slack is scaled by the axis' length.
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3;
+        const int i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3;
+            const int j2 = (j + 2) % 3;
+            const btScalar along = offset[i2] * r[i1][j] - offset[i1] * r[i2][j];
+            const btScalar reach =
+                halfA[i1] * q[i2][j] + halfA[i2] * q[i1][j] + halfB[j1] * q[i][j2] + halfB[j2] * q[i][j1];
+            const btScalar length = std::sqrt(r[i1][j] * r[i1][j] + r[i2][j] * r[i2][j]);
+            if (std::abs(along) - reach > slack * std::max(length, btScalar(1.0))) return true;
+        }
+    }
+    return false;
+}
+
+// Boxes turned alike (the runner's boxes and the tiles' and walls' volumes of a straight stretch
+// of track) overlap by the least of their overlaps along their common axes: Bullet's test picks
+// that axis and clips face against face, and every point it reports lies that deep. Returns 1 or 0
+// when the overlap is clearly above or below the tolerance, -1 when rounding could tip it.
+int AlikeBoxesOverlap(const btVector3& halfA, const btTransform& ta, const btVector3& halfB,
+                      const btTransform& tb) {
+    const btVector3 offset = (ta.getBasis().transpose() * (tb.getOrigin() - ta.getOrigin())).absolute();
+    const btVector3 reach = halfA + halfB;
+    const btScalar overlap = std::min({reach[0] - offset[0], reach[1] - offset[1], reach[2] - offset[2]});
+    const btScalar band = RoundingSlack(ta, tb);
+    if (overlap > TOUCH_TOLERANCE + band) return 1;
+    if (overlap < TOUCH_TOLERANCE - band) return 0;
+    return -1;
+}
+
 }  // namespace
 
 btVector3 HalfExtents(glm::vec3 size, glm::vec3 scale) {
@@ -47,6 +120,16 @@ void ResizeBox(btBoxShape& box, const btVector3& halfExtents) {
 }
 
 bool BoxesOverlap(const btBoxShape& a, const btTransform& ta, const btBoxShape& b, const btTransform& tb) {
+    // Trigger pairs are tested every step one of them moves; Bullet's box-box test costs about two
+    // thousand instructions, most of them spent on the contact points the answer does not need.
+    const btVector3 halfA = a.getHalfExtentsWithMargin();
+    const btVector3 halfB = b.getHalfExtentsWithMargin();
+    if (ta.getBasis() == tb.getBasis()) {
+        const int alike = AlikeBoxesOverlap(halfA, ta, halfB, tb);
+        if (alike >= 0) return alike == 1;
+    } else if (ClearlyApart(halfA, ta, halfB, tb)) {
+        return false;
+    }
     btBoxBoxDetector detector(&a, &b);
     btDiscreteCollisionDetectorInterface::ClosestPointInput input;
     input.m_transformA = ta;
