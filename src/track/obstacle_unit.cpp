@@ -1,10 +1,12 @@
 #include "track/obstacle_unit.h"
 
 #include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 
 #include "core/events/event_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "engine/world/mesh_renderer.h"
 
 namespace track {
 
@@ -13,8 +15,17 @@ void ObstacleUnit::OnCreated() {
         rigidBody_ = engine::Handle<engine::PhysicsBody>(*body);
 }
 
+bool ObstacleUnit::FallenOutOfSight(glm::vec3 away, glm::vec3 forward, glm::vec3 velocity) {
+    const float depth = -away.y;
+    const float across = glm::length(glm::vec2(away.x, away.z));
+    const bool behind = glm::dot(away, forward) < 0.0f && glm::length(away) >= LEFT_BEHIND_DISTANCE;
+    return behind && velocity.y < 0.0f && depth > FALLEN_DEPTH &&
+           depth > FALLEN_STEEPNESS * across + CAMERA_REACH;
+}
+
 void ObstacleUnit::OnDeactivated() {
     StopSequence(outOfSight_);
+    if (auto* renderer = GetComponent<engine::MeshRenderer>()) renderer->visible = true;
     state_.OnDeactivated();
     GetTransform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     if (engine::PhysicsBody* body = rigidBody_.Get()) {
@@ -58,6 +69,13 @@ engine::Sequence ObstacleUnit::SleepOnceOutOfSight(engine::Handle<engine::SceneO
         const glm::vec3 away = position - runnerTransform.WorldPosition();
         if (-away.y > OUT_OF_SIGHT_DEPTH) {
             body->Sleep();
+            continue;
+        }
+        if (FallenOutOfSight(away, runnerTransform.Forward(), body->Velocity())) {
+            // Hidden as well: hanging where it stopped it could come into a view it would have
+            // fallen out of.
+            body->Sleep();
+            if (auto* renderer = GetComponent<engine::MeshRenderer>()) renderer->visible = false;
             continue;
         }
         const bool behind =

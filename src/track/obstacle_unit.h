@@ -18,7 +18,9 @@ namespace track {
 // behind the runner may fall asleep at once, together with the heap it lies in once every block of
 // it is slow (Bullet would wait two more seconds); one fallen off the track is put to sleep only
 // when it is so deep that nothing there is drawn (Bullet would let it fall for the rest of the
-// level). A block landing on a sleeping one still wakes it.
+// level), or sooner, hidden, once it is deep below the runner, behind it and steeply enough below
+// that no camera near the runner can see it again (see FallenOutOfSight). A block landing on a
+// sleeping one still wakes it.
 class ObstacleUnit : public engine::Component {
 public:
     // Above this a block spins so fast it reads as a blur and tunnels through the floor it lands on.
@@ -33,6 +35,17 @@ public:
     // track: nothing there is drawn.
     static constexpr float OUT_OF_SIGHT_DEPTH = 200.0f;
     static constexpr float REST_CHECK_SECONDS = 0.25f;
+    // A block fallen behind the runner is out of sight for good once it is this deep below the runner
+    // and below the steepest view down of any camera near the runner: the chase and the goal orbit
+    // look down at most about 60 degrees, from at most CAMERA_REACH away. Left falling it would only
+    // sink further out of view: a turn brings the camera round no sooner than the block has fallen
+    // out of the fog.
+    static constexpr float FALLEN_DEPTH = 60.0f;
+    static constexpr float FALLEN_STEEPNESS = 2.0f;  // depth per metre of distance across
+    static constexpr float CAMERA_REACH = 20.0f;
+
+    // Whether a block this far from the runner (`away`), moving so, is behind and below every view.
+    static bool FallenOutOfSight(glm::vec3 away, glm::vec3 forward, glm::vec3 velocity);
 
     void OnCreated() override;
     void OnDeactivated() override;

@@ -6,6 +6,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "engine/world/mesh_renderer.h"
 #include "engine/world/physics_body.h"
 #include "track/obstacle.h"
 #include "track/obstacle_unit.h"
@@ -157,13 +158,56 @@ TEST_F(WallPhysics, KnockedBlocksSleepOnlyWhereNobodyCanSeeThemStop) {
         EXPECT_FALSE(falling[i]->IsSleeping()) << "block " << i;
     }
 
-    // Deep below the track, out of any camera's reach, they stop too.
+    // Deep below the track, out of any camera's reach, they stop too: hidden where they stop while
+    // a camera near the runner could still have looked down that far.
     engine->RunFrames(frames(6.0f));
     EXPECT_EQ(sleeping(falling), static_cast<std::ptrdiff_t>(falling.size()));
-    for (engine::PhysicsBody* body : falling)
-        EXPECT_LT(body->GetTransform().WorldPosition().y, -ObstacleUnit::OUT_OF_SIGHT_DEPTH);
+    int hidden = 0;
+    for (engine::PhysicsBody* body : falling) {
+        const glm::vec3 away = body->GetTransform().WorldPosition() - runner.GetTransform().WorldPosition();
+        const bool visible = body->Object().GetComponent<engine::MeshRenderer>()->visible;
+        if (visible) {
+            EXPECT_LT(away.y, -ObstacleUnit::OUT_OF_SIGHT_DEPTH);
+        } else {
+            ++hidden;
+            EXPECT_TRUE(
+                ObstacleUnit::FallenOutOfSight(away, runner.GetTransform().Forward(), glm::vec3(0, -1, 0)));
+        }
+    }
+    EXPECT_GT(hidden, 0);
+    // Back in the pool a hidden block is drawn again.
+    overVoid->SetActive(false);
+    for (int i = 0; i < overVoid->ChildCount(); ++i) {
+        if (const auto* renderer = overVoid->Child(i).GetComponent<engine::MeshRenderer>()) {
+            EXPECT_TRUE(renderer->visible) << "block " << i;
+        }
+    }
     runner.Destroy();
 }
+
+struct FallCase {
+    const char* name;
+    glm::vec3 away;  // from the runner, which runs along +z
+    glm::vec3 velocity;
+    bool outOfSight;
+};
+
+class FallenBlock : public ::testing::TestWithParam<FallCase> {};
+
+TEST_P(FallenBlock, IsOutOfSightOnlyBehindAndSteeplyBelowTheRunner) {
+    const FallCase& c = GetParam();
+    EXPECT_EQ(ObstacleUnit::FallenOutOfSight(c.away, {0.0f, 0.0f, 1.0f}, c.velocity), c.outOfSight);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FallenBlock,
+    ::testing::Values(FallCase{"DeepBelowJustBehind", {2.0f, -80.0f, -20.0f}, {0.0f, -30.0f, 0.0f}, true},
+                      FallCase{"DeepBelowAhead", {2.0f, -80.0f, 20.0f}, {0.0f, -30.0f, 0.0f}, false},
+                      FallCase{"DeepBelowButFarAcross", {30.0f, -80.0f, -40.0f}, {0.0f, -30.0f, 0.0f}, false},
+                      FallCase{"NotDeepEnough", {0.0f, -55.0f, -16.0f}, {0.0f, -30.0f, 0.0f}, false},
+                      FallCase{"Rising", {2.0f, -80.0f, -20.0f}, {0.0f, 3.0f, 0.0f}, false},
+                      FallCase{"StraightBelow", {0.0f, -70.0f, -0.5f}, {0.0f, -30.0f, 0.0f}, true}),
+    [](const ::testing::TestParamInfo<FallCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace track
