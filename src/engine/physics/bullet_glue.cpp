@@ -171,6 +171,20 @@ bool RayEntersBox(const btTransform& box, const btVector3& halfExtents, const bt
     return true;
 }
 
+bool RayClearlyEntersBox(const btTransform& box, const btVector3& halfExtents, const btVector3& from,
+                         const btVector3& to, btScalar margin, btScalar& fraction, btVector3& normal) {
+    if (!RayEntersBox(box, halfExtents, from, to, fraction, normal)) return false;
+    const btScalar length = (to - from).length();
+    if (!(fraction * length > margin)) return false;
+    const btVector3 entry = box.invXform(from.lerp(to, fraction));
+    const btVector3 face = box.getBasis().transpose() * normal;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(face[i]) > btScalar(0.5)) continue;  // the entered face's own axis
+        if (halfExtents[i] - std::abs(entry[i]) < margin) return false;
+    }
+    return true;
+}
+
 bool SegmentMeetsBox(const btTransform& box, const btVector3& halfExtents, btScalar slack,
                      const btVector3& from, const btVector3& to, btScalar& fraction) {
     const btVector3 origin = box.invXform(from);

@@ -44,6 +44,11 @@ bool BoxesOverlap(const btBoxShape& a, const btTransform& ta, const btBoxShape& 
 bool RayEntersBox(const btTransform& box, const btVector3& halfExtents, const btVector3& from,
                   const btVector3& to, btScalar& fraction, btVector3& normal);
 
+// As RayEntersBox, true only when the segment enters well clear of the face's edges (by `margin`)
+// and at least `margin` after it starts: where any ray test of the same box finds the same face.
+bool RayClearlyEntersBox(const btTransform& box, const btVector3& halfExtents, const btVector3& from,
+                         const btVector3& to, btScalar margin, btScalar& fraction, btVector3& normal);
+
 // Where the segment from -> to first touches an oriented box grown by `slack` on every side, as a
 // fraction along it (0 when it starts inside); false when it passes by.
 bool SegmentMeetsBox(const btTransform& box, const btVector3& halfExtents, btScalar slack,

@@ -81,9 +81,42 @@ public:
         return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
     }
 
+    // Takes the candidate without Bullet's convex cast where the outcome is plain: a box the cast
+    // may not see, or one the ray enters well inside a face and nearer than the closest hit so far,
+    // which Bullet's cast finds too and addSingleResult would replace with this entry. False leaves
+    // the candidate to Bullet.
+    bool TakePlainCandidate(btCollisionObject& object) {
+        const VolumeRecord* box = BoxOf(object);
+        if (box == nullptr) return false;
+        if (!Accepts(*box)) return true;
+        btScalar fraction;
+        btVector3 normal;
+        if (!bullet::RayClearlyEntersBox(box->boxWorld, box->shape->getHalfExtentsWithMargin(),
+                                         m_rayFromWorld, m_rayToWorld, PLAIN_HIT_MARGIN, fraction, normal))
+            return false;
+        // Bullet's cast misses boxes the ray starts within a few centimetres of.
+        const btScalar length = (m_rayToWorld - m_rayFromWorld).length();
+        if (!(fraction * length > PLAIN_START_DISTANCE)) return false;
+        if (!(fraction + PLAIN_HIT_MARGIN / length < m_closestHitFraction)) return false;
+        btCollisionWorld::LocalRayResult result(&object, nullptr, normal, fraction);
+        volume = BoxSlotOf(object);
+        ClosestRayResultCallback::addSingleResult(result, true);
+        return true;
+    }
+
     std::uint32_t volume = 0;
 
 private:
+    // Distance from a face's edges, and from the ray's start and the closest hit so far, within
+    // which the convex cast's tolerance could tell a different story.
+    static constexpr btScalar PLAIN_HIT_MARGIN = 1e-3f;
+    static constexpr btScalar PLAIN_START_DISTANCE = 0.25f;
+
+    std::uint32_t BoxSlotOf(const btCollisionObject& object) const {
+        if (KindOf(object) == ObjectKind::Volume) return SlotOf(object);
+        return static_cast<std::uint32_t>(object.getCollisionShape()->getUserIndex());
+    }
+
     bool Accepts(const VolumeRecord& v) const {
         if (v.trigger && triggers_ == RayTriggers::Ignore) return false;
         return (layerMask_ & LayerBit(v.layer)) != 0;
@@ -309,6 +342,7 @@ std::optional<RayHit> PhysicsWorld::RayCast(glm::vec3 origin, glm::vec3 directio
     for (const RayCandidate& candidate : candidates) {
         if (candidate.fraction >= filter.m_closestHitFraction || filter.m_closestHitFraction == btScalar(0.0))
             break;
+        if (filter.TakePlainCandidate(*candidate.object)) continue;
         btCollisionWorld::rayTestSingle(fromTransform, toTransform, candidate.object,
                                         candidate.object->getCollisionShape(),
                                         candidate.object->getWorldTransform(), filter);

@@ -79,5 +79,33 @@ TEST_F(PhysicsFixture, EachVolumeOfABodyKeepsItsOwnLayer) {
     EXPECT_NEAR(hit->distance, 5.5f, 1e-3f);
 }
 
+// Beams at a block turned about the beam's own axis, from near and far and across its face: the hit
+// is the face itself, whichever way the cast takes the block.
+TEST_F(PhysicsFixture, BeamsMeetATurnedBlockOnItsFace) {
+    const glm::quat turn = glm::angleAxis(0.5f, FORWARD);
+    const BodyId block = Body(glm::vec3(0.0f, 0.0f, 10.0f), Constraints::FreezeAll);
+    world.SetTransform(block, glm::vec3(0.0f, 0.0f, 10.0f), turn);
+    engine::VolumeDesc desc;
+    desc.position = glm::vec3(0.0f, 0.0f, 10.0f);
+    desc.rotation = turn;
+    desc.size = glm::vec3(2.0f, 2.0f, 1.0f);  // front face at z = 9.5
+    desc.user = 7;
+    desc.body = block;
+    desc.layer = 9;
+    ASSERT_FALSE(world.CreateVolume(desc).IsNull());
+    for (const float start : {0.3f, 1.0f, 5.0f, 9.0f}) {
+        for (const glm::vec2 across : {glm::vec2(0.0f), glm::vec2(0.6f, -0.3f), glm::vec2(-0.2f, 0.9f)}) {
+            const glm::vec3 origin(across.x, across.y, 9.5f - start);
+            const auto hit = world.RayCast(origin, FORWARD, 30.0f, BEAM);
+            ASSERT_TRUE(hit.has_value()) << "from " << start << " m";
+            EXPECT_EQ(hit->user, 7u);
+            EXPECT_NEAR(hit->distance, start, 1e-4f) << "from " << start << " m";
+            EXPECT_NEAR(hit->normal.z, -1.0f, 1e-5f);
+        }
+    }
+    // Past the turned corner the beam goes by.
+    EXPECT_FALSE(world.RayCast(glm::vec3(1.3f, 0.0f, 0.0f), FORWARD, 30.0f, BEAM).has_value());
+}
+
 }  // namespace
 }  // namespace physics_test
