@@ -11,8 +11,12 @@ namespace engine {
 using bullet::ToBt;
 using bullet::ToGlm;
 
-btTransform VolumeRecord::BoxLocal() const {
-    return btTransform(ToBt(localRotation), ToBt(localPosition + localRotation * (scale * center)));
+const btTransform& VolumeRecord::BoxLocal() const {
+    if (!boxLocalKnown) {
+        boxLocal = btTransform(ToBt(localRotation), ToBt(localPosition + localRotation * (scale * center)));
+        boxLocalKnown = true;
+    }
+    return boxLocal;
 }
 
 BodyMode ModeOf(const BodyRecord& body) {
@@ -131,6 +135,7 @@ void PhysicsWorld::Impl::DeriveLocal(VolumeRecord& v, const BodyRecord& b) {
     const glm::quat inverse = glm::inverse(b.pose.rotation);
     v.localPosition = inverse * (v.position - b.pose.position);
     v.localRotation = glm::normalize(inverse * v.rotation);
+    v.ForgetBoxLocal();
     v.localDirty = false;
 }
 
@@ -337,6 +342,7 @@ void PhysicsWorld::SetTransform(VolumeId id, glm::vec3 position, glm::quat rotat
     v->rotation = rotation;
     if (scaled) {
         v->scale = scale;
+        v->ForgetBoxLocal();
         bullet::ResizeBox(*v->shape, bullet::HalfExtents(v->size, scale));
         if (v->inCompound) impl_->bodies.At(v->body).massDirty = true;
     }
@@ -369,6 +375,7 @@ void PhysicsWorld::SetBox(VolumeId id, glm::vec3 center, glm::vec3 size) {
     impl_->Unplace(id.index);
     v->center = center;
     v->size = size;
+    v->ForgetBoxLocal();
     bullet::ResizeBox(*v->shape, bullet::HalfExtents(size, v->scale));
     impl_->Place(id.index);
 }

@@ -57,7 +57,13 @@ struct VolumeRecord {
     // change since the last trigger pass keep its verdict without a new narrow-phase test.
     std::uint64_t changedStep = 0;
 
-    btTransform BoxLocal() const;
+    // The box's placement relative to the body: read for every volume of every moving body each
+    // step, so kept until its parts change (ForgetBoxLocal).
+    const btTransform& BoxLocal() const;
+    void ForgetBoxLocal() { boxLocalKnown = false; }
+
+    mutable btTransform boxLocal = btTransform::getIdentity();
+    mutable bool boxLocalKnown = false;
 };
 
 // One body: a rigid body whose shape is the compound of its solid volumes, or that volume's box
