@@ -58,7 +58,7 @@
 #include "tools/editor/editor_layout.h"
 #include "tools/editor/map_gathering.h"
 #include "tools/level_check.h"
-#include "tools/service_host/service_host.h"
+#include "tools/local_services.h"
 #include "tools/service_panel/service_panel_net.h"
 
 namespace app {
@@ -112,7 +112,7 @@ private:
     bool offscreenRendering_ = false;  // headless with screenshots: GL on an offscreen surface
     engine::TraceWriter trace_;
     std::unique_ptr<engine::PlatformServices> platform_;
-    std::unique_ptr<tools::ServiceHost> localServices_;
+    std::unique_ptr<tools::LocalServices> localServices_;
     std::optional<engine::InputScript> script_;
     std::unique_ptr<engine::Window> window_;
     std::unique_ptr<engine::Renderer> renderer_;
@@ -186,10 +186,10 @@ engine::Result<void> GameRun::StartPlatform() {
 // The maker's servers in this process, on a free loopback port, and every service address of the
 // settings pointed at them: the whole system on one machine.
 engine::Result<void> GameRun::StartLocalServices() {
-    tools::ServiceHostOptions host;
+    tools::LocalServicesOptions host;
     host.dataDir = platform_->dataFolder / "local-services";
     host.printLine = [](std::string_view line) { engine::Log::Debug("services", line); };
-    auto started = tools::ServiceHost::Start(std::move(host));
+    auto started = tools::StartLocalServices(host);
     if (!started) return engine::Error{"--local-services: " + started.error()};
     localServices_ = std::move(*started);
     tools::panel_net::SetLocalServices(localServices_.get());
@@ -200,7 +200,7 @@ engine::Result<void> GameRun::StartLocalServices() {
     trace_.SetSecrets(secrets);
     engine::Log::SetSecrets(secrets);
     engine::Log::Info(TAG, "local services on " + localServices_->Address() + ", requests kept in " +
-                               localServices_->Requests().File().string());
+                               localServices_->RequestFile().string());
     return {};
 }
 
