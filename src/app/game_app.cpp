@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <iostream>
@@ -58,7 +59,7 @@
 #include "tools/editor/editor_layout.h"
 #include "tools/editor/map_gathering.h"
 #include "tools/level_check.h"
-#include "tools/service_host/service_host.h"
+#include "tools/local_services.h"
 #include "tools/service_panel/service_panel_net.h"
 
 namespace app {
@@ -91,6 +92,9 @@ class GameRun {
 public:
     explicit GameRun(const Options& options) : options_(options) {}
     int Run();
+    // Ends the process once the run's files are closed, leaving its window, GL context and sound
+    // device to the system (see the definition); returns when the run must be torn down in full.
+    void ExitLeavingTheDisplayToTheSystem(int exitCode);
 
 private:
     engine::Result<void> StartPlatform();
@@ -112,7 +116,7 @@ private:
     bool offscreenRendering_ = false;  // headless with screenshots: GL on an offscreen surface
     engine::TraceWriter trace_;
     std::unique_ptr<engine::PlatformServices> platform_;
-    std::unique_ptr<tools::ServiceHost> localServices_;
+    std::unique_ptr<tools::LocalServices> localServices_;
     std::optional<engine::InputScript> script_;
     std::unique_ptr<engine::Window> window_;
     std::unique_ptr<engine::Renderer> renderer_;
@@ -186,10 +190,10 @@ engine::Result<void> GameRun::StartPlatform() {
 // The maker's servers in this process, on a free loopback port, and every service address of the
 // settings pointed at them: the whole system on one machine.
 engine::Result<void> GameRun::StartLocalServices() {
-    tools::ServiceHostOptions host;
+    tools::LocalServicesOptions host;
     host.dataDir = platform_->dataFolder / "local-services";
     host.printLine = [](std::string_view line) { engine::Log::Debug("services", line); };
-    auto started = tools::ServiceHost::Start(std::move(host));
+    auto started = tools::StartLocalServices(host);
     if (!started) return engine::Error{"--local-services: " + started.error()};
     localServices_ = std::move(*started);
     tools::panel_net::SetLocalServices(localServices_.get());
@@ -200,7 +204,7 @@ engine::Result<void> GameRun::StartLocalServices() {
     trace_.SetSecrets(secrets);
     engine::Log::SetSecrets(secrets);
     engine::Log::Info(TAG, "local services on " + localServices_->Address() + ", requests kept in " +
-                               localServices_->Requests().File().string());
+                               localServices_->RequestFile().string());
     return {};
 }
 
@@ -523,6 +527,36 @@ int GameRun::Run() {
     return Finish();
 }
 
+// Builds with the leak check tear everything down, so that every allocation is accounted for.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool LEAK_CHECKED_BUILD = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool LEAK_CHECKED_BUILD = true;
+#else
+constexpr bool LEAK_CHECKED_BUILD = false;
+#endif
+#else
+constexpr bool LEAK_CHECKED_BUILD = false;
+#endif
+
+// Closing a window's run costs about 40 ms that nobody sees: SDL's audio thread plays two more
+// buffers before the sound device closes, then the GL context, the window and every library's
+// exit handlers go, all of it memory and handles the system takes back at exit anyway. Once the
+// run is over and its trace closed, only the files are closed here (the saves' databases, the
+// log) and the process ends. A headless run, which has none of these, and a run with local
+// services, whose host keeps a database of its own, are torn down in full.
+void GameRun::ExitLeavingTheDisplayToTheSystem(int exitCode) {
+    if (LEAK_CHECKED_BUILD || options_.headless || localServices_ != nullptr) return;
+    // Nothing more is heard: the mixer's thread keeps running until the process ends.
+    if (soundPlayer_) soundPlayer_->StopAllEffects();
+    platform_.reset();
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+}
+
 int CheckLevels(const Options& options) {
     const std::filesystem::path assets =
         options.assetsDir ? *options.assetsDir : engine::DefaultAssetsFolder();
@@ -558,7 +592,9 @@ int RunGame(int argc, const char* const* argv) {
         return tools::RunGatherMaps(assets, *options->gatherMaps, std::cout, std::cerr);
     }
     GameRun run(*options);
-    return run.Run();
+    const int exitCode = run.Run();
+    run.ExitLeavingTheDisplayToTheSystem(exitCode);
+    return exitCode;
 }
 
 }  // namespace app

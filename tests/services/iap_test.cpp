@@ -91,6 +91,40 @@ TEST(StorePublicKey, OnlyAnRsaPublicKeyPassesAndEveryErrorNamesTheSetting) {
     }
 }
 
+// The key is read by the game's own DER reader: a shortened, lengthened or re-labelled copy of
+// the shipped key is refused with the problem named, as OpenSSL's parser refused it.
+TEST(StorePublicKey, ADamagedCopyOfTheShippedKeyIsRefused) {
+    std::vector<unsigned char> der(512);
+    const int length = EVP_DecodeBlock(der.data(), reinterpret_cast<const unsigned char*>(kShippedKey),
+                                       static_cast<int>(std::string_view(kShippedKey).size()));
+    ASSERT_GT(length, 0);
+    der.resize(static_cast<size_t>(length));
+    while (!der.empty() && der.back() == 0) der.pop_back();  // the Base64 padding's zero bytes
+    ASSERT_TRUE(services::CheckStorePublicKey(Base64(der)).ok());
+
+    std::vector<unsigned char> truncated(der.begin(), der.end() - 1);
+    std::vector<unsigned char> trailing = der;
+    trailing.insert(trailing.end(), {0x05, 0x00});
+    std::vector<unsigned char> otherAlgorithm = der;
+    otherAlgorithm[16] ^= 0x01;  // the last byte of rsaEncryption's OID
+    std::vector<unsigned char> negativeModulus = der;
+    negativeModulus[32] = 0x80;  // the modulus's leading zero byte, which keeps it positive
+    const struct {
+        std::vector<unsigned char> key;
+        std::string problem;
+    } cases[] = {
+        {truncated, "not a DER-encoded public key"},
+        {trailing, "bytes after its public key"},
+        {otherAlgorithm, "not an RSA key"},
+        {negativeModulus, "not a DER-encoded public key"},
+    };
+    for (const auto& c : cases) {
+        const auto checked = services::CheckStorePublicKey(Base64(c.key));
+        ASSERT_FALSE(checked.ok()) << c.problem;
+        EXPECT_NE(checked.error().find(c.problem), std::string::npos) << checked.error();
+    }
+}
+
 // Settings that pass every other check.
 engine::Settings ValidSettings() {
     engine::Settings settings;

@@ -55,6 +55,17 @@ void PinGlDriverLibraries() {
 #endif
 }
 
+// libepoxy asks at every GL entry point's first call whether the current context is GLX's, and
+// while no GLX library is loaded that question is a failed search of the library path for it
+// (about 300 at start, several milliseconds). With the library loaded the answer is a call that
+// finds no GLX context, and epoxy goes on to EGL as before. Without one on the system nothing
+// changes.
+void LoadGlxLibraryForEpoxy() {
+#if defined(__linux__)
+    dlopen("libGL.so.1", RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
+#endif
+}
+
 // The context's attributes, set once video runs and before the GL library is loaded: the profile
 // decides which library SDL loads.
 void SetContextAttributes() {
@@ -117,8 +128,9 @@ void Window::StartOpening(const WindowSettings& settings) {
     // Loading the driver touches only the video back end's own display connection, which
     // nothing else uses until the window is made.
     opening->glLibrary = std::async(std::launch::async, []() -> std::optional<std::string> {
-        if (SDL_GL_LoadLibrary(nullptr) == 0) return std::nullopt;
-        return std::string(SDL_GetError());
+        if (SDL_GL_LoadLibrary(nullptr) != 0) return std::string(SDL_GetError());
+        LoadGlxLibraryForEpoxy();
+        return std::nullopt;
     });
 }
 
@@ -141,6 +153,7 @@ Result<std::unique_ptr<Window>> Window::Create(const WindowSettings& settings) {
     } else {
         if (Result<void> started = StartVideo(settings); !started) return Error{started.error()};
         window->videoInitialised_ = true;
+        LoadGlxLibraryForEpoxy();
     }
 
     Uint32 flags = SDL_WINDOW_OPENGL;

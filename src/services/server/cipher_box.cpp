@@ -1,36 +1,56 @@
 #include "services/server/cipher_box.h"
 
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-
+#include <cstring>
 #include <memory>
-#include <vector>
+#include <stdexcept>
+
+#include "engine/platform/aes128_cbc.h"
+#include "engine/platform/crypto.h"
+#include "engine/platform/crypto_library.h"
+#include "engine/platform/log.h"
 
 namespace server_ciphers {
 namespace {
 
-const EVP_CIPHER* CipherOf(Algorithm algorithm) {
-    return algorithm == Algorithm::Aes128Cbc ? EVP_aes_128_cbc() : EVP_des_ede3_cbc();
+constexpr const char* TAG = "ServerCiphers";
+
+// Both ciphers' key and IV sizes, as OpenSSL's EVP_aes_128_cbc and EVP_des_ede3_cbc give them.
+size_t IvLength(Algorithm algorithm) {
+    return algorithm == Algorithm::Aes128Cbc ? 16 : 8;
 }
 
-using Context = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+template <class Bytes>
+Bytes BytesOf(std::string_view text) {
+    Bytes bytes{};
+    std::memcpy(bytes.data(), text.data(), bytes.size());
+    return bytes;
+}
 
-std::optional<std::string> Run(Algorithm algorithm, std::string_view key, std::string_view iv,
-                               std::string_view input, bool encrypt) {
-    const EVP_CIPHER* cipher = CipherOf(algorithm);
-    Context context(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+// Triple DES through libcrypto, loaded on its first use; AES is the game's own (aes128_cbc.h).
+std::optional<std::string> RunTripleDes(std::string_view key, std::string_view iv, std::string_view input,
+                                        bool encrypt) {
+    const engine::Result<const engine::CryptoLibrary*> library = engine::CryptoLibrary::Get();
+    if (!library) {
+        engine::Log::Error(TAG, "triple-DES packets cannot be read or written: " + library.error());
+        return std::nullopt;
+    }
+    const engine::CryptoLibrary& crypto = **library;
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(crypto.cipherContextFree)> context(crypto.cipherContextNew(),
+                                                                                crypto.cipherContextFree);
     if (!context ||
-        EVP_CipherInit_ex(context.get(), cipher, nullptr, reinterpret_cast<const unsigned char*>(key.data()),
+        crypto.cipherInit(context.get(), crypto.tripleDesCbc(), nullptr,
+                          reinterpret_cast<const unsigned char*>(key.data()),
                           reinterpret_cast<const unsigned char*>(iv.data()), encrypt ? 1 : 0) != 1) {
         return std::nullopt;
     }
-    std::string out(input.size() + static_cast<size_t>(EVP_CIPHER_block_size(cipher)), '\0');
+    constexpr size_t BLOCK = 8;
+    std::string out(input.size() + BLOCK, '\0');
     int written = 0;
     int tail = 0;
-    if (EVP_CipherUpdate(context.get(), reinterpret_cast<unsigned char*>(out.data()), &written,
-                         reinterpret_cast<const unsigned char*>(input.data()),
-                         static_cast<int>(input.size())) != 1 ||
-        EVP_CipherFinal_ex(context.get(), reinterpret_cast<unsigned char*>(out.data()) + written, &tail) !=
+    if (crypto.cipherUpdate(context.get(), reinterpret_cast<unsigned char*>(out.data()), &written,
+                            reinterpret_cast<const unsigned char*>(input.data()),
+                            static_cast<int>(input.size())) != 1 ||
+        crypto.cipherFinal(context.get(), reinterpret_cast<unsigned char*>(out.data()) + written, &tail) !=
             1) {
         return std::nullopt;
     }
@@ -38,18 +58,31 @@ std::optional<std::string> Run(Algorithm algorithm, std::string_view key, std::s
     return out;
 }
 
+std::optional<std::string> Run(Algorithm algorithm, std::string_view key, std::string_view iv,
+                               std::string_view input, bool encrypt) {
+    if (algorithm == Algorithm::TripleDesCbc) return RunTripleDes(key, iv, input, encrypt);
+    const auto aesKey = BytesOf<engine::Aes128Key>(key);
+    const auto aesIv = BytesOf<engine::Aes128Block>(iv);
+    if (encrypt) return engine::Aes128CbcEncrypt(aesKey, aesIv, input);
+    return engine::Aes128CbcDecrypt(aesKey, aesIv, input);
+}
+
 }  // namespace
 
 size_t KeyLength(Algorithm algorithm) {
-    return static_cast<size_t>(EVP_CIPHER_key_length(CipherOf(algorithm)));
+    return algorithm == Algorithm::Aes128Cbc ? 16 : 24;
 }
 
 std::optional<std::string> Seal(Algorithm algorithm, std::string_view key, std::string_view plain) {
     const size_t keyLength = KeyLength(algorithm);
     if (key.size() < keyLength) return std::nullopt;
-    std::string iv(static_cast<size_t>(EVP_CIPHER_iv_length(CipherOf(algorithm))), '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(iv.data()), static_cast<int>(iv.size())) != 1)
+    std::string iv;
+    try {
+        iv = engine::SecureRandomBytes(IvLength(algorithm));
+    } catch (const std::runtime_error& failed) {
+        engine::Log::Error(TAG, failed.what());
         return std::nullopt;
+    }
     auto sealed = Run(algorithm, key.substr(0, keyLength), iv, plain, true);
     if (!sealed) return std::nullopt;
     return iv + *sealed;
@@ -57,7 +90,7 @@ std::optional<std::string> Seal(Algorithm algorithm, std::string_view key, std::
 
 std::optional<std::string> Open(Algorithm algorithm, std::string_view key, std::string_view sealed) {
     const size_t keyLength = KeyLength(algorithm);
-    const size_t ivLength = static_cast<size_t>(EVP_CIPHER_iv_length(CipherOf(algorithm)));
+    const size_t ivLength = IvLength(algorithm);
     if (key.size() < keyLength || sealed.size() <= ivLength) return std::nullopt;
     return Run(algorithm, key.substr(0, keyLength), sealed.substr(0, ivLength), sealed.substr(ivLength),
                false);

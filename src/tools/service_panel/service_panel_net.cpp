@@ -11,13 +11,13 @@
 #include "services/server/net_request_resume.h"
 #include "services/server/network_manager.h"
 #include "services/server/web_command.h"
-#include "tools/service_host/service_host.h"
+#include "tools/local_services.h"
 
 namespace tools::panel_net {
 namespace {
 
-ServiceHost*& LocalServices() {
-    static ServiceHost* host = nullptr;
+const LocalServices*& Host() {
+    static const LocalServices* host = nullptr;
     return host;
 }
 
@@ -34,17 +34,17 @@ std::string Answer(const RecordedRequest& request) {
 
 // The newest request under `path`, if the local host has one.
 std::optional<RecordedRequest> Newest(const std::string& path) {
-    ServiceHost* host = LocalServices();
+    const LocalServices* host = Host();
     if (host == nullptr) return std::nullopt;
-    auto requests = host->Requests().Find(path);
+    auto requests = host->FindRequests(path);
     if (requests.empty()) return std::nullopt;
     return requests.back();
 }
 
 }  // namespace
 
-void SetLocalServices(ServiceHost* host) {
-    LocalServices() = host;
+void SetLocalServices(const LocalServices* host) {
+    Host() = host;
 }
 
 std::string SendResume() {
@@ -74,7 +74,7 @@ std::string SendWebhookTest() {
 std::string LogServerState() {
     if (GameServerLogManager::Url.empty()) return "off  \xC2\xB7  no LogServerURL set";
     const auto newest = Newest("/tamblin_ng/");
-    if (!newest) return LocalServices() ? "nothing received yet" : "sending to " + GameServerLogManager::Url;
+    if (!newest) return Host() ? "nothing received yet" : "sending to " + GameServerLogManager::Url;
     const auto message = nlohmann::json::parse(FormValue(newest->form, "reqData"), nullptr, false);
     std::string event = "message";
     if (newest->path.ends_with("/payment")) {
@@ -89,7 +89,7 @@ std::string GameServerState() {
     const std::string& base = core::Services().gameSettings.GameServerURL;
     if (base.empty()) return "off  \xC2\xB7  no GameServerURL set";
     const auto newest = Newest("/game/");
-    if (!newest) return LocalServices() ? "nothing received yet" : "commands go to " + base;
+    if (!newest) return Host() ? "nothing received yet" : "commands go to " + base;
     const std::string command = newest->path.substr(newest->path.rfind('/') + 1);
     return "\"" + command + "\"  \xC2\xB7  " + Answer(*newest);
 }

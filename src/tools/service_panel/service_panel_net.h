@@ -3,7 +3,7 @@
 #include <string>
 
 namespace tools {
-class ServiceHost;
+class LocalServices;
 }
 
 // The panel's calls into the network services, and what it reads back from them. Each call
@@ -12,7 +12,7 @@ namespace tools::panel_net {
 
 // The host started in this process by --local-services, whose record of what arrived the panel
 // shows; null (the default) when the game talks to servers elsewhere.
-void SetLocalServices(ServiceHost* host);
+void SetLocalServices(const LocalServices* host);
 
 std::string SendResume();
 std::string SendInAppLog(const std::string& receipt);
