@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -268,4 +270,80 @@ TEST_F(OffscreenRender, MeshesDrawTheSamePixelsWithTheLighterShaders) {
         EXPECT_TRUE(lighter->pixels == whole->pixels) << (popup ? "popup" : "world");
         EXPECT_EQ(drawCalls, (*reference)->Stats().drawCalls);
     }
+}
+
+namespace {
+
+// Mean difference of the colour channels of two images' rows [firstRow, endRow), 0 to 255.
+double MeanDifference(const Image& a, const Image& b, int firstRow, int endRow) {
+    double sum = 0.0;
+    size_t count = 0;
+    for (int y = firstRow; y < endRow; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            const size_t at = (static_cast<size_t>(y) * a.width + x) * 4;
+            for (int c = 0; c < 3; ++c) sum += std::abs(int(a.pixels[at + c]) - int(b.pixels[at + c]));
+            count += 3;
+        }
+    }
+    return count > 0 ? sum / static_cast<double>(count) : 0.0;
+}
+
+bool RowsEqual(const Image& a, const Image& b, int firstRow, int endRow) {
+    const size_t begin = static_cast<size_t>(firstRow) * a.width * 4;
+    const size_t end = static_cast<size_t>(endRow) * a.width * 4;
+    return std::equal(a.pixels.begin() + begin, a.pixels.begin() + end, b.pixels.begin() + begin);
+}
+
+}  // namespace
+
+// A software renderer draws the world at a fraction of the frame's pixels and stretches it: the
+// world looks like the full-size one, softer, while the canvas over it stays pixel for pixel the
+// same; the backdrop blur and the popup's character work from the smaller world too.
+TEST_F(OffscreenRender, AWorldAtAFractionOfThePixelsLeavesTheCanvasCrisp) {
+    GlRendererSettings half;
+    half.worldResolution = 0.5f;
+    auto scaled = CreateGlRenderer(half);
+    ASSERT_TRUE(scaled.ok()) << scaled.error();
+    PreviewScene scene(rasterizer_);
+    const glm::ivec2 size(540, 960);
+    scene.Build(size, false);
+
+    // The lower half under an opaque panel with text, the world seen above it.
+    Canvas2D panel(scene.atlas, scene.text);
+    panel.Begin(glm::vec2(size), 1.0f);
+    panel.DrawRect({{0.0f, 0.0f}, {540.0f, 480.0f}}, Rgba(0xF4F1FF));
+    TextStyle style;
+    style.size = 44.0f;
+    style.color = Rgba(0x5B3CC4);
+    panel.DrawText("SKIN 150", CanvasRect::FromCenterSize({270.0f, 240.0f}, {400.0f, 80.0f}), style);
+    panel.DrawIcon(CanvasRect::FromCenterSize({270.0f, 120.0f}, {64.0f, 64.0f}), "star", Rgba(0xFFC83D));
+    FrameDescription frame = scene.Frame(false);
+    frame.passes.resize(1);
+    frame.passes.push_back(CanvasPass{&panel});
+
+    renderer_->Render(frame, size);
+    auto full = renderer_->ReadFrame();
+    (*scaled)->Render(frame, size);
+    auto small = (*scaled)->ReadFrame();
+    ASSERT_TRUE(full.ok() && small.ok());
+    ASSERT_EQ(small->width, size.x);
+    ASSERT_EQ(small->height, size.y);
+    EXPECT_FLOAT_EQ((*scaled)->Stats().worldResolution, 0.5f);
+    EXPECT_FLOAT_EQ(renderer_->Stats().worldResolution, 1.0f);
+    EXPECT_TRUE(RowsEqual(*full, *small, 480, 960)) << "the canvas is drawn at full resolution";
+    EXPECT_FALSE(RowsEqual(*full, *small, 0, 480)) << "the world is drawn smaller";
+    EXPECT_LT(MeanDifference(*full, *small, 0, 480), 6.0) << "and stretched, it shows the same world";
+    ExpectNear(small->ColorAt(4, 4), scene.sky->GetColor("_TopColor"), 0.03f, "sky at the top");
+    Save(*small, "render_world_half_540x960.png");
+
+    // The popup: the blurred backdrop, the canvas and the character drawn into the canvas.
+    scene.Build(size, true);
+    renderer_->Render(scene.Frame(true), size);
+    full = renderer_->ReadFrame();
+    (*scaled)->Render(scene.Frame(true), size);
+    small = (*scaled)->ReadFrame();
+    ASSERT_TRUE(full.ok() && small.ok());
+    EXPECT_LT(MeanDifference(*full, *small, 0, size.y), 2.0) << "the blur hides the smaller world";
+    EXPECT_EQ((*scaled)->Stats().drawCalls, renderer_->Stats().drawCalls + 1) << "one more: the stretch";
+    Save(*small, "render_world_half_popup_540x960.png");
 }

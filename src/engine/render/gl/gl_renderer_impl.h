@@ -74,11 +74,16 @@ private:
     void EnsureTargets(glm::ivec2 size);
     void DestroyTargets();
     void MakeTarget(Target& target, glm::ivec2 size, int samples, bool depth);
+    // Copies what the passes draw into now (see BindFrame) into `into`, resolving multisamples.
     void ResolveFrame(const Target& into);
     // The frame as a single-sampled texture: the frame itself, or its resolved copy when it is
     // multisampled (made now).
     const Target& Finished();
+    // Binds the target the passes draw into now: the frame, or the smaller world target.
     void BindFrame();
+    // Draws the world passes from `first` on into the world target and stretches it over the
+    // frame; returns the index of the first pass that is not a world pass.
+    std::size_t DrawScaledWorld(const FrameDescription& frame, std::size_t first);
     // A window wider than the frame: the frame at its offset over a soft copy of itself.
     void ComposeIntoWindow();
     void DestroyComposeTargets();
@@ -131,11 +136,22 @@ private:
 
     int samples_ = 0;
     glm::ivec2 size_{0};
+    // What the passes draw into now and its size: the frame, or the world target while the
+    // world passes of a scaled frame draw.
+    Target* drawTarget_ = nullptr;
+    glm::ivec2 drawSize_{0};
     Target frame_;     // multisampled when the settings ask for it
     Target resolved_;  // single-sampled copy: what the radial blur reads while it draws into the frame
                        // and, with multisampling, what filters and read-back take
     std::array<Target, 2> blur_;
     bool backdropReady_ = false;
+    // The world at a fraction of the frame's side: drawn (multisampled like the frame), its
+    // single-sampled copy, and whether the frame still holds nothing but that world stretched
+    // (the backdrop blur may then read the smaller picture).
+    Target world_;
+    Target worldResolved_;
+    float worldResolution_ = 1.0f;
+    bool frameIsStretchedWorld_ = false;
     // Pillarboxing: the window, where the frame sits in it, the composed window image (kept for
     // ReadFrame) and a tiny copy of the frame that, stretched, fills the bars.
     glm::ivec2 window_{0};

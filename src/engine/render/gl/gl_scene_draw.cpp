@@ -92,7 +92,7 @@ void GlRenderer::SetPassUniforms(Program& program, const PassView& view) {
     }
     glUniform4f(program.Uniform("uFogRange"), lighting.fogStart,
                 std::max(lighting.fogEnd, lighting.fogStart + 1e-3f), view.fog && lighting.fog ? 1.0f : 0.0f,
-                static_cast<float>(size_.y));
+                static_cast<float>(drawSize_.y));
     glUniform3fv(program.Uniform("uFogTop"), 1, glm::value_ptr(view.fogTop));
     glUniform3fv(program.Uniform("uFogBottom"), 1, glm::value_ptr(view.fogBottom));
 }
