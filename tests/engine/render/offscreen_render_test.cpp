@@ -14,7 +14,11 @@
 #include "engine/render/batching.h"
 #include "engine/render/canvas2d.h"
 #include "engine/render/color.h"
+#include "engine/render/gl/gl_mipmaps.h"
+#include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/gl_renderer.h"
+#include "engine/render/gl/gl_resources.h"
+#include "engine/render/gl/gl_shader_sources.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/null_renderer.h"
 #include "engine/window/image_file.h"
@@ -346,4 +350,67 @@ TEST_F(OffscreenRender, AWorldAtAFractionOfThePixelsLeavesTheCanvasCrisp) {
     EXPECT_LT(MeanDifference(*full, *small, 0, size.y), 2.0) << "the blur hides the smaller world";
     EXPECT_EQ((*scaled)->Stats().drawCalls, renderer_->Stats().drawCalls + 1) << "one more: the stretch";
     Save(*small, "render_world_half_popup_540x960.png");
+}
+
+namespace {
+
+// Every smaller level of the texture `id` (level 0 `size` pixels), read back level by level.
+std::vector<std::vector<uint8_t>> ReadLevels(GLuint id, glm::ivec2 size) {
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    std::vector<std::vector<uint8_t>> levels;
+    for (int level = 1; size.x > 1 || size.y > 1; ++level) {
+        size = glm::max(size / 2, glm::ivec2(1));
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, id, level);
+        std::vector<uint8_t> pixels(static_cast<size_t>(size.x) * size.y * 4);
+        glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        levels.push_back(std::move(pixels));
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    return levels;
+}
+
+}  // namespace
+
+// The icon atlas's smaller levels are drawn with the renderer's copy program rather than by
+// glGenerateMipmap, whose first call on llvmpipe compiles its own blit shaders: the same pixels
+// at every level, also for sides that halve to odd numbers.
+TEST_F(OffscreenRender, DrawnMipmapsMatchTheDriversOwn) {
+    gl::Program copy;
+    ASSERT_TRUE(copy.Build(gl::kFullscreenVertex, gl::kCopyFragment).ok());
+    gl::MipmapDrawer drawer;
+    drawer.program = copy.Id();
+    drawer.sourceUniform = copy.Uniform("uSource");
+    glGenVertexArrays(1, &drawer.vertexArray);
+    glGenFramebuffers(1, &drawer.framebuffer);
+    auto alive = std::make_shared<int>(0);
+    for (const glm::ivec2 size : {glm::ivec2(640, 512), glm::ivec2(37, 21)}) {
+        Image image(size.x, size.y);
+        uint32_t state = 12345;
+        for (uint8_t& channel : image.pixels) {
+            state = state * 1664525u + 1013904223u;
+            channel = static_cast<uint8_t>(state >> 24);
+        }
+        Texture drawn(image, "drawn");
+        drawn.SetMipmaps(true);
+        Texture generated(image, "generated");
+        generated.SetMipmaps(true);
+        // Uploaded while another unit than the first is active, as canvas pictures are.
+        glActiveTexture(GL_TEXTURE1);
+        const GLuint drawnId = gl::EnsureUploaded(drawn, alive, &drawer).id;
+        const GLuint generatedId = gl::EnsureUploaded(generated, alive).id;
+        const auto drawnLevels = ReadLevels(drawnId, size);
+        const auto generatedLevels = ReadLevels(generatedId, size);
+        ASSERT_EQ(drawnLevels.size(), generatedLevels.size());
+        for (size_t level = 0; level < drawnLevels.size(); ++level) {
+            EXPECT_TRUE(drawnLevels[level] == generatedLevels[level])
+                << size.x << "x" << size.y << " level " << level + 1;
+        }
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glDeleteFramebuffers(1, &drawer.framebuffer);
+    glDeleteVertexArrays(1, &drawer.vertexArray);
 }

@@ -35,6 +35,7 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(5, buffers);
     const GLuint arrays[] = {emptyVao_, billboardVao_, canvasVao_};
     glDeleteVertexArrays(3, arrays);
+    glDeleteFramebuffers(1, &mipmaps_.framebuffer);
     // Resources still held by meshes and textures must not touch GL after this.
     contextAlive_.reset();
 }
@@ -78,6 +79,10 @@ Result<void> GlRenderer::Initialise() {
 
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceBuffer_);
+    glGenFramebuffers(1, &mipmaps_.framebuffer);
+    mipmaps_.program = copyProgram_.Id();
+    mipmaps_.sourceUniform = copyProgram_.Uniform("uSource");
+    mipmaps_.vertexArray = emptyVao_;
 
     glGenVertexArrays(1, &billboardVao_);
     glGenBuffers(1, &billboardCorners_);
@@ -205,7 +210,7 @@ void GlRenderer::DrawFullscreen() {
 void GlRenderer::BindTexture(int unit, const Texture* texture) {
     glActiveTexture(GL_TEXTURE0 + unit);
     const Texture& chosen = texture ? *texture : *white_;
-    glBindTexture(GL_TEXTURE_2D, EnsureUploaded(chosen, contextAlive_).id);
+    glBindTexture(GL_TEXTURE_2D, EnsureUploaded(chosen, contextAlive_, &mipmaps_).id);
 }
 
 void GlRenderer::Render(const FrameDescription& frame, glm::ivec2 size) {

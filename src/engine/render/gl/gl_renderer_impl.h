@@ -10,6 +10,7 @@
 
 #include "engine/render/batching.h"
 #include "engine/render/canvas2d.h"
+#include "engine/render/gl/gl_mipmaps.h"
 #include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/gl/gl_shader_sources.h"
@@ -129,6 +130,8 @@ private:
     std::array<std::unique_ptr<Program>, kCanvasAllFeatures + 1> canvasPrograms_;
     std::bitset<kCanvasAllFeatures + 1> canvasProgramFailed_;
     GLuint emptyVao_ = 0;
+    // Textures' smaller levels drawn with the copy program (see DrawMipmaps).
+    MipmapDrawer mipmaps_;
     GLuint instanceBuffer_ = 0;
     GLuint billboardVao_ = 0, billboardCorners_ = 0, billboardBuffer_ = 0;
     GLuint canvasVao_ = 0, canvasVertices_ = 0, canvasIndices_ = 0;
