@@ -382,8 +382,7 @@ TEST_F(OffscreenRender, DrawnMipmapsMatchTheDriversOwn) {
     gl::Program copy;
     ASSERT_TRUE(copy.Build(gl::kFullscreenVertex, gl::kCopyFragment).ok());
     gl::MipmapDrawer drawer;
-    drawer.program = copy.Id();
-    drawer.sourceUniform = copy.Uniform("uSource");
+    drawer.program = &copy;
     glGenVertexArrays(1, &drawer.vertexArray);
     glGenFramebuffers(1, &drawer.framebuffer);
     auto alive = std::make_shared<int>(0);

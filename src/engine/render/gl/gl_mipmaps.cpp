@@ -69,8 +69,8 @@ void DrawMipmaps(const MipmapDrawer& drawer, GLuint texture, glm::ivec2 size) {
     // program sets its sampler before drawing.
     GLint activeUnit = GL_TEXTURE0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
-    glUseProgram(drawer.program);
-    glUniform1i(drawer.sourceUniform, activeUnit - GL_TEXTURE0);
+    drawer.program->Use();
+    glUniform1i(drawer.program->Uniform("uSource"), activeUnit - GL_TEXTURE0);
     glBindVertexArray(drawer.vertexArray);
     glBindFramebuffer(GL_FRAMEBUFFER, drawer.framebuffer);
     level = size;

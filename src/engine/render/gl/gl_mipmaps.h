@@ -4,14 +4,14 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/render/gl/gl_program.h"
+
 namespace engine::gl {
 
 // What drawing a texture's smaller levels needs of the renderer: its full-screen copy program
-// (with the location of its "uSource" sampler), a vertex array for the full-screen triangle and a
-// framebuffer of its own.
+// (sampling "uSource"), a vertex array for the full-screen triangle and a framebuffer of its own.
 struct MipmapDrawer {
-    GLuint program = 0;
-    GLint sourceUniform = -1;
+    Program* program = nullptr;
     GLuint vertexArray = 0;
     GLuint framebuffer = 0;
 };

@@ -59,19 +59,11 @@ Result<void> GlRenderer::Initialise() {
         {&radialProgram_, kFullscreenVertex, kRadialBlurFragment, ""},
         {&blurProgram_, kFullscreenVertex, kBlurFragment, ""},
     };
-    for (const Build& build : builds) {
-        if (auto built = build.program->Build(build.vertex, build.fragment, build.defines); !built)
-            return built;
-    }
-    // The whole shaders are the fallbacks of every lighter one, so they must build now.
-    for (const uint32_t whole : {kMeshAllFeatures, kMeshAllFeatures & ~kMeshLit}) {
-        auto mesh = BuildMeshProgram(whole);
-        if (!mesh) return Error{mesh.error()};
-        meshPrograms_[whole] = std::move(*mesh);
-    }
-    auto whole = BuildCanvasProgram(kCanvasAllFeatures);
-    if (!whole) return Error{whole.error()};
-    canvasPrograms_[kCanvasAllFeatures] = std::move(*whole);
+    // Built when first drawn with: llvmpipe compiles a shader at its first draw anyway, and a first
+    // frame that draws little need not wait for the rest. The whole mesh and canvas shaders, the
+    // fallbacks of a lighter variant that fails, are built only then.
+    for (const Build& build : builds)
+        build.program->BuildAtFirstUse(build.vertex, build.fragment, build.defines);
 
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -80,8 +72,7 @@ Result<void> GlRenderer::Initialise() {
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceBuffer_);
     glGenFramebuffers(1, &mipmaps_.framebuffer);
-    mipmaps_.program = copyProgram_.Id();
-    mipmaps_.sourceUniform = copyProgram_.Uniform("uSource");
+    mipmaps_.program = &copyProgram_;
     mipmaps_.vertexArray = emptyVao_;
 
     glGenVertexArrays(1, &billboardVao_);
@@ -216,6 +207,14 @@ void GlRenderer::BindTexture(int unit, const Texture* texture) {
 void GlRenderer::Render(const FrameDescription& frame, glm::ivec2 size) {
     stats_ = {};
     stats_.worldResolution = worldResolution_;
+    // A frame that draws nothing (the start-up chain's first frames) builds a waiting program, so
+    // that the first frame that draws has less to build.
+    if (framesRendered_++ > 0 && frame.hiddenPasses >= frame.passes.size()) {
+        for (Program* program : {&copyProgram_, &farGradientProgram_, &particleProgram_, &gradientProgram_,
+                                 &blurProgram_, &radialProgram_}) {
+            if (program->BuildIfWaiting()) break;
+        }
+    }
     size = glm::max(size, glm::ivec2(1));
     EnsureTargets(size);
     BindFrame();

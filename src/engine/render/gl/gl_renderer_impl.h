@@ -93,7 +93,7 @@ private:
     void DrawCanvasModels(const CanvasModelPass& pass);
     void DrawCanvas(const Canvas2D& canvas);
     // The canvas shader with only the pieces `features` (CanvasShaderFeature bits) need, built at
-    // its first use; the whole shader if that fails.
+    // its first use; the whole shader if that fails (built then).
     Program& CanvasProgramFor(uint32_t features);
     static Result<std::unique_ptr<Program>> BuildCanvasProgram(uint32_t features);
     void DrawBackdropBlur(const BackdropBlurPass& pass);
@@ -105,7 +105,8 @@ private:
     void DrawMeshBatch(const DrawBatch& batch, const PassView& view);
     void DrawBillboardBatch(const DrawBatch& batch, const PassView& view);
     // The mesh shader with only the pieces `material` may use in this pass, built at its first use
-    // (the whole lit or unlit shader if that fails), its pass uniforms set for the pass being drawn.
+    // (the whole lit or unlit shader if that fails, built then), its pass uniforms set for the pass
+    // being drawn.
     Program& MeshProgramFor(const Material& material, const PassView& view);
     static Result<std::unique_ptr<Program>> BuildMeshProgram(uint32_t features);
     void SetPassUniforms(Program& program, const PassView& view);
@@ -120,11 +121,14 @@ private:
 
     Program particleProgram_, gradientProgram_, farGradientProgram_, copyProgram_, radialProgram_,
         blurProgram_;
+    // Drawn with when a batch's shader and its fallback both failed to build: nothing shows.
+    Program unavailable_;
     std::array<std::unique_ptr<Program>, kMeshAllFeatures + 1> meshPrograms_;
     std::bitset<kMeshAllFeatures + 1> meshProgramFailed_;
     // Which pass each mesh program last had its pass uniforms for.
     std::array<uint64_t, kMeshAllFeatures + 1> meshProgramPass_{};
     uint64_t passSerial_ = 0;
+    uint64_t framesRendered_ = 0;
     // Whether the depth buffer holds only the far plane since its last clear.
     bool depthCleared_ = false;
     std::array<std::unique_ptr<Program>, kCanvasAllFeatures + 1> canvasPrograms_;

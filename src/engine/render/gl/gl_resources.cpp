@@ -59,7 +59,7 @@ void GlTexture::Upload(const Texture& texture, const MipmapDrawer* mipmaps) {
     const bool nearest = texture.Filter() == TextureFilter::Nearest;
     GLint minFilter = nearest ? GL_NEAREST : GL_LINEAR;
     if (texture.Mipmaps()) {
-        if (mipmaps != nullptr && !image.pixels.empty()) {
+        if (mipmaps != nullptr && mipmaps->program != nullptr && !image.pixels.empty()) {
             DrawMipmaps(*mipmaps, id, {image.width, image.height});
         } else {
             glGenerateMipmap(GL_TEXTURE_2D);
