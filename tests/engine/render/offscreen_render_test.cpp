@@ -350,6 +350,18 @@ TEST_F(OffscreenRender, AWorldAtAFractionOfThePixelsLeavesTheCanvasCrisp) {
     EXPECT_LT(MeanDifference(*full, *small, 0, size.y), 2.0) << "the blur hides the smaller world";
     EXPECT_EQ((*scaled)->Stats().drawCalls, renderer_->Stats().drawCalls + 1) << "one more: the stretch";
     Save(*small, "render_world_half_popup_540x960.png");
+    // Multisampled, the smaller world is resolved before it is stretched.
+    GlRendererSettings multisampled = half;
+    multisampled.msaaSamples = 4;
+    auto smooth = CreateGlRenderer(multisampled);
+    ASSERT_TRUE(smooth.ok()) << smooth.error();
+    scene.Build(size, false);
+    renderer_->Render(scene.Frame(false), size);
+    full = renderer_->ReadFrame();
+    (*smooth)->Render(scene.Frame(false), size);
+    auto resolved = (*smooth)->ReadFrame();
+    ASSERT_TRUE(full.ok() && resolved.ok());
+    EXPECT_LT(MeanDifference(*full, *resolved, 0, size.y), 6.0) << "multisampled";
 }
 
 namespace {
