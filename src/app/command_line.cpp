@@ -70,6 +70,18 @@ std::optional<WindowSize> ParseWindow(std::string_view text) {
     return WindowSize{*width, *height};
 }
 
+// "auto" (nothing pinned) or a share of the window's side from 0.25 to 1.
+bool ParseWorldResolution(Options& options, std::string_view text) {
+    if (text == "auto") {
+        options.worldResolution.reset();
+        return true;
+    }
+    const auto value = ParseWhole<double>(text);
+    if (!value || !std::isfinite(*value) || *value < 0.25 || *value > 1.0) return false;
+    options.worldResolution = static_cast<float>(*value);
+    return true;
+}
+
 bool LooksLikeRange(std::string_view text) {
     return !text.empty() && text.front() >= '0' && text.front() <= '9';
 }
@@ -123,6 +135,7 @@ const std::vector<ValueOption>& Values() {
          [](Options& o, std::string_view text) { return (o.quitAfter = ParseSeconds(text)).has_value(); }},
         {"--window", "WIDTHxHEIGHT, each 1 to 16384 (e.g. 540x960)",
          [](Options& o, std::string_view text) { return (o.window = ParseWindow(text)).has_value(); }},
+        {"--world-resolution", "auto, or a share of the window's side from 0.25 to 1", ParseWorldResolution},
         {"--start-level", "a saved level number, 0 to 999999",
          [](Options& o, std::string_view text) { return (o.startLevel = ParseLevel(text)).has_value(); }},
         {"--scene", "a scene name",
@@ -326,6 +339,10 @@ General:
   --headless                run without a window or sound, at a fixed frame time, never sleeping
   --seed N                  seed the random generator (0 to 18446744073709551615)
   --window WxH              window size in pixels, e.g. 540x960
+  --world-resolution auto|SHARE
+                            draw the 3D world at this share of the window's side (0.25 to 1),
+                            stretched under the full-size UI; auto: 0.6 on a software renderer
+                            in a window, else 1
   --quit-after SECONDS      quit after this much running time (a pause does not stop it)
 
 Files and folders:

@@ -43,6 +43,8 @@ struct Options {
     std::optional<std::filesystem::path> inputFile;
     std::optional<double> quitAfter;  // game seconds
     std::optional<WindowSize> window;
+    // The 3D world's share of the window's side; none is "auto" (less on a software renderer).
+    std::optional<float> worldResolution;
     std::optional<int> startLevel;
     std::optional<std::string> scene;
     std::vector<ScreenshotRequest> screenshots;  // in the order given

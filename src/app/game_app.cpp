@@ -234,6 +234,10 @@ engine::Result<void> GameRun::StartPresentation() {
         const std::string gpu = CurrentGlRendererName();
         engine::GlRendererSettings rendererSettings;
         rendererSettings.msaaSamples = IsSoftwareRenderer(gpu) ? 0 : 4;
+        // Headless screenshots are for judging the picture: full resolution unless pinned.
+        const float automatic =
+            IsSoftwareRenderer(gpu) && !offscreenRendering_ ? kSoftwareWorldResolution : 1.0f;
+        rendererSettings.worldResolution = options_.worldResolution.value_or(automatic);
         auto renderer = engine::CreateGlRenderer(rendererSettings);
         if (!renderer) return engine::Error{renderer.error()};
         renderer_ = std::move(*renderer);

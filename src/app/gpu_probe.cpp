@@ -16,7 +16,7 @@ bool IsSoftwareRenderer(const std::string& rendererName) {
     std::string lower = rendererName;
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    for (const char* software : {"llvmpipe", "softpipe", "swrast", "software"}) {
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "swiftshader", "software"}) {
         if (lower.find(software) != std::string::npos) return true;
     }
     return false;

@@ -32,6 +32,8 @@ void PrintStats(std::ostream& out, const RunFigures& figures) {
         << figures.loadFrameTimes.Max() << " ms\n";
     out << "draw calls: " << figures.lastFrame.drawCalls << " (last frame), " << figures.peakDrawCalls
         << " (most in a frame)\n";
+    out << "world resolution: " << figures.lastFrame.worldResolution
+        << " of the frame's side (the UI at full resolution)\n";
     out << "triangles: " << figures.lastFrame.triangles << " (last frame), " << figures.peakTriangles
         << " (most in a frame)\n";
     out << std::defaultfloat;

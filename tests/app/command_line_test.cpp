@@ -116,6 +116,11 @@ TEST(CommandLine, BadCommandLinesAreRejectedWithAClearMessage) {
         {{"--window", "0x960"}, "bad value \"0x960\" for --window"},
         {{"--window", "540x960x2"}, "bad value"},
         {{"--window", "99999x960"}, "bad value"},
+        {{"--world-resolution", "0.2"},
+         "bad value \"0.2\" for --world-resolution: expected auto, or a share"},
+        {{"--world-resolution", "1.5"}, "bad value \"1.5\" for --world-resolution"},
+        {{"--world-resolution", "nan"}, "bad value \"nan\" for --world-resolution"},
+        {{"--world-resolution", "half"}, "bad value \"half\" for --world-resolution"},
         {{"--start-level", "-1"}, "bad value \"-1\" for --start-level"},
         // Level numbers stop well short of the int limit, so "level + 1" in a caption cannot wrap.
         {{"--start-level", "2147483647"},
@@ -142,6 +147,22 @@ TEST(CommandLine, BadCommandLinesAreRejectedWithAClearMessage) {
     EXPECT_EQ(USAGE_EXIT_CODE, 2);
 }
 
+// Nothing given and "auto" leave the choice to the game (a fraction on a software renderer).
+TEST(CommandLine, WorldResolutionIsAutoOrAPinnedShare) {
+    const std::vector<std::pair<std::vector<std::string_view>, std::optional<float>>> cases = {
+        {{}, std::nullopt},
+        {{"--world-resolution", "auto"}, std::nullopt},
+        {{"--world-resolution", "1"}, 1.0f},
+        {{"--world-resolution=0.6"}, 0.6f},
+        {{"--world-resolution", "0.25"}, 0.25f},
+    };
+    for (const auto& [arguments, expected] : cases) {
+        const auto options = Parse(arguments);
+        ASSERT_TRUE(options.ok()) << options.error();
+        EXPECT_EQ(options->worldResolution, expected) << (arguments.empty() ? "none" : arguments.back());
+    }
+}
+
 TEST(CommandLine, HelpListsEveryOption) {
     auto help = Parse({"--help", "--version"});
     ASSERT_TRUE(help.ok());
@@ -161,6 +182,7 @@ TEST(CommandLine, HelpListsEveryOption) {
                                "--input",
                                "--quit-after",
                                "--window",
+                               "--world-resolution",
                                "--start-level",
                                "--scene",
                                "--screenshot",

@@ -1,6 +1,7 @@
 #include "engine/render/canvas2d.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 
@@ -95,12 +96,16 @@ void Canvas2D::AddQuad(const QuadParams& quad) {
                           (!clipped || (batch->clip.min == clip.min && batch->clip.max == clip.max));
     // Shapes and icons need no picture of their own and may join any batch.
     const bool textureFits = batch && (!quad.texture || !batch->texture || batch->texture == quad.texture);
-    if (!sameClip || !textureFits) {
-        batches_.push_back({nullptr, clipped, clip, static_cast<uint32_t>(indices_.size()), 0, 0});
+    const uint32_t features = FeaturesOf(quad.shape, quad.fill);
+    const glm::vec2 quadSize = quad.rect.Size();
+    const float area = std::abs(quadSize.x * quadSize.y);
+    if (!sameClip || !textureFits || !FeaturesFit(*batch, features, area)) {
+        batches_.push_back({nullptr, clipped, clip, static_cast<uint32_t>(indices_.size()), 0, 0, 0.0f});
         batch = &batches_.back();
     }
     if (quad.texture) batch->texture = quad.texture;
-    batch->features |= FeaturesOf(quad.shape, quad.fill);
+    batch->features |= features;
+    batch->area += area;
 
     const glm::mat3 transform = transforms_.empty() ? glm::mat3(1.0f) : transforms_.back();
     const glm::vec2 corners[4] = {{quad.rect.min.x, quad.rect.min.y},
@@ -124,6 +129,17 @@ void Canvas2D::AddQuad(const QuadParams& quad) {
     }
     indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     batch->indexCount += 6;
+}
+
+bool Canvas2D::FeaturesFit(const CanvasBatch& batch, uint32_t features, float area) const {
+    // A batch is shaded with every piece any of its quads uses (a software renderer runs them all
+    // for each pixel), so a large quad joins only a batch that needs about what it needs: pixels
+    // shaded for nothing cost more than another draw call once they reach a share of the canvas.
+    constexpr float kWastedShare = 0.04f;
+    const auto pieces = [](uint32_t bits) { return static_cast<float>(std::popcount(bits)); };
+    const float wasted =
+        area * pieces(batch.features & ~features) + batch.area * pieces(features & ~batch.features);
+    return wasted <= kWastedShare * std::abs(size_.x * size_.y);
 }
 
 void Canvas2D::DrawSprite(const CanvasRect& rect, const Sprite& sprite, glm::vec4 color,

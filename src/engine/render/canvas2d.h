@@ -95,6 +95,7 @@ struct CanvasBatch {
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
     uint32_t features = 0;  // CanvasShaderFeature bits of its quads
+    float area = 0.0f;      // canvas units² its quads cover, overlaps counted twice
 };
 
 // Records the 2D drawing of one canvas for one frame, as vertices and a few batches. The UI draws
@@ -158,6 +159,8 @@ private:
     };
 
     void AddQuad(const QuadParams& quad);
+    // Whether a quad of `area` using `features` joins `batch` (see AddQuad).
+    bool FeaturesFit(const CanvasBatch& batch, uint32_t features, float area) const;
     std::vector<std::string> WrapLines(std::string_view text, const TextStyle& style, int pixelSize,
                                        float maxWidth);
     int PixelSize(const TextStyle& style) const;

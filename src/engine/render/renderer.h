@@ -16,6 +16,8 @@ struct FrameStats {
     int triangles = 0;
     int instances = 0;
     int passes = 0;
+    // The share of the frame's side the world was drawn at (1 = full resolution).
+    float worldResolution = 1.0f;
 };
 
 // Draws frames described as plain data. The GL backend draws for real; the null backend counts

@@ -65,6 +65,26 @@ TEST(Canvas2D, ShapesIconsAndTextShareOneBatchUntilAPictureOrClipChanges) {
     EXPECT_EQ(f.canvas.QuadCount(), 7);
 }
 
+// A batch is shaded with every piece its quads use: a large quad keeps out of batches that need
+// other pieces, and a small quad with a new piece keeps out of a large batch; small quads share.
+TEST(Canvas2D, LargeQuadsKeepToBatchesOfWhatTheyUse) {
+    Fixture f;
+    const CanvasRect screen{{0, 0}, {1000, 2000}};
+    f.canvas.DrawBackdrop(screen, glm::vec4(1));
+    f.canvas.DrawRect(screen, glm::vec4(0, 0, 0, 0.5f));  // plain colour: no piece at all
+    f.canvas.DrawShadow(CanvasRect{{100, 100}, {900, 1900}}, 30, 20, glm::vec4(0, 0, 0, 0.3f));
+    f.canvas.DrawRoundedRect(CanvasRect{{100, 100}, {900, 1900}}, 30, glm::vec4(1));
+    f.canvas.DrawIcon(CanvasRect{{200, 200}, {260, 260}}, "jewel", glm::vec4(1));
+    f.canvas.DrawCircle({500, 500}, 20, glm::vec4(1));
+    ASSERT_EQ(f.canvas.Batches().size(), 5u);
+    EXPECT_EQ(f.canvas.Batches()[0].features, kCanvasBackdrop);
+    EXPECT_EQ(f.canvas.Batches()[1].features, 0u);
+    EXPECT_EQ(f.canvas.Batches()[2].features, kCanvasSoftShape);
+    EXPECT_EQ(f.canvas.Batches()[3].features, kCanvasRoundedShape);
+    EXPECT_EQ(f.canvas.Batches()[4].features, kCanvasIcon | kCanvasRoundedShape);
+    EXPECT_EQ(f.canvas.QuadCount(), 6);
+}
+
 TEST(Canvas2D, NestedClipsIntersectAndAnEmptyClipHidesDrawing) {
     Fixture f;
     f.canvas.PushClip(CanvasRect{{0, 0}, {500, 500}});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -12,7 +14,11 @@
 #include "engine/render/batching.h"
 #include "engine/render/canvas2d.h"
 #include "engine/render/color.h"
+#include "engine/render/gl/gl_mipmaps.h"
+#include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/gl_renderer.h"
+#include "engine/render/gl/gl_resources.h"
+#include "engine/render/gl/gl_shader_sources.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/null_renderer.h"
 #include "engine/window/image_file.h"
@@ -268,4 +274,154 @@ TEST_F(OffscreenRender, MeshesDrawTheSamePixelsWithTheLighterShaders) {
         EXPECT_TRUE(lighter->pixels == whole->pixels) << (popup ? "popup" : "world");
         EXPECT_EQ(drawCalls, (*reference)->Stats().drawCalls);
     }
+}
+
+namespace {
+
+// Mean difference of the colour channels of two images' rows [firstRow, endRow), 0 to 255.
+double MeanDifference(const Image& a, const Image& b, int firstRow, int endRow) {
+    double sum = 0.0;
+    size_t count = 0;
+    for (int y = firstRow; y < endRow; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            const size_t at = (static_cast<size_t>(y) * a.width + x) * 4;
+            for (int c = 0; c < 3; ++c) sum += std::abs(int(a.pixels[at + c]) - int(b.pixels[at + c]));
+            count += 3;
+        }
+    }
+    return count > 0 ? sum / static_cast<double>(count) : 0.0;
+}
+
+bool RowsEqual(const Image& a, const Image& b, int firstRow, int endRow) {
+    const size_t begin = static_cast<size_t>(firstRow) * a.width * 4;
+    const size_t end = static_cast<size_t>(endRow) * a.width * 4;
+    return std::equal(a.pixels.begin() + begin, a.pixels.begin() + end, b.pixels.begin() + begin);
+}
+
+}  // namespace
+
+// A software renderer draws the world at a fraction of the frame's pixels and stretches it: the
+// world looks like the full-size one, softer, while the canvas over it stays pixel for pixel the
+// same; the backdrop blur and the popup's character work from the smaller world too.
+TEST_F(OffscreenRender, AWorldAtAFractionOfThePixelsLeavesTheCanvasCrisp) {
+    GlRendererSettings half;
+    half.worldResolution = 0.5f;
+    auto scaled = CreateGlRenderer(half);
+    ASSERT_TRUE(scaled.ok()) << scaled.error();
+    PreviewScene scene(rasterizer_);
+    const glm::ivec2 size(540, 960);
+    scene.Build(size, false);
+
+    // The lower half under an opaque panel with text, the world seen above it.
+    Canvas2D panel(scene.atlas, scene.text);
+    panel.Begin(glm::vec2(size), 1.0f);
+    panel.DrawRect({{0.0f, 0.0f}, {540.0f, 480.0f}}, Rgba(0xF4F1FF));
+    TextStyle style;
+    style.size = 44.0f;
+    style.color = Rgba(0x5B3CC4);
+    panel.DrawText("SKIN 150", CanvasRect::FromCenterSize({270.0f, 240.0f}, {400.0f, 80.0f}), style);
+    panel.DrawIcon(CanvasRect::FromCenterSize({270.0f, 120.0f}, {64.0f, 64.0f}), "star", Rgba(0xFFC83D));
+    FrameDescription frame = scene.Frame(false);
+    frame.passes.resize(1);
+    frame.passes.push_back(CanvasPass{&panel});
+
+    renderer_->Render(frame, size);
+    auto full = renderer_->ReadFrame();
+    (*scaled)->Render(frame, size);
+    auto small = (*scaled)->ReadFrame();
+    ASSERT_TRUE(full.ok() && small.ok());
+    ASSERT_EQ(small->width, size.x);
+    ASSERT_EQ(small->height, size.y);
+    EXPECT_FLOAT_EQ((*scaled)->Stats().worldResolution, 0.5f);
+    EXPECT_FLOAT_EQ(renderer_->Stats().worldResolution, 1.0f);
+    EXPECT_TRUE(RowsEqual(*full, *small, 480, 960)) << "the canvas is drawn at full resolution";
+    EXPECT_FALSE(RowsEqual(*full, *small, 0, 480)) << "the world is drawn smaller";
+    EXPECT_LT(MeanDifference(*full, *small, 0, 480), 6.0) << "and stretched, it shows the same world";
+    ExpectNear(small->ColorAt(4, 4), scene.sky->GetColor("_TopColor"), 0.03f, "sky at the top");
+    Save(*small, "render_world_half_540x960.png");
+
+    // The popup: the blurred backdrop, the canvas and the character drawn into the canvas.
+    scene.Build(size, true);
+    renderer_->Render(scene.Frame(true), size);
+    full = renderer_->ReadFrame();
+    (*scaled)->Render(scene.Frame(true), size);
+    small = (*scaled)->ReadFrame();
+    ASSERT_TRUE(full.ok() && small.ok());
+    EXPECT_LT(MeanDifference(*full, *small, 0, size.y), 2.0) << "the blur hides the smaller world";
+    EXPECT_EQ((*scaled)->Stats().drawCalls, renderer_->Stats().drawCalls + 1) << "one more: the stretch";
+    Save(*small, "render_world_half_popup_540x960.png");
+    // Multisampled, the smaller world is resolved before it is stretched.
+    GlRendererSettings multisampled = half;
+    multisampled.msaaSamples = 4;
+    auto smooth = CreateGlRenderer(multisampled);
+    ASSERT_TRUE(smooth.ok()) << smooth.error();
+    scene.Build(size, false);
+    renderer_->Render(scene.Frame(false), size);
+    full = renderer_->ReadFrame();
+    (*smooth)->Render(scene.Frame(false), size);
+    auto resolved = (*smooth)->ReadFrame();
+    ASSERT_TRUE(full.ok() && resolved.ok());
+    EXPECT_LT(MeanDifference(*full, *resolved, 0, size.y), 6.0) << "multisampled";
+}
+
+namespace {
+
+// Every smaller level of the texture `id` (level 0 `size` pixels), read back level by level.
+std::vector<std::vector<uint8_t>> ReadLevels(GLuint id, glm::ivec2 size) {
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    std::vector<std::vector<uint8_t>> levels;
+    for (int level = 1; size.x > 1 || size.y > 1; ++level) {
+        size = glm::max(size / 2, glm::ivec2(1));
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, id, level);
+        std::vector<uint8_t> pixels(static_cast<size_t>(size.x) * size.y * 4);
+        glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        levels.push_back(std::move(pixels));
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    return levels;
+}
+
+}  // namespace
+
+// The icon atlas's smaller levels are drawn with the renderer's copy program rather than by
+// glGenerateMipmap, whose first call on llvmpipe compiles its own blit shaders: the same pixels
+// at every level, also for sides that halve to odd numbers.
+TEST_F(OffscreenRender, DrawnMipmapsMatchTheDriversOwn) {
+    gl::Program copy;
+    ASSERT_TRUE(copy.Build(gl::kFullscreenVertex, gl::kCopyFragment).ok());
+    gl::MipmapDrawer drawer;
+    drawer.program = &copy;
+    glGenVertexArrays(1, &drawer.vertexArray);
+    glGenFramebuffers(1, &drawer.framebuffer);
+    auto alive = std::make_shared<int>(0);
+    for (const glm::ivec2 size : {glm::ivec2(640, 512), glm::ivec2(37, 21)}) {
+        Image image(size.x, size.y);
+        uint32_t state = 12345;
+        for (uint8_t& channel : image.pixels) {
+            state = state * 1664525u + 1013904223u;
+            channel = static_cast<uint8_t>(state >> 24);
+        }
+        Texture drawn(image, "drawn");
+        drawn.SetMipmaps(true);
+        Texture generated(image, "generated");
+        generated.SetMipmaps(true);
+        // Uploaded while another unit than the first is active, as canvas pictures are.
+        glActiveTexture(GL_TEXTURE1);
+        const GLuint drawnId = gl::EnsureUploaded(drawn, alive, &drawer).id;
+        const GLuint generatedId = gl::EnsureUploaded(generated, alive).id;
+        const auto drawnLevels = ReadLevels(drawnId, size);
+        const auto generatedLevels = ReadLevels(generatedId, size);
+        ASSERT_EQ(drawnLevels.size(), generatedLevels.size());
+        for (size_t level = 0; level < drawnLevels.size(); ++level) {
+            EXPECT_TRUE(drawnLevels[level] == generatedLevels[level])
+                << size.x << "x" << size.y << " level " << level + 1;
+        }
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glDeleteFramebuffers(1, &drawer.framebuffer);
+    glDeleteVertexArrays(1, &drawer.vertexArray);
 }

@@ -23,8 +23,14 @@ Program& GlRenderer::CanvasProgramFor(uint32_t features) {
     features = settings_.lighterShaders ? features & kCanvasAllFeatures : kCanvasAllFeatures;
     Program* variant = VariantBuiltOnce(canvasPrograms_[features], canvasProgramFailed_[features],
                                         [features] { return BuildCanvasProgram(features); });
-    // The whole shader draws the same pixels, only slower; it was built at start-up.
-    return variant != nullptr ? *variant : *canvasPrograms_[kCanvasAllFeatures];
+    // The whole shader draws the same pixels, only slower.
+    if (variant == nullptr && features != kCanvasAllFeatures) {
+        variant =
+            VariantBuiltOnce(canvasPrograms_[kCanvasAllFeatures], canvasProgramFailed_[kCanvasAllFeatures],
+                             [] { return BuildCanvasProgram(kCanvasAllFeatures); });
+    }
+    // Neither builds (each failure was logged): the batch draws nothing.
+    return variant != nullptr ? *variant : unavailable_;
 }
 
 void GlRenderer::DrawCanvas(const Canvas2D& canvas) {

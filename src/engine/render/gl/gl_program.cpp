@@ -1,5 +1,6 @@
 #include "engine/render/gl/gl_program.h"
 
+#include <cstdio>
 #include <vector>
 
 namespace engine::gl {
@@ -56,6 +57,24 @@ Result<void> Program::Build(const char* vertex, const char* fragment, std::strin
         return Error{std::string("render: shader does not link: ") + log.data()};
     }
     return {};
+}
+
+void Program::BuildAtFirstUse(const char* vertex, const char* fragment, std::string_view defines) {
+    waiting_ = Sources{vertex, fragment, std::string(defines)};
+}
+
+bool Program::BuildIfWaiting() {
+    if (!waiting_) return false;
+    const Sources sources = std::move(*waiting_);
+    waiting_.reset();
+    if (auto built = Build(sources.vertex, sources.fragment, sources.defines); !built)
+        std::fprintf(stderr, "%s\n", built.error().c_str());
+    return true;
+}
+
+void Program::Use() {
+    BuildIfWaiting();
+    glUseProgram(id_);
 }
 
 GLint Program::Uniform(const char* name) {

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,11 +21,23 @@ public:
 
     // `defines` are lines inserted after the version line ("#define LIT\n").
     Result<void> Build(const char* vertex, const char* fragment, std::string_view defines = {});
-    void Use() const { glUseProgram(id_); }
+    // Keeps the sources (which must outlive the program) and builds at the first Use(), so that
+    // start-up builds only what the first frame draws. A build that fails there is logged once and
+    // the program stays empty: its draws show nothing.
+    void BuildAtFirstUse(const char* vertex, const char* fragment, std::string_view defines = {});
+    void Use();
+    // Builds now what BuildAtFirstUse keeps waiting; true if there was something to build.
+    bool BuildIfWaiting();
     GLint Uniform(const char* name);
     GLuint Id() const { return id_; }
 
 private:
+    struct Sources {
+        const char* vertex;
+        const char* fragment;
+        std::string defines;
+    };
+    std::optional<Sources> waiting_;
     GLuint id_ = 0;
     std::unordered_map<std::string, GLint> uniforms_;
 };

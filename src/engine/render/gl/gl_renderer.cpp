@@ -1,7 +1,9 @@
 #include "engine/render/gl/gl_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <variant>
 
 #include "engine/render/gl/gl_renderer_impl.h"
 #include "engine/render/gl/gl_resources.h"
@@ -19,7 +21,11 @@ Result<std::unique_ptr<Renderer>> CreateGlRenderer(const GlRendererSettings& set
 
 namespace engine::gl {
 
-GlRenderer::GlRenderer(const GlRendererSettings& settings) : settings_(settings) {}
+GlRenderer::GlRenderer(const GlRendererSettings& settings)
+    : settings_(settings),
+      worldResolution_(std::isfinite(settings.worldResolution)
+                           ? std::clamp(settings.worldResolution, 0.25f, 1.0f)
+                           : 1.0f) {}
 
 GlRenderer::~GlRenderer() {
     DestroyTargets();
@@ -29,6 +35,7 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(5, buffers);
     const GLuint arrays[] = {emptyVao_, billboardVao_, canvasVao_};
     glDeleteVertexArrays(3, arrays);
+    glDeleteFramebuffers(1, &mipmaps_.framebuffer);
     // Resources still held by meshes and textures must not touch GL after this.
     contextAlive_.reset();
 }
@@ -52,19 +59,11 @@ Result<void> GlRenderer::Initialise() {
         {&radialProgram_, kFullscreenVertex, kRadialBlurFragment, ""},
         {&blurProgram_, kFullscreenVertex, kBlurFragment, ""},
     };
-    for (const Build& build : builds) {
-        if (auto built = build.program->Build(build.vertex, build.fragment, build.defines); !built)
-            return built;
-    }
-    // The whole shaders are the fallbacks of every lighter one, so they must build now.
-    for (const uint32_t whole : {kMeshAllFeatures, kMeshAllFeatures & ~kMeshLit}) {
-        auto mesh = BuildMeshProgram(whole);
-        if (!mesh) return Error{mesh.error()};
-        meshPrograms_[whole] = std::move(*mesh);
-    }
-    auto whole = BuildCanvasProgram(kCanvasAllFeatures);
-    if (!whole) return Error{whole.error()};
-    canvasPrograms_[kCanvasAllFeatures] = std::move(*whole);
+    // Built when first drawn with: llvmpipe compiles a shader at its first draw anyway, and a first
+    // frame that draws little need not wait for the rest. The whole mesh and canvas shaders, the
+    // fallbacks of a lighter variant that fails, are built only then.
+    for (const Build& build : builds)
+        build.program->BuildAtFirstUse(build.vertex, build.fragment, build.defines);
 
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -72,6 +71,9 @@ Result<void> GlRenderer::Initialise() {
 
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceBuffer_);
+    glGenFramebuffers(1, &mipmaps_.framebuffer);
+    mipmaps_.program = &copyProgram_;
+    mipmaps_.vertexArray = emptyVao_;
 
     glGenVertexArrays(1, &billboardVao_);
     glGenBuffers(1, &billboardCorners_);
@@ -147,7 +149,10 @@ void GlRenderer::DestroyTargets() {
     destroy(frame_, samples_ > 0);
     destroy(resolved_, false);
     for (Target& target : blur_) destroy(target, false);
+    destroy(world_, samples_ > 0);
+    destroy(worldResolved_, false);
     size_ = {0, 0};
+    drawTarget_ = nullptr;
 }
 
 void GlRenderer::EnsureTargets(glm::ivec2 size) {
@@ -158,12 +163,20 @@ void GlRenderer::EnsureTargets(glm::ivec2 size) {
     MakeTarget(resolved_, size, 0, false);
     const glm::ivec2 small = glm::max(size / 4, glm::ivec2(1));
     for (Target& target : blur_) MakeTarget(target, small, 0, false);
+    if (worldResolution_ < 1.0f) {
+        const glm::ivec2 world =
+            glm::max(glm::ivec2(glm::round(glm::vec2(size) * worldResolution_)), glm::ivec2(1));
+        MakeTarget(world_, world, samples_, true);
+        MakeTarget(worldResolved_, world, 0, false);
+    }
     backdropReady_ = false;
+    drawTarget_ = &frame_;
+    drawSize_ = size_;
 }
 
 void GlRenderer::BindFrame() {
-    glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
-    glViewport(0, 0, size_.x, size_.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawTarget_->fbo);
+    glViewport(0, 0, drawSize_.x, drawSize_.y);
 }
 
 const Target& GlRenderer::Finished() {
@@ -173,9 +186,9 @@ const Target& GlRenderer::Finished() {
 }
 
 void GlRenderer::ResolveFrame(const Target& into) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawTarget_->fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, into.fbo);
-    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, into.size.x, into.size.y, GL_COLOR_BUFFER_BIT,
+    glBlitFramebuffer(0, 0, drawSize_.x, drawSize_.y, 0, 0, into.size.x, into.size.y, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
 }
 
@@ -188,22 +201,37 @@ void GlRenderer::DrawFullscreen() {
 void GlRenderer::BindTexture(int unit, const Texture* texture) {
     glActiveTexture(GL_TEXTURE0 + unit);
     const Texture& chosen = texture ? *texture : *white_;
-    glBindTexture(GL_TEXTURE_2D, EnsureUploaded(chosen, contextAlive_).id);
+    glBindTexture(GL_TEXTURE_2D, EnsureUploaded(chosen, contextAlive_, &mipmaps_).id);
 }
 
 void GlRenderer::Render(const FrameDescription& frame, glm::ivec2 size) {
     stats_ = {};
+    stats_.worldResolution = worldResolution_;
+    // A frame that draws nothing (the start-up chain's first frames) builds a waiting program, so
+    // that the first frame that draws has less to build.
+    if (framesRendered_++ > 0 && frame.hiddenPasses >= frame.passes.size()) {
+        for (Program* program : {&copyProgram_, &farGradientProgram_, &particleProgram_, &gradientProgram_,
+                                 &blurProgram_, &radialProgram_}) {
+            if (program->BuildIfWaiting()) break;
+        }
+    }
     size = glm::max(size, glm::ivec2(1));
     EnsureTargets(size);
     BindFrame();
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, frame.clearColor.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    std::size_t index = frame.hiddenPasses;
+    const bool scaledWorld = worldResolution_ < 1.0f && index < frame.passes.size() &&
+                             std::holds_alternative<WorldPass>(frame.passes[index]);
+    // A stretched world covers every pixel of the frame, so only its depth needs clearing.
+    glClear(scaledWorld ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     depthCleared_ = true;
     backdropReady_ = false;
+    frameIsStretchedWorld_ = false;
+    if (scaledWorld) index = DrawScaledWorld(frame, index);
 
-    for (std::size_t index = frame.hiddenPasses; index < frame.passes.size(); ++index) {
+    for (; index < frame.passes.size(); ++index) {
         const RenderPass& pass = frame.passes[index];
         ++stats_.passes;
         if (const auto* world = std::get_if<WorldPass>(&pass)) {
@@ -214,7 +242,9 @@ void GlRenderer::Render(const FrameDescription& frame, glm::ivec2 size) {
             DrawCanvasModels(*model);
         } else if (const auto* blur = std::get_if<BackdropBlurPass>(&pass)) {
             DrawBackdropBlur(*blur);
+            continue;
         }
+        frameIsStretchedWorld_ = false;
     }
 
     const Target& finished = Finished();
@@ -227,6 +257,40 @@ void GlRenderer::Render(const FrameDescription& frame, glm::ivec2 size) {
         glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+std::size_t GlRenderer::DrawScaledWorld(const FrameDescription& frame, std::size_t first) {
+    drawTarget_ = &world_;
+    drawSize_ = world_.size;
+    BindFrame();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    depthCleared_ = true;
+    std::size_t index = first;
+    for (; index < frame.passes.size(); ++index) {
+        const auto* world = std::get_if<WorldPass>(&frame.passes[index]);
+        if (world == nullptr) break;
+        ++stats_.passes;
+        DrawWorld(*world);
+    }
+    if (samples_ > 0) ResolveFrame(worldResolved_);
+    const Target& drawn = samples_ > 0 ? worldResolved_ : world_;
+
+    drawTarget_ = &frame_;
+    drawSize_ = size_;
+    BindFrame();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    copyProgram_.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, drawn.color);
+    glUniform1i(copyProgram_.Uniform("uSource"), 0);
+    DrawFullscreen();
+    // The frame's depth was cleared before the world went elsewhere.
+    depthCleared_ = true;
+    frameIsStretchedWorld_ = true;
+    return index;
 }
 
 void GlRenderer::SetWindowArea(glm::ivec2 window, glm::ivec2 offset) {
@@ -291,14 +355,16 @@ Result<Image> GlRenderer::ReadFrame() const {
 }
 
 void GlRenderer::DrawRadialBlur(const ImageFilters& filters) {
-    ResolveFrame(resolved_);
+    // The blur reads a copy of what it draws over: the frame's, or the smaller world's.
+    const Target& copy = drawTarget_ == &world_ ? worldResolved_ : resolved_;
+    ResolveFrame(copy);
     BindFrame();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     radialProgram_.Use();
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, resolved_.color);
+    glBindTexture(GL_TEXTURE_2D, copy.color);
     glUniform1i(radialProgram_.Uniform("uSource"), 0);
     glUniform2f(radialProgram_.Uniform("uCenter"), filters.radialBlurCenter.x, filters.radialBlurCenter.y);
     glUniform1f(radialProgram_.Uniform("uStrength"), std::clamp(filters.radialBlurStrength, 0.0f, 2.0f));
@@ -306,8 +372,10 @@ void GlRenderer::DrawRadialBlur(const ImageFilters& filters) {
 }
 
 void GlRenderer::DrawBackdropBlur(const BackdropBlurPass& pass) {
-    // Read straight from the frame when it is not multisampled: the blur writes elsewhere.
-    const Target& source = Finished();
+    // Read straight from the frame when it is not multisampled: the blur writes elsewhere. A frame
+    // that holds only the stretched world blurs the smaller world itself: the same picture in
+    // fewer pixels.
+    const Target& source = frameIsStretchedWorld_ ? (samples_ > 0 ? worldResolved_ : world_) : Finished();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

@@ -14,6 +14,11 @@ struct GlRendererSettings {
     // every draw takes the whole canvas or mesh shader (the same pixels, slower on a software
     // renderer).
     bool lighterShaders = true;
+    // The world pass's share of the frame's side (1 = every pixel, at least 0.25). Below 1 the
+    // 3D world is drawn into a smaller target and stretched over the frame with linear filtering
+    // before the canvas draws at full size, so text and icons stay crisp: a software rasteriser
+    // pays for every pixel it shades.
+    float worldResolution = 1.0f;
 };
 
 // The OpenGL ES 3.0 renderer. Needs a current ES 3.0 context (the window makes one) and must be

@@ -10,6 +10,7 @@
 
 #include "engine/render/batching.h"
 #include "engine/render/canvas2d.h"
+#include "engine/render/gl/gl_mipmaps.h"
 #include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/gl/gl_shader_sources.h"
@@ -74,11 +75,16 @@ private:
     void EnsureTargets(glm::ivec2 size);
     void DestroyTargets();
     void MakeTarget(Target& target, glm::ivec2 size, int samples, bool depth);
+    // Copies what the passes draw into now (see BindFrame) into `into`, resolving multisamples.
     void ResolveFrame(const Target& into);
     // The frame as a single-sampled texture: the frame itself, or its resolved copy when it is
     // multisampled (made now).
     const Target& Finished();
+    // Binds the target the passes draw into now: the frame, or the smaller world target.
     void BindFrame();
+    // Draws the world passes from `first` on into the world target and stretches it over the
+    // frame; returns the index of the first pass that is not a world pass.
+    std::size_t DrawScaledWorld(const FrameDescription& frame, std::size_t first);
     // A window wider than the frame: the frame at its offset over a soft copy of itself.
     void ComposeIntoWindow();
     void DestroyComposeTargets();
@@ -87,7 +93,7 @@ private:
     void DrawCanvasModels(const CanvasModelPass& pass);
     void DrawCanvas(const Canvas2D& canvas);
     // The canvas shader with only the pieces `features` (CanvasShaderFeature bits) need, built at
-    // its first use; the whole shader if that fails.
+    // its first use; the whole shader if that fails (built then).
     Program& CanvasProgramFor(uint32_t features);
     static Result<std::unique_ptr<Program>> BuildCanvasProgram(uint32_t features);
     void DrawBackdropBlur(const BackdropBlurPass& pass);
@@ -99,7 +105,8 @@ private:
     void DrawMeshBatch(const DrawBatch& batch, const PassView& view);
     void DrawBillboardBatch(const DrawBatch& batch, const PassView& view);
     // The mesh shader with only the pieces `material` may use in this pass, built at its first use
-    // (the whole lit or unlit shader if that fails), its pass uniforms set for the pass being drawn.
+    // (the whole lit or unlit shader if that fails, built then), its pass uniforms set for the pass
+    // being drawn.
     Program& MeshProgramFor(const Material& material, const PassView& view);
     static Result<std::unique_ptr<Program>> BuildMeshProgram(uint32_t features);
     void SetPassUniforms(Program& program, const PassView& view);
@@ -114,16 +121,21 @@ private:
 
     Program particleProgram_, gradientProgram_, farGradientProgram_, copyProgram_, radialProgram_,
         blurProgram_;
+    // Drawn with when a batch's shader and its fallback both failed to build: nothing shows.
+    Program unavailable_;
     std::array<std::unique_ptr<Program>, kMeshAllFeatures + 1> meshPrograms_;
     std::bitset<kMeshAllFeatures + 1> meshProgramFailed_;
     // Which pass each mesh program last had its pass uniforms for.
     std::array<uint64_t, kMeshAllFeatures + 1> meshProgramPass_{};
     uint64_t passSerial_ = 0;
+    uint64_t framesRendered_ = 0;
     // Whether the depth buffer holds only the far plane since its last clear.
     bool depthCleared_ = false;
     std::array<std::unique_ptr<Program>, kCanvasAllFeatures + 1> canvasPrograms_;
     std::bitset<kCanvasAllFeatures + 1> canvasProgramFailed_;
     GLuint emptyVao_ = 0;
+    // Textures' smaller levels drawn with the copy program (see DrawMipmaps).
+    MipmapDrawer mipmaps_;
     GLuint instanceBuffer_ = 0;
     GLuint billboardVao_ = 0, billboardCorners_ = 0, billboardBuffer_ = 0;
     GLuint canvasVao_ = 0, canvasVertices_ = 0, canvasIndices_ = 0;
@@ -131,11 +143,22 @@ private:
 
     int samples_ = 0;
     glm::ivec2 size_{0};
+    // What the passes draw into now and its size: the frame, or the world target while the
+    // world passes of a scaled frame draw.
+    Target* drawTarget_ = nullptr;
+    glm::ivec2 drawSize_{0};
     Target frame_;     // multisampled when the settings ask for it
     Target resolved_;  // single-sampled copy: what the radial blur reads while it draws into the frame
                        // and, with multisampling, what filters and read-back take
     std::array<Target, 2> blur_;
     bool backdropReady_ = false;
+    // The world at a fraction of the frame's side: drawn (multisampled like the frame), its
+    // single-sampled copy, and whether the frame still holds nothing but that world stretched
+    // (the backdrop blur may then read the smaller picture).
+    Target world_;
+    Target worldResolved_;
+    float worldResolution_ = 1.0f;
+    bool frameIsStretchedWorld_ = false;
     // Pillarboxing: the window, where the frame sits in it, the composed window image (kept for
     // ReadFrame) and a tiny copy of the frame that, stretched, fills the bars.
     glm::ivec2 window_{0};

@@ -40,17 +40,17 @@ GlMesh::~GlMesh() {
     glDeleteVertexArrays(1, &vao);
 }
 
-GlTexture::GlTexture(const Texture& texture, std::weak_ptr<void> contextAlive)
+GlTexture::GlTexture(const Texture& texture, std::weak_ptr<void> contextAlive, const MipmapDrawer* mipmaps)
     : GlResource(std::move(contextAlive)) {
     glGenTextures(1, &id);
-    Upload(texture);
+    Upload(texture, mipmaps);
 }
 
 GlTexture::~GlTexture() {
     if (ContextAlive()) glDeleteTextures(1, &id);
 }
 
-void GlTexture::Upload(const Texture& texture) {
+void GlTexture::Upload(const Texture& texture, const MipmapDrawer* mipmaps) {
     const Image& image = texture.GetImage();
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -59,7 +59,11 @@ void GlTexture::Upload(const Texture& texture) {
     const bool nearest = texture.Filter() == TextureFilter::Nearest;
     GLint minFilter = nearest ? GL_NEAREST : GL_LINEAR;
     if (texture.Mipmaps()) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        if (mipmaps != nullptr && mipmaps->program != nullptr && !image.pixels.empty()) {
+            DrawMipmaps(*mipmaps, id, {image.width, image.height});
+        } else {
+            glGenerateMipmap(GL_TEXTURE_2D);
+        }
         minFilter = nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
@@ -77,13 +81,14 @@ GlMesh& EnsureUploaded(const Mesh& mesh, const std::weak_ptr<void>& contextAlive
     return static_cast<GlMesh&>(*slot.Get());
 }
 
-GlTexture& EnsureUploaded(const Texture& texture, const std::weak_ptr<void>& contextAlive) {
+GlTexture& EnsureUploaded(const Texture& texture, const std::weak_ptr<void>& contextAlive,
+                          const MipmapDrawer* mipmaps) {
     const GpuSlot& slot = texture.Gpu();
     const auto* current = static_cast<const GlTexture*>(slot.Get());
     if (!current || !current->MadeBy(contextAlive)) {
-        slot.Set(std::make_unique<GlTexture>(texture, contextAlive), texture.Version());
+        slot.Set(std::make_unique<GlTexture>(texture, contextAlive, mipmaps), texture.Version());
     } else if (slot.UploadedVersion() != texture.Version()) {
-        static_cast<GlTexture&>(*slot.Get()).Upload(texture);
+        static_cast<GlTexture&>(*slot.Get()).Upload(texture, mipmaps);
         slot.MarkUploaded(texture.Version());
     }
     return static_cast<GlTexture&>(*slot.Get());

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "engine/render/gl/gl_mipmaps.h"
 #include "engine/render/gpu_resource.h"
 #include "engine/render/mesh.h"
 #include "engine/render/texture.h"
@@ -37,15 +38,19 @@ public:
 
 class GlTexture : public GlResource {
 public:
-    GlTexture(const Texture& texture, std::weak_ptr<void> contextAlive);
+    // With `mipmaps`, a texture's smaller levels are drawn by the renderer's copy program instead
+    // of glGenerateMipmap.
+    GlTexture(const Texture& texture, std::weak_ptr<void> contextAlive,
+              const MipmapDrawer* mipmaps = nullptr);
     ~GlTexture() override;
-    void Upload(const Texture& texture);
+    void Upload(const Texture& texture, const MipmapDrawer* mipmaps = nullptr);
 
     GLuint id = 0;
 };
 
 // Uploads on first use or after a change and returns the device copy.
 GlMesh& EnsureUploaded(const Mesh& mesh, const std::weak_ptr<void>& contextAlive);
-GlTexture& EnsureUploaded(const Texture& texture, const std::weak_ptr<void>& contextAlive);
+GlTexture& EnsureUploaded(const Texture& texture, const std::weak_ptr<void>& contextAlive,
+                          const MipmapDrawer* mipmaps = nullptr);
 
 }  // namespace engine::gl

@@ -43,11 +43,20 @@ Program& GlRenderer::MeshProgramFor(const Material& material, const PassView& vi
     const uint32_t whole =
         material.Shader() == ShaderKind::Lit ? kMeshAllFeatures : kMeshAllFeatures & ~kMeshLit;
     uint32_t features = settings_.lighterShaders ? MeshFeatures(material, view) : whole;
-    const Program* variant = VariantBuiltOnce(meshPrograms_[features], meshProgramFailed_[features],
-                                              [features] { return BuildMeshProgram(features); });
-    // The whole shader draws the same pixels, only slower; it was built at start-up.
-    if (variant == nullptr) features = whole;
-    Program& program = *meshPrograms_[features];
+    Program* variant = VariantBuiltOnce(meshPrograms_[features], meshProgramFailed_[features],
+                                        [features] { return BuildMeshProgram(features); });
+    // The whole shader draws the same pixels, only slower.
+    if (variant == nullptr && features != whole) {
+        features = whole;
+        variant = VariantBuiltOnce(meshPrograms_[whole], meshProgramFailed_[whole],
+                                   [whole] { return BuildMeshProgram(whole); });
+    }
+    // Neither builds (each failure was logged): the batch draws nothing.
+    if (variant == nullptr) {
+        unavailable_.Use();
+        return unavailable_;
+    }
+    Program& program = *variant;
     program.Use();
     if (meshProgramPass_[features] != passSerial_) {
         SetPassUniforms(program, view);
@@ -92,7 +101,7 @@ void GlRenderer::SetPassUniforms(Program& program, const PassView& view) {
     }
     glUniform4f(program.Uniform("uFogRange"), lighting.fogStart,
                 std::max(lighting.fogEnd, lighting.fogStart + 1e-3f), view.fog && lighting.fog ? 1.0f : 0.0f,
-                static_cast<float>(size_.y));
+                static_cast<float>(drawSize_.y));
     glUniform3fv(program.Uniform("uFogTop"), 1, glm::value_ptr(view.fogTop));
     glUniform3fv(program.Uniform("uFogBottom"), 1, glm::value_ptr(view.fogBottom));
 }
