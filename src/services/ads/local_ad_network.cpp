@@ -223,7 +223,9 @@ void LocalAdNetwork::Update(float dt) {
         }
     }
     // Only what is queued now is delivered now; whatever the handlers start answers next time, so a
-    // handler that reloads on failure cannot spin inside one update.
+    // handler that reloads on failure cannot spin inside one update. Most frames have nothing queued,
+    // and an empty deque still costs an allocation.
+    if (queue_.empty()) return;
     std::deque<Pending> batch;
     batch.swap(queue_);
     for (const auto& pending : batch) Deliver(pending);
