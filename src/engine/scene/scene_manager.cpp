@@ -175,6 +175,17 @@ SceneObject* SceneManager::FindObject(std::string_view name) const {
     return first;
 }
 
+void SceneManager::FindObjects(std::string_view name, std::vector<SceneObject*>& out) const {
+    out.clear();
+    std::vector<std::pair<std::vector<int>, SceneObject*>> reached;
+    for (SceneObject* object : engine_.Names().Named(name)) {
+        if (SearchPlace(*object, place_)) reached.emplace_back(place_, object);
+    }
+    // Two objects never share a place, so the order is the walk's.
+    std::sort(reached.begin(), reached.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [place, object] : reached) out.push_back(object);
+}
+
 SceneListenerId SceneManager::AddLoadedListener(SceneCallback listener) {
     listeners_.push_back(Listener{nextListenerId_, true, std::move(listener)});
     return nextListenerId_++;

@@ -76,6 +76,9 @@ public:
     void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
     // First active object of that name, searched the same way.
     SceneObject* FindObject(std::string_view name) const;
+    // Every object of that name the same walk would reach, in the order it would reach them
+    // (replaces `out`'s contents).
+    void FindObjects(std::string_view name, std::vector<SceneObject*>& out) const;
 
     SceneListenerId AddLoadedListener(SceneCallback listener);
     SceneListenerId AddUnloadedListener(SceneCallback listener);

@@ -287,18 +287,28 @@ void AutoplayDriver::Rescan(engine::Engine& engine) {
     framesSinceScan_ = 0;
     walls_.clear();
     jewels_.clear();
-    std::vector<engine::BoxVolume*> volumes;
-    engine.Scenes().FindObjectsOfType(volumes);
-    for (engine::BoxVolume* volume : volumes) {
-        engine::SceneObject& object = volume->Object();
-        if (object.Name() == "Money") {
-            jewels_.push_back({object.GetHandle()});
-        } else if (object.Name() == "ObstacleUnit" && object.Parent() != nullptr &&
-                   object.Parent()->Name() == "Obstacle") {
-            const auto parent = object.Parent()->GetHandle();
-            if (std::none_of(walls_.begin(), walls_.end(),
-                             [&](const Wall& wall) { return wall.object == parent; }))
-                walls_.push_back({parent});
+    // Jewels and wall blocks are the objects of their names that carry a box volume, found through
+    // the scenes' name index in the order a walk of every object would meet them; a wall is the
+    // parent of its blocks.
+    std::vector<engine::SceneObject*>& found = scanFound_;
+    std::vector<engine::BoxVolume*>& volumes = scanVolumes_;
+    const auto volumeCount = [&volumes](const engine::SceneObject& object) {
+        volumes.clear();
+        object.GetComponents(volumes);
+        return volumes.size();
+    };
+    engine.Scenes().FindObjects("Money", found);
+    for (const engine::SceneObject* object : found) {
+        for (std::size_t i = volumeCount(*object); i > 0; --i) jewels_.push_back({object->GetHandle()});
+    }
+    engine.Scenes().FindObjects("Obstacle", found);
+    for (const engine::SceneObject* object : found) {
+        for (int i = 0; i < object->ChildCount(); ++i) {
+            const engine::SceneObject& block = object->Child(i);
+            if (block.ActiveInHierarchy() && block.Name() == "ObstacleUnit" && volumeCount(block) > 0) {
+                walls_.push_back({object->GetHandle()});
+                break;
+            }
         }
     }
 }

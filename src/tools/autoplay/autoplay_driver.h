@@ -13,6 +13,7 @@
 #include "tools/autoplay/shape_planner.h"
 
 namespace engine {
+class BoxVolume;
 class Engine;
 class SceneObject;
 }  // namespace engine
@@ -87,6 +88,9 @@ private:
     std::vector<Wall> walls_;
     std::vector<Jewel> jewels_;
     int framesSinceScan_ = 0;
+    // Rescan's working room, kept between scans.
+    std::vector<engine::SceneObject*> scanFound_;
+    std::vector<engine::BoxVolume*> scanVolumes_;
     engine::Handle<engine::SceneObject> judgedWall_;
     std::vector<ShapeRange> judgedRanges_;
     std::vector<BlockBox> judgedBlocks_;
