@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include <glm/geometric.hpp>
@@ -348,7 +349,20 @@ std::optional<float> AutoplayDriver::DesiredShape(const runner::Player& player) 
             const float y = transform.WorldPosition().y;
             blocks.push_back({at.across - half.x, at.across + half.x, y - half.y, y + half.y});
         }
-        ranges = PassingShapes(blocks, runnerBottom, CLEARANCE);
+        // Running straight, the runner often finds the same blocks where they were at the last
+        // look (more than half the looks of a run): the same boxes give the same shapes.
+        const bool sameBlocks =
+            planned_.known && planned_.bottom == runnerBottom && planned_.blocks.size() == blocks.size() &&
+            std::memcmp(planned_.blocks.data(), blocks.data(), blocks.size() * sizeof(BlockBox)) == 0;
+        if (!sameBlocks) {
+            ranges = PassingShapes(blocks, runnerBottom, CLEARANCE);
+            planned_.blocks = blocks;
+            planned_.bottom = runnerBottom;
+            planned_.ranges = ranges;
+            planned_.known = true;
+        } else {
+            ranges = planned_.ranges;
+        }
     }
     const float current = player.GetDeformationAmount();
     const auto reachable = [&](float shape) {

@@ -94,6 +94,14 @@ private:
     engine::Handle<engine::SceneObject> judgedWall_;
     std::vector<ShapeRange> judgedRanges_;
     std::vector<BlockBox> judgedBlocks_;
+    // The last boxes the shapes were worked out for, with the runner's feet, and the answer.
+    struct Plan {
+        bool known = false;
+        std::vector<BlockBox> blocks;
+        float bottom = 0.0f;
+        std::vector<ShapeRange> ranges;
+    };
+    Plan planned_;
     int judgementFrames_ = 0;
     int framesWithArea_ = 0;
     int framesSinceTry_ = 0;
