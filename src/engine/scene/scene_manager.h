@@ -115,6 +115,8 @@ private:
     int asyncLoadFrames_;
     std::map<std::string, SceneBuilder, std::less<>> builders_;
     std::vector<std::unique_ptr<Scene>> scenes_;
+    // How many of the loaded scenes (the keep-alive one aside) are unloading.
+    std::size_t scenesUnloading_ = 0;
     Scene* active_ = nullptr;
     std::vector<PendingLoad> pending_;
     uint64_t nextLoadId_ = 1;
