@@ -6,6 +6,7 @@
 
 #include "core/game/game_manager.h"
 #include "engine/anim/tween_system.h"
+#include "engine/canvas/picture_use.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_label.h"
 #include "engine/canvas/ui_tweens.h"
@@ -193,6 +194,8 @@ glm::vec4 BackgroundUI::TintedBottom() const {
 void BackgroundUI::OnLateFrame() {
     engine::Material* material = Gradient();
     if (material == nullptr) return;
+    // The tint follows the fail panel only on screen: where nobody looks, the colours can wait.
+    if (engine::CurrentPictureUse() == engine::PictureUse::SizesOnly) return;
     material->SetColor("_TopColor", TintedTop());
     material->SetColor("_BottomColor", TintedBottom());
 }

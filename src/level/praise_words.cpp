@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <future>
 #include <mutex>
@@ -66,7 +67,12 @@ engine::Image Badge(int word) {
     return image;
 }
 
-std::vector<engine::Sprite> MakeSprites(engine::TextRasterizer* rasterizer) {
+// `stop`, when given, is asked before each picture: a game quitting before its first wall need not
+// wait for all of them.
+std::vector<engine::Sprite> MakeSprites(engine::TextRasterizer* rasterizer,
+                                        const std::atomic<bool>* stop = nullptr) {
+    const auto stopped = [stop] { return stop != nullptr && stop->load(std::memory_order_relaxed); };
+    if (stopped()) return {};
     std::shared_ptr<engine::TextRasterizer> installed;
     if (rasterizer == nullptr) {
         installed = engine::TtfTextRasterizer::Create();
@@ -74,7 +80,7 @@ std::vector<engine::Sprite> MakeSprites(engine::TextRasterizer* rasterizer) {
     }
     const bool paint = engine::CurrentPictureUse() == engine::PictureUse::Shown;
     std::vector<engine::Sprite> made;
-    for (int word = 0; word < PraiseWords::WORD_COUNT; ++word) {
+    for (int word = 0; word < PraiseWords::WORD_COUNT && !stopped(); ++word) {
         engine::Image image =
             rasterizer != nullptr ? PraiseWords::Compose(*rasterizer, word, paint) : Badge(word);
         auto texture =
@@ -85,9 +91,14 @@ std::vector<engine::Sprite> MakeSprites(engine::TextRasterizer* rasterizer) {
 }
 
 // The pictures being made on a worker, once asked for ahead of their first use.
+// At exit, pictures nobody took are not worth waiting for: the worker is told to stop before the
+// future's destructor waits for it.
 struct Preparation {
+    ~Preparation() { stop = true; }
+
     std::mutex mutex;
     bool asked = false;
+    std::atomic<bool> stop = false;
     std::future<std::vector<engine::Sprite>> pictures;
 };
 
@@ -103,7 +114,8 @@ void PraiseWords::PrepareInBackground() {
     const std::lock_guard lock(preparation.mutex);
     if (preparation.asked) return;
     preparation.asked = true;
-    preparation.pictures = std::async(std::launch::async, [] { return MakeSprites(nullptr); });
+    preparation.pictures =
+        std::async(std::launch::async, [&preparation] { return MakeSprites(nullptr, &preparation.stop); });
 }
 
 engine::Image PraiseWords::Compose(engine::TextRasterizer& rasterizer, int word, bool paint) {

@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/canvas/picture_use.h"
 #include "engine/math/rotation.h"
 #include "engine/render/color.h"
 #include "engine/render/image.h"
@@ -55,6 +56,8 @@ public:
     explicit CharacterLightPlacement(engine::Handle<engine::SceneObject> runner) : runner_(runner) {}
 
     void OnLateFrame() override {
+        // The light only lights pixels: where nobody looks at them, it need not follow the body.
+        if (engine::CurrentPictureUse() == engine::PictureUse::SizesOnly) return;
         const engine::SceneObject* runner = runner_.Get();
         if (runner == nullptr) return;
         // The body jumps and bounces at the goal and on a hit; the light goes up and down with it.

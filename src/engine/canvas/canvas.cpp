@@ -15,7 +15,19 @@ uint64_t NextActivationSerial() {
 
 CanvasScaling Canvas::Scaling() const {
     const UiContext* context = UiContext::Find(GetEngine());
-    return scaler.Compute(context ? context->ScreenSize() : scaler.referenceResolution);
+    const glm::vec2 screen = context ? context->ScreenSize() : scaler.referenceResolution;
+    ScalingMemo& memo = scalingMemo_;
+    const bool same = memo.known && memo.screen == screen &&
+                      memo.model.referenceResolution == scaler.referenceResolution &&
+                      memo.model.screenMatchMode == scaler.screenMatchMode &&
+                      memo.model.matchWidthOrHeight == scaler.matchWidthOrHeight;
+    if (!same) {
+        memo.scaling = scaler.Compute(screen);
+        memo.screen = screen;
+        memo.model = scaler;
+        memo.known = true;
+    }
+    return memo.scaling;
 }
 
 void Canvas::OnActivated() {

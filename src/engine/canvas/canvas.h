@@ -35,6 +35,16 @@ public:
     void OnDeactivated() override;
 
 private:
+    // The last scaling worked out and what it was worked out from: asked many times a frame (layout
+    // checks, the ads' banner), it changes only with the screen or the scaler.
+    struct ScalingMemo {
+        bool known = false;
+        glm::vec2 screen{0.0f};
+        CanvasScalerModel model;
+        CanvasScaling scaling;
+    };
+
+    mutable ScalingMemo scalingMemo_;
     UiContext* context_ = nullptr;
     WorldMembership world_;
     bool excludedFromWorld_ = false;

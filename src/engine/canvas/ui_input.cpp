@@ -58,20 +58,34 @@ void UiInput::PointerUp(int pointerId, glm::vec2 windowPixels) {
 
 void UiInput::Feed(const PointerInput& input) {
     if (!dispatcher_.IsEnabled()) return;
-    // Handlers may have moved, hidden or destroyed UI since the last sample: lay it out afresh.
-    UiTree tree = BuildUiTree(context_);
+    const bool nested = routing_;
+    routing_ = true;
+    struct RoutingScope {
+        bool& routing;
+        bool was;
+        ~RoutingScope() { routing = was; }
+    } scope{routing_, nested};
+    // Handlers may have moved, hidden or destroyed UI since the last sample: the kept layout is
+    // checked against everything it read and laid out again where anything changed.
+    UiTree fresh;
+    const auto layOut = [&]() -> const UiTree& {
+        if (!nested) return treeBuilder_.Build(context_);
+        fresh = BuildUiTree(context_);
+        return fresh;
+    };
+    const UiTree* tree = &layOut();
     if (input.action == PointerAction::Down) {
         if (UiTextField* field = context_.FocusedTextField()) {
-            const int index = tree.snapshot.HitTest(input.position);
-            const SceneObject* hit = index >= 0 ? tree.objects[static_cast<std::size_t>(index)] : nullptr;
+            const int index = tree->snapshot.HitTest(input.position);
+            const SceneObject* hit = index >= 0 ? tree->objects[static_cast<std::size_t>(index)] : nullptr;
             if (hit == nullptr || !field->Contains(*hit)) {
                 field->EndEdit();
                 // End-edit listeners may have changed what is on screen.
-                tree = BuildUiTree(context_);
+                tree = &layOut();
             }
         }
     }
-    dispatcher_.Route(input, tree.snapshot);
+    dispatcher_.Route(input, tree->snapshot);
 }
 
 void UiInput::TypeText(std::string_view utf8) {

@@ -71,6 +71,12 @@ private:
 
     UiContext& context_;
     UiInputDispatcher dispatcher_;
+    // The layout samples are routed against. A drag sends a sample nearly every frame, and most
+    // find the UI as the last one left it, so the layout is kept while nothing it read has changed.
+    UiTreeBuilder treeBuilder_;
+    // A sample fed from inside a handler of another is routed against a layout of its own, so that
+    // the outer sample's tree stays as it was.
+    bool routing_ = false;
 };
 
 }  // namespace engine

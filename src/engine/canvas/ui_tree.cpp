@@ -1,6 +1,8 @@
 #include "engine/canvas/ui_tree.h"
 
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "engine/canvas/canvas.h"
@@ -233,8 +235,11 @@ bool UiLayoutReadings::StillHold(const UiContext& context) const {
             !SameScaling(reading.canvas->Scaling(), reading.scaling))
             return false;
     }
+    // Compared bit for bit: a cheaper test than field by field, and a kept layout is then one made
+    // from exactly the same numbers (a zero that changed sign lays out again).
+    static_assert(std::is_trivially_copyable_v<RectLayout> && sizeof(RectLayout) == 10 * sizeof(float));
     for (const auto& [rect, layout] : rects) {
-        if (!(rect->layout == layout)) return false;
+        if (std::memcmp(&rect->layout, &layout, sizeof(RectLayout)) != 0) return false;
     }
     for (const auto& [image, raycastTarget] : images) {
         if (image->raycastTarget != raycastTarget) return false;

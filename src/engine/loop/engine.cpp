@@ -205,8 +205,9 @@ void Engine::Destroy(Component& component) {
 }
 
 void Engine::FlushDestroyed() {
+    // Asked after every frame phase; most find nothing to destroy.
     do {
-        lifecycle_->FlushDestroyed();
+        if (lifecycle_->HasPendingDestroy()) lifecycle_->FlushDestroyed();
     } while (scenes_->FinishUnloads());
 }
 

@@ -4,12 +4,6 @@
 
 namespace engine::detail {
 
-std::vector<HandleTable::Slot>& HandleTable::Slots() {
-    // Slot 0 stays unused so that a zeroed id never resolves.
-    static std::vector<Slot> slots(1);
-    return slots;
-}
-
 uint32_t& HandleTable::FreeHead() {
     static uint32_t head = 0;
     return head;

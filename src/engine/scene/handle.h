@@ -38,7 +38,12 @@ private:
         uint32_t generation = 1;
         uint32_t nextFree = 0;
     };
-    static std::vector<Slot>& Slots();
+    // Inline, as every handle read goes through it: a call cost more than the lookup itself.
+    static std::vector<Slot>& Slots() {
+        // Slot 0 stays unused so that a zeroed id never resolves.
+        static std::vector<Slot> slots(1);
+        return slots;
+    }
     static uint32_t& FreeHead();
 };
 

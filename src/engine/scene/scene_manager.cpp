@@ -78,10 +78,13 @@ bool SceneManager::Unload(std::string_view name) {
 void SceneManager::Unload(Scene& scene) {
     if (scene.IsHidden() || scene.IsUnloading()) return;
     scene.unloading_ = true;
+    if (&scene != scenes_.front().get()) ++scenesUnloading_;
     for (int r = 0; r < scene.RootCount(); ++r) scene.Root(r).Destroy();
 }
 
 bool SceneManager::FinishUnloads() {
+    // Asked after every frame phase's destruction; nearly always no scene is going.
+    if (scenesUnloading_ == 0) return false;
     bool finished = false;
     for (size_t i = 1; i < scenes_.size();) {
         Scene& scene = *scenes_[i];
@@ -97,6 +100,7 @@ bool SceneManager::FinishUnloads() {
         Notify(false, scene);
         if (active_ == &scene) active_ = nullptr;
         scenes_.erase(scenes_.begin() + static_cast<std::ptrdiff_t>(i));
+        --scenesUnloading_;
         finished = true;
     }
     return finished;
@@ -108,10 +112,12 @@ void SceneManager::DestroyAll() {
     // Back to front: the keep-alive scene, holding the managers, goes last.
     for (size_t i = scenes_.size(); i-- > 0;) {
         Scene& scene = *scenes_[i];
+        if (i > 0 && !scene.unloading_) ++scenesUnloading_;
         scene.unloading_ = true;
         while (scene.RootCount() > 0) lifecycle.DestroyNow(scene.Root(scene.RootCount() - 1));
     }
     scenes_.resize(1);
+    scenesUnloading_ = 0;
     scenes_.front()->unloading_ = false;
     active_ = nullptr;
     listeners_.clear();
@@ -173,6 +179,17 @@ SceneObject* SceneManager::FindObject(std::string_view name) const {
         }
     }
     return first;
+}
+
+void SceneManager::FindObjects(std::string_view name, std::vector<SceneObject*>& out) const {
+    out.clear();
+    std::vector<std::pair<std::vector<int>, SceneObject*>> reached;
+    for (SceneObject* object : engine_.Names().Named(name)) {
+        if (SearchPlace(*object, place_)) reached.emplace_back(place_, object);
+    }
+    // Two objects never share a place, so the order is the walk's.
+    std::sort(reached.begin(), reached.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [place, object] : reached) out.push_back(object);
 }
 
 SceneListenerId SceneManager::AddLoadedListener(SceneCallback listener) {

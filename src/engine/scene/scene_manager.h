@@ -76,6 +76,9 @@ public:
     void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
     // First active object of that name, searched the same way.
     SceneObject* FindObject(std::string_view name) const;
+    // Every object of that name the same walk would reach, in the order it would reach them
+    // (replaces `out`'s contents).
+    void FindObjects(std::string_view name, std::vector<SceneObject*>& out) const;
 
     SceneListenerId AddLoadedListener(SceneCallback listener);
     SceneListenerId AddUnloadedListener(SceneCallback listener);
@@ -112,6 +115,8 @@ private:
     int asyncLoadFrames_;
     std::map<std::string, SceneBuilder, std::less<>> builders_;
     std::vector<std::unique_ptr<Scene>> scenes_;
+    // How many of the loaded scenes (the keep-alive one aside) are unloading.
+    std::size_t scenesUnloading_ = 0;
     Scene* active_ = nullptr;
     std::vector<PendingLoad> pending_;
     uint64_t nextLoadId_ = 1;

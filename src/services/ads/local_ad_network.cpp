@@ -223,7 +223,9 @@ void LocalAdNetwork::Update(float dt) {
         }
     }
     // Only what is queued now is delivered now; whatever the handlers start answers next time, so a
-    // handler that reloads on failure cannot spin inside one update.
+    // handler that reloads on failure cannot spin inside one update. Most frames have nothing queued,
+    // and an empty deque still costs an allocation.
+    if (queue_.empty()) return;
     std::deque<Pending> batch;
     batch.swap(queue_);
     for (const auto& pending : batch) Deliver(pending);
@@ -343,19 +345,30 @@ void LocalAdNetwork::ClickShowingAd() {
 }
 
 std::optional<BannerStripView> LocalAdNetwork::VisibleBanner() const {
+    const auto it = NewestVisibleBanner();
+    if (it == slots_.rend()) return std::nullopt;
+    const Slot& slot = it->second;
+    BannerStripView view;
+    view.adUnitId = slot.adUnitId;
+    view.position = slot.position;
+    view.widthPixels = slot.size == AdSize::SmartBanner ? static_cast<float>(config_.screenWidthPixels)
+                                                        : 320.0f * config_.screenDensity;
+    view.heightPixels = HeightInPixels(it->first);
+    return view;
+}
+
+std::optional<float> LocalAdNetwork::VisibleBannerHeight() const {
+    const auto it = NewestVisibleBanner();
+    if (it == slots_.rend()) return std::nullopt;
+    return HeightInPixels(it->first);
+}
+
+auto LocalAdNetwork::NewestVisibleBanner() const -> std::map<int, Slot>::const_reverse_iterator {
     // The newest banner on screen; the game keeps one at a time.
-    for (auto it = slots_.rbegin(); it != slots_.rend(); ++it) {
-        const Slot& slot = it->second;
-        if (slot.format != AdFormat::Banner || !slot.visible || slot.state != State::Loaded) continue;
-        BannerStripView view;
-        view.adUnitId = slot.adUnitId;
-        view.position = slot.position;
-        view.widthPixels = slot.size == AdSize::SmartBanner ? static_cast<float>(config_.screenWidthPixels)
-                                                            : 320.0f * config_.screenDensity;
-        view.heightPixels = HeightInPixels(it->first);
-        return view;
-    }
-    return std::nullopt;
+    return std::find_if(slots_.rbegin(), slots_.rend(), [](const auto& entry) {
+        const Slot& slot = entry.second;
+        return slot.format == AdFormat::Banner && slot.visible && slot.state == State::Loaded;
+    });
 }
 
 void LocalAdNetwork::ClickBanner() {

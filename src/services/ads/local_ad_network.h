@@ -89,6 +89,8 @@ public:
     bool RequestClose();
     void ClickShowingAd();
     std::optional<BannerStripView> VisibleBanner() const;
+    // Just the visible banner's height, for a screen that sizes its strip every frame.
+    std::optional<float> VisibleBannerHeight() const;
     void ClickBanner();
 
 private:
@@ -130,6 +132,8 @@ private:
 
     LocalAdsConfig config_;
     services::TraceSink trace_;
+    std::map<int, Slot>::const_reverse_iterator NewestVisibleBanner() const;
+
     std::map<int, Slot> slots_;
     std::deque<Pending> queue_;
     std::optional<Showing> showing_;

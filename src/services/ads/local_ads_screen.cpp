@@ -235,11 +235,11 @@ void LocalAdsScreen::Refresh() {
 void LocalAdsScreen::RefreshBanner(float unitsPerPixel) {
     SceneObject* banner = banner_.Get();
     if (!banner) return;
-    const auto strip = ads_ ? ads_->VisibleBanner() : std::nullopt;
-    banner->SetActive(strip.has_value());
-    if (!strip) return;
+    const std::optional<float> height = ads_ ? ads_->VisibleBannerHeight() : std::nullopt;
+    banner->SetActive(height.has_value());
+    if (!height) return;
     engine::RectTransform& rect = engine::RectOf(*banner);
-    rect.SetSizeDelta({0.0f, strip->heightPixels * unitsPerPixel});
+    rect.SetSizeDelta({0.0f, *height * unitsPerPixel});
 }
 
 void LocalAdsScreen::RefreshTestAd() {

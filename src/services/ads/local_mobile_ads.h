@@ -50,6 +50,7 @@ public:
     void ClickShowingAd() { network_->ClickShowingAd(); }
     // The banner strip to draw, if one is loaded and shown.
     std::optional<BannerStripView> VisibleBanner() const { return network_->VisibleBanner(); }
+    std::optional<float> VisibleBannerHeight() const { return network_->VisibleBannerHeight(); }
     void ClickBanner() { network_->ClickBanner(); }
 
 private:

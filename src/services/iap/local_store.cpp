@@ -271,7 +271,9 @@ void LocalStore::Update(float dt) {
         answer();
     }
     // A notification may start the next call (a purchase from a success handler); what it queues
-    // waits for the next update, as a store's own answer would.
+    // waits for the next update, as a store's own answer would. Most frames have nothing queued, and
+    // an empty deque still costs an allocation.
+    if (notifications_.empty()) return;
     std::deque<std::function<void(StoreListener&)>> due;
     due.swap(notifications_);
     for (auto& notification : due) {

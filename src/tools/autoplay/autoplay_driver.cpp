@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include <glm/geometric.hpp>
@@ -287,18 +288,28 @@ void AutoplayDriver::Rescan(engine::Engine& engine) {
     framesSinceScan_ = 0;
     walls_.clear();
     jewels_.clear();
-    std::vector<engine::BoxVolume*> volumes;
-    engine.Scenes().FindObjectsOfType(volumes);
-    for (engine::BoxVolume* volume : volumes) {
-        engine::SceneObject& object = volume->Object();
-        if (object.Name() == "Money") {
-            jewels_.push_back({object.GetHandle()});
-        } else if (object.Name() == "ObstacleUnit" && object.Parent() != nullptr &&
-                   object.Parent()->Name() == "Obstacle") {
-            const auto parent = object.Parent()->GetHandle();
-            if (std::none_of(walls_.begin(), walls_.end(),
-                             [&](const Wall& wall) { return wall.object == parent; }))
-                walls_.push_back({parent});
+    // Jewels and wall blocks are the objects of their names that carry a box volume, found through
+    // the scenes' name index in the order a walk of every object would meet them; a wall is the
+    // parent of its blocks.
+    std::vector<engine::SceneObject*>& found = scanFound_;
+    std::vector<engine::BoxVolume*>& volumes = scanVolumes_;
+    const auto volumeCount = [&volumes](const engine::SceneObject& object) {
+        volumes.clear();
+        object.GetComponents(volumes);
+        return volumes.size();
+    };
+    engine.Scenes().FindObjects("Money", found);
+    for (const engine::SceneObject* object : found) {
+        for (std::size_t i = volumeCount(*object); i > 0; --i) jewels_.push_back({object->GetHandle()});
+    }
+    engine.Scenes().FindObjects("Obstacle", found);
+    for (const engine::SceneObject* object : found) {
+        for (int i = 0; i < object->ChildCount(); ++i) {
+            const engine::SceneObject& block = object->Child(i);
+            if (block.ActiveInHierarchy() && block.Name() == "ObstacleUnit" && volumeCount(block) > 0) {
+                walls_.push_back({object->GetHandle()});
+                break;
+            }
         }
     }
 }
@@ -338,7 +349,20 @@ std::optional<float> AutoplayDriver::DesiredShape(const runner::Player& player) 
             const float y = transform.WorldPosition().y;
             blocks.push_back({at.across - half.x, at.across + half.x, y - half.y, y + half.y});
         }
-        ranges = PassingShapes(blocks, runnerBottom, CLEARANCE);
+        // Running straight, the runner often finds the same blocks where they were at the last
+        // look (more than half the looks of a run): the same boxes give the same shapes.
+        const bool sameBlocks =
+            planned_.known && planned_.bottom == runnerBottom && planned_.blocks.size() == blocks.size() &&
+            std::memcmp(planned_.blocks.data(), blocks.data(), blocks.size() * sizeof(BlockBox)) == 0;
+        if (!sameBlocks) {
+            ranges = PassingShapes(blocks, runnerBottom, CLEARANCE);
+            planned_.blocks = blocks;
+            planned_.bottom = runnerBottom;
+            planned_.ranges = ranges;
+            planned_.known = true;
+        } else {
+            ranges = planned_.ranges;
+        }
     }
     const float current = player.GetDeformationAmount();
     const auto reachable = [&](float shape) {

@@ -13,6 +13,7 @@
 #include "tools/autoplay/shape_planner.h"
 
 namespace engine {
+class BoxVolume;
 class Engine;
 class SceneObject;
 }  // namespace engine
@@ -87,9 +88,20 @@ private:
     std::vector<Wall> walls_;
     std::vector<Jewel> jewels_;
     int framesSinceScan_ = 0;
+    // Rescan's working room, kept between scans.
+    std::vector<engine::SceneObject*> scanFound_;
+    std::vector<engine::BoxVolume*> scanVolumes_;
     engine::Handle<engine::SceneObject> judgedWall_;
     std::vector<ShapeRange> judgedRanges_;
     std::vector<BlockBox> judgedBlocks_;
+    // The last boxes the shapes were worked out for, with the runner's feet, and the answer.
+    struct Plan {
+        bool known = false;
+        std::vector<BlockBox> blocks;
+        float bottom = 0.0f;
+        std::vector<ShapeRange> ranges;
+    };
+    Plan planned_;
     int judgementFrames_ = 0;
     int framesWithArea_ = 0;
     int framesSinceTry_ = 0;

@@ -42,6 +42,24 @@ private:
     std::vector<std::string>& log_;
 };
 
+// On a press, moves its object away and feeds a press of another finger from inside the handler.
+class PressRelay : public Component {
+public:
+    PressRelay(std::vector<std::string>& log, UiInput& input, glm::vec2 windowPixels)
+        : log_(log), input_(input), windowPixels_(windowPixels) {}
+    void OnPointerDown(PointerEventData&) override {
+        log_.push_back("relay:down");
+        RectOf(Object()).layout.anchoredPosition += glm::vec2{0.0f, 600.0f};
+        input_.PointerDown(1, windowPixels_);
+        input_.PointerUp(1, windowPixels_);
+    }
+
+private:
+    std::vector<std::string>& log_;
+    UiInput& input_;
+    glm::vec2 windowPixels_;
+};
+
 }  // namespace
 
 TEST_F(CanvasInput, AComponentsHookMaskIsTheHooksItsTypeOverrides) {
@@ -199,6 +217,43 @@ TEST_F(CanvasInput, SwitchedOffTheInputDropsTouchesAndLetsGoOfAHeldButtonWithout
     log.clear();
     Tap({540, 960});
     EXPECT_EQ(log.size(), 4u);
+}
+
+TEST_F(CanvasInput, EverySampleMeetsTheUiAsItIsThenEvenOneFedFromAHandler) {
+    // Samples are routed against a layout kept between them: whatever moved in between, and a
+    // sample fed while another is being routed, must still find the UI as it is.
+    std::vector<std::string> log;
+    SceneObject& panel = Panel(Root(), "Panel", {300, 300}, {200, 200});
+    panel.AddComponent<HookLog>(log, "panel");
+    Tap({300, 300});
+    EXPECT_EQ(log.front(), "panel:down");
+
+    // Moved through its layout, then through its transform, between two samples.
+    RectOf(panel).layout.anchoredPosition = {700, 700};
+    log.clear();
+    Tap({300, 300});
+    EXPECT_TRUE(log.empty());
+    Tap({700, 700});
+    EXPECT_EQ(log.front(), "panel:down");
+    panel.GetTransform().SetLocalPosition(panel.GetTransform().LocalPosition() +
+                                          glm::vec3{0.0f, -400.0f, 0.0f});
+    log.clear();
+    Tap({700, 300});
+    EXPECT_EQ(log.front(), "panel:down");
+
+    // A press whose handler moves the pressed panel away and presses another finger where it was:
+    // the inner press already finds the panel gone and reaches what lies below.
+    panel.SetActive(false);
+    Panel(Root(), "Below", {540, 960}, {300, 300}).AddComponent<HookLog>(log, "below");
+    SceneObject& relay = Panel(Root(), "Relay", {540, 960}, {300, 300});
+    relay.AddComponent<PressRelay>(log, input, Window({540, 960}));
+    log.clear();
+    Tap({540, 960});
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"relay:down", "below:down", "below:up", "below:click", "below:exit"}));
+    log.clear();
+    Tap({540, 1560});
+    EXPECT_EQ(log.front(), "relay:down");
 }
 
 TEST_F(CanvasInput, AHandlerThatDestroysItsPopupMidTapIsSafe) {

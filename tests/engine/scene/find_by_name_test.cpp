@@ -32,11 +32,28 @@ engine::SceneObject* WalkScenes(const engine::SceneManager& scenes, std::string_
     return nullptr;
 }
 
+void WalkAll(engine::SceneObject& object, std::string_view name, std::vector<engine::SceneObject*>& out) {
+    if (!object.ActiveInHierarchy()) return;
+    if (object.Name() == name) out.push_back(&object);
+    for (int i = 0; i < object.ChildCount(); ++i) WalkAll(object.Child(i), name, out);
+}
+
+std::vector<engine::SceneObject*> WalkScenesAll(const engine::SceneManager& scenes, std::string_view name) {
+    std::vector<engine::SceneObject*> out;
+    const int count = scenes.SceneCount();
+    for (int i = 1; i <= count; ++i) {
+        const engine::Scene& scene = scenes.SceneAt(i % count);
+        if (scene.IsUnloading()) continue;
+        for (int r = 0; r < scene.RootCount(); ++r) WalkAll(scene.Root(r), name, out);
+    }
+    return out;
+}
+
 const char* const kNames[] = {"Button", "Panel", "CloseButton", "Icon"};
 
 }  // namespace
 
-TEST(FindByName, FindsWhatAWalkOfEveryScenesObjectsWouldFind) {
+TEST(FindByName, FindsWhatAWalkOfEveryScenesObjectsWouldFindAndInItsOrder) {
     // Random trees of few names over two loaded scenes and the keep-alive one; then objects
     // switched off, renamed, moved, reordered and destroyed, with the search asked after each.
     engine::Engine engine;
@@ -62,12 +79,18 @@ TEST(FindByName, FindsWhatAWalkOfEveryScenesObjectsWouldFind) {
         objects.push_back(made.GetHandle());
     }
 
+    std::vector<engine::SceneObject*> found{nullptr};
     const auto expectSame = [&](int step) {
         for (const char* name : kNames) {
             EXPECT_EQ(engine.Scenes().FindObject(name), WalkScenes(engine.Scenes(), name))
                 << name << ", step " << step;
+            // All of them, in the walk's order.
+            engine.Scenes().FindObjects(name, found);
+            EXPECT_EQ(found, WalkScenesAll(engine.Scenes(), name)) << name << ", step " << step;
         }
         EXPECT_EQ(engine.Scenes().FindObject("Nothing"), nullptr);
+        engine.Scenes().FindObjects("Nothing", found);
+        EXPECT_TRUE(found.empty());
     };
     expectSame(0);
     for (int step = 1; step <= 300; ++step) {
