@@ -171,30 +171,12 @@ TEST(CommandLine, HelpListsEveryOption) {
     ASSERT_TRUE(shortHelp.ok());
     EXPECT_TRUE(shortHelp->help);
     const std::string text = HelpText();
-    for (const char* option : {"--help",
-                               "--version",
-                               "--headless",
-                               "--seed",
-                               "--data-dir",
-                               "--settings",
-                               "--assets",
-                               "--trace",
-                               "--input",
-                               "--quit-after",
-                               "--window",
-                               "--world-resolution",
-                               "--start-level",
-                               "--scene",
-                               "--screenshot",
-                               "--at",
-                               "--stats",
-                               "--check-levels",
-                               "--autoplay",
-                               "--autoplay-revive",
-                               "--autoplay-shop",
-                               "--levels",
-                               "--report",
-                               "VELLOWAY_"}) {
+    for (const char* option : {"--help",          "--version",      "--headless",   "--seed",
+                               "--data-dir",      "--settings",     "--assets",     "--trace",
+                               "--input",         "--quit-after",   "--window",     "--world-resolution",
+                               "--start-level",   "--scene",        "--screenshot", "--at",
+                               "--stats",         "--check-levels", "--autoplay",   "--autoplay-revive",
+                               "--autoplay-shop", "--levels",       "--report",     "VELLOWAY_"}) {
         EXPECT_NE(text.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(VersionText(), "velloway " VELLOWAY_VERSION);
