@@ -238,6 +238,7 @@ engine::Result<void> GameRun::StartPresentation() {
         const float automatic =
             IsSoftwareRenderer(gpu) && !offscreenRendering_ ? kSoftwareWorldResolution : 1.0f;
         rendererSettings.worldResolution = options_.worldResolution.value_or(automatic);
+        rendererSettings.drawIntoWindow = !offscreenRendering_;
         auto renderer = engine::CreateGlRenderer(rendererSettings);
         if (!renderer) return engine::Error{renderer.error()};
         renderer_ = std::move(*renderer);

@@ -76,8 +76,10 @@ void SetContextAttributes() {
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    // The renderer draws into its own multisampled targets and only copies the result here.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    // A multisampled renderer draws into its own targets and only copies the result here; a
+    // single-sampled one draws straight into the window, canvas models and all, and needs depth
+    // as precise as its own targets'.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }

@@ -425,3 +425,42 @@ TEST_F(OffscreenRender, DrawnMipmapsMatchTheDriversOwn) {
     glDeleteFramebuffers(1, &drawer.framebuffer);
     glDeleteVertexArrays(1, &drawer.vertexArray);
 }
+
+// A single-sampled frame that fills the window draws straight into it: the same picture as
+// through the frame target, read back from the window, with the blurred popup over it too; a
+// frame smaller than the window still goes through the frame target.
+TEST_F(OffscreenRender, AFrameThatFillsTheWindowDrawsIntoItAsThroughATarget) {
+    const glm::ivec2 size = window_->DrawableSize();
+    GlRendererSettings direct;
+    direct.msaaSamples = 0;
+    GlRendererSettings throughTarget = direct;
+    throughTarget.drawIntoWindow = false;
+    auto intoWindow = CreateGlRenderer(direct);
+    auto reference = CreateGlRenderer(throughTarget);
+    ASSERT_TRUE(intoWindow.ok() && reference.ok());
+    (*intoWindow)->SetWindowArea(size, {0, 0});
+    (*reference)->SetWindowArea(size, {0, 0});
+    PreviewScene scene(rasterizer_);
+    for (const bool popup : {false, true}) {
+        scene.Build(size, popup);
+        (*reference)->Render(scene.Frame(popup), size);
+        auto expected = (*reference)->ReadFrame();
+        (*intoWindow)->Render(scene.Frame(popup), size);
+        auto drawn = (*intoWindow)->ReadFrame();
+        ASSERT_TRUE(expected.ok() && drawn.ok());
+        ASSERT_EQ(drawn->width, size.x);
+        ASSERT_EQ(drawn->height, size.y);
+        // Mesa rasterises a window's pixels with mirrored rows: a few edge pixels move by a step.
+        EXPECT_LT(MeanDifference(*expected, *drawn, 0, size.y), 0.05) << (popup ? "popup" : "world");
+        ExpectNear(drawn->ColorAt(4, 4), expected->ColorAt(4, 4), 0.01f, "the top is the top");
+        EXPECT_EQ((*intoWindow)->Stats().drawCalls, (*reference)->Stats().drawCalls);
+    }
+    // Pillarboxed: the frame sits in a wider window, composed there from the frame target.
+    const glm::ivec2 narrow(size.x / 2, size.y);
+    (*intoWindow)->SetWindowArea(size, {size.x / 4, 0});
+    scene.Build(narrow, false);
+    (*intoWindow)->Render(scene.Frame(false), narrow);
+    auto composed = (*intoWindow)->ReadFrame();
+    ASSERT_TRUE(composed.ok());
+    EXPECT_EQ(composed->width, size.x);
+}

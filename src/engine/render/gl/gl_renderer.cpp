@@ -89,6 +89,8 @@ Result<void> GlRenderer::Initialise() {
         glVertexAttribDivisor(attribute, 1);
     }
 
+    windowMatches_ = settings_.drawIntoWindow && WindowMatchesFrameTargets();
+
     glGenVertexArrays(1, &canvasVao_);
     glGenBuffers(1, &canvasVertices_);
     glGenBuffers(1, &canvasIndices_);
@@ -98,6 +100,27 @@ Result<void> GlRenderer::Initialise() {
     std::fill(white.pixels.begin(), white.pixels.end(), 255);
     white_ = std::make_unique<Texture>(std::move(white), "white");
     return {};
+}
+
+bool GlRenderer::WindowMatchesFrameTargets() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+    const auto bits = [](GLenum attachment, GLenum size) {
+        GLint type = GL_NONE;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+        if (type == GL_NONE) return 0;
+        GLint value = 0;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, size, &value);
+        return static_cast<int>(value);
+    };
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    return samples == 0 && bits(GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE) == 8 &&
+           bits(GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE) == 8 &&
+           bits(GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE) == 8 &&
+           bits(GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE) == 8 &&
+           bits(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE) == 24;
 }
 
 void GlRenderer::MakeTarget(Target& target, glm::ivec2 size, int samples, bool depth) {
@@ -180,7 +203,7 @@ void GlRenderer::BindFrame() {
 }
 
 const Target& GlRenderer::Finished() {
-    if (samples_ == 0) return frame_;
+    if (samples_ == 0 && !drawsIntoWindow_) return frame_;
     ResolveFrame(resolved_);
     return resolved_;
 }
@@ -217,19 +240,26 @@ void GlRenderer::Render(const FrameDescription& frame, glm::ivec2 size) {
     }
     size = glm::max(size, glm::ivec2(1));
     EnsureTargets(size);
-    BindFrame();
+    // Pillarboxed or multisampled frames are finished elsewhere and copied into the window.
+    drawsIntoWindow_ = windowMatches_ && samples_ == 0 && window_ == size && areaOffset_ == glm::ivec2(0);
+    windowTarget_.size = size;
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, frame.clearColor.a);
     std::size_t index = frame.hiddenPasses;
     const bool scaledWorld = worldResolution_ < 1.0f && index < frame.passes.size() &&
                              std::holds_alternative<WorldPass>(frame.passes[index]);
-    // A stretched world covers every pixel of the frame, so only its depth needs clearing.
-    glClear(scaledWorld ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    depthCleared_ = true;
     backdropReady_ = false;
     frameIsStretchedWorld_ = false;
-    if (scaledWorld) index = DrawScaledWorld(frame, index);
+    if (scaledWorld) {
+        index = DrawScaledWorld(frame, index);
+    } else {
+        drawTarget_ = &FrameTarget();
+        drawSize_ = size_;
+        BindFrame();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        depthCleared_ = true;
+    }
 
     for (; index < frame.passes.size(); ++index) {
         const RenderPass& pass = frame.passes[index];
@@ -247,11 +277,14 @@ void GlRenderer::Render(const FrameDescription& frame, glm::ivec2 size) {
         frameIsStretchedWorld_ = false;
     }
 
-    const Target& finished = Finished();
-    composedLast_ = window_.x > size_.x || window_.y > size_.y;
-    if (composedLast_) {
+    composedLast_ = !drawsIntoWindow_ && (window_.x > size_.x || window_.y > size_.y);
+    if (drawsIntoWindow_) {
+        // Already there.
+    } else if (composedLast_) {
+        Finished();
         ComposeIntoWindow();
     } else {
+        const Target& finished = Finished();
         glBindFramebuffer(GL_READ_FRAMEBUFFER, finished.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -275,19 +308,23 @@ std::size_t GlRenderer::DrawScaledWorld(const FrameDescription& frame, std::size
     if (samples_ > 0) ResolveFrame(worldResolved_);
     const Target& drawn = samples_ > 0 ? worldResolved_ : world_;
 
-    drawTarget_ = &frame_;
+    // The frame's depth is cleared only now, in the same round of the rasteriser as the stretch:
+    // a clear before the world went elsewhere would be a round of its own. The stretched world
+    // covers every pixel, so the colour needs none.
+    drawTarget_ = &FrameTarget();
     drawSize_ = size_;
     BindFrame();
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    glDisable(GL_SCISSOR_TEST);
     copyProgram_.Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, drawn.color);
     glUniform1i(copyProgram_.Uniform("uSource"), 0);
     DrawFullscreen();
-    // The frame's depth was cleared before the world went elsewhere.
     depthCleared_ = true;
     frameIsStretchedWorld_ = true;
     return index;
@@ -342,7 +379,10 @@ void GlRenderer::ComposeIntoWindow() {
 
 Result<Image> GlRenderer::ReadFrame() const {
     if (!frame_.fbo) return Error{"render: no frame has been rendered yet"};
-    const Target& shown = composedLast_ ? composed_ : samples_ == 0 ? frame_ : resolved_;
+    const Target& shown = composedLast_      ? composed_
+                          : drawsIntoWindow_ ? windowTarget_
+                          : samples_ == 0    ? frame_
+                                             : resolved_;
     Image image(shown.size.x, shown.size.y);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, shown.fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -19,6 +19,13 @@ struct GlRendererSettings {
     // before the canvas draws at full size, so text and icons stay crisp: a software rasteriser
     // pays for every pixel it shades.
     float worldResolution = 1.0f;
+    // A single-sampled frame that fills the window is drawn straight into the window's own
+    // framebuffer instead of a frame target copied there at the end: a software rasteriser then
+    // shades no copy of the frame and is woken and waited for once less a frame. Mesa stores a
+    // window's pixels upside down and rasterises into them with mirrored coordinates, which moves
+    // a few edge pixels by one step of a colour channel; pictures compared byte for byte with
+    // earlier ones (headless screenshots) keep the frame target.
+    bool drawIntoWindow = true;
 };
 
 // The OpenGL ES 3.0 renderer. Needs a current ES 3.0 context (the window makes one) and must be

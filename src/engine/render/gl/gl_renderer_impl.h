@@ -77,9 +77,14 @@ private:
     void MakeTarget(Target& target, glm::ivec2 size, int samples, bool depth);
     // Copies what the passes draw into now (see BindFrame) into `into`, resolving multisamples.
     void ResolveFrame(const Target& into);
-    // The frame as a single-sampled texture: the frame itself, or its resolved copy when it is
-    // multisampled (made now).
+    // The frame as a single-sampled texture: the frame itself, or its copy when it is multisampled
+    // or drawn into the window (made now).
     const Target& Finished();
+    // What the frame's passes draw into: the window itself, or the frame target.
+    Target& FrameTarget() { return drawsIntoWindow_ ? windowTarget_ : frame_; }
+    // Whether the window's own framebuffer is what a frame target would be: complete, eight bits
+    // a colour channel and 24 of depth.
+    static bool WindowMatchesFrameTargets();
     // Binds the target the passes draw into now: the frame, or the smaller world target.
     void BindFrame();
     // Draws the world passes from `first` on into the world target and stretches it over the
@@ -147,7 +152,13 @@ private:
     // world passes of a scaled frame draw.
     Target* drawTarget_ = nullptr;
     glm::ivec2 drawSize_{0};
-    Target frame_;     // multisampled when the settings ask for it
+    Target frame_;  // multisampled when the settings ask for it
+    // The window's framebuffer, drawn into instead of the frame target when the frame fills the
+    // window single-sampled: a software rasteriser then shades no copy of the frame, and its
+    // threads are not woken and waited for a second time a frame.
+    Target windowTarget_;
+    bool windowMatches_ = false;
+    bool drawsIntoWindow_ = false;
     Target resolved_;  // single-sampled copy: what the radial blur reads while it draws into the frame
                        // and, with multisampling, what filters and read-back take
     std::array<Target, 2> blur_;
