@@ -341,8 +341,8 @@ General:
   --window WxH              window size in pixels, e.g. 540x960
   --world-resolution auto|SHARE
                             draw the 3D world at this share of the window's side (0.25 to 1),
-                            stretched under the full-size UI; auto: 0.6 on a software renderer
-                            in a window, else 1
+                            stretched under the full-size UI, for a machine that cannot fill
+                            the window in time; auto: 1
   --quit-after SECONDS      quit after this much running time (a pause does not stop it)
 
 Files and folders:

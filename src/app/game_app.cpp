@@ -234,10 +234,10 @@ engine::Result<void> GameRun::StartPresentation() {
         const std::string gpu = CurrentGlRendererName();
         engine::GlRendererSettings rendererSettings;
         rendererSettings.msaaSamples = IsSoftwareRenderer(gpu) ? 0 : 4;
-        // Headless screenshots are for judging the picture: full resolution unless pinned.
-        const float automatic =
-            IsSoftwareRenderer(gpu) && !offscreenRendering_ ? kSoftwareWorldResolution : 1.0f;
-        rendererSettings.worldResolution = options_.worldResolution.value_or(automatic);
+        // The world is drawn at every pixel unless pinned smaller. Even on llvmpipe that is the
+        // quicker frame now that a frame draws straight into the window: a smaller world costs a
+        // second rasterizer round (draw, wait, stretch), more than the pixels it saves.
+        rendererSettings.worldResolution = options_.worldResolution.value_or(1.0f);
         rendererSettings.drawIntoWindow = !offscreenRendering_;
         auto renderer = engine::CreateGlRenderer(rendererSettings);
         if (!renderer) return engine::Error{renderer.error()};

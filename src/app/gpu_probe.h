@@ -12,8 +12,4 @@ std::string CurrentGlRendererName();
 // app turns multisampling off there.
 bool IsSoftwareRenderer(const std::string& rendererName);
 
-// The 3D world's share of the window's side when nothing pins it: a software rasteriser is
-// bound by the pixels it shades, so the world draws at a fraction of them there.
-inline constexpr float kSoftwareWorldResolution = 0.6f;
-
 }  // namespace app
