@@ -36,6 +36,7 @@ GlRenderer::~GlRenderer() {
     const GLuint arrays[] = {emptyVao_, billboardVao_, canvasVao_};
     glDeleteVertexArrays(3, arrays);
     glDeleteFramebuffers(1, &mipmaps_.framebuffer);
+    if (lastFrameDone_) glDeleteSync(lastFrameDone_);
     // Resources still held by meshes and textures must not touch GL after this.
     contextAlive_.reset();
 }
@@ -228,6 +229,7 @@ void GlRenderer::BindTexture(int unit, const Texture* texture) {
 }
 
 void GlRenderer::Render(const FrameDescription& frame, glm::ivec2 size) {
+    WaitForLastFrame();
     stats_ = {};
     stats_.worldResolution = worldResolution_;
     // A frame that draws nothing (the start-up chain's first frames) builds a waiting program, so
@@ -290,6 +292,19 @@ void GlRenderer::Render(const FrameDescription& frame, glm::ivec2 size) {
         glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    lastFrameDone_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+// A driver that does not wait for its rasterizers at the swap (llvmpipe into a window it is drawn
+// straight into) would let frames queue up, each holding its binned commands: 65 MiB more at the
+// peak of a bot level. One frame in flight is enough: the last one is finished while the game
+// paces itself, so this wait is almost always over at once, and input is never a frame late.
+void GlRenderer::WaitForLastFrame() {
+    if (!lastFrameDone_) return;
+    constexpr GLuint64 ONE_SECOND = 1'000'000'000;
+    glClientWaitSync(lastFrameDone_, GL_SYNC_FLUSH_COMMANDS_BIT, ONE_SECOND);
+    glDeleteSync(lastFrameDone_);
+    lastFrameDone_ = nullptr;
 }
 
 std::size_t GlRenderer::DrawScaledWorld(const FrameDescription& frame, std::size_t first) {

@@ -87,6 +87,7 @@ private:
     static bool WindowMatchesFrameTargets();
     // Binds the target the passes draw into now: the frame, or the smaller world target.
     void BindFrame();
+    void WaitForLastFrame();
     // Draws the world passes from `first` on into the world target and stretches it over the
     // frame; returns the index of the first pass that is not a world pass.
     std::size_t DrawScaledWorld(const FrameDescription& frame, std::size_t first);
@@ -134,6 +135,8 @@ private:
     std::array<uint64_t, kMeshAllFeatures + 1> meshProgramPass_{};
     uint64_t passSerial_ = 0;
     uint64_t framesRendered_ = 0;
+    // Set when a frame's commands are all given; the next frame waits for it (see Render).
+    GLsync lastFrameDone_ = nullptr;
     // Whether the depth buffer holds only the far plane since its last clear.
     bool depthCleared_ = false;
     std::array<std::unique_ptr<Program>, kCanvasAllFeatures + 1> canvasPrograms_;
