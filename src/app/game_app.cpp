@@ -71,6 +71,9 @@ constexpr int GAME_FRAME_RATE = 50;
 constexpr double HEADLESS_FRAME_TIME = 1.0 / GAME_FRAME_RATE;
 // Longest sleep of a minimised window between looks at its events.
 constexpr double MINIMISED_WAIT_SECONDS = 0.5;
+// How long a windowed frame may have drawn before it stops at a shader's first draw: with one
+// more shader built past it and the game's own work, a frame stays within about 35 ms.
+constexpr double SHADER_BUILD_BUDGET_MS = 20.0;
 // Headless runs without --seed are still reproducible.
 constexpr uint64_t HEADLESS_DEFAULT_SEED = 1;
 constexpr int FAILURE_EXIT_CODE = 1;
@@ -239,6 +242,10 @@ engine::Result<void> GameRun::StartPresentation() {
         // second rasterizer round (draw, wait, stretch), more than the pixels it saves.
         rendererSettings.worldResolution = options_.worldResolution.value_or(1.0f);
         rendererSettings.drawIntoWindow = !offscreenRendering_;
+        // In a window a frame that would build many shaders at once (llvmpipe: about 7 ms each,
+        // 90 ms at a level's first frame) is held back instead, so none stalls the game. Offscreen
+        // screenshots keep every frame whole: their pictures are compared between runs.
+        if (!offscreenRendering_) rendererSettings.shaderBuildBudgetMilliseconds = SHADER_BUILD_BUDGET_MS;
         auto renderer = engine::CreateGlRenderer(rendererSettings);
         if (!renderer) return engine::Error{renderer.error()};
         renderer_ = std::move(*renderer);
@@ -443,13 +450,18 @@ void GameRun::Loop() {
         }
         // Frame times are kept only for --stats, their one reader: a long bot run would
         // otherwise grow two lists by a number every frame.
+        const engine::FrameStats& stats = renderer_->Stats();
+        const bool held = renderer_->LastFrameHeld();
         if (options_.stats) {
             const double frameMilliseconds = SecondsSince(frameStart) * 1000.0;
             figures_.frameTimes.Add(frameMilliseconds);
             const bool builtAScene = engine_->Scenes().LoadsCompleted() != loadsBefore;
             (builtAScene ? figures_.loadFrameTimes : figures_.steadyFrameTimes).Add(frameMilliseconds);
+            const bool builtShaders = held || stats.firstDraws > 0;
+            (builtShaders ? figures_.shaderBuildFrameTimes : figures_.shaderFreeFrameTimes)
+                .Add(frameMilliseconds);
         }
-        const engine::FrameStats& stats = renderer_->Stats();
+        if (held) ++figures_.heldFrames;
         figures_.peakDrawCalls = std::max(figures_.peakDrawCalls, stats.drawCalls);
         figures_.peakTriangles = std::max(figures_.peakTriangles, stats.triangles);
     }

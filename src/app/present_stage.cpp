@@ -19,6 +19,8 @@ PresentStage::PresentStage(engine::Window& window, engine::Renderer& renderer,
 }
 
 void PresentStage::OnAfterFrame(engine::Engine& engine) {
+    // A frame held back is partly drawn: the screen and the screenshots wait for the next one.
+    if (renderer_.LastFrameHeld()) return;
     // Screenshots are taken at the app's running time, which goes on while the game is paused.
     // Small tolerance: it is a sum of frame times and may land a hair below an exact value.
     const double now = engine.RunningTime() + 1e-9;

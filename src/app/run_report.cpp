@@ -30,6 +30,12 @@ void PrintStats(std::ostream& out, const RunFigures& figures) {
         << " ms, 99th percentile " << steady.Percentile(99.0) << " ms, max " << steady.Max() << " ms\n";
     out << "level loads: " << figures.loadFrameTimes.Count() << " frames, longest "
         << figures.loadFrameTimes.Max() << " ms\n";
+    const engine::FrameTimeRecorder& building = figures.shaderBuildFrameTimes;
+    const engine::FrameTimeRecorder& built = figures.shaderFreeFrameTimes;
+    out << "frames that built shaders: " << building.Count() << " (" << figures.heldFrames
+        << " of them held back unshown), longest " << building.Max() << " ms\n";
+    out << "the frames that built none: median " << built.Median() << " ms, 99th percentile "
+        << built.Percentile(99.0) << " ms, max " << built.Max() << " ms\n";
     out << "draw calls: " << figures.lastFrame.drawCalls << " (last frame), " << figures.peakDrawCalls
         << " (most in a frame)\n";
     out << "world resolution: " << figures.lastFrame.worldResolution

@@ -23,9 +23,15 @@ struct RunFigures {
     // The same split: frames that built a scene (a level load) and all the others.
     engine::FrameTimeRecorder loadFrameTimes;
     engine::FrameTimeRecorder steadyFrameTimes;
+    // Another split: frames that drew with a shader for the first time (or were held back for
+    // that), and all the others.
+    engine::FrameTimeRecorder shaderBuildFrameTimes;
+    engine::FrameTimeRecorder shaderFreeFrameTimes;
     engine::FrameStats lastFrame;
     int peakDrawCalls = 0;
     int peakTriangles = 0;
+    // Frames held back unshown while their shaders were built.
+    uint64_t heldFrames = 0;
 };
 
 // --stats: frame-time median, 99th percentile and maximum against the 20 ms budget of 50 frames a

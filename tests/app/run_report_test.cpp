@@ -27,6 +27,22 @@ TEST(RunReport, StatsCountFramesOverTheBudgetAndKeepLevelLoadsApart) {
         << text;
     EXPECT_NE(text.find("level loads: 2 frames, longest 45.00 ms\n"), std::string::npos) << text;
 
+    // Frames that built shaders apart from the others, with the held ones counted.
+    app::RunFigures building;
+    for (double frame : {30.0, 25.0}) building.shaderBuildFrameTimes.Add(frame);
+    for (double frame : {3.0, 4.0, 5.0}) building.shaderFreeFrameTimes.Add(frame);
+    building.heldFrames = 1;
+    std::ostringstream split;
+    app::PrintStats(split, building);
+    EXPECT_NE(
+        split.str().find("frames that built shaders: 2 (1 of them held back unshown), longest 30.00 ms\n"),
+        std::string::npos)
+        << split.str();
+    EXPECT_NE(split.str().find(
+                  "the frames that built none: median 4.00 ms, 99th percentile 5.00 ms, max 5.00 ms\n"),
+              std::string::npos)
+        << split.str();
+
     std::ostringstream empty;
     app::PrintStats(empty, app::RunFigures{});
     EXPECT_NE(empty.str().find("over the 20 ms frame: 0 frames (0.0%)\n"), std::string::npos) << empty.str();

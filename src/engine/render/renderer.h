@@ -18,6 +18,8 @@ struct FrameStats {
     int passes = 0;
     // The share of the frame's side the world was drawn at (1 = full resolution).
     float worldResolution = 1.0f;
+    // Draws with a shader that had not drawn before: a software renderer builds its machine code.
+    int firstDraws = 0;
 };
 
 // Draws frames described as plain data. The GL backend draws for real; the null backend counts
@@ -36,6 +38,9 @@ public:
     // The image of the last rendered frame, rows from the top.
     virtual Result<Image> ReadFrame() const = 0;
     virtual bool IsHeadless() const = 0;
+    // Whether the last frame was held back unfinished while its shaders were built (a GL setting):
+    // it must be neither shown nor read, and the window keeps the frame before.
+    virtual bool LastFrameHeld() const { return false; }
     // Blocks until the GPU has finished every submitted frame (benchmarks, timing).
     virtual void WaitIdle() {}
 };

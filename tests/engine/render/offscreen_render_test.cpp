@@ -464,3 +464,37 @@ TEST_F(OffscreenRender, AFrameThatFillsTheWindowDrawsIntoItAsThroughATarget) {
     ASSERT_TRUE(composed.ok());
     EXPECT_EQ(composed->width, size.x);
 }
+
+// A frame that has no time left for a shader's first draw stops there and is held back: it is not
+// to be shown. However slow, the frames catch up: one is drawn whole after a few held ones, the
+// same picture an unhurried renderer draws, and with every shader built the next is not held.
+TEST_F(OffscreenRender, AFrameWithNoTimeLeftForFirstDrawsIsHeldUntilTheShadersAreBuilt) {
+    const glm::ivec2 size(270, 480);
+    GlRendererSettings hurried;
+    hurried.shaderBuildBudgetMilliseconds = 1e-9;
+    auto held = CreateGlRenderer(hurried);
+    auto reference = CreateGlRenderer();
+    ASSERT_TRUE(held.ok() && reference.ok());
+    PreviewScene scene(rasterizer_);
+    scene.Build(size, true);
+    (*reference)->Render(scene.Frame(true), size);
+    EXPECT_FALSE((*reference)->LastFrameHeld()) << "without a budget no frame is held";
+    auto expected = (*reference)->ReadFrame();
+    ASSERT_TRUE(expected.ok());
+
+    int heldFrames = 0;
+    for (; heldFrames < 20; ++heldFrames) {
+        (*held)->Render(scene.Frame(true), size);
+        if (!(*held)->LastFrameHeld()) break;
+    }
+    EXPECT_GE(heldFrames, 1);
+    EXPECT_LE(heldFrames, 6) << "a frame is drawn whole after at most six held ones";
+    EXPECT_GT((*held)->Stats().firstDraws, 0);
+    auto drawn = (*held)->ReadFrame();
+    ASSERT_TRUE(drawn.ok());
+    EXPECT_TRUE(drawn->pixels == expected->pixels);
+
+    (*held)->Render(scene.Frame(true), size);
+    EXPECT_FALSE((*held)->LastFrameHeld());
+    EXPECT_EQ((*held)->Stats().firstDraws, 0);
+}

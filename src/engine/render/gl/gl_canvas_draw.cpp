@@ -19,8 +19,9 @@ Result<std::unique_ptr<Program>> GlRenderer::BuildCanvasProgram(uint32_t feature
     return program;
 }
 
-Program& GlRenderer::CanvasProgramFor(uint32_t features) {
+Program* GlRenderer::CanvasProgramFor(uint32_t features) {
     features = settings_.lighterShaders ? features & kCanvasAllFeatures : kCanvasAllFeatures;
+    if (!canvasProgramFailed_[features] && HoldsBefore(canvasPrograms_[features].get())) return nullptr;
     Program* variant = VariantBuiltOnce(canvasPrograms_[features], canvasProgramFailed_[features],
                                         [features] { return BuildCanvasProgram(features); });
     // The whole shader draws the same pixels, only slower.
@@ -30,11 +31,11 @@ Program& GlRenderer::CanvasProgramFor(uint32_t features) {
                              [] { return BuildCanvasProgram(kCanvasAllFeatures); });
     }
     // Neither builds (each failure was logged): the batch draws nothing.
-    return variant != nullptr ? *variant : unavailable_;
+    return variant != nullptr ? variant : &unavailable_;
 }
 
 void GlRenderer::DrawCanvas(const Canvas2D& canvas) {
-    if (canvas.Batches().empty()) return;
+    if (canvas.Batches().empty() || gate_.Holding()) return;
     BindFrame();
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -73,7 +74,9 @@ void GlRenderer::DrawCanvas(const Canvas2D& canvas) {
     const Program* current = nullptr;
     for (const CanvasBatch& batch : canvas.Batches()) {
         if (batch.indexCount == 0) continue;
-        Program& program = CanvasProgramFor(batch.features);
+        Program* chosen = CanvasProgramFor(batch.features);
+        if (chosen == nullptr) break;  // the frame is held back
+        Program& program = *chosen;
         if (&program != current) {
             program.Use();
             glUniform2f(program.Uniform("uCanvasSize"), canvas.Size().x, canvas.Size().y);
@@ -88,6 +91,7 @@ void GlRenderer::DrawCanvas(const Canvas2D& canvas) {
             glDisable(GL_SCISSOR_TEST);
         }
         BindTexture(1, batch.texture.get());
+        program.NoteDrawn();
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<size_t>(batch.firstIndex) * sizeof(uint32_t)));
         ++stats_.drawCalls;

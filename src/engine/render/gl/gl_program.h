@@ -26,6 +26,10 @@ public:
     // the program stays empty: its draws show nothing.
     void BuildAtFirstUse(const char* vertex, const char* fragment, std::string_view defines = {});
     void Use();
+    // Whether a draw has been made with the program (the renderer notes each): a software
+    // renderer builds a shader's machine code at its first draw.
+    bool HasDrawn() const { return drawn_; }
+    void NoteDrawn() { drawn_ = true; }
     // Builds now what BuildAtFirstUse keeps waiting; true if there was something to build.
     bool BuildIfWaiting();
     GLint Uniform(const char* name);
@@ -39,6 +43,7 @@ private:
     };
     std::optional<Sources> waiting_;
     GLuint id_ = 0;
+    bool drawn_ = false;
     std::unordered_map<std::string, GLint> uniforms_;
 };
 

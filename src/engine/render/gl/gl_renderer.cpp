@@ -23,6 +23,7 @@ namespace engine::gl {
 
 GlRenderer::GlRenderer(const GlRendererSettings& settings)
     : settings_(settings),
+      gate_(settings.shaderBuildBudgetMilliseconds),
       worldResolution_(std::isfinite(settings.worldResolution)
                            ? std::clamp(settings.worldResolution, 0.25f, 1.0f)
                            : 1.0f) {}
@@ -210,13 +211,20 @@ const Target& GlRenderer::Finished() {
 }
 
 void GlRenderer::ResolveFrame(const Target& into) {
+    if (samples_ == 0 && drawTarget_ != &windowTarget_) {
+        // A texture: drawn across with our copy shader rather than blitted with the driver's own,
+        // which llvmpipe builds at its first use.
+        CopyWithShader(drawTarget_->color, into.fbo, into.size);
+        return;
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, drawTarget_->fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, into.fbo);
     glBlitFramebuffer(0, 0, drawSize_.x, drawSize_.y, 0, 0, into.size.x, into.size.y, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
 }
 
-void GlRenderer::DrawFullscreen() {
+void GlRenderer::DrawFullscreen(Program& program) {
+    program.NoteDrawn();
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
@@ -230,6 +238,7 @@ void GlRenderer::BindTexture(int unit, const Texture* texture) {
 
 void GlRenderer::Render(const FrameDescription& frame, glm::ivec2 size) {
     WaitForLastFrame();
+    gate_.BeginFrame();
     stats_ = {};
     stats_.worldResolution = worldResolution_;
     // A frame that draws nothing (the start-up chain's first frames) builds a waiting program, so
@@ -242,8 +251,12 @@ void GlRenderer::Render(const FrameDescription& frame, glm::ivec2 size) {
     }
     size = glm::max(size, glm::ivec2(1));
     EnsureTargets(size);
-    // Pillarboxed or multisampled frames are finished elsewhere and copied into the window.
-    drawsIntoWindow_ = windowMatches_ && samples_ == 0 && window_ == size && areaOffset_ == glm::ivec2(0);
+    // Pillarboxed or multisampled frames are finished elsewhere and copied into the window, and so
+    // are frames whose filters read them back: a filter reads a texture, and the window's pixels
+    // would first have to be copied into one, with the driver's own copy shader built at the first
+    // blur (about 40 ms on llvmpipe).
+    drawsIntoWindow_ = windowMatches_ && samples_ == 0 && window_ == size && areaOffset_ == glm::ivec2(0) &&
+                       !ReadsItself(frame);
     windowTarget_.size = size;
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -263,7 +276,7 @@ void GlRenderer::Render(const FrameDescription& frame, glm::ivec2 size) {
         depthCleared_ = true;
     }
 
-    for (; index < frame.passes.size(); ++index) {
+    for (; index < frame.passes.size() && !gate_.Holding(); ++index) {
         const RenderPass& pass = frame.passes[index];
         ++stats_.passes;
         if (const auto* world = std::get_if<WorldPass>(&pass)) {
@@ -279,6 +292,14 @@ void GlRenderer::Render(const FrameDescription& frame, glm::ivec2 size) {
         frameIsStretchedWorld_ = false;
     }
 
+    stats_.firstDraws = gate_.FirstDraws();
+    lastFrameHeld_ = gate_.EndFrame();
+    if (lastFrameHeld_) {
+        // Neither shown nor to be read (it is partly drawn): the window keeps the last whole frame.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        lastFrameDone_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        return;
+    }
     composedLast_ = !drawsIntoWindow_ && (window_.x > size_.x || window_.y > size_.y);
     if (drawsIntoWindow_) {
         // Already there.
@@ -286,10 +307,7 @@ void GlRenderer::Render(const FrameDescription& frame, glm::ivec2 size) {
         Finished();
         ComposeIntoWindow();
     } else {
-        const Target& finished = Finished();
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, finished.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        CopyWithShader(Finished().color, 0, size_);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     lastFrameDone_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
@@ -314,12 +332,13 @@ std::size_t GlRenderer::DrawScaledWorld(const FrameDescription& frame, std::size
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     depthCleared_ = true;
     std::size_t index = first;
-    for (; index < frame.passes.size(); ++index) {
+    for (; index < frame.passes.size() && !gate_.Holding(); ++index) {
         const auto* world = std::get_if<WorldPass>(&frame.passes[index]);
         if (world == nullptr) break;
         ++stats_.passes;
         DrawWorld(*world);
     }
+    if (gate_.Holding() || HoldsBefore(&copyProgram_)) return index;
     if (samples_ > 0) ResolveFrame(worldResolved_);
     const Target& drawn = samples_ > 0 ? worldResolved_ : world_;
 
@@ -339,10 +358,38 @@ std::size_t GlRenderer::DrawScaledWorld(const FrameDescription& frame, std::size
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, drawn.color);
     glUniform1i(copyProgram_.Uniform("uSource"), 0);
-    DrawFullscreen();
+    DrawFullscreen(copyProgram_);
     depthCleared_ = true;
     frameIsStretchedWorld_ = true;
     return index;
+}
+
+bool GlRenderer::ReadsItself(const FrameDescription& frame) {
+    for (std::size_t index = frame.hiddenPasses; index < frame.passes.size(); ++index) {
+        const RenderPass& pass = frame.passes[index];
+        if (std::holds_alternative<BackdropBlurPass>(pass)) return true;
+        const auto* world = std::get_if<WorldPass>(&pass);
+        if (world != nullptr && world->filters.radialBlur && world->filters.radialBlurStrength > 0.0f)
+            return true;
+    }
+    return false;
+}
+
+void GlRenderer::CopyWithShader(GLuint texture, GLuint framebuffer, glm::ivec2 size) {
+    // Texel centres land on pixel centres: the same pixels as a blit.
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    copyProgram_.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glUniform1i(copyProgram_.Uniform("uSource"), 0);
+    copyProgram_.NoteDrawn();
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
 void GlRenderer::SetWindowArea(glm::ivec2 window, glm::ivec2 offset) {
@@ -410,6 +457,7 @@ Result<Image> GlRenderer::ReadFrame() const {
 }
 
 void GlRenderer::DrawRadialBlur(const ImageFilters& filters) {
+    if (HoldsBefore(&copyProgram_) || HoldsBefore(&radialProgram_)) return;
     // The blur reads a copy of what it draws over: the frame's, or the smaller world's.
     const Target& copy = drawTarget_ == &world_ ? worldResolved_ : resolved_;
     ResolveFrame(copy);
@@ -423,39 +471,41 @@ void GlRenderer::DrawRadialBlur(const ImageFilters& filters) {
     glUniform1i(radialProgram_.Uniform("uSource"), 0);
     glUniform2f(radialProgram_.Uniform("uCenter"), filters.radialBlurCenter.x, filters.radialBlurCenter.y);
     glUniform1f(radialProgram_.Uniform("uStrength"), std::clamp(filters.radialBlurStrength, 0.0f, 2.0f));
-    DrawFullscreen();
+    DrawFullscreen(radialProgram_);
 }
 
 void GlRenderer::DrawBackdropBlur(const BackdropBlurPass& pass) {
     // Read straight from the frame when it is not multisampled: the blur writes elsewhere. A frame
     // that holds only the stretched world blurs the smaller world itself: the same picture in
     // fewer pixels.
+    // Each first draw asks on its own: the first blur of a run builds two shaders and the driver's
+    // own for copying the frame.
+    const bool copiesFrame = !frameIsStretchedWorld_ && (samples_ > 0 || drawsIntoWindow_);
+    if (copiesFrame && !frameCopied_ && !gate_.AllowsFirstDraw()) return;
+    frameCopied_ = frameCopied_ || copiesFrame;
     const Target& source = frameIsStretchedWorld_ ? (samples_ > 0 ? worldResolved_ : world_) : Finished();
+    if (HoldsBefore(&blurProgram_)) return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
-    // Down to a quarter first: cheaper, and the blur reaches four times as far.
-    glBindFramebuffer(GL_FRAMEBUFFER, blur_[0].fbo);
+    // At a quarter of the frame's side: cheaper, and the blur reaches four times as far. The first
+    // iteration reads the frame itself; the last lands in blur_[0], which the canvas shows.
     glViewport(0, 0, blur_[0].size.x, blur_[0].size.y);
-    copyProgram_.Use();
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, source.color);
-    glUniform1i(copyProgram_.Uniform("uSource"), 0);
-    DrawFullscreen();
     blurProgram_.Use();
+    glActiveTexture(GL_TEXTURE0);
     glUniform1i(blurProgram_.Uniform("uSource"), 0);
     const glm::vec2 texel = 1.0f / glm::vec2(blur_[0].size);
     const float spread = std::max(pass.radius, 0.0f);
-    for (int i = 0; i < std::max(pass.iterations, 1); ++i) {
-        glBindFramebuffer(GL_FRAMEBUFFER, blur_[1].fbo);
-        glBindTexture(GL_TEXTURE_2D, blur_[0].color);
-        glUniform2f(blurProgram_.Uniform("uStep"), texel.x * spread, 0.0f);
-        DrawFullscreen();
-        glBindFramebuffer(GL_FRAMEBUFFER, blur_[0].fbo);
-        glBindTexture(GL_TEXTURE_2D, blur_[1].color);
-        glUniform2f(blurProgram_.Uniform("uStep"), 0.0f, texel.y * spread);
-        DrawFullscreen();
+    glUniform2f(blurProgram_.Uniform("uStep"), texel.x * spread, texel.y * spread);
+    const int iterations = std::max(pass.iterations, 1);
+    GLuint from = source.color;
+    for (int i = 0; i < iterations; ++i) {
+        const Target& into = blur_[static_cast<std::size_t>((iterations - 1 - i) % 2)];
+        glBindFramebuffer(GL_FRAMEBUFFER, into.fbo);
+        glBindTexture(GL_TEXTURE_2D, from);
+        DrawFullscreen(blurProgram_);
+        from = into.color;
     }
     backdropReady_ = true;
     BindFrame();

@@ -26,6 +26,10 @@ struct GlRendererSettings {
     // a few edge pixels by one step of a colour channel; pictures compared byte for byte with
     // earlier ones (headless screenshots) keep the frame target.
     bool drawIntoWindow = true;
+    // How long a frame may have drawn before a draw with a shader that has not drawn yet holds it
+    // back (see ShaderBuildGate): the frame is not shown and the next one draws again. 0 never
+    // holds a frame: every frame is drawn whole, however long its shaders take to build.
+    double shaderBuildBudgetMilliseconds = 0.0;
 };
 
 // The OpenGL ES 3.0 renderer. Needs a current ES 3.0 context (the window makes one) and must be

@@ -13,6 +13,7 @@
 #include "engine/render/gl/gl_mipmaps.h"
 #include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/gl_renderer.h"
+#include "engine/render/gl/gl_shader_build_gate.h"
 #include "engine/render/gl/gl_shader_sources.h"
 #include "engine/render/renderer.h"
 
@@ -70,6 +71,7 @@ public:
     void SetWindowArea(glm::ivec2 window, glm::ivec2 offset) override;
     bool IsHeadless() const override { return false; }
     void WaitIdle() override { glFinish(); }
+    bool LastFrameHeld() const override { return lastFrameHeld_; }
 
 private:
     void EnsureTargets(glm::ivec2 size);
@@ -88,6 +90,16 @@ private:
     // Binds the target the passes draw into now: the frame, or the smaller world target.
     void BindFrame();
     void WaitForLastFrame();
+    // Whether a shown pass of `frame` reads what the frame has drawn (a backdrop or radial blur).
+    static bool ReadsItself(const FrameDescription& frame);
+    // Draws `texture` over `framebuffer` (0: the window) with the copy shader, which the driver
+    // builds like any of ours. Like the blits it stands for, it counts as no draw call.
+    void CopyWithShader(GLuint texture, GLuint framebuffer, glm::ivec2 size);
+    // Whether the frame stops before a draw with `program` (null: not built yet): it would be the
+    // shader's first draw, and the frame has drawn for longer than the settings give it for that.
+    bool HoldsBefore(const Program* program) {
+        return (program == nullptr || !program->HasDrawn()) && !gate_.AllowsFirstDraw();
+    }
     // Draws the world passes from `first` on into the world target and stretches it over the
     // frame; returns the index of the first pass that is not a world pass.
     std::size_t DrawScaledWorld(const FrameDescription& frame, std::size_t first);
@@ -99,8 +111,9 @@ private:
     void DrawCanvasModels(const CanvasModelPass& pass);
     void DrawCanvas(const Canvas2D& canvas);
     // The canvas shader with only the pieces `features` (CanvasShaderFeature bits) need, built at
-    // its first use; the whole shader if that fails (built then).
-    Program& CanvasProgramFor(uint32_t features);
+    // its first use; the whole shader if that fails (built then). Null when the frame is held
+    // before it (see HoldsBefore).
+    Program* CanvasProgramFor(uint32_t features);
     static Result<std::unique_ptr<Program>> BuildCanvasProgram(uint32_t features);
     void DrawBackdropBlur(const BackdropBlurPass& pass);
     void DrawRadialBlur(const ImageFilters& filters);
@@ -113,16 +126,22 @@ private:
     // The mesh shader with only the pieces `material` may use in this pass, built at its first use
     // (the whole lit or unlit shader if that fails, built then), its pass uniforms set for the pass
     // being drawn.
-    Program& MeshProgramFor(const Material& material, const PassView& view);
+    // Null when the frame is held before it (see HoldsBefore).
+    Program* MeshProgramFor(const Material& material, const PassView& view);
     static Result<std::unique_ptr<Program>> BuildMeshProgram(uint32_t features);
     void SetPassUniforms(Program& program, const PassView& view);
     void SetMaterialState(const Material& material, bool billboards);
     void BindTexture(int unit, const Texture* texture);
-    void DrawFullscreen();
+    // One triangle over the target with `program`, which is in use.
+    void DrawFullscreen(Program& program);
 
     GlRendererSettings settings_;
     std::shared_ptr<int> contextAlive_ = std::make_shared<int>(0);
     FrameStats stats_;
+    ShaderBuildGate gate_;
+    bool lastFrameHeld_ = false;
+    // Whether the frame has been copied for a filter once: the driver's copy is built then.
+    bool frameCopied_ = false;
     PreparedDrawList prepared_;
 
     Program particleProgram_, gradientProgram_, farGradientProgram_, copyProgram_, radialProgram_,

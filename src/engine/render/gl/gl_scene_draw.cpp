@@ -39,10 +39,11 @@ Result<std::unique_ptr<Program>> GlRenderer::BuildMeshProgram(uint32_t features)
     return program;
 }
 
-Program& GlRenderer::MeshProgramFor(const Material& material, const PassView& view) {
+Program* GlRenderer::MeshProgramFor(const Material& material, const PassView& view) {
     const uint32_t whole =
         material.Shader() == ShaderKind::Lit ? kMeshAllFeatures : kMeshAllFeatures & ~kMeshLit;
     uint32_t features = settings_.lighterShaders ? MeshFeatures(material, view) : whole;
+    if (!meshProgramFailed_[features] && HoldsBefore(meshPrograms_[features].get())) return nullptr;
     Program* variant = VariantBuiltOnce(meshPrograms_[features], meshProgramFailed_[features],
                                         [features] { return BuildMeshProgram(features); });
     // The whole shader draws the same pixels, only slower.
@@ -54,7 +55,7 @@ Program& GlRenderer::MeshProgramFor(const Material& material, const PassView& vi
     // Neither builds (each failure was logged): the batch draws nothing.
     if (variant == nullptr) {
         unavailable_.Use();
-        return unavailable_;
+        return &unavailable_;
     }
     Program& program = *variant;
     program.Use();
@@ -62,7 +63,7 @@ Program& GlRenderer::MeshProgramFor(const Material& material, const PassView& vi
         SetPassUniforms(program, view);
         meshProgramPass_[features] = passSerial_;
     }
-    return program;
+    return &program;
 }
 
 void GlRenderer::SetPassUniforms(Program& program, const PassView& view) {
@@ -137,8 +138,11 @@ void GlRenderer::SetMaterialState(const Material& material, bool billboards) {
 }
 
 void GlRenderer::DrawMeshBatch(const DrawBatch& batch, const PassView& view) {
+    if (gate_.Holding()) return;
     const Material& material = *batch.material;
-    Program& program = MeshProgramFor(material, view);
+    Program* chosen = MeshProgramFor(material, view);
+    if (chosen == nullptr) return;  // the frame is held back
+    Program& program = *chosen;
     SetMaterialState(material, false);
 
     const glm::vec4 color = material.GetColor("_Color");
@@ -172,6 +176,7 @@ void GlRenderer::DrawMeshBatch(const DrawBatch& batch, const PassView& view) {
     }
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                           reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
+    program.NoteDrawn();
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(batch.count));
     ++stats_.drawCalls;
@@ -181,6 +186,7 @@ void GlRenderer::DrawMeshBatch(const DrawBatch& batch, const PassView& view) {
 }
 
 void GlRenderer::DrawBillboardBatch(const DrawBatch& batch, const PassView&) {
+    if (gate_.Holding() || HoldsBefore(&particleProgram_)) return;
     const Material& material = *batch.material;
     particleProgram_.Use();
     SetMaterialState(material, true);
@@ -202,6 +208,7 @@ void GlRenderer::DrawBillboardBatch(const DrawBatch& batch, const PassView&) {
                           reinterpret_cast<void*>(base + offsetof(Billboard, color)));
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Billboard),
                           reinterpret_cast<void*>(base + offsetof(Billboard, rotation)));
+    particleProgram_.NoteDrawn();
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(batch.count));
     ++stats_.drawCalls;
     ++stats_.meshDrawCalls;
@@ -213,6 +220,7 @@ void GlRenderer::DrawBackground(const PassView& view, bool behindOpaque) {
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     Program& program = behindOpaque ? farGradientProgram_ : gradientProgram_;
+    if (gate_.Holding() || HoldsBefore(&program)) return;
     if (behindOpaque) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -223,7 +231,7 @@ void GlRenderer::DrawBackground(const PassView& view, bool behindOpaque) {
     program.Use();
     glUniform3fv(program.Uniform("uTopColor"), 1, glm::value_ptr(view.fogTop));
     glUniform3fv(program.Uniform("uBottomColor"), 1, glm::value_ptr(view.fogBottom));
-    DrawFullscreen();
+    DrawFullscreen(program);
     glDepthMask(GL_TRUE);
 }
 

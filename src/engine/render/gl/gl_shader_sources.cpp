@@ -274,15 +274,20 @@ const char* const kBlurFragment = R"(
 precision highp float;
 in vec2 vUV;
 uniform sampler2D uSource;
-uniform vec2 uStep;  // one texel along the blur direction, times the spread
+uniform vec2 uStep;  // one texel of the target on each axis, times the spread
 out vec4 outColor;
+const float kOffsets[3] = float[3](0.0, 1.3846153846, 3.2307692308);
+const float kWeights[3] = float[3](0.2270270270, 0.3162162162, 0.0702702703);
 void main() {
-    // Nine-tap Gaussian folded into five bilinear fetches.
-    vec4 sum = texture(uSource, vUV) * 0.2270270270;
-    sum += texture(uSource, vUV + uStep * 1.3846153846) * 0.3162162162;
-    sum += texture(uSource, vUV - uStep * 1.3846153846) * 0.3162162162;
-    sum += texture(uSource, vUV + uStep * 3.2307692308) * 0.0702702703;
-    sum += texture(uSource, vUV - uStep * 3.2307692308) * 0.0702702703;
+    // A nine-tap Gaussian on both axes at once, folded into five by five bilinear fetches: one
+    // pass where one per axis would wait for the other (a software rasteriser's round each).
+    vec4 sum = vec4(0.0);
+    for (int y = -2; y <= 2; ++y) {
+        for (int x = -2; x <= 2; ++x) {
+            vec2 offset = vec2(sign(float(x)) * kOffsets[abs(x)], sign(float(y)) * kOffsets[abs(y)]);
+            sum += texture(uSource, vUV + offset * uStep) * (kWeights[abs(x)] * kWeights[abs(y)]);
+        }
+    }
     outColor = sum;
 }
 )";

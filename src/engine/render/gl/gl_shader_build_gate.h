@@ -1,0 +1,39 @@
+#pragma once
+
+#include <chrono>
+
+namespace engine::gl {
+
+// Whether a frame still has time to draw with a shader for the first time. A software renderer
+// builds a shader's machine code at its first draw, several milliseconds each and many at once in
+// a level's first frame or a shop's opening. A frame that has drawn for longer than its budget
+// when the next first draw comes is held back instead: it stops drawing and is not shown, and the
+// next frame draws again, with the shaders built so far. The picture before stays on screen for
+// those few frames while the game goes on, so no single frame stalls the game.
+class ShaderBuildGate {
+public:
+    // A budget of 0 or less never holds a frame.
+    explicit ShaderBuildGate(double budgetMilliseconds) : budgetMilliseconds_(budgetMilliseconds) {}
+
+    void BeginFrame();
+    // Asked before a draw with a shader that has not drawn yet; false holds the frame from here on.
+    bool AllowsFirstDraw();
+    bool Holding() const { return holding_; }
+    // The first draws the frame has made so far.
+    int FirstDraws() const { return firstDraws_; }
+    // Whether the frame that just ended was held back.
+    bool EndFrame();
+
+    // However slow the machine, every few frames one is drawn whole: the screen never waits long.
+    static constexpr int kMostHeldInARow = 6;
+
+private:
+    using Clock = std::chrono::steady_clock;
+    double budgetMilliseconds_;
+    Clock::time_point frameStart_{};
+    bool holding_ = false;
+    int heldInARow_ = 0;
+    int firstDraws_ = 0;
+};
+
+}  // namespace engine::gl
