@@ -498,3 +498,38 @@ TEST_F(OffscreenRender, AFrameWithNoTimeLeftForFirstDrawsIsHeldUntilTheShadersAr
     EXPECT_FALSE((*held)->LastFrameHeld());
     EXPECT_EQ((*held)->Stats().firstDraws, 0);
 }
+
+// A batch whose own lighter shader has not drawn yet borrows one that has, with a piece or two
+// more: no shader is built for it (a software renderer takes milliseconds for each), and its
+// pixels are those of the whole shader.
+TEST_F(OffscreenRender, ABatchBorrowsADrawnShaderWithAFewMorePiecesInsteadOfBuildingItsOwn) {
+    GlRendererSettings wholeShader;
+    wholeShader.lighterShaders = false;
+    auto fresh = CreateGlRenderer();
+    auto reference = CreateGlRenderer(wholeShader);
+    ASSERT_TRUE(fresh.ok() && reference.ok());
+    const glm::vec2 canvasSize(270.0f, 480.0f);
+    const glm::ivec2 size(270, 480);
+    auto atlas = std::make_shared<SpriteAtlas>();
+    auto text = std::make_shared<TextCache>(rasterizer_);
+    Canvas2D canvas(atlas, text);
+    const CanvasRect rect = CanvasRect::FromCenterSize({135.0f, 240.0f}, {160.0f, 120.0f});
+    FrameDescription frame;
+    frame.passes.push_back(CanvasPass{&canvas});
+
+    canvas.Begin(canvasSize, 1.0f);
+    canvas.DrawSprite(rect, Sprite::RoundedRect(12.0f), Rgba(0xFF8A00),
+                      {FillMethod::Horizontal, 0.4f, false});
+    (*fresh)->Render(frame, size);
+    EXPECT_GT((*fresh)->Stats().firstDraws, 0);
+
+    canvas.Begin(canvasSize, 1.0f);
+    canvas.DrawRoundedRect(rect, 18.0f, Rgba(0x2B2D42));
+    (*fresh)->Render(frame, size);
+    EXPECT_EQ((*fresh)->Stats().firstDraws, 0) << "the partly filled shape's shader drew the whole one";
+    auto borrowed = (*fresh)->ReadFrame();
+    (*reference)->Render(frame, size);
+    auto whole = (*reference)->ReadFrame();
+    ASSERT_TRUE(borrowed.ok() && whole.ok());
+    EXPECT_TRUE(borrowed->pixels == whole->pixels);
+}

@@ -1,3 +1,4 @@
+#include <bit>
 #include <cmath>
 #include <cstddef>
 
@@ -19,8 +20,36 @@ Result<std::unique_ptr<Program>> GlRenderer::BuildCanvasProgram(uint32_t feature
     return program;
 }
 
+namespace {
+
+// A variant that has drawn with at most this many pieces more than a batch needs stands in for the
+// batch's own: it draws the same pixels, a piece a pixel does not take costs it little, and a
+// software renderer takes several milliseconds to build another shader.
+constexpr int kMostSparePieces = 2;
+
+}  // namespace
+
+Program* GlRenderer::CanvasStandInFor(uint32_t features) {
+    Program*& standIn = canvasStandIns_[features];
+    if (standIn != nullptr) return standIn;
+    int fewestSpare = kMostSparePieces + 1;
+    for (uint32_t candidate = 0; candidate <= kCanvasAllFeatures; ++candidate) {
+        const std::unique_ptr<Program>& program = canvasPrograms_[candidate];
+        if (!program || !program->HasDrawn() || (candidate & features) != features) continue;
+        const int spare = std::popcount(candidate & ~features);
+        if (spare < fewestSpare) {
+            standIn = program.get();
+            fewestSpare = spare;
+        }
+    }
+    return standIn;
+}
+
 Program* GlRenderer::CanvasProgramFor(uint32_t features) {
     features = settings_.lighterShaders ? features & kCanvasAllFeatures : kCanvasAllFeatures;
+    if (!canvasPrograms_[features]) {
+        if (Program* standIn = CanvasStandInFor(features)) return standIn;
+    }
     if (!canvasProgramFailed_[features] && HoldsBefore(canvasPrograms_[features].get())) return nullptr;
     Program* variant = VariantBuiltOnce(canvasPrograms_[features], canvasProgramFailed_[features],
                                         [features] { return BuildCanvasProgram(features); });

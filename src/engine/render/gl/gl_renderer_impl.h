@@ -115,6 +115,9 @@ private:
     // before it (see HoldsBefore).
     Program* CanvasProgramFor(uint32_t features);
     static Result<std::unique_ptr<Program>> BuildCanvasProgram(uint32_t features);
+    // A drawn variant with a few more pieces than `features`, kept for them once found; null if
+    // there is none.
+    Program* CanvasStandInFor(uint32_t features);
     void DrawBackdropBlur(const BackdropBlurPass& pass);
     void DrawRadialBlur(const ImageFilters& filters);
     // `backgroundBehind` draws the pass's background after the opaque meshes, where they left the
@@ -160,6 +163,7 @@ private:
     bool depthCleared_ = false;
     std::array<std::unique_ptr<Program>, kCanvasAllFeatures + 1> canvasPrograms_;
     std::bitset<kCanvasAllFeatures + 1> canvasProgramFailed_;
+    std::array<Program*, kCanvasAllFeatures + 1> canvasStandIns_{};
     GLuint emptyVao_ = 0;
     // Textures' smaller levels drawn with the copy program (see DrawMipmaps).
     MipmapDrawer mipmaps_;
