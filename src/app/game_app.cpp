@@ -71,9 +71,9 @@ constexpr int GAME_FRAME_RATE = 50;
 constexpr double HEADLESS_FRAME_TIME = 1.0 / GAME_FRAME_RATE;
 // Longest sleep of a minimised window between looks at its events.
 constexpr double MINIMISED_WAIT_SECONDS = 0.5;
-// How long a windowed frame may have drawn before it stops at a shader's first draw: with one
-// more shader built past it and the game's own work, a frame stays within about 35 ms.
-constexpr double SHADER_BUILD_BUDGET_MS = 20.0;
+// The drawing time a windowed frame that builds shaders aims to keep within: with the game's own
+// work beside it and the spread of llvmpipe's build times, such a frame stays near 40 ms at most.
+constexpr double SHADER_BUILD_BUDGET_MS = 30.0;
 // Headless runs without --seed are still reproducible.
 constexpr uint64_t HEADLESS_DEFAULT_SEED = 1;
 constexpr int FAILURE_EXIT_CODE = 1;

@@ -26,9 +26,9 @@ struct GlRendererSettings {
     // a few edge pixels by one step of a colour channel; pictures compared byte for byte with
     // earlier ones (headless screenshots) keep the frame target.
     bool drawIntoWindow = true;
-    // How long a frame may have drawn before a draw with a shader that has not drawn yet holds it
-    // back (see ShaderBuildGate): the frame is not shown and the next one draws again. 0 never
-    // holds a frame: every frame is drawn whole, however long its shaders take to build.
+    // The drawing time a frame that draws with shaders for the first time keeps within: a first
+    // draw likely to end past it holds the frame back (see ShaderBuildGate), and the next frame
+    // draws again. 0 never holds a frame: each is drawn whole, however long its shaders take.
     double shaderBuildBudgetMilliseconds = 0.0;
 };
 
