@@ -6,6 +6,7 @@
 #include <future>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -71,9 +72,6 @@ constexpr int GAME_FRAME_RATE = 50;
 constexpr double HEADLESS_FRAME_TIME = 1.0 / GAME_FRAME_RATE;
 // Longest sleep of a minimised window between looks at its events.
 constexpr double MINIMISED_WAIT_SECONDS = 0.5;
-// The drawing time a windowed frame that builds shaders aims to keep within: with the game's own
-// work beside it and the spread of llvmpipe's build times, such a frame stays near 40 ms at most.
-constexpr double SHADER_BUILD_BUDGET_MS = 30.0;
 // Headless runs without --seed are still reproducible.
 constexpr uint64_t HEADLESS_DEFAULT_SEED = 1;
 constexpr int FAILURE_EXIT_CODE = 1;
@@ -242,10 +240,6 @@ engine::Result<void> GameRun::StartPresentation() {
         // second rasterizer round (draw, wait, stretch), more than the pixels it saves.
         rendererSettings.worldResolution = options_.worldResolution.value_or(1.0f);
         rendererSettings.drawIntoWindow = !offscreenRendering_;
-        // In a window a frame that would build many shaders at once (llvmpipe: about 7 ms each,
-        // 90 ms at a level's first frame) is held back instead, so none stalls the game. Offscreen
-        // screenshots keep every frame whole: their pictures are compared between runs.
-        if (!offscreenRendering_) rendererSettings.shaderBuildBudgetMilliseconds = SHADER_BUILD_BUDGET_MS;
         auto renderer = engine::CreateGlRenderer(rendererSettings);
         if (!renderer) return engine::Error{renderer.error()};
         renderer_ = std::move(*renderer);
@@ -430,6 +424,7 @@ bool GameRun::ShouldStop() const {
 void GameRun::Loop() {
     const WallClock::time_point start = WallClock::now();
     engine::FramePacer pacer(engine_->TargetFrameRate());
+    std::optional<WallClock::time_point> lastShown;
     while (!ShouldStop()) {
         double elapsed = HEADLESS_FRAME_TIME;
         if (!options_.headless) {
@@ -462,6 +457,15 @@ void GameRun::Loop() {
                 .Add(frameMilliseconds);
         }
         if (held) ++figures_.heldFrames;
+        if (options_.stats && !held) {
+            const WallClock::time_point now = WallClock::now();
+            if (lastShown) {
+                figures_.longestWaitForAFrame =
+                    std::max(figures_.longestWaitForAFrame,
+                             std::chrono::duration<double, std::milli>(now - *lastShown).count());
+            }
+            lastShown = now;
+        }
         figures_.peakDrawCalls = std::max(figures_.peakDrawCalls, stats.drawCalls);
         figures_.peakTriangles = std::max(figures_.peakTriangles, stats.triangles);
     }

@@ -32,10 +32,12 @@ void PrintStats(std::ostream& out, const RunFigures& figures) {
         << figures.loadFrameTimes.Max() << " ms\n";
     const engine::FrameTimeRecorder& building = figures.shaderBuildFrameTimes;
     const engine::FrameTimeRecorder& built = figures.shaderFreeFrameTimes;
-    out << "frames that built shaders: " << building.Count() << " (" << figures.heldFrames
-        << " of them held back unshown), longest " << building.Max() << " ms\n";
+    out << "frames that built shaders: " << building.Count();
+    if (figures.heldFrames > 0) out << " (" << figures.heldFrames << " of them held back unshown)";
+    out << ", longest " << building.Max() << " ms\n";
     out << "the frames that built none: median " << built.Median() << " ms, 99th percentile "
         << built.Percentile(99.0) << " ms, max " << built.Max() << " ms\n";
+    out << "longest wait for the next shown frame: " << figures.longestWaitForAFrame << " ms\n";
     out << "draw calls: " << figures.lastFrame.drawCalls << " (last frame), " << figures.peakDrawCalls
         << " (most in a frame)\n";
     out << "world resolution: " << figures.lastFrame.worldResolution

@@ -32,6 +32,9 @@ struct RunFigures {
     int peakTriangles = 0;
     // Frames held back unshown while their shaders were built.
     uint64_t heldFrames = 0;
+    // The longest time between the ends of two frames that were shown (or, headless, drawn):
+    // what a player waits for the picture to move on, pacing and held frames included.
+    double longestWaitForAFrame = 0.0;
 };
 
 // --stats: frame-time median, 99th percentile and maximum against the 20 ms budget of 50 frames a

@@ -32,6 +32,7 @@ TEST(RunReport, StatsCountFramesOverTheBudgetAndKeepLevelLoadsApart) {
     for (double frame : {30.0, 25.0}) building.shaderBuildFrameTimes.Add(frame);
     for (double frame : {3.0, 4.0, 5.0}) building.shaderFreeFrameTimes.Add(frame);
     building.heldFrames = 1;
+    building.longestWaitForAFrame = 75.5;
     std::ostringstream split;
     app::PrintStats(split, building);
     EXPECT_NE(
@@ -41,6 +42,8 @@ TEST(RunReport, StatsCountFramesOverTheBudgetAndKeepLevelLoadsApart) {
     EXPECT_NE(split.str().find(
                   "the frames that built none: median 4.00 ms, 99th percentile 5.00 ms, max 5.00 ms\n"),
               std::string::npos)
+        << split.str();
+    EXPECT_NE(split.str().find("longest wait for the next shown frame: 75.50 ms\n"), std::string::npos)
         << split.str();
 
     std::ostringstream empty;

@@ -499,10 +499,11 @@ TEST_F(OffscreenRender, AFrameWithNoTimeLeftForFirstDrawsIsHeldUntilTheShadersAr
     EXPECT_EQ((*held)->Stats().firstDraws, 0);
 }
 
-// A batch whose own lighter shader has not drawn yet borrows one that has, with a piece or two
-// more: no shader is built for it (a software renderer takes milliseconds for each), and its
-// pixels are those of the whole shader.
-TEST_F(OffscreenRender, ABatchBorrowsADrawnShaderWithAFewMorePiecesInsteadOfBuildingItsOwn) {
+// A small batch whose own lighter shader has not drawn yet borrows one that has, with a piece or
+// two more: no shader is built for it (a software renderer takes milliseconds for each), and its
+// pixels are those of the whole shader. A large one, whose spare pieces would run over many pixels
+// every frame, builds its own.
+TEST_F(OffscreenRender, ASmallBatchBorrowsADrawnShaderWithAFewMorePiecesInsteadOfBuildingItsOwn) {
     GlRendererSettings wholeShader;
     wholeShader.lighterShaders = false;
     auto fresh = CreateGlRenderer();
@@ -513,18 +514,19 @@ TEST_F(OffscreenRender, ABatchBorrowsADrawnShaderWithAFewMorePiecesInsteadOfBuil
     auto atlas = std::make_shared<SpriteAtlas>();
     auto text = std::make_shared<TextCache>(rasterizer_);
     Canvas2D canvas(atlas, text);
-    const CanvasRect rect = CanvasRect::FromCenterSize({135.0f, 240.0f}, {160.0f, 120.0f});
+    const CanvasRect small = CanvasRect::FromCenterSize({135.0f, 240.0f}, {40.0f, 30.0f});
+    const CanvasRect large = CanvasRect::FromCenterSize({135.0f, 240.0f}, {200.0f, 300.0f});
     FrameDescription frame;
     frame.passes.push_back(CanvasPass{&canvas});
 
     canvas.Begin(canvasSize, 1.0f);
-    canvas.DrawSprite(rect, Sprite::RoundedRect(12.0f), Rgba(0xFF8A00),
+    canvas.DrawSprite(small, Sprite::RoundedRect(12.0f), Rgba(0xFF8A00),
                       {FillMethod::Horizontal, 0.4f, false});
     (*fresh)->Render(frame, size);
     EXPECT_GT((*fresh)->Stats().firstDraws, 0);
 
     canvas.Begin(canvasSize, 1.0f);
-    canvas.DrawRoundedRect(rect, 18.0f, Rgba(0x2B2D42));
+    canvas.DrawRoundedRect(small, 8.0f, Rgba(0x2B2D42));
     (*fresh)->Render(frame, size);
     EXPECT_EQ((*fresh)->Stats().firstDraws, 0) << "the partly filled shape's shader drew the whole one";
     auto borrowed = (*fresh)->ReadFrame();
@@ -532,4 +534,9 @@ TEST_F(OffscreenRender, ABatchBorrowsADrawnShaderWithAFewMorePiecesInsteadOfBuil
     auto whole = (*reference)->ReadFrame();
     ASSERT_TRUE(borrowed.ok() && whole.ok());
     EXPECT_TRUE(borrowed->pixels == whole->pixels);
+
+    canvas.Begin(canvasSize, 1.0f);
+    canvas.DrawRoundedRect(large, 18.0f, Rgba(0x2B2D42));
+    (*fresh)->Render(frame, size);
+    EXPECT_EQ((*fresh)->Stats().firstDraws, 1) << "a large shape builds its own shader";
 }

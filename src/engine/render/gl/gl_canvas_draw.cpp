@@ -22,33 +22,41 @@ Result<std::unique_ptr<Program>> GlRenderer::BuildCanvasProgram(uint32_t feature
 
 namespace {
 
-// A variant that has drawn with at most this many pieces more than a batch needs stands in for the
-// batch's own: it draws the same pixels, a piece a pixel does not take costs it little, and a
-// software renderer takes several milliseconds to build another shader.
+// A variant that has drawn with at most this many pieces more than a batch needs may stand in for
+// the batch's own: it draws the same pixels, and a software renderer takes several milliseconds
+// to build another shader.
 constexpr int kMostSparePieces = 2;
+// But the spare pieces run for each of the batch's pixels, every frame: only a batch whose pixels
+// times spare pieces stay within this share of the canvas borrows, the share up to which the
+// canvas mixes quads into one batch.
+constexpr float kSpareShare = 0.04f;
 
 }  // namespace
 
-Program* GlRenderer::CanvasStandInFor(uint32_t features) {
-    Program*& standIn = canvasStandIns_[features];
-    if (standIn != nullptr) return standIn;
+int GlRenderer::CanvasStandInFor(uint32_t features) {
+    int& standIn = canvasStandIns_[features];
+    if (standIn >= 0) return standIn;
     int fewestSpare = kMostSparePieces + 1;
     for (uint32_t candidate = 0; candidate <= kCanvasAllFeatures; ++candidate) {
         const std::unique_ptr<Program>& program = canvasPrograms_[candidate];
         if (!program || !program->HasDrawn() || (candidate & features) != features) continue;
         const int spare = std::popcount(candidate & ~features);
         if (spare < fewestSpare) {
-            standIn = program.get();
+            standIn = static_cast<int>(candidate);
             fewestSpare = spare;
         }
     }
     return standIn;
 }
 
-Program* GlRenderer::CanvasProgramFor(uint32_t features) {
-    features = settings_.lighterShaders ? features & kCanvasAllFeatures : kCanvasAllFeatures;
+Program* GlRenderer::CanvasProgramFor(const CanvasBatch& batch, float canvasArea) {
+    const uint32_t features =
+        settings_.lighterShaders ? batch.features & kCanvasAllFeatures : kCanvasAllFeatures;
     if (!canvasPrograms_[features]) {
-        if (Program* standIn = CanvasStandInFor(features)) return standIn;
+        const int standIn = CanvasStandInFor(features);
+        const auto spare = static_cast<float>(std::popcount(static_cast<uint32_t>(standIn) & ~features));
+        if (standIn >= 0 && batch.area * spare <= kSpareShare * canvasArea)
+            return canvasPrograms_[static_cast<std::size_t>(standIn)].get();
     }
     if (!canvasProgramFailed_[features] && HoldsBefore(canvasPrograms_[features].get())) return nullptr;
     Program* variant = VariantBuiltOnce(canvasPrograms_[features], canvasProgramFailed_[features],
@@ -103,7 +111,7 @@ void GlRenderer::DrawCanvas(const Canvas2D& canvas) {
     const Program* current = nullptr;
     for (const CanvasBatch& batch : canvas.Batches()) {
         if (batch.indexCount == 0) continue;
-        Program* chosen = CanvasProgramFor(batch.features);
+        Program* chosen = CanvasProgramFor(batch, std::abs(canvas.Size().x * canvas.Size().y));
         if (chosen == nullptr) break;  // the frame is held back
         Program& program = *chosen;
         if (&program != current) {

@@ -29,6 +29,9 @@ struct GlRendererSettings {
     // The drawing time a frame that draws with shaders for the first time keeps within: a first
     // draw likely to end past it holds the frame back (see ShaderBuildGate), and the next frame
     // draws again. 0 never holds a frame: each is drawn whole, however long its shaders take.
+    // The game leaves it at 0. On llvmpipe (a level's first frame builds about ten shaders, 110 ms)
+    // a budget of 30 ms kept every frame under 40 ms, but the picture waited as long as before for
+    // the shaders (145 ms against 130 between shown frames), and the frames over 10 ms doubled.
     double shaderBuildBudgetMilliseconds = 0.0;
 };
 

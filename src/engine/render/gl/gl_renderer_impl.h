@@ -113,11 +113,11 @@ private:
     // The canvas shader with only the pieces `features` (CanvasShaderFeature bits) need, built at
     // its first use; the whole shader if that fails (built then). Null when the frame is held
     // before it (see HoldsBefore).
-    Program* CanvasProgramFor(uint32_t features);
+    Program* CanvasProgramFor(const CanvasBatch& batch, float canvasArea);
     static Result<std::unique_ptr<Program>> BuildCanvasProgram(uint32_t features);
-    // A drawn variant with a few more pieces than `features`, kept for them once found; null if
-    // there is none.
-    Program* CanvasStandInFor(uint32_t features);
+    // The features of a drawn variant with a few more pieces than `features`, kept for them once
+    // found; -1 if there is none yet.
+    int CanvasStandInFor(uint32_t features);
     void DrawBackdropBlur(const BackdropBlurPass& pass);
     void DrawRadialBlur(const ImageFilters& filters);
     // `backgroundBehind` draws the pass's background after the opaque meshes, where they left the
@@ -137,6 +137,12 @@ private:
     void BindTexture(int unit, const Texture* texture);
     // One triangle over the target with `program`, which is in use.
     void DrawFullscreen(Program& program);
+
+    static std::array<int, kCanvasAllFeatures + 1> UnsetStandIns() {
+        std::array<int, kCanvasAllFeatures + 1> unset{};
+        unset.fill(-1);
+        return unset;
+    }
 
     GlRendererSettings settings_;
     std::shared_ptr<int> contextAlive_ = std::make_shared<int>(0);
@@ -163,7 +169,7 @@ private:
     bool depthCleared_ = false;
     std::array<std::unique_ptr<Program>, kCanvasAllFeatures + 1> canvasPrograms_;
     std::bitset<kCanvasAllFeatures + 1> canvasProgramFailed_;
-    std::array<Program*, kCanvasAllFeatures + 1> canvasStandIns_{};
+    std::array<int, kCanvasAllFeatures + 1> canvasStandIns_ = UnsetStandIns();
     GLuint emptyVao_ = 0;
     // Textures' smaller levels drawn with the copy program (see DrawMipmaps).
     MipmapDrawer mipmaps_;
