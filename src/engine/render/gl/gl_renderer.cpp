@@ -251,12 +251,17 @@ void GlRenderer::Render(const FrameDescription& frame, glm::ivec2 size) {
     }
     size = glm::max(size, glm::ivec2(1));
     EnsureTargets(size);
-    // Pillarboxed or multisampled frames are finished elsewhere and copied into the window, and so
-    // are frames whose filters read them back: a filter reads a texture, and the window's pixels
-    // would first have to be copied into one, with the driver's own copy shader built at the first
-    // blur (about 40 ms on llvmpipe).
-    drawsIntoWindow_ = windowMatches_ && samples_ == 0 && window_ == size && areaOffset_ == glm::ivec2(0) &&
-                       !ReadsItself(frame);
+    // Pillarboxed or multisampled frames are finished elsewhere and copied into the window. So
+    // begins a frame whose filters read it back: a filter reads a texture, and the window's pixels
+    // would first have to be blitted into one, with the driver's own copy shader built at the
+    // first blur (about 40 ms on llvmpipe). It moves into the window after its last reader when
+    // no world follows, so that the copy shares the canvas's round of the rasteriser.
+    const bool windowFits =
+        windowMatches_ && samples_ == 0 && window_ == size && areaOffset_ == glm::ivec2(0);
+    const std::size_t lastReader = LastReaderOfItself(frame);
+    drawsIntoWindow_ = windowFits && lastReader == frame.passes.size();
+    const std::size_t intoWindowAfter =
+        windowFits && !WorldPassAfter(frame, lastReader) ? lastReader : frame.passes.size();
     windowTarget_.size = size;
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -287,9 +292,9 @@ void GlRenderer::Render(const FrameDescription& frame, glm::ivec2 size) {
             DrawCanvasModels(*model);
         } else if (const auto* blur = std::get_if<BackdropBlurPass>(&pass)) {
             DrawBackdropBlur(*blur);
-            continue;
         }
-        frameIsStretchedWorld_ = false;
+        if (!std::holds_alternative<BackdropBlurPass>(pass)) frameIsStretchedWorld_ = false;
+        if (index == intoWindowAfter && !gate_.Holding()) MoveIntoWindow();
     }
 
     stats_.firstDraws = gate_.FirstDraws();
@@ -364,15 +369,30 @@ std::size_t GlRenderer::DrawScaledWorld(const FrameDescription& frame, std::size
     return index;
 }
 
-bool GlRenderer::ReadsItself(const FrameDescription& frame) {
-    for (std::size_t index = frame.hiddenPasses; index < frame.passes.size(); ++index) {
+std::size_t GlRenderer::LastReaderOfItself(const FrameDescription& frame) {
+    for (std::size_t index = frame.passes.size(); index-- > frame.hiddenPasses;) {
         const RenderPass& pass = frame.passes[index];
-        if (std::holds_alternative<BackdropBlurPass>(pass)) return true;
+        if (std::holds_alternative<BackdropBlurPass>(pass)) return index;
         const auto* world = std::get_if<WorldPass>(&pass);
         if (world != nullptr && world->filters.radialBlur && world->filters.radialBlurStrength > 0.0f)
-            return true;
+            return index;
+    }
+    return frame.passes.size();
+}
+
+bool GlRenderer::WorldPassAfter(const FrameDescription& frame, std::size_t index) {
+    for (std::size_t later = index + 1; later < frame.passes.size(); ++later) {
+        if (std::holds_alternative<WorldPass>(frame.passes[later])) return true;
     }
     return false;
+}
+
+void GlRenderer::MoveIntoWindow() {
+    CopyWithShader(frame_.color, 0, size_);
+    drawsIntoWindow_ = true;
+    drawTarget_ = &windowTarget_;
+    drawSize_ = size_;
+    BindFrame();
 }
 
 void GlRenderer::CopyWithShader(GLuint texture, GLuint framebuffer, glm::ivec2 size) {

@@ -90,8 +90,12 @@ private:
     // Binds the target the passes draw into now: the frame, or the smaller world target.
     void BindFrame();
     void WaitForLastFrame();
-    // Whether a shown pass of `frame` reads what the frame has drawn (a backdrop or radial blur).
-    static bool ReadsItself(const FrameDescription& frame);
+    // The last shown pass of `frame` that reads what the frame has drawn (a backdrop or radial
+    // blur); the number of passes if none does.
+    static std::size_t LastReaderOfItself(const FrameDescription& frame);
+    static bool WorldPassAfter(const FrameDescription& frame, std::size_t index);
+    // Copies what the frame target holds into the window, where the rest of the frame is drawn.
+    void MoveIntoWindow();
     // Draws `texture` over `framebuffer` (0: the window) with the copy shader, which the driver
     // builds like any of ours. Like the blits it stands for, it counts as no draw call.
     void CopyWithShader(GLuint texture, GLuint framebuffer, glm::ivec2 size);
