@@ -53,10 +53,11 @@ Program* GlRenderer::CanvasProgramFor(const CanvasBatch& batch, float canvasArea
     const uint32_t features =
         settings_.lighterShaders ? batch.features & kCanvasAllFeatures : kCanvasAllFeatures;
     if (!canvasPrograms_[features]) {
-        const int standIn = CanvasStandInFor(features);
-        const auto spare = static_cast<float>(std::popcount(static_cast<uint32_t>(standIn) & ~features));
-        if (standIn >= 0 && batch.area * spare <= kSpareShare * canvasArea)
-            return canvasPrograms_[static_cast<std::size_t>(standIn)].get();
+        if (const int standIn = CanvasStandInFor(features); standIn >= 0) {
+            const auto spare = static_cast<float>(std::popcount(static_cast<uint32_t>(standIn) & ~features));
+            if (batch.area * spare <= kSpareShare * canvasArea)
+                return canvasPrograms_[static_cast<std::size_t>(standIn)].get();
+        }
     }
     if (!canvasProgramFailed_[features] && HoldsBefore(canvasPrograms_[features].get())) return nullptr;
     Program* variant = VariantBuiltOnce(canvasPrograms_[features], canvasProgramFailed_[features],

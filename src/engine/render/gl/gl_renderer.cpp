@@ -498,8 +498,8 @@ void GlRenderer::DrawBackdropBlur(const BackdropBlurPass& pass) {
     // Read straight from the frame when it is not multisampled: the blur writes elsewhere. A frame
     // that holds only the stretched world blurs the smaller world itself: the same picture in
     // fewer pixels.
-    // Each first draw asks on its own: the first blur of a run builds two shaders and the driver's
-    // own for copying the frame.
+    // Each first draw asks on its own: a multisampled frame's first resolve builds the driver's own
+    // copy shader, then the blur builds its own.
     const bool copiesFrame = !frameIsStretchedWorld_ && (samples_ > 0 || drawsIntoWindow_);
     if (copiesFrame && !frameCopied_ && !gate_.AllowsFirstDraw()) return;
     frameCopied_ = frameCopied_ || copiesFrame;

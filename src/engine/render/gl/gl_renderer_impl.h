@@ -100,7 +100,7 @@ private:
     // builds like any of ours. Like the blits it stands for, it counts as no draw call.
     void CopyWithShader(GLuint texture, GLuint framebuffer, glm::ivec2 size);
     // Whether the frame stops before a draw with `program` (null: not built yet): it would be the
-    // shader's first draw, and the frame has drawn for longer than the settings give it for that.
+    // shader's first draw, and the frame has no time left for it (see ShaderBuildGate).
     bool HoldsBefore(const Program* program) {
         return (program == nullptr || !program->HasDrawn()) && !gate_.AllowsFirstDraw();
     }
