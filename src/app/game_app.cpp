@@ -32,7 +32,9 @@
 #include "engine/canvas/ui_sprites.h"
 #include "engine/loop/engine.h"
 #include "engine/net/http_stage.h"
+#include "engine/platform/background_work.h"
 #include "engine/platform/data_folder.h"
+#include "engine/platform/frame_loop.h"
 #include "engine/platform/platform_services.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/null_renderer.h"
@@ -108,7 +110,9 @@ private:
     engine::Result<void> RegisterEditor();
     engine::Result<void> ConnectStoreAndReachability();
     void ConnectServerMessages();
-    void Loop();
+    // One frame of the run; false once the run should stop (nothing of that frame ran then).
+    bool LoopFrame();
+    void LoopEnd();
     bool ShouldStop() const;
     int Finish();
     void Teardown();
@@ -139,6 +143,11 @@ private:
     std::unique_ptr<tools::autoplay::AutoplayBot> bot_;
     RunFigures figures_;
     int failureExitCode_ = FAILURE_EXIT_CODE;
+    // The frame loop's own state, kept between its frames.
+    WallClock::time_point loopStart_;
+    std::optional<engine::FramePacer> pacer_;
+    std::optional<WallClock::time_point> lastShown_;
+    std::optional<WallClock::time_point> lastFrameStart_;
 };
 
 engine::Result<void> GameRun::StartPlatform() {
@@ -225,7 +234,7 @@ engine::WindowSettings GameRun::WantedWindow() {
 
 engine::Result<void> GameRun::StartPresentation() {
     // fontconfig's search needs no window: it runs while the window and GL start.
-    std::future<engine::FontFiles> fontFiles = std::async(std::launch::async, engine::FindFontFiles);
+    std::future<engine::FontFiles> fontFiles = engine::StartInBackground(engine::FindFontFiles);
     auto window = engine::Window::Create(WantedWindow());
     if (!window)
         return engine::Error{window.error() + (options_.headless ? "" : " (--headless runs without one)")};
@@ -421,54 +430,61 @@ bool GameRun::ShouldStop() const {
     return bot_ != nullptr && bot_->Finished();
 }
 
-void GameRun::Loop() {
-    const WallClock::time_point start = WallClock::now();
-    engine::FramePacer pacer(engine_->TargetFrameRate());
-    std::optional<WallClock::time_point> lastShown;
-    while (!ShouldStop()) {
-        double elapsed = HEADLESS_FRAME_TIME;
-        if (!options_.headless) {
+bool GameRun::LoopFrame() {
+    if (ShouldStop()) return false;
+    double elapsed = HEADLESS_FRAME_TIME;
+    if (!options_.headless) {
+        const bool minimised = window_->IsMinimised();
+        engine_->SetRenderingSuspended(minimised);
+        if (engine::FrameLoopIsPaced(options_.headless)) {
+            // The platform calls each frame when the display wants one: the step is the time
+            // since the last, and there is nothing to wait for.
+            const WallClock::time_point now = WallClock::now();
+            elapsed = lastFrameStart_ ? std::chrono::duration<double>(now - *lastFrameStart_).count()
+                                      : 1.0 / engine_->TargetFrameRate();
+            lastFrameStart_ = now;
+        } else {
             // Minimised or hidden: draw nothing and sleep until the window has news, as a phone
             // app in the background would; the bound keeps a quit request from waiting long.
-            const bool minimised = window_->IsMinimised();
-            engine_->SetRenderingSuspended(minimised);
             if (minimised) window_->WaitForEvents(MINIMISED_WAIT_SECONDS);
-            pacer.SetTargetFrameRate(engine_->TargetFrameRate());
-            elapsed = pacer.WaitForNextFrame();
+            pacer_->SetTargetFrameRate(engine_->TargetFrameRate());
+            elapsed = pacer_->WaitForNextFrame();
         }
-        const WallClock::time_point frameStart = WallClock::now();
-        const uint64_t loadsBefore = engine_->Scenes().LoadsCompleted();
-        if (options_.headless) {
-            engine_->Frame();
-        } else {
-            engine_->Frame(elapsed);
-        }
-        // Frame times are kept only for --stats, their one reader: a long bot run would
-        // otherwise grow two lists by a number every frame.
-        const engine::FrameStats& stats = renderer_->Stats();
-        const bool held = renderer_->LastFrameHeld();
-        if (options_.stats) {
-            const double frameMilliseconds = SecondsSince(frameStart) * 1000.0;
-            figures_.frameTimes.Add(frameMilliseconds);
-            const bool builtAScene = engine_->Scenes().LoadsCompleted() != loadsBefore;
-            (builtAScene ? figures_.loadFrameTimes : figures_.steadyFrameTimes).Add(frameMilliseconds);
-            const bool builtShaders = held || stats.firstDraws > 0;
-            (builtShaders ? figures_.shaderBuildFrameTimes : figures_.shaderFreeFrameTimes)
-                .Add(frameMilliseconds);
-        }
-        if (held) ++figures_.heldFrames;
-        if (options_.stats && !held) {
-            const WallClock::time_point now = WallClock::now();
-            if (lastShown) {
-                figures_.longestWaitForAFrame =
-                    std::max(figures_.longestWaitForAFrame,
-                             std::chrono::duration<double, std::milli>(now - *lastShown).count());
-            }
-            lastShown = now;
-        }
-        figures_.peakDrawCalls = std::max(figures_.peakDrawCalls, stats.drawCalls);
-        figures_.peakTriangles = std::max(figures_.peakTriangles, stats.triangles);
     }
+    const WallClock::time_point frameStart = WallClock::now();
+    const uint64_t loadsBefore = engine_->Scenes().LoadsCompleted();
+    if (options_.headless) {
+        engine_->Frame();
+    } else {
+        engine_->Frame(elapsed);
+    }
+    // Frame times are kept only for --stats, their one reader: a long bot run would
+    // otherwise grow two lists by a number every frame.
+    const engine::FrameStats& stats = renderer_->Stats();
+    const bool held = renderer_->LastFrameHeld();
+    if (options_.stats) {
+        const double frameMilliseconds = SecondsSince(frameStart) * 1000.0;
+        figures_.frameTimes.Add(frameMilliseconds);
+        const bool builtAScene = engine_->Scenes().LoadsCompleted() != loadsBefore;
+        (builtAScene ? figures_.loadFrameTimes : figures_.steadyFrameTimes).Add(frameMilliseconds);
+        const bool builtShaders = held || stats.firstDraws > 0;
+        (builtShaders ? figures_.shaderBuildFrameTimes : figures_.shaderFreeFrameTimes).Add(frameMilliseconds);
+    }
+    if (held) ++figures_.heldFrames;
+    if (options_.stats && !held) {
+        const WallClock::time_point now = WallClock::now();
+        if (lastShown_) {
+            figures_.longestWaitForAFrame = std::max(
+                figures_.longestWaitForAFrame, std::chrono::duration<double, std::milli>(now - *lastShown_).count());
+        }
+        lastShown_ = now;
+    }
+    figures_.peakDrawCalls = std::max(figures_.peakDrawCalls, stats.drawCalls);
+    figures_.peakTriangles = std::max(figures_.peakTriangles, stats.triangles);
+    return true;
+}
+
+void GameRun::LoopEnd() {
     if (platform_->quit.IsRequested()) engine::Log::Info(TAG, "quitting: " + platform_->quit.Reason());
     // Messages already on their way (a launch log, say) get a moment to arrive; a headless run
     // is over long before a real server answers.
@@ -477,7 +493,7 @@ void GameRun::Loop() {
     }
     engine_->NotifyApplicationQuit();
 
-    figures_.wallSeconds = SecondsSince(start);
+    figures_.wallSeconds = SecondsSince(loopStart_);
     figures_.gameSeconds = engine_->Time();
     figures_.frames = engine_->FrameCount();
     figures_.physicsSteps = engine_->PhysicsStepCount();
@@ -544,8 +560,17 @@ int GameRun::Run() {
         Fail(started.error());
         return failureExitCode_;
     }
-    Loop();
-    return Finish();
+    loopStart_ = WallClock::now();
+    pacer_.emplace(engine_->TargetFrameRate());
+    int exitCode = 0;
+    // On the desktop the loop returns when the run is over; in a browser page it returns at once
+    // and the page calls the frames (this object and the options live on, see RunFrameLoop).
+    engine::RunFrameLoop(options_.headless, [this] { return LoopFrame(); },
+                         [this, &exitCode] {
+                             LoopEnd();
+                             exitCode = Finish();
+                         });
+    return exitCode;
 }
 
 // Builds with the leak check tear everything down, so that every allocation is accounted for.

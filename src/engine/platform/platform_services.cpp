@@ -84,7 +84,7 @@ Result<std::unique_ptr<PlatformServices>> CreatePlatformServices(const PlatformC
         services->urlOpener = std::make_unique<HeadlessUrlOpener>(trace);
     } else {
         services->device = std::make_unique<DesktopDeviceInfo>(services->dataFolder, config.environment);
-        services->urlOpener = std::make_unique<DesktopUrlOpener>(trace);
+        services->urlOpener = MakeSystemUrlOpener(trace);
     }
     services->vibrator = std::make_unique<TracedVibrator>(trace);
     HttpClientSettings http;

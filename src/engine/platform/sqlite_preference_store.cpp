@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include "engine/platform/log.h"
+#include "engine/platform/saves_storage.h"
 
 namespace engine {
 namespace {
@@ -110,8 +111,9 @@ std::variant<Opened, OpenFailure> TryOpen(const std::filesystem::path& file) {
     sqlite3_extended_result_codes(opened.db, 1);
     sqlite3_busy_timeout(opened.db, 2000);
     // WAL with synchronous=FULL: a commit is durable once Save returns, and an interrupted commit is
-    // simply absent on the next open.
-    if ((code = Run(opened.db, "PRAGMA journal_mode=WAL")) != SQLITE_OK) {
+    // simply absent on the next open. A platform that copies whole files to their storage asks
+    // for a journal that leaves no second file behind.
+    if ((code = Run(opened.db, (std::string("PRAGMA journal_mode=") + SavesJournalMode()).c_str())) != SQLITE_OK) {
         return fail(code, "journal mode");
     }
     if ((code = Run(opened.db, "PRAGMA synchronous=FULL")) != SQLITE_OK) {
@@ -323,6 +325,7 @@ Result<void> SqlitePreferenceStore::Save() {
     }
     const WriteFailure failure = WritePending();
     if (failure.code == SQLITE_OK) {
+        SavesWritten();
         return {};
     }
     const std::string message = "saving preferences failed at " + failure.step + ": " + failure.message;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,9 @@ private:
     TraceWriter& trace_;
     std::vector<pid_t> children_;
 };
+
+// The platform's own opener: xdg-open on the desktop, a new tab (window.open) in a browser.
+std::unique_ptr<UrlOpener> MakeSystemUrlOpener(TraceWriter& trace);
 
 // Records the addresses it is asked to open, for headless runs and tests.
 class HeadlessUrlOpener : public UrlOpener {

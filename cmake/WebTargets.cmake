@@ -1,0 +1,73 @@
+# The browser build (the wasm preset): the same game and engine sources as the desktop's, with the
+# desktop's platform pieces swapped for engine/platform/web and the libc++ gaps filled from
+# src/compat/web. Two programs come out of one set of libraries: the page (build/web/index.html and
+# velloway.js/.wasm/.data) and velloway-node.js, the same game under node for the bot and the tests.
+set(SRC ${PROJECT_SOURCE_DIR}/src)
+
+# Sources that only the desktop has: its libraries loaded on demand, libcurl and fontconfig (the
+# local service host, on cpp-httplib and OpenSSL, is left out with its folder below).
+set(DESKTOP_ONLY_SOURCES
+  engine/platform/shared_library.cpp engine/platform/crypto_library.cpp
+  engine/net/curl_library.cpp engine/net/http_client.cpp engine/window/font_finder.cpp)
+
+function(velloway_web_sources out)
+  set(sources)
+  foreach(folder ${ARGN})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${SRC}/${folder}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  list(FILTER sources EXCLUDE REGEX "/engine/platform/desktop/")
+  list(FILTER sources EXCLUDE REGEX "/tools/service_host/")
+  foreach(file ${DESKTOP_ONLY_SOURCES})
+    list(REMOVE_ITEM sources ${SRC}/${file})
+  endforeach()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# Every object: wasm's own exceptions (the JavaScript ones are slower and larger), small code.
+add_compile_options(-fwasm-exceptions -Os)
+# The coroutines of src/compat/web are the experimental ones under their standard names.
+add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
+add_link_options(-fwasm-exceptions)
+
+velloway_web_sources(ENGINE_SOURCES engine)
+add_library(velloway_engine STATIC ${ENGINE_SOURCES} ${SRC}/compat/web/charconv.cpp)
+target_include_directories(velloway_engine BEFORE PUBLIC ${SRC}/compat/web)
+target_include_directories(velloway_engine PUBLIC ${SRC})
+file(WRITE ${CMAKE_BINARY_DIR}/generated/build_paths.h.in
+  "#pragma once\n#define VELLOWAY_SOURCE_ASSETS \"/assets\"\n")
+configure_file(${CMAKE_BINARY_DIR}/generated/build_paths.h.in ${CMAKE_BINARY_DIR}/generated/build_paths.h COPYONLY)
+target_include_directories(velloway_engine PUBLIC ${CMAKE_BINARY_DIR}/generated)
+target_compile_definitions(velloway_engine PUBLIC
+  VELLOWAY_VERSION="${PROJECT_VERSION}" GLM_FORCE_RADIANS GLM_ENABLE_EXPERIMENTAL)
+target_link_libraries(velloway_engine PUBLIC
+  web_sdl2_extra web_sdl2 web_bullet web_sqlite web_zlib web_headers)
+
+velloway_web_sources(GAME_SOURCES core track level runner services tools)
+add_library(velloway_game STATIC ${GAME_SOURCES})
+target_link_libraries(velloway_game PUBLIC velloway_engine)
+
+velloway_web_sources(APP_SOURCES app)
+list(REMOVE_ITEM APP_SOURCES ${SRC}/app/main.cpp)
+add_library(velloway_app STATIC ${APP_SOURCES})
+target_link_libraries(velloway_app PUBLIC velloway_game)
+
+set(WEB_LINK_OPTIONS
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAX_WEBGL_VERSION=2
+  -sMIN_WEBGL_VERSION=2 -sFETCH=1 -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=[callMain,FS]
+  "SHELL:--js-library ${SRC}/engine/platform/web/web_platform.js")
+
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/fonts)
+# The page: its data (the game's tables and texts, and the fonts) preloaded into /assets and /fonts.
+add_executable(velloway ${SRC}/app/main.cpp)
+target_link_libraries(velloway PRIVATE velloway_app)
+target_link_options(velloway PRIVATE ${WEB_LINK_OPTIONS} -sENVIRONMENT=web -lidbfs.js -sEXIT_RUNTIME=0
+  -sINVOKE_RUN=0 "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
+  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/fonts@/fonts")
+set_target_properties(velloway PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# The same game under node, on the real file system: `node velloway-node.js --headless ...`.
+add_executable(velloway-node ${SRC}/app/main.cpp)
+target_link_libraries(velloway-node PRIVATE velloway_app)
+target_link_options(velloway-node PRIVATE ${WEB_LINK_OPTIONS} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+set_target_properties(velloway-node PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

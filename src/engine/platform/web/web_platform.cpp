@@ -1,0 +1,64 @@
+// The browser's answers: no threads, requestAnimationFrame drives the frames, and the saves live
+// in memory until the page copies them to IndexedDB.
+#include <emscripten.h>
+
+#include <memory>
+
+#include "engine/platform/background_work.h"
+#include "engine/platform/frame_loop.h"
+#include "engine/platform/saves_storage.h"
+
+extern "C" {
+// web_platform.js
+int velloway_in_browser();
+void velloway_saves_written();
+}
+
+namespace engine {
+namespace {
+
+struct FrameLoopState {
+    std::function<bool()> frame;
+    std::function<void()> finished;
+};
+
+void CallFrame(void* argument) {
+    auto* state = static_cast<FrameLoopState*>(argument);
+    if (state->frame()) return;
+    emscripten_cancel_main_loop();
+    const std::unique_ptr<FrameLoopState> owned(state);
+    owned->finished();
+}
+
+}  // namespace
+
+bool PlatformHasThreads() {
+    return false;
+}
+
+bool FrameLoopIsPaced(bool headless) {
+    return !headless && velloway_in_browser() != 0;
+}
+
+void RunFrameLoop(bool headless, std::function<bool()> frame, std::function<void()> finished) {
+    if (!FrameLoopIsPaced(headless)) {
+        while (frame()) {
+        }
+        finished();
+        return;
+    }
+    auto* state = new FrameLoopState{std::move(frame), std::move(finished)};
+    // 0 frames a second: the display's own rate, through requestAnimationFrame. Simulating an
+    // endless loop leaves main without running the destructors of what it owns.
+    emscripten_set_main_loop_arg(CallFrame, state, 0, true);
+}
+
+const char* SavesJournalMode() {
+    return "DELETE";
+}
+
+void SavesWritten() {
+    velloway_saves_written();
+}
+
+}  // namespace engine
