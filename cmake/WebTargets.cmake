@@ -52,12 +52,20 @@ list(REMOVE_ITEM APP_SOURCES ${SRC}/app/main.cpp)
 add_library(velloway_app STATIC ${APP_SOURCES})
 target_link_libraries(velloway_app PUBLIC velloway_game)
 
-set(WEB_LINK_OPTIONS
+# Extra link options, say "--profiling-funcs;-sASSERTIONS=1" for readable stacks while debugging.
+set(VELLOWAY_WEB_LINK_EXTRA "" CACHE STRING "Extra emscripten link options of the browser build")
+set(WEB_LINK_OPTIONS ${VELLOWAY_WEB_LINK_EXTRA}
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAX_WEBGL_VERSION=2
   -sMIN_WEBGL_VERSION=2 -sFETCH=1 -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=[callMain,FS]
   "SHELL:--js-library ${SRC}/engine/platform/web/web_platform.js")
 
-file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/fonts)
+# The fonts of the page: the Latin faces and the CJK face cut to the game's own characters.
+file(GLOB_RECURSE GAME_TEXTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/* ${SRC}/services/agegate/*.cpp)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/fonts/NotoSansCJK-Bold-Subset.otf
+  COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/scripts/web-fonts ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/fonts
+  DEPENDS ${PROJECT_SOURCE_DIR}/scripts/web-fonts ${GAME_TEXTS}
+  COMMENT "Cutting the CJK face to the game's characters")
+add_custom_target(velloway_web_fonts DEPENDS ${CMAKE_BINARY_DIR}/fonts/NotoSansCJK-Bold-Subset.otf)
 # The page: its data (the game's tables and texts, and the fonts) preloaded into /assets and /fonts.
 add_executable(velloway ${SRC}/app/main.cpp)
 target_link_libraries(velloway PRIVATE velloway_app)
@@ -65,9 +73,31 @@ target_link_options(velloway PRIVATE ${WEB_LINK_OPTIONS} -sENVIRONMENT=web -lidb
   -sINVOKE_RUN=0 "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${CMAKE_BINARY_DIR}/fonts@/fonts")
 set_target_properties(velloway PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+add_dependencies(velloway velloway_web_fonts)
+set_property(TARGET velloway APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/fonts/NotoSansCJK-Bold-Subset.otf
+  ${SRC}/engine/platform/web/web_platform.js)
 
 # The same game under node, on the real file system: `node velloway-node.js --headless ...`.
 add_executable(velloway-node ${SRC}/app/main.cpp)
 target_link_libraries(velloway-node PRIVATE velloway_app)
 target_link_options(velloway-node PRIVATE ${WEB_LINK_OPTIONS} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+set_property(TARGET velloway-node APPEND PROPERTY LINK_DEPENDS ${SRC}/engine/platform/web/web_platform.js)
 set_target_properties(velloway-node PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# The game's icon for the page and the home screen, drawn by the game's own code under node.
+add_executable(velloway-icon ${PROJECT_SOURCE_DIR}/packaging/write_app_icon.cpp)
+target_link_libraries(velloway-icon PRIVATE velloway_engine)
+target_link_options(velloway-icon PRIVATE -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
+  "SHELL:--js-library ${SRC}/engine/platform/web/web_platform.js")
+set_target_properties(velloway-icon PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/icon-192.png ${CMAKE_BINARY_DIR}/icon-512.png
+  COMMAND node --no-experimental-fetch ${CMAKE_BINARY_DIR}/tools/velloway-icon.js
+    192 ${CMAKE_BINARY_DIR}/icon-192.png 512 ${CMAKE_BINARY_DIR}/icon-512.png
+  DEPENDS velloway-icon COMMENT "Drawing the game's icon")
+
+# The page itself, its manifest and its offline cache, beside what emscripten wrote.
+set(VELLOWAY_VERSION ${PROJECT_VERSION})
+configure_file(${PROJECT_SOURCE_DIR}/packaging/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/web/manifest.webmanifest ${CMAKE_BINARY_DIR}/manifest.webmanifest COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/web/service-worker.js ${CMAKE_BINARY_DIR}/service-worker.js @ONLY)
+add_custom_target(velloway_page ALL DEPENDS ${CMAKE_BINARY_DIR}/icon-192.png velloway velloway-node)

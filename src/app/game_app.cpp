@@ -93,8 +93,10 @@ double SecondsSince(WallClock::time_point start) {
 // reverse: the engine (and every component) goes before the services its components use.
 class GameRun {
 public:
-    explicit GameRun(const Options& options) : options_(options) {}
-    int Run();
+    explicit GameRun(Options options) : options_(std::move(options)) {}
+    // `self` is this run: the frame loop keeps it while a platform that calls the frames itself
+    // (a browser page) goes on after this returns.
+    int Run(const std::shared_ptr<GameRun>& self);
     // Ends the process once the run's files are closed, leaving its window, GL context and sound
     // device to the system (see the definition); returns when the run must be torn down in full.
     void ExitLeavingTheDisplayToTheSystem(int exitCode);
@@ -117,7 +119,7 @@ private:
     int Finish();
     void Teardown();
 
-    const Options& options_;
+    const Options options_;
     bool offscreenRendering_ = false;  // headless with screenshots: GL on an offscreen surface
     engine::TraceWriter trace_;
     std::unique_ptr<engine::PlatformServices> platform_;
@@ -541,7 +543,7 @@ void GameRun::Teardown() {
     coreServices_.reset();
 }
 
-int GameRun::Run() {
+int GameRun::Run(const std::shared_ptr<GameRun>& self) {
     // A headless run with no screenshot and no statistics shows nothing: its code-made pictures
     // get their sizes but no pixels.
     const bool shown = !options_.headless || !options_.screenshots.empty() || options_.stats;
@@ -564,11 +566,13 @@ int GameRun::Run() {
     pacer_.emplace(engine_->TargetFrameRate());
     int exitCode = 0;
     // On the desktop the loop returns when the run is over; in a browser page it returns at once
-    // and the page calls the frames (this object and the options live on, see RunFrameLoop).
-    engine::RunFrameLoop(options_.headless, [this] { return LoopFrame(); },
-                         [this, &exitCode] {
-                             LoopEnd();
-                             exitCode = Finish();
+    // and the page calls the frames, the loop keeping this run until they end.
+    engine::RunFrameLoop(options_.headless, [self] { return self->LoopFrame(); },
+                         [self, &exitCode, paced = engine::FrameLoopIsPaced(options_.headless)] {
+                             self->LoopEnd();
+                             const int finished = self->Finish();
+                             // A paced loop's caller has long returned.
+                             if (!paced) exitCode = finished;
                          });
     return exitCode;
 }
@@ -594,6 +598,8 @@ constexpr bool LEAK_CHECKED_BUILD = false;
 // services, whose host keeps a database of its own, are torn down in full.
 void GameRun::ExitLeavingTheDisplayToTheSystem(int exitCode) {
     if (LEAK_CHECKED_BUILD || options_.headless || localServices_ != nullptr) return;
+    // A run whose frames the platform calls (a browser page) is not over when Run returns.
+    if (engine::FrameLoopIsPaced(options_.headless)) return;
     // Nothing more is heard: the mixer's thread keeps running until the process ends.
     if (soundPlayer_) soundPlayer_->StopAllEffects();
     platform_.reset();
@@ -637,9 +643,9 @@ int RunGame(int argc, const char* const* argv) {
             options->assetsDir ? *options->assetsDir : engine::DefaultAssetsFolder();
         return tools::RunGatherMaps(assets, *options->gatherMaps, std::cout, std::cerr);
     }
-    GameRun run(*options);
-    const int exitCode = run.Run();
-    run.ExitLeavingTheDisplayToTheSystem(exitCode);
+    const auto run = std::make_shared<GameRun>(std::move(*options));
+    const int exitCode = run->Run(run);
+    run->ExitLeavingTheDisplayToTheSystem(exitCode);
     return exitCode;
 }
 

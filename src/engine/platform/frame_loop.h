@@ -10,8 +10,8 @@ namespace engine {
 bool FrameLoopIsPaced(bool headless);
 
 // Calls `frame` until it returns false, then `finished`. The desktop loops here; a browser page
-// hands `frame` to requestAnimationFrame and leaves this function without unwinding the caller's
-// stack, so whatever the caller owns lives until `finished` has run.
+// hands `frame` to requestAnimationFrame and returns at once, so whatever the two use must be
+// owned by them (the callbacks are kept until `finished` has run).
 void RunFrameLoop(bool headless, std::function<bool()> frame, std::function<void()> finished);
 
 }  // namespace engine

@@ -47,10 +47,10 @@ void RunFrameLoop(bool headless, std::function<bool()> frame, std::function<void
         finished();
         return;
     }
+    // Owned by the loop until its last frame. 0 frames a second: the display's own rate, through
+    // requestAnimationFrame. This returns at once (and main after it), the page staying alive.
     auto* state = new FrameLoopState{std::move(frame), std::move(finished)};
-    // 0 frames a second: the display's own rate, through requestAnimationFrame. Simulating an
-    // endless loop leaves main without running the destructors of what it owns.
-    emscripten_set_main_loop_arg(CallFrame, state, 0, true);
+    emscripten_set_main_loop_arg(CallFrame, state, 0, false);
 }
 
 const char* SavesJournalMode() {

@@ -1,5 +1,8 @@
 // The page's side of the web platform (engine/platform/web), linked into velloway.js.
 mergeInto(LibraryManager.library, {
+  // SDL's audio, built from its source, calls these from its own JavaScript; every build that
+  // asks whether it runs in a browser has them.
+  velloway_in_browser__deps: ['$autoResumeAudioContext', '$dynCall'],
   velloway_in_browser: function () {
     return typeof window !== 'undefined' && typeof document !== 'undefined' ? 1 : 0;
   },
