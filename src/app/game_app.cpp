@@ -470,14 +470,16 @@ bool GameRun::LoopFrame() {
         const bool builtAScene = engine_->Scenes().LoadsCompleted() != loadsBefore;
         (builtAScene ? figures_.loadFrameTimes : figures_.steadyFrameTimes).Add(frameMilliseconds);
         const bool builtShaders = held || stats.firstDraws > 0;
-        (builtShaders ? figures_.shaderBuildFrameTimes : figures_.shaderFreeFrameTimes).Add(frameMilliseconds);
+        (builtShaders ? figures_.shaderBuildFrameTimes : figures_.shaderFreeFrameTimes)
+            .Add(frameMilliseconds);
     }
     if (held) ++figures_.heldFrames;
     if (options_.stats && !held) {
         const WallClock::time_point now = WallClock::now();
         if (lastShown_) {
-            figures_.longestWaitForAFrame = std::max(
-                figures_.longestWaitForAFrame, std::chrono::duration<double, std::milli>(now - *lastShown_).count());
+            figures_.longestWaitForAFrame =
+                std::max(figures_.longestWaitForAFrame,
+                         std::chrono::duration<double, std::milli>(now - *lastShown_).count());
         }
         lastShown_ = now;
     }
@@ -567,13 +569,14 @@ int GameRun::Run(const std::shared_ptr<GameRun>& self) {
     int exitCode = 0;
     // On the desktop the loop returns when the run is over; in a browser page it returns at once
     // and the page calls the frames, the loop keeping this run until they end.
-    engine::RunFrameLoop(options_.headless, [self] { return self->LoopFrame(); },
-                         [self, &exitCode, paced = engine::FrameLoopIsPaced(options_.headless)] {
-                             self->LoopEnd();
-                             const int finished = self->Finish();
-                             // A paced loop's caller has long returned.
-                             if (!paced) exitCode = finished;
-                         });
+    engine::RunFrameLoop(
+        options_.headless, [self] { return self->LoopFrame(); },
+        [self, &exitCode, paced = engine::FrameLoopIsPaced(options_.headless)] {
+            self->LoopEnd();
+            const int finished = self->Finish();
+            // A paced loop's caller has long returned.
+            if (!paced) exitCode = finished;
+        });
     return exitCode;
 }
 

@@ -1,5 +1,5 @@
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -83,7 +83,6 @@ bool IsDigit(char c) {
 size_t PatternLength(const char* first, const char* last) {
     const char* at = first;
     if (at < last && *at == '-') ++at;
-    const char* start = at;
     for (const char* word : {"infinity", "inf", "nan"}) {
         const size_t length = std::strlen(word);
         if (static_cast<size_t>(last - at) >= length && strncasecmp(at, word, length) == 0) {
@@ -105,7 +104,6 @@ size_t PatternLength(const char* first, const char* last) {
             at = power;
         }
     }
-    (void)start;
     return static_cast<size_t>(at - first);
 }
 

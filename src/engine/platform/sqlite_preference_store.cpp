@@ -113,7 +113,8 @@ std::variant<Opened, OpenFailure> TryOpen(const std::filesystem::path& file) {
     // WAL with synchronous=FULL: a commit is durable once Save returns, and an interrupted commit is
     // simply absent on the next open. A platform that copies whole files to their storage asks
     // for a journal that leaves no second file behind.
-    if ((code = Run(opened.db, (std::string("PRAGMA journal_mode=") + SavesJournalMode()).c_str())) != SQLITE_OK) {
+    if ((code = Run(opened.db, (std::string("PRAGMA journal_mode=") + SavesJournalMode()).c_str())) !=
+        SQLITE_OK) {
         return fail(code, "journal mode");
     }
     if ((code = Run(opened.db, "PRAGMA synchronous=FULL")) != SQLITE_OK) {

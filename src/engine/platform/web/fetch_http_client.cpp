@@ -92,7 +92,8 @@ public:
         }
     };
 
-    HttpClientCore(const HttpClientSettings& settings, TraceWriter* trace) : settings_(settings), trace_(trace) {}
+    HttpClientCore(const HttpClientSettings& settings, TraceWriter* trace)
+        : settings_(settings), trace_(trace) {}
     ~HttpClientCore() { transfers_.clear(); }
 
     HttpRequestId Send(HttpRequest request, HttpCompletion onDone);
@@ -151,7 +152,8 @@ bool HttpClientCore::Start(Transfer& transfer, const HttpRequest& request) {
     transfer.deadline = Clock::now() + std::chrono::milliseconds(attributes.timeoutMSecs);
     for (const auto& [name, value] : request.headers) {
         const bool safe =
-            std::none_of(name.begin(), name.end(), [](char c) { return c == '\r' || c == '\n' || c == ':'; }) &&
+            std::none_of(name.begin(), name.end(),
+                         [](char c) { return c == '\r' || c == '\n' || c == ':'; }) &&
             std::none_of(value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n'; });
         if (!safe || name.empty() || BrowserOwned(name)) continue;
         transfer.headerStrings.push_back(name);
@@ -197,7 +199,8 @@ void HttpClientCore::TraceDone(const Transfer& transfer) {
         Log::Debug(TAG, summary + " -> " + std::to_string(response.status) + ", " +
                             std::to_string(response.body.size()) + " bytes");
     } else {
-        Log::Warning(TAG, summary + " failed (" + HttpErrorKindName(response.error) + "): " + response.errorText);
+        Log::Warning(TAG,
+                     summary + " failed (" + HttpErrorKindName(response.error) + "): " + response.errorText);
     }
     if (trace_ == nullptr || !trace_->IsOpen()) return;
     nlohmann::ordered_json row;
@@ -214,7 +217,8 @@ HttpRequestId HttpClientCore::Send(HttpRequest request, HttpCompletion onDone) {
     transfer->method = request.method;
     transfer->url = request.url;
     transfer->onDone = std::move(onDone);
-    transfer->cap = request.bodyLimit == HttpBodyLimit::Image ? settings_.maxImageBytes : settings_.maxBodyBytes;
+    transfer->cap =
+        request.bodyLimit == HttpBodyLimit::Image ? settings_.maxImageBytes : settings_.maxBodyBytes;
     transfer->body = request.formFields ? UrlEncodeForm(*request.formFields) : request.body;
     if (request.formFields) request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
     TraceStart(*transfer, request);
@@ -272,7 +276,8 @@ void HttpClientCore::Poll() {
 
 HttpClient::HttpClient(HttpClientSettings settings, TraceWriter* trace) : settings_(settings) {
     const HttpClientSettings defaults;
-    if (!(settings_.connectTimeoutSeconds > 0.0)) settings_.connectTimeoutSeconds = defaults.connectTimeoutSeconds;
+    if (!(settings_.connectTimeoutSeconds > 0.0))
+        settings_.connectTimeoutSeconds = defaults.connectTimeoutSeconds;
     if (!(settings_.totalTimeoutSeconds > 0.0)) settings_.totalTimeoutSeconds = defaults.totalTimeoutSeconds;
     if (settings_.maxBodyBytes == 0) settings_.maxBodyBytes = defaults.maxBodyBytes;
     if (settings_.maxImageBytes == 0) settings_.maxImageBytes = defaults.maxImageBytes;

@@ -19,7 +19,8 @@ std::string FirstExisting(std::initializer_list<const char*> paths) {
 
 FontFiles FindFontFiles() {
     FontFiles files;
-    files.regular = FirstExisting({"/fonts/DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"});
+    files.regular =
+        FirstExisting({"/fonts/DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"});
     files.bold =
         FirstExisting({"/fonts/DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"});
     if (files.bold.empty()) files.bold = files.regular;

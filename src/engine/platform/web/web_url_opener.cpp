@@ -17,7 +17,8 @@ public:
     Result<void> Open(std::string_view url) override {
         if (auto valid = CheckUrl(url); !valid) {
             // The refused text may come from a server; it is quoted, not trusted.
-            Log::Warning("url", "refused to open \"" + std::string(url.substr(0, 200)) + "\": " + valid.error());
+            Log::Warning("url",
+                         "refused to open \"" + std::string(url.substr(0, 200)) + "\": " + valid.error());
             return Error{"refused to open the address: " + valid.error()};
         }
         trace_.OpenUrl(url);

@@ -1,9 +1,9 @@
 #include "engine/render/gl/gl_renderer.h"
 
-#include <cstring>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <variant>
 
 #include "engine/render/gl/gl_renderer_impl.h"
