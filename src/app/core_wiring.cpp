@@ -35,9 +35,10 @@ LocalDateTime ToLocalDateTime(const std::tm& time) {
 }  // namespace
 
 CoreServicesConnection::CoreServicesConnection(engine::Engine& engine, engine::PlatformServices& platform,
+                                               const core::Settings& settings,
                                                std::shared_ptr<engine::SoundPlayer> soundPlayer,
                                                bool headless)
-    : platform_(platform), connection_(platform) {
+    : platform_(platform), connection_(platform, settings) {
     core::SetLogSink([](core::LogLevel level, std::string_view tag, std::string_view message) {
         engine::Log::Write(ToEngineLevel(level), tag, message);
     });

@@ -24,7 +24,8 @@ namespace app {
 class CoreServicesConnection : public engine::FrameStage {
 public:
     CoreServicesConnection(engine::Engine& engine, engine::PlatformServices& platform,
-                           std::shared_ptr<engine::SoundPlayer> soundPlayer, bool headless);
+                           const core::Settings& settings, std::shared_ptr<engine::SoundPlayer> soundPlayer,
+                           bool headless);
     ~CoreServicesConnection() override;
     CoreServicesConnection(const CoreServicesConnection&) = delete;
     CoreServicesConnection& operator=(const CoreServicesConnection&) = delete;

@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "engine/platform/sqlite_preference_store.h"
+#include "engine/platform/desktop/sqlite_preference_store.h"
 #include "platform_test_support.h"
 
 using engine::SqlitePreferenceStore;
