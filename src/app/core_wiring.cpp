@@ -6,7 +6,7 @@
 #include "core/progress/player_data_codec.h"
 #include "engine/audio/sound_player.h"
 #include "engine/canvas/ui_input.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/platform/log.h"
 
 namespace app {

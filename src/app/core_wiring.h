@@ -6,7 +6,7 @@
 #include "core/platform/core_services.h"
 #include "core/platform/platform_connection.h"
 #include "engine/loop/frame_stage.h"
-#include "engine/platform/platform_services.h"
+#include "engine/platform_services.h"
 
 namespace engine {
 class Engine;

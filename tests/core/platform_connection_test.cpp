@@ -8,10 +8,10 @@
 #include "core/game/game_manager.h"
 #include "core/platform/core_services.h"
 #include "core/platform/platform_connection.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/platform/device_info.h"
 #include "engine/platform/memory_preference_store.h"
-#include "engine/platform/platform_services.h"
+#include "engine/platform_services.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_input.h"
 #include "engine/canvas/ui_object.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/platform/memory_preference_store.h"
 #include "engine/scene/scene_object.h"
 #include "engine/trace/trace_writer.h"

@@ -17,7 +17,7 @@
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/ui_input.h"
 #include "engine/canvas/ui_object.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/trace/trace_writer.h"
 #include "services/iap/iap_manager.h"

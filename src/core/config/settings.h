@@ -6,7 +6,7 @@
 
 #include "engine/base/result.h"
 #include "engine/platform/layered_settings.h"
-#include "engine/platform/platform_services.h"
+#include "engine/platform_services.h"
 
 namespace core {
 

@@ -9,7 +9,7 @@
 #include "core/platform/core_services.h"
 #include "core/platform/engine_preference_store.h"
 #include "core/utils/vibration.h"
-#include "engine/platform/platform_services.h"
+#include "engine/platform_services.h"
 
 namespace core {
 namespace {

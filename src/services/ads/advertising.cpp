@@ -5,7 +5,7 @@
 
 #include "core/config/settings.h"
 #include "core/platform/core_services.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/trace/trace_writer.h"
 #include "services/ads/ad_network_admob.h"

@@ -11,7 +11,7 @@
 #include "engine/canvas/ui_label.h"
 #include "engine/canvas/ui_object.h"
 #include "engine/canvas/ui_text_field.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "services/agegate/popup_zel_google_families_policy.h"

@@ -6,7 +6,7 @@
 #include "core/config/player_data_manager.h"
 #include "core/config/settings.h"
 #include "core/platform/core_services.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/trace/trace_writer.h"
 #include "services/iap/iap_manager.h"
 #include "services/iap/store_public_key.h"

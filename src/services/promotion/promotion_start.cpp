@@ -1,7 +1,7 @@
 #include "services/promotion/promotion_start.h"
 
 #include "core/config/settings.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "services/promotion/zel_cross_promotion.h"

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "core/config/settings.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"

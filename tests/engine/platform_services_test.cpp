@@ -4,8 +4,8 @@
 #include <iterator>
 
 #include "build_paths.h"
-#include "engine/platform/platform_services.h"
-#include "platform_test_support.h"
+#include "engine/platform/platform_test_support.h"
+#include "engine/platform_services.h"
 
 using engine::CreatePlatformServices;
 using engine::FixedEnvironment;

@@ -1,4 +1,4 @@
-#include "engine/platform/platform_services.h"
+#include "engine/platform_services.h"
 
 #include "engine/platform/desktop/data_folder.h"
 #include "engine/platform/desktop/desktop_device_info.h"
