@@ -4,10 +4,12 @@
 # velloway.js/.wasm/.data) and velloway-node.js, the same game under node for the bot and the tests.
 set(SRC ${PROJECT_SOURCE_DIR}/src)
 
-# Sources that only the desktop has: its libraries loaded on demand, libcurl and fontconfig (the
-# local service host, on cpp-httplib and OpenSSL, is left out with its folder below).
+# Sources that only the desktop has: its libraries loaded on demand, its platform answers, libcurl and
+# fontconfig (the local service host, on cpp-httplib and OpenSSL, is left out with its folder
+# below). The rest of engine/platform/desktop (files, SQLite, device ids) serves both.
 set(DESKTOP_ONLY_SOURCES
-  engine/platform/shared_library.cpp engine/platform/crypto_library.cpp
+  engine/platform/desktop/shared_library.cpp engine/platform/desktop/crypto_library.cpp
+  engine/platform/desktop/desktop_platform.cpp
   engine/net/curl_library.cpp engine/net/http_client.cpp engine/window/font_finder.cpp)
 
 function(velloway_web_sources out)
@@ -16,7 +18,6 @@ function(velloway_web_sources out)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${SRC}/${folder}/*.cpp)
     list(APPEND sources ${found})
   endforeach()
-  list(FILTER sources EXCLUDE REGEX "/engine/platform/desktop/")
   list(FILTER sources EXCLUDE REGEX "/tools/service_host/")
   foreach(file ${DESKTOP_ONLY_SOURCES})
     list(REMOVE_ITEM sources ${SRC}/${file})

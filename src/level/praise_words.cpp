@@ -13,7 +13,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/canvas/picture_use.h"
-#include "engine/platform/background_work.h"
+#include "engine/base/background_work.h"
 #include "engine/render/texture.h"
 #include "engine/window/ttf_text_rasterizer.h"
 

@@ -10,7 +10,7 @@
 
 #include "engine/audio/mixer_library.h"
 #include "engine/audio/wav_file.h"
-#include "engine/platform/background_work.h"
+#include "engine/base/background_work.h"
 
 namespace engine {
 namespace {

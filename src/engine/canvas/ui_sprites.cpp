@@ -11,7 +11,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "engine/canvas/picture_use.h"
-#include "engine/platform/background_work.h"
+#include "engine/base/background_work.h"
 #include "engine/render/image.h"
 #include "engine/render/sdf.h"
 

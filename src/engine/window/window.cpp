@@ -13,7 +13,7 @@
 #include <link.h>
 #endif
 
-#include "engine/platform/background_work.h"
+#include "engine/base/background_work.h"
 #include "engine/window/app_icon.h"
 
 namespace engine {

@@ -1,8 +1,8 @@
 // The desktop's answers to the questions a second platform answers differently.
-#include "engine/platform/background_work.h"
+#include "engine/base/background_work.h"
+#include "engine/platform/desktop/desktop_url_opener.h"
 #include "engine/platform/frame_loop.h"
 #include "engine/platform/saves_storage.h"
-#include "engine/platform/url_opener.h"
 
 namespace engine {
 

@@ -1,5 +1,5 @@
 // libcrypto is not part of the browser build: the ciphers that need it report so.
-#include "engine/platform/crypto_library.h"
+#include "engine/platform/desktop/crypto_library.h"
 
 namespace engine {
 

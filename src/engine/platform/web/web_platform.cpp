@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/platform/background_work.h"
+#include "engine/base/background_work.h"
 #include "engine/platform/frame_loop.h"
 #include "engine/platform/saves_storage.h"
 

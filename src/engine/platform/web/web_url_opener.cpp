@@ -1,5 +1,6 @@
 #include <emscripten.h>
 
+#include "engine/platform/desktop/desktop_url_opener.h"
 #include "engine/platform/log.h"
 #include "engine/platform/url_opener.h"
 
