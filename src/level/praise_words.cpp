@@ -12,8 +12,8 @@
 #include <glm/common.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/canvas/picture_use.h"
 #include "engine/base/background_work.h"
+#include "engine/canvas/picture_use.h"
 #include "engine/render/texture.h"
 #include "engine/window/ttf_text_rasterizer.h"
 

@@ -10,8 +10,8 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
-#include "engine/canvas/picture_use.h"
 #include "engine/base/background_work.h"
+#include "engine/canvas/picture_use.h"
 #include "engine/render/image.h"
 #include "engine/render/sdf.h"
 
