@@ -1,7 +1,9 @@
 // The browser build in a real headless Chromium (Debian's) at a phone's viewport with touch:
 // the page loads, a touch drag starts and plays level 1, screenshots of the level and of a popup
-// are not blank and show the HUD's icons, and a reload keeps the level and the jewels.
+// are not blank and show the HUD's icons, a reload keeps the level and the jewels, and with the
+// local service host (SERVICES=its binary) the page's requests reach it.
 // usage: node page_test.mjs BUILD_WEB_FOLDER [SCREENSHOT_FOLDER]
+import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -42,12 +44,15 @@ async function waitForRow(page, test, limit = LONG_WAIT_MS) {
   return null;
 }
 
-// Opens the page with extra game options and taps "Tap to start"; the milliseconds from the
-// tap to the game's first frame.
-async function start(page, port, options) {
+// Opens the page with extra game options (and `files` written into its file system first) and
+// taps "Tap to start"; the milliseconds from the tap to the game's first frame.
+async function start(page, port, options, files = {}) {
   const query = ['--trace', TRACE, ...options].map((option) => 'arg=' + encodeURIComponent(option)).join('&');
   await page.goto(`http://127.0.0.1:${port}/?${query}`, { waitUntil: 'load', timeout: LONG_WAIT_MS });
   await page.waitForSelector('#start', { visible: true, timeout: LONG_WAIT_MS });
+  await page.evaluate((files) => {
+    for (const [file, text] of Object.entries(files)) FS.writeFile(file, text);
+  }, files);
   const tapped = Date.now();
   await page.tap('#start');
   const first = await waitForRow(page, (row) => row.frame >= 1);
@@ -62,6 +67,21 @@ async function swipe(page, fromY, toY) {
     await sleep(16);
   }
   await page.touchscreen.touchEnd();
+}
+
+// Starts the local service host on a free loopback port; resolves to it and its address.
+function startServices(binary, folder) {
+  return new Promise((done, fail) => {
+    const host = spawn(binary, ['--port', '0', '--data-dir', folder], { stdio: ['ignore', 'pipe', 'inherit'] });
+    let output = '';
+    const timer = setTimeout(() => { host.kill(); fail(new Error('the service host did not start')); }, 20000);
+    host.stdout.on('data', (chunk) => {
+      output += chunk;
+      const found = /listening on (http:\/\/127\.0\.0\.1:\d+)/.exec(output);
+      if (found) { clearTimeout(timer); done({ host, address: found[1] }); }
+    });
+    host.on('error', fail);
+  });
 }
 
 // Figures of a screenshot, read in the page: how many colours it has, how many near-white pixels
@@ -173,6 +193,20 @@ try {
     };
     requestAnimationFrame(step);
   }));
+  if (process.env.SERVICES) {
+    // The page against the local service host: the launch message reaches it, and its answer
+    // reaches the game (the host lets loopback pages read it).
+    const services = await startServices(process.env.SERVICES, join(profile, 'services'));
+    try {
+      const settings = JSON.stringify({ LogServerURL: services.address, PolicyServerURL: services.address });
+      await start(page, port, ['--settings', '/tmp/services.json'], { '/tmp/services.json': settings });
+      const answered = await waitForRow(page, (row) => row.kind === 'http_done', 30000);
+      check(answered !== null && answered.status === 200 && answered.error === 'none',
+        `a request of the page reaches the local service host (${JSON.stringify(answered)})`);
+    } finally {
+      services.host.kill();
+    }
+  }
   check(errors.length === 0, `no page errors or WebGL complaints (${errors.slice(0, 3).join(' | ')})`);
 } finally {
   await browser.close();
