@@ -1,14 +1,11 @@
 #include "engine/net/http_client.h"
 
 #include <algorithm>
-#include <cctype>
-#include <exception>
-#include <map>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/net/curl_library.h"
+#include "engine/net/http_client_core.h"
 #include "engine/platform/log.h"
 #include "engine/trace/trace_writer.h"
 
@@ -17,211 +14,30 @@ namespace {
 
 constexpr const char* TAG = "http";
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-    }
-    return true;
-}
-
-bool IsWebAddress(std::string_view url) {
-    return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://");
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
-long Milliseconds(double seconds) {
-    return static_cast<long>(std::max(1.0, seconds * 1000.0));
-}
-
-double Shorter(double requested, double limit) {
-    return requested > 0.0 ? std::min(requested, limit) : limit;
-}
-
-std::string Trim(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return std::string(text);
-}
-
 }  // namespace
 
-class HttpClientCore {
-public:
-    struct Transfer {
-        uint64_t id = 0;
-        HttpMethod method = HttpMethod::Post;
-        std::string url;
-        std::string body;
-        CURL* easy = nullptr;
-        curl_slist* headers = nullptr;
-        HttpResponse response;
-        size_t cap = 0;
-        bool capExceeded = false;
-        HttpCompletion onDone;
-        char errorBuffer[CURL_ERROR_SIZE] = {};
-
-        // Set with `easy`: a transfer that has a handle was made after libcurl was loaded.
-        const CurlLibrary* curl = nullptr;
-
-        ~Transfer() {
-            if (headers != nullptr) curl->slistFreeAll(headers);
-            if (easy != nullptr) curl->easyCleanup(easy);
-        }
-    };
-
-    // libcurl is loaded by the first request, not here: a client that never sends costs nothing.
-    HttpClientCore(const HttpClientSettings& settings, TraceWriter* trace)
-        : settings_(settings), trace_(trace) {}
-
-    ~HttpClientCore() {
-        for (auto& [id, transfer] : transfers_) {
-            if (transfer->easy != nullptr) curl_->multiRemoveHandle(multi_, transfer->easy);
-        }
-        transfers_.clear();
-        if (multi_ != nullptr) curl_->multiCleanup(multi_);
-    }
-
-    HttpRequestId Send(HttpRequest request, HttpCompletion onDone);
-    void Cancel(HttpRequestId id);
-    void CancelAll();
-    bool IsPending(HttpRequestId id) const { return transfers_.count(id.value) != 0; }
-    size_t PendingCount() const { return transfers_.size(); }
-    void Poll();
-    void Wait(std::chrono::milliseconds limit) {
-        if (multi_ != nullptr) curl_->multiPoll(multi_, nullptr, 0, static_cast<int>(limit.count()), nullptr);
-    }
-
-private:
-    static size_t OnBody(char* data, size_t size, size_t count, void* user);
-    static size_t OnHeader(char* data, size_t size, size_t count, void* user);
-
-    // Loads libcurl and makes the multi handle on the first call; the error says why not.
-    Result<void> StartCurl();
-    bool Configure(Transfer& transfer, const HttpRequest& request);
-    void TraceStart(const Transfer& transfer, const HttpRequest& request);
-    void TraceDone(const Transfer& transfer);
-    void Finish(Transfer& transfer, CURLcode code);
-
-    HttpClientSettings settings_;
-    TraceWriter* trace_;
-    const CurlLibrary* curl_ = nullptr;
-    CURLM* multi_ = nullptr;
-    std::map<uint64_t, std::unique_ptr<Transfer>> transfers_;
-    // Transfers refused before they started; they complete at the next poll, never inside Send.
-    std::vector<uint64_t> refused_;
-    uint64_t nextId_ = 1;
-};
-
-size_t HttpClientCore::OnBody(char* data, size_t size, size_t count, void* user) {
-    auto& transfer = *static_cast<Transfer*>(user);
-    const size_t bytes = size * count;
-    if (transfer.response.body.size() + bytes > transfer.cap) {
-        transfer.capExceeded = true;
-        return 0;  // makes libcurl stop the transfer with a write error
-    }
-    transfer.response.body.append(data, bytes);
-    return bytes;
-}
-
-size_t HttpClientCore::OnHeader(char* data, size_t size, size_t count, void* user) {
-    auto& transfer = *static_cast<Transfer*>(user);
-    const size_t bytes = size * count;
-    const std::string_view line(data, bytes);
-    if (StartsWithNoCase(line, "http/")) {
-        // A new status line: the headers of a redirect or a 100 answer before it are not ours.
-        transfer.response.headers.clear();
-    } else if (const size_t colon = line.find(':'); colon != std::string_view::npos) {
-        transfer.response.headers.emplace_back(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
-    }
-    return bytes;
-}
-
-Result<void> HttpClientCore::StartCurl() {
-    if (multi_ != nullptr) return {};
-    const Result<const CurlLibrary*> library = CurlLibrary::Get();
-    if (!library) return Error{library.error()};
-    curl_ = *library;
-    multi_ = curl_->multiInit();
-    if (multi_ == nullptr) return Error{"http: libcurl could not make a multi handle"};
-    return {};
-}
-
-bool HttpClientCore::Configure(Transfer& transfer, const HttpRequest& request) {
-    const auto setOption = curl_->easySetopt;
-    CURL* easy = curl_->easyInit();
-    if (easy == nullptr) return false;
-    transfer.easy = easy;
-    transfer.curl = curl_;
-    setOption(easy, CURLOPT_URL, transfer.url.c_str());
-    setOption(easy, CURLOPT_PRIVATE, &transfer);
-    setOption(easy, CURLOPT_ERRORBUFFER, transfer.errorBuffer);
-    setOption(easy, CURLOPT_NOSIGNAL, 1L);
-    setOption(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    setOption(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    setOption(easy, CURLOPT_FOLLOWLOCATION, settings_.maxRedirects > 0 ? 1L : 0L);
-    setOption(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, settings_.maxRedirects)));
-    setOption(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    setOption(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    setOption(easy, CURLOPT_CONNECTTIMEOUT_MS,
-              Milliseconds(Shorter(request.connectTimeoutSeconds, settings_.connectTimeoutSeconds)));
-    setOption(easy, CURLOPT_TIMEOUT_MS,
-              Milliseconds(Shorter(request.totalTimeoutSeconds, settings_.totalTimeoutSeconds)));
-    setOption(easy, CURLOPT_WRITEFUNCTION, &HttpClientCore::OnBody);
-    setOption(easy, CURLOPT_WRITEDATA, &transfer);
-    setOption(easy, CURLOPT_HEADERFUNCTION, &HttpClientCore::OnHeader);
-    setOption(easy, CURLOPT_HEADERDATA, &transfer);
-    if (request.method == HttpMethod::Post) {
-        setOption(easy, CURLOPT_POST, 1L);
-        setOption(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.body.size()));
-        setOption(easy, CURLOPT_POSTFIELDS, transfer.body.data());
-    } else {
-        setOption(easy, CURLOPT_HTTPGET, 1L);
-    }
-    // An empty "Expect:" stops libcurl from waiting for a 100-continue before larger bodies.
-    transfer.headers = curl_->slistAppend(transfer.headers, "Expect:");
-    for (const auto& [name, value] : request.headers) {
-        // libcurl writes the length of the body it sends; a second, possibly different, one
-        // would corrupt the message.
-        if (SameName(name, "Content-Length") || SameName(name, "Expect")) continue;
-        const bool safe =
-            std::none_of(name.begin(), name.end(),
-                         [](char c) { return c == '\r' || c == '\n' || c == ':'; }) &&
-            std::none_of(value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n'; });
-        if (!safe || name.empty()) continue;
-        transfer.headers = curl_->slistAppend(transfer.headers, (name + ": " + value).c_str());
-    }
-    setOption(easy, CURLOPT_HTTPHEADER, transfer.headers);
-    return true;
-}
-
-void HttpClientCore::TraceStart(const Transfer& transfer, const HttpRequest& request) {
-    Log::Debug(TAG, std::string(HttpMethodName(transfer.method)) + " " + transfer.url + " (#" +
-                        std::to_string(transfer.id) + ")");
-    if (trace_ == nullptr || !trace_->IsOpen()) return;
+void TraceHttpStart(TraceWriter* trace, uint64_t id, HttpMethod method, const std::string& url,
+                    const HttpRequest& request, const std::string& body) {
+    Log::Debug(TAG, std::string(HttpMethodName(method)) + " " + url + " (#" + std::to_string(id) + ")");
+    if (trace == nullptr || !trace->IsOpen()) return;
     nlohmann::ordered_json row;
-    row["id"] = transfer.id;
-    row["method"] = HttpMethodName(transfer.method);
-    row["url"] = transfer.url;
+    row["id"] = id;
+    row["method"] = HttpMethodName(method);
+    row["url"] = url;
     if (request.formFields) {
         nlohmann::ordered_json fields = nlohmann::ordered_json::object();
         for (const auto& [name, value] : *request.formFields) fields[name] = value;
         row["fields"] = std::move(fields);
-    } else if (transfer.method == HttpMethod::Post) {
-        row["body"] = transfer.body;
+    } else if (method == HttpMethod::Post) {
+        row["body"] = body;
     }
-    trace_->Write("http", row);
+    trace->Write("http", row);
 }
 
-void HttpClientCore::TraceDone(const Transfer& transfer) {
-    const HttpResponse& response = transfer.response;
-    const std::string summary = std::string(HttpMethodName(transfer.method)) + " " + transfer.url + " (#" +
-                                std::to_string(transfer.id) + ")";
+void TraceHttpDone(TraceWriter* trace, uint64_t id, HttpMethod method, const std::string& url,
+                   const HttpResponse& response) {
+    const std::string summary =
+        std::string(HttpMethodName(method)) + " " + url + " (#" + std::to_string(id) + ")";
     if (response.error == HttpErrorKind::None) {
         Log::Debug(TAG, summary + " -> " + std::to_string(response.status) + ", " +
                             std::to_string(response.body.size()) + " bytes");
@@ -229,134 +45,13 @@ void HttpClientCore::TraceDone(const Transfer& transfer) {
         Log::Warning(TAG,
                      summary + " failed (" + HttpErrorKindName(response.error) + "): " + response.errorText);
     }
-    if (trace_ == nullptr || !trace_->IsOpen()) return;
+    if (trace == nullptr || !trace->IsOpen()) return;
     nlohmann::ordered_json row;
-    row["id"] = transfer.id;
+    row["id"] = id;
     row["status"] = response.status;
     row["bytes"] = response.body.size();
     row["error"] = HttpErrorKindName(response.error);
-    trace_->Write("http_done", row);
-}
-
-HttpRequestId HttpClientCore::Send(HttpRequest request, HttpCompletion onDone) {
-    auto transfer = std::make_unique<Transfer>();
-    transfer->id = nextId_++;
-    transfer->method = request.method;
-    transfer->url = request.url;
-    transfer->onDone = std::move(onDone);
-    transfer->cap =
-        request.bodyLimit == HttpBodyLimit::Image ? settings_.maxImageBytes : settings_.maxBodyBytes;
-    transfer->body = request.formFields ? UrlEncodeForm(*request.formFields) : request.body;
-    if (request.formFields) {
-        request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
-    }
-    TraceStart(*transfer, request);
-
-    const HttpRequestId id{transfer->id};
-    Transfer& ref = *transfer;
-    transfers_.emplace(id.value, std::move(transfer));
-    if (!IsWebAddress(ref.url)) {
-        ref.response.error = HttpErrorKind::Error;
-        ref.response.errorText = "only http:// and https:// addresses are requested";
-        refused_.push_back(id.value);
-    } else if (const Result<void> started = StartCurl(); !started) {
-        Log::Error(TAG, started.error());
-        ref.response.error = HttpErrorKind::Error;
-        ref.response.errorText = started.error();
-        refused_.push_back(id.value);
-    } else if (!Configure(ref, request) || curl_->multiAddHandle(multi_, ref.easy) != CURLM_OK) {
-        ref.response.error = HttpErrorKind::Error;
-        ref.response.errorText = "the transfer could not be set up";
-        refused_.push_back(id.value);
-    }
-    return id;
-}
-
-void HttpClientCore::Cancel(HttpRequestId id) {
-    const auto found = transfers_.find(id.value);
-    if (found == transfers_.end()) return;
-    std::unique_ptr<Transfer> transfer = std::move(found->second);
-    transfers_.erase(found);
-    if (transfer->easy != nullptr) curl_->multiRemoveHandle(multi_, transfer->easy);
-    transfer->response = HttpResponse{};
-    transfer->response.error = HttpErrorKind::Aborted;
-    transfer->response.errorText = "cancelled";
-    TraceDone(*transfer);
-}
-
-void HttpClientCore::CancelAll() {
-    while (!transfers_.empty()) Cancel(HttpRequestId{transfers_.begin()->first});
-}
-
-void HttpClientCore::Finish(Transfer& transfer, CURLcode code) {
-    HttpResponse& response = transfer.response;
-    if (code == CURLE_OK) {
-        long status = 0;
-        curl_->easyGetinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
-        response.status = static_cast<int>(status);
-        return;
-    }
-    const std::string curlText =
-        transfer.errorBuffer[0] != '\0' ? transfer.errorBuffer : curl_->easyStrerror(code);
-    response.status = 0;
-    response.headers.clear();
-    response.body.clear();
-    if (code == CURLE_WRITE_ERROR && transfer.capExceeded) {
-        response.error = HttpErrorKind::Error;
-        response.errorText = "answer larger than " + std::to_string(transfer.cap) + " bytes";
-    } else if (code == CURLE_OPERATION_TIMEDOUT) {
-        curl_off_t connected = 0;
-        curl_->easyGetinfo(transfer.easy, CURLINFO_CONNECT_TIME_T, &connected);
-        response.error = connected == 0 ? HttpErrorKind::ConnectTimedOut : HttpErrorKind::TimedOut;
-        response.errorText = curlText;
-    } else if (code == CURLE_ABORTED_BY_CALLBACK) {
-        response.error = HttpErrorKind::Aborted;
-        response.errorText = curlText;
-    } else {
-        response.error = HttpErrorKind::Error;
-        response.errorText = curlText;
-    }
-}
-
-void HttpClientCore::Poll() {
-    std::vector<std::unique_ptr<Transfer>> done;
-    for (const uint64_t id : refused_) {
-        if (auto found = transfers_.find(id); found != transfers_.end()) {
-            done.push_back(std::move(found->second));
-            transfers_.erase(found);
-        }
-    }
-    refused_.clear();
-
-    int running = 0;
-    int queued = 0;
-    if (multi_ != nullptr) curl_->multiPerform(multi_, &running);
-    while (CURLMsg* message = multi_ != nullptr ? curl_->multiInfoRead(multi_, &queued) : nullptr) {
-        if (message->msg != CURLMSG_DONE) continue;
-        Transfer* transfer = nullptr;
-        curl_->easyGetinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
-        if (transfer == nullptr) continue;
-        const auto found = transfers_.find(transfer->id);
-        if (found == transfers_.end()) continue;
-        Finish(*transfer, message->data.result);
-        curl_->multiRemoveHandle(multi_, transfer->easy);
-        done.push_back(std::move(found->second));
-        transfers_.erase(found);
-    }
-
-    // Completions run after the bookkeeping, so a completion may send or cancel freely.
-    for (auto& transfer : done) {
-        TraceDone(*transfer);
-        if (!transfer->onDone) continue;
-        try {
-            transfer->onDone(transfer->response);
-        } catch (const std::exception& exception) {
-            Log::Error(TAG, std::string("completion of request #") + std::to_string(transfer->id) +
-                                " failed: " + exception.what());
-        } catch (...) {
-            Log::Error(TAG, "completion of request #" + std::to_string(transfer->id) + " failed");
-        }
-    }
+    trace->Write("http_done", row);
 }
 
 HttpClient::HttpClient(HttpClientSettings settings, TraceWriter* trace) : settings_(settings) {
@@ -366,7 +61,7 @@ HttpClient::HttpClient(HttpClientSettings settings, TraceWriter* trace) : settin
     if (!(settings_.totalTimeoutSeconds > 0.0)) settings_.totalTimeoutSeconds = defaults.totalTimeoutSeconds;
     if (settings_.maxBodyBytes == 0) settings_.maxBodyBytes = defaults.maxBodyBytes;
     if (settings_.maxImageBytes == 0) settings_.maxImageBytes = defaults.maxImageBytes;
-    core_ = std::make_shared<HttpClientCore>(settings_, trace);
+    core_ = MakeHttpClientCore(settings_, trace);
 }
 
 HttpClient::~HttpClient() = default;
@@ -400,6 +95,8 @@ void HttpClient::WaitForActivity(std::chrono::milliseconds limit) {
 bool HttpClient::Drain(std::chrono::milliseconds limit) {
     const auto until = std::chrono::steady_clock::now() + limit;
     core_->Poll();
+    // A core whose answers arrive only between frames has nothing to wait in.
+    if (!core_->CanWait()) return core_->PendingCount() == 0;
     while (core_->PendingCount() != 0) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());

@@ -12,11 +12,8 @@
 #include <map>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/net/http_client.h"
+#include "engine/net/http_client_core.h"
 #include "engine/platform/log.h"
-#include "engine/trace/trace_writer.h"
 
 namespace engine {
 namespace {
@@ -71,7 +68,7 @@ HttpHeaderList ParseHeaders(const std::string& block) {
 
 }  // namespace
 
-class HttpClientCore {
+class FetchHttpCore final : public HttpClientCore {
 public:
     struct Transfer {
         uint64_t id = 0;
@@ -92,24 +89,31 @@ public:
         }
     };
 
-    HttpClientCore(const HttpClientSettings& settings, TraceWriter* trace)
+    FetchHttpCore(const HttpClientSettings& settings, TraceWriter* trace)
         : settings_(settings), trace_(trace) {}
-    ~HttpClientCore() { transfers_.clear(); }
+    ~FetchHttpCore() override { transfers_.clear(); }
 
-    HttpRequestId Send(HttpRequest request, HttpCompletion onDone);
-    void Cancel(HttpRequestId id);
-    void CancelAll() {
+    HttpRequestId Send(HttpRequest request, HttpCompletion onDone) override;
+    void Cancel(HttpRequestId id) override;
+    void CancelAll() override {
         while (!transfers_.empty()) Cancel(HttpRequestId{transfers_.begin()->first});
     }
-    bool IsPending(HttpRequestId id) const { return transfers_.count(id.value) != 0; }
-    size_t PendingCount() const { return transfers_.size(); }
-    void Poll();
+    bool IsPending(HttpRequestId id) const override { return transfers_.count(id.value) != 0; }
+    size_t PendingCount() const override { return transfers_.size(); }
+    void Poll() override;
+    // The page's answers arrive between frames, never while the game waits: nothing to wait in.
+    void Wait(std::chrono::milliseconds) override {}
+    bool CanWait() const override { return false; }
 
 private:
     static void OnDone(emscripten_fetch_t* fetch);
     bool Start(Transfer& transfer, const HttpRequest& request);
-    void TraceStart(const Transfer& transfer, const HttpRequest& request);
-    void TraceDone(const Transfer& transfer);
+    void TraceStart(const Transfer& transfer, const HttpRequest& request) {
+        TraceHttpStart(trace_, transfer.id, transfer.method, transfer.url, request, transfer.body);
+    }
+    void TraceDone(const Transfer& transfer) {
+        TraceHttpDone(trace_, transfer.id, transfer.method, transfer.url, transfer.response);
+    }
 
     HttpClientSettings settings_;
     TraceWriter* trace_;
@@ -118,7 +122,7 @@ private:
 };
 
 // Called by the page between frames; the answer is only kept here and delivered at the next Poll.
-void HttpClientCore::OnDone(emscripten_fetch_t* fetch) {
+void FetchHttpCore::OnDone(emscripten_fetch_t* fetch) {
     auto* transfer = static_cast<Transfer*>(fetch->userData);
     HttpResponse& response = transfer->response;
     transfer->finished = true;
@@ -142,7 +146,7 @@ void HttpClientCore::OnDone(emscripten_fetch_t* fetch) {
     response.headers = ParseHeaders(headers);
 }
 
-bool HttpClientCore::Start(Transfer& transfer, const HttpRequest& request) {
+bool FetchHttpCore::Start(Transfer& transfer, const HttpRequest& request) {
     emscripten_fetch_attr_t attributes;
     emscripten_fetch_attr_init(&attributes);
     std::strcpy(attributes.requestMethod, request.method == HttpMethod::Post ? "POST" : "GET");
@@ -167,51 +171,13 @@ bool HttpClientCore::Start(Transfer& transfer, const HttpRequest& request) {
         attributes.requestDataSize = transfer.body.size();
     }
     attributes.userData = &transfer;
-    attributes.onsuccess = &HttpClientCore::OnDone;
-    attributes.onerror = &HttpClientCore::OnDone;
+    attributes.onsuccess = &FetchHttpCore::OnDone;
+    attributes.onerror = &FetchHttpCore::OnDone;
     transfer.fetch = emscripten_fetch(&attributes, transfer.url.c_str());
     return transfer.fetch != nullptr;
 }
 
-void HttpClientCore::TraceStart(const Transfer& transfer, const HttpRequest& request) {
-    Log::Debug(TAG, std::string(HttpMethodName(transfer.method)) + " " + transfer.url + " (#" +
-                        std::to_string(transfer.id) + ")");
-    if (trace_ == nullptr || !trace_->IsOpen()) return;
-    nlohmann::ordered_json row;
-    row["id"] = transfer.id;
-    row["method"] = HttpMethodName(transfer.method);
-    row["url"] = transfer.url;
-    if (request.formFields) {
-        nlohmann::ordered_json fields = nlohmann::ordered_json::object();
-        for (const auto& [name, value] : *request.formFields) fields[name] = value;
-        row["fields"] = std::move(fields);
-    } else if (transfer.method == HttpMethod::Post) {
-        row["body"] = transfer.body;
-    }
-    trace_->Write("http", row);
-}
-
-void HttpClientCore::TraceDone(const Transfer& transfer) {
-    const HttpResponse& response = transfer.response;
-    const std::string summary = std::string(HttpMethodName(transfer.method)) + " " + transfer.url + " (#" +
-                                std::to_string(transfer.id) + ")";
-    if (response.error == HttpErrorKind::None) {
-        Log::Debug(TAG, summary + " -> " + std::to_string(response.status) + ", " +
-                            std::to_string(response.body.size()) + " bytes");
-    } else {
-        Log::Warning(TAG,
-                     summary + " failed (" + HttpErrorKindName(response.error) + "): " + response.errorText);
-    }
-    if (trace_ == nullptr || !trace_->IsOpen()) return;
-    nlohmann::ordered_json row;
-    row["id"] = transfer.id;
-    row["status"] = response.status;
-    row["bytes"] = response.body.size();
-    row["error"] = HttpErrorKindName(response.error);
-    trace_->Write("http_done", row);
-}
-
-HttpRequestId HttpClientCore::Send(HttpRequest request, HttpCompletion onDone) {
+HttpRequestId FetchHttpCore::Send(HttpRequest request, HttpCompletion onDone) {
     auto transfer = std::make_unique<Transfer>();
     transfer->id = nextId_++;
     transfer->method = request.method;
@@ -238,7 +204,7 @@ HttpRequestId HttpClientCore::Send(HttpRequest request, HttpCompletion onDone) {
     return id;
 }
 
-void HttpClientCore::Cancel(HttpRequestId id) {
+void FetchHttpCore::Cancel(HttpRequestId id) {
     const auto found = transfers_.find(id.value);
     if (found == transfers_.end()) return;
     std::unique_ptr<Transfer> transfer = std::move(found->second);
@@ -249,7 +215,7 @@ void HttpClientCore::Cancel(HttpRequestId id) {
     TraceDone(*transfer);
 }
 
-void HttpClientCore::Poll() {
+void FetchHttpCore::Poll() {
     std::vector<std::unique_ptr<Transfer>> done;
     for (auto it = transfers_.begin(); it != transfers_.end();) {
         if (it->second->finished) {
@@ -274,79 +240,8 @@ void HttpClientCore::Poll() {
     }
 }
 
-HttpClient::HttpClient(HttpClientSettings settings, TraceWriter* trace) : settings_(settings) {
-    const HttpClientSettings defaults;
-    if (!(settings_.connectTimeoutSeconds > 0.0))
-        settings_.connectTimeoutSeconds = defaults.connectTimeoutSeconds;
-    if (!(settings_.totalTimeoutSeconds > 0.0)) settings_.totalTimeoutSeconds = defaults.totalTimeoutSeconds;
-    if (settings_.maxBodyBytes == 0) settings_.maxBodyBytes = defaults.maxBodyBytes;
-    if (settings_.maxImageBytes == 0) settings_.maxImageBytes = defaults.maxImageBytes;
-    core_ = std::make_shared<HttpClientCore>(settings_, trace);
-}
-
-HttpClient::~HttpClient() = default;
-
-HttpRequestId HttpClient::Send(HttpRequest request, HttpCompletion onDone) {
-    return core_->Send(std::move(request), std::move(onDone));
-}
-void HttpClient::Cancel(HttpRequestId id) {
-    core_->Cancel(id);
-}
-void HttpClient::CancelAll() {
-    core_->CancelAll();
-}
-bool HttpClient::IsPending(HttpRequestId id) const {
-    return core_->IsPending(id);
-}
-size_t HttpClient::PendingCount() const {
-    return core_->PendingCount();
-}
-void HttpClient::Poll() {
-    core_->Poll();
-}
-
-// The page's answers arrive between frames, never while the game waits: there is nothing to wait
-// in, so these only poll.
-void HttpClient::WaitForActivity(std::chrono::milliseconds) {
-    core_->Poll();
-}
-
-bool HttpClient::Drain(std::chrono::milliseconds) {
-    core_->Poll();
-    return core_->PendingCount() == 0;
-}
-
-HttpRequestGroup::HttpRequestGroup(HttpClient& client) : core_(client.core_) {}
-
-HttpRequestGroup::~HttpRequestGroup() {
-    CancelAll();
-}
-
-HttpRequestId HttpRequestGroup::Send(HttpRequest request, HttpCompletion onDone) {
-    const auto core = core_.lock();
-    if (!core) return {};
-    std::erase_if(ids_, [&](HttpRequestId id) { return !core->IsPending(id); });
-    const HttpRequestId id = core->Send(std::move(request), std::move(onDone));
-    ids_.push_back(id);
-    return id;
-}
-
-void HttpRequestGroup::Cancel(HttpRequestId id) {
-    if (const auto core = core_.lock()) core->Cancel(id);
-    std::erase(ids_, id);
-}
-
-void HttpRequestGroup::CancelAll() {
-    const auto core = core_.lock();
-    const std::vector<HttpRequestId> ids = std::move(ids_);
-    ids_.clear();
-    if (!core) return;
-    for (const HttpRequestId id : ids) core->Cancel(id);
-}
-
-bool HttpRequestGroup::IsPending(HttpRequestId id) const {
-    const auto core = core_.lock();
-    return core && core->IsPending(id);
+std::shared_ptr<HttpClientCore> MakeHttpClientCore(const HttpClientSettings& settings, TraceWriter* trace) {
+    return std::make_shared<FetchHttpCore>(settings, trace);
 }
 
 }  // namespace engine
