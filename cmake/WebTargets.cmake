@@ -102,3 +102,25 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/web/index.html ${CMAKE_BINARY_DIR
 configure_file(${PROJECT_SOURCE_DIR}/packaging/web/manifest.webmanifest ${CMAKE_BINARY_DIR}/manifest.webmanifest COPYONLY)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/web/service-worker.js ${CMAKE_BINARY_DIR}/service-worker.js @ONLY)
 add_custom_target(velloway_page ALL DEPENDS ${CMAKE_BINARY_DIR}/icon-192.png velloway velloway-node)
+
+# The unit suites that make sense under node (no GL, no desktop libraries, no service host), on
+# the browser build's own libraries: `node build/web/tests/velloway-unit-tests.js`.
+set(WEB_TEST_FOLDERS engine/base engine/math engine/anim engine/trace track)
+set(WEB_TEST_SOURCES)
+foreach(folder ${WEB_TEST_FOLDERS})
+  file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
+  list(APPEND WEB_TEST_SOURCES ${found})
+endforeach()
+# These drive the desktop binary or draw with GL.
+list(FILTER WEB_TEST_SOURCES EXCLUDE REGEX "/tests/track/(level_check|track_render)_test\\.cpp$")
+add_executable(velloway-unit-tests ${WEB_TEST_SOURCES})
+# The tests read the checkout's own tables, where the page reads its preloaded copy.
+file(WRITE ${CMAKE_BINARY_DIR}/generated-tests/build_paths.h
+  "#pragma once\n#define VELLOWAY_SOURCE_ASSETS \"${PROJECT_SOURCE_DIR}/assets\"\n")
+target_include_directories(velloway-unit-tests BEFORE PRIVATE ${CMAKE_BINARY_DIR}/generated-tests)
+target_include_directories(velloway-unit-tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+target_link_libraries(velloway-unit-tests PRIVATE velloway_app
+  ${VELLOWAY_WEB_PREFIX}/lib/libgmock.a ${VELLOWAY_WEB_PREFIX}/lib/libgtest.a ${VELLOWAY_WEB_PREFIX}/lib/libgtest_main.a)
+target_link_options(velloway-unit-tests PRIVATE ${WEB_LINK_OPTIONS} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+set_property(TARGET velloway-unit-tests APPEND PROPERTY LINK_DEPENDS ${SRC}/engine/platform/web/web_platform.js)
+set_target_properties(velloway-unit-tests PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
