@@ -12,6 +12,8 @@
 #include "tools/balance_report/report_csv.h"
 #include "tools/balance_report/report_page.h"
 #include "tools/balance_report/report_summary.h"
+#include "track/obstacle_table.h"
+#include "track/table_loader.h"
 
 namespace tools::balance_report {
 namespace {
@@ -90,8 +92,8 @@ int RunBalanceReport(const BalanceReportOptions& options, std::ostream& out, std
     std::error_code error;
     std::filesystem::create_directories(options.outDir / "runs", error);
     if (error) {
-        out << "balance report: cannot make " << (options.outDir / "runs").string() << ": " << error.message()
-            << "\n";
+        progress << "balance report: cannot make " << (options.outDir / "runs").string() << ": "
+                 << error.message() << "\n";
         return 1;
     }
     struct Source {
@@ -108,13 +110,31 @@ int RunBalanceReport(const BalanceReportOptions& options, std::ostream& out, std
         sources.push_back({*options.compareAssets, name, "runs/compared"});
     }
 
-    std::vector<MeasuredSet> sets;
+    // Tables the game would refuse stop the report before a game is started, with the game's message.
+    std::vector<ShopPrices> prices;
     for (const Source& source : sources) {
-        auto prices = ReadShopPrices(source.assets);
-        if (!prices) {
-            out << "balance report: " << prices.error() << "\n";
+        auto tables = track::LoadLevelTables(source.assets);
+        if (tables) {
+            if (auto built = track::ObstacleTableData::Build(std::move(tables->obstacleMapDB),
+                                                             std::move(tables->obstacleDB));
+                !built)
+                tables = engine::Error{built.error()};
+        }
+        if (!tables) {
+            progress << "balance report: level tables broken: " << tables.error() << "\n";
             return 1;
         }
+        auto read = ReadShopPrices(source.assets);
+        if (!read) {
+            progress << "balance report: " << read.error() << "\n";
+            return 1;
+        }
+        prices.push_back(*read);
+    }
+
+    std::vector<MeasuredSet> sets;
+    for (size_t i = 0; i < sources.size(); ++i) {
+        const Source& source = sources[i];
         MeasureSettings settings;
         settings.executable = options.executable;
         settings.assets = std::filesystem::absolute(source.assets, error);
@@ -123,14 +143,14 @@ int RunBalanceReport(const BalanceReportOptions& options, std::ostream& out, std
         MeasuredSet set;
         set.name = source.name;
         set.assets = source.assets;
-        set.prices = *prices;
+        set.prices = prices[i];
         const Clock::time_point measuring = Clock::now();
         set.runs = MeasureAll(settings, options, source.name, progress);
         set.measuredSeconds = SecondsSince(measuring);
         for (const LevelMeasurement& run : set.runs) {
             if (!run.played) {
-                out << "balance report: level " << run.level + 1 << " seed " << run.seed
-                    << " was not played: " << run.problem << "\n";
+                progress << "balance report: level " << run.level + 1 << " seed " << run.seed
+                         << " was not played: " << run.problem << "\n";
                 return 1;
             }
         }
@@ -143,7 +163,7 @@ int RunBalanceReport(const BalanceReportOptions& options, std::ostream& out, std
                                      std::pair{options.outDir / "ads.csv", AdsCsv(sets)},
                                      std::pair{options.outDir / "report.html", ReportPage(sets, facts)}}) {
         if (auto written = WriteFile(file, text); !written) {
-            out << "balance report: " << written.error() << "\n";
+            progress << "balance report: " << written.error() << "\n";
             return 1;
         }
     }
