@@ -34,8 +34,9 @@ size_t Count(const std::string& text, const std::string& what) {
     return count;
 }
 
-// The report page of two levels, loaded by Debian's Chromium, headless, in a profile of its own and
-// with everything that would reach past loopback switched off.
+// The report page of three levels (the third start brings an interstitial), loaded by Debian's
+// Chromium, headless, in a profile of its own and with everything that would reach past loopback
+// switched off.
 class ReportPage : public testing::Test {
 protected:
     void SetUp() override {
@@ -69,7 +70,7 @@ TEST_F(ReportPage, ChromiumDrawsItsChartsAndSeesEverySvgElement) {
     ASSERT_EQ(std::system("command -v chromium >/dev/null 2>&1"), 0)
         << "chromium is not installed: scripts/setup installs it for this test";
     const std::string report = std::string(Quoted(VELLOWAY_BINARY)) +
-                               " --balance-report 6..7 --seeds 1 --out " +
+                               " --balance-report 6..8 --seeds 1 --out " +
                                Quoted((folder_ / "report").string());
     ASSERT_EQ(Run(report, folder_ / "report.txt"), 0) << ReadText(folder_ / "report.txt");
 
@@ -80,7 +81,7 @@ TEST_F(ReportPage, ChromiumDrawsItsChartsAndSeesEverySvgElement) {
     EXPECT_EQ(Count(parsed, "<svg class=\"chart\""), 4u) << parsed.substr(0, 2000);
     EXPECT_EQ(Count(parsed, "class=\"slack-line\""), 1u);
     EXPECT_EQ(Count(parsed, "<polyline class=\"slack-min\""), 1u);
-    EXPECT_EQ(Count(parsed, "<rect class=\"jewels-collected\""), 2u);
+    EXPECT_EQ(Count(parsed, "<rect class=\"jewels-collected\""), 3u);
     EXPECT_GE(Count(parsed, "class=\"ad-interstitial\""), 1u);
     EXPECT_GE(Count(parsed, "class=\"ad-offer\""), 4u);
 

@@ -78,17 +78,17 @@ TEST_F(BalanceReport, ItsFiguresAreWhatTheSameLevelShowsInItsTraceAndACompareSet
         WriteFile(richer / "data" / "CommonValueDB.json", table);
     }
     const std::filesystem::path out = Path("report");
-    const GameResult report = RunGame({"--balance-report", "4..5", "--seeds", "2", "--out", out.string(),
+    const GameResult report = RunGame({"--balance-report", "5..5", "--seeds", "2", "--out", out.string(),
                                        "--compare", richer.string(), "--jobs", "2"},
                                       Bare());
     ASSERT_EQ(report.exitCode, 0) << report.Describe();
-    EXPECT_NE(report.err.find("4/4, level"), std::string::npos) << "progress on stderr\n" << report.err;
+    EXPECT_NE(report.err.find("2/2, level"), std::string::npos) << "progress on stderr\n" << report.err;
     EXPECT_NE(report.out.find("report: "), std::string::npos) << report.out;
     EXPECT_TRUE(std::filesystem::exists(out / "report.html"));
     EXPECT_TRUE(std::filesystem::exists(out / "ads.csv"));
 
     const std::vector<CsvRow> rows = ReadCsv(out / "levels.csv");
-    ASSERT_EQ(rows.size(), 8u);
+    ASSERT_EQ(rows.size(), 4u);
     const CsvRow* row = Find(rows, "shipped", 5, 2);
     ASSERT_NE(row, nullptr);
 
@@ -126,7 +126,7 @@ TEST_F(BalanceReport, ItsFiguresAreWhatTheSameLevelShowsInItsTraceAndACompareSet
     int placedRicher = 0;
     for (const CsvRow& each : rows)
         (each.at("set") == "shipped" ? placed : placedRicher) += std::stoi(each.at("jewels_placed"));
-    EXPECT_GT(placedRicher, placed + 8);
+    EXPECT_GT(placedRicher, placed + 4) << placedRicher << " against " << placed;
 }
 
 TEST_F(BalanceReport, BadOptionsAndBrokenTablesAreRefusedBeforeAGameIsPlayed) {

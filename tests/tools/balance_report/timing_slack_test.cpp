@@ -50,10 +50,10 @@ struct Case {
 TEST(SearchSlack, FindsTheLargestDelayBelowTheFirstFailingOne) {
     const SlackSteps steps{4, 20};
     const Case cases[] = {
-        {1, 0, false, 2},     // fails at one frame: 0, 4 and then 1..3 -> fails at 1
+        {1, 0, false, 3},     // fails at one frame: 0, then 4 fails, then 1 fails
         {7, 6, false, 6},     // 0, 4, 8 fail; 5, 6 clear, 7 fails
-        {8, 7, false, 7},     // the coarse step itself is the first failure: 5, 6, 7 all clear
-        {9, 8, false, 4},     // 0, 4, 8, 12 fails, 9 fails at once
+        {8, 7, false, 6},     // the coarse step itself is the first failure: 5, 6, 7 all clear
+        {9, 8, false, 5},     // 0, 4, 8, then 12 fails and 9 fails at once
         {1000, 20, true, 6},  // never fails: 0, 4, 8, 12, 16, 20
     };
     for (const Case& c : cases) {
