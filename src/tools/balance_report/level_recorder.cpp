@@ -8,7 +8,7 @@
 
 #include "core/events/event_manager.h"
 #include "core/game/game_manager.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/platform/log.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
