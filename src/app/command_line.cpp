@@ -215,6 +215,9 @@ public:
             return Error{std::string(name) +
                          " is an option of the balance report: add --balance-report FIRST..LAST"};
         }
+        if (options_.balanceReport && options_.seed) {
+            return Error{"--balance-report plays seeds 1 to N (--seeds N); --seed does not apply"};
+        }
         return options_;
     }
 

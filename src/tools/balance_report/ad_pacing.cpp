@@ -39,6 +39,8 @@ AdTimeline PlanAdTimeline(const std::vector<LevelPlay>& plan, int failEvery, con
     // The ad network asks for an interstitial as it starts; each one closed asks for the next.
     double interstitialReadyAt = times.adLoadSeconds;
     int savedLevel = plan.empty() ? 0 : plan.front().level;
+    // The level being played; the saved level is one on from it once the goal is reached.
+    int playing = savedLevel;
     int attempt = 0;
     InterstitialCounters counters([&](std::string_view trigger) {
         if (now < interstitialReadyAt) {
@@ -46,20 +48,21 @@ AdTimeline PlanAdTimeline(const std::vector<LevelPlay>& plan, int failEvery, con
             interstitialReadyAt = now + times.adLoadSeconds;
             return;
         }
-        timeline.moments.push_back({now, AdKind::Interstitial, std::string(trigger), savedLevel, attempt});
+        timeline.moments.push_back({now, AdKind::Interstitial, std::string(trigger), playing, attempt});
         now += times.interstitialSeconds;
         interstitialReadyAt = now + times.adLoadSeconds;
     });
     const auto closeResult = [&] {
         now += times.resultSeconds;
         if (savedLevel == level::GameOverUI::RATING_LEVEL) {
-            timeline.moments.push_back({now, AdKind::Rating, "rating", savedLevel, attempt});
+            timeline.moments.push_back({now, AdKind::Rating, "rating", playing, attempt});
             now += times.ratingSeconds;
         }
     };
 
     for (const LevelPlay& play : plan) {
         savedLevel = play.level;
+        playing = play.level;
         for (;;) {
             ++attempt;
             // The game scene counts every start, before the first touch.
@@ -68,7 +71,7 @@ AdTimeline PlanAdTimeline(const std::vector<LevelPlay>& plan, int failEvery, con
             const bool fails = failEvery > 0 && attempt % failEvery == 0;
             if (fails) {
                 now += play.runSeconds * 0.5 + times.failPopupDelay;
-                timeline.moments.push_back({now, AdKind::RewardedOffer, "revive", savedLevel, attempt});
+                timeline.moments.push_back({now, AdKind::RewardedOffer, "revive", playing, attempt});
                 closeResult();
                 continue;
             }
@@ -76,7 +79,7 @@ AdTimeline PlanAdTimeline(const std::vector<LevelPlay>& plan, int failEvery, con
             ++savedLevel;
             now += times.clearPopupDelay;
             counters.SetGameClearCount(counters.GetGameClearCount() + 1);
-            timeline.moments.push_back({now, AdKind::RewardedOffer, "bonus", savedLevel - 1, attempt});
+            timeline.moments.push_back({now, AdKind::RewardedOffer, "bonus", playing, attempt});
             if (watchBonusVideos) now += times.rewardedSeconds;
             timeline.clearedAt.push_back(now);
             closeResult();

@@ -33,7 +33,7 @@ struct AdMoment {
     double at = 0.0;  // seconds into the session
     AdKind kind = AdKind::Interstitial;
     std::string cause;  // interstitial: "ResultToLobby" or "Clear"; offer: "revive" or "bonus"
-    int level = 0;      // the saved level being played
+    int level = 0;      // the saved level being played (for a rating request: whose result closed)
     int attempt = 0;    // 1-based attempt of the session
 };
 

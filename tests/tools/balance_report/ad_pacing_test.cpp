@@ -51,12 +51,13 @@ TEST(PlanAdTimeline, AStraightRunShowsAnInterstitialEveryThirdStartAndEveryThird
     // The ad (3 s), the touch and the run, then the clear popup.
     EXPECT_DOUBLE_EQ(ads[1].at, 30.0 + 3.0 + 1.0 + 10.0 + 2.0);
     EXPECT_EQ(ads[1].cause, "Clear");
+    EXPECT_EQ(ads[1].level, 2);
     EXPECT_EQ(timeline.attempts, 60);
     EXPECT_EQ(timeline.Count(AdKind::RewardedOffer), 60);
-    // The rating request follows the result of the third level only.
+    // The rating request follows the result of the third level only (saved level 2, which makes it 3).
     const std::vector<AdMoment> ratings = Of(timeline, AdKind::Rating);
     ASSERT_EQ(ratings.size(), 1u);
-    EXPECT_EQ(ratings[0].level, 3);
+    EXPECT_EQ(ratings[0].level, 2);
     EXPECT_EQ(timeline.interstitialsNotReady, 0);
 }
 
