@@ -121,6 +121,7 @@ std::string EconomyChart(const std::vector<MeasuredSet>& sets, const PageFacts& 
     chart.SetXAxis(ShownLevel(facts.first) - 0.5, ShownLevel(facts.last) + 0.5, "level");
     chart.SetYAxis(0.0, top * 1.1, "jewels earned so far");
     std::vector<std::pair<std::string, std::string>> legend;
+    std::vector<double> drawnPrices;
     for (size_t s = 0; s < sets.size(); ++s) {
         const MeasuredSet& set = sets[s];
         std::vector<ChartPoint> plain;
@@ -132,15 +133,22 @@ std::string EconomyChart(const std::vector<MeasuredSet>& sets, const PageFacts& 
         chart.Line(plain, ColoursOf(s).main, "cumulative");
         chart.Line(bonus, ColoursOf(s).main, "cumulative-bonus", true);
         legend.push_back({ColoursOf(s).main, set.name});
-        // The prices: the first skin, a whole first page, every skin.
+        // The prices: the first skin, a whole first page, every skin; a price both sets share is drawn once.
         const double first = *std::min_element(set.prices.pagePrices.begin(), set.prices.pagePrices.end());
         const double firstPage = first * (set.prices.slotsPerPage - 1);
         for (const auto& [value, label] : {std::pair{first, "first skin"}, std::pair{firstPage, "first page"},
                                            std::pair{set.prices.AllSkinsCost(), "all skins"}}) {
-            if (value <= top * 1.1)
-                chart.Rule(value, ColoursOf(s).light, "price",
-                           std::string(label) + " " + Format("%.0f", value) +
-                               (sets.size() > 1 ? " (" + set.name + ")" : ""));
+            if (value > top * 1.1 ||
+                std::find(drawnPrices.begin(), drawnPrices.end(), value) != drawnPrices.end())
+                continue;
+            drawnPrices.push_back(value);
+            const bool shared = std::all_of(sets.begin(), sets.end(), [&](const MeasuredSet& other) {
+                return other.prices.pagePrices == set.prices.pagePrices &&
+                       other.prices.slotsPerPage == set.prices.slotsPerPage;
+            });
+            chart.Rule(
+                value, ColoursOf(s).light, "price",
+                std::string(label) + " " + Format("%.0f", value) + (shared ? "" : " (" + set.name + ")"));
         }
     }
     chart.Legend(legend);
