@@ -47,10 +47,10 @@ public:
     std::vector<EVENT_TYPE> types;
 
     void OnCreated() override {
-        for (EVENT_TYPE type : types) EventManager::Subscribe(type, *this, &BusRecorder::OnAny);
+        for (EVENT_TYPE type : types) EventManager::SubscribeRaw(type, *this, &BusRecorder::OnAny);
     }
     void OnDestroyed() override {
-        for (EVENT_TYPE type : types) EventManager::Unsubscribe(type, *this, &BusRecorder::OnAny);
+        for (EVENT_TYPE type : types) EventManager::UnsubscribeRaw(type, *this, &BusRecorder::OnAny);
     }
     void OnAny(EVENT_TYPE type, engine::Component* sender, const EventPayload& payload) {
         seen.push_back({type, sender, payload, GetEngine().Time()});
