@@ -10,6 +10,7 @@
 #include "core/platform/core_services.h"
 #include "engine/engine.h"
 #include "services/analytics/app_events_connection.h"
+#include "services/services_ports.h"
 
 namespace level_test {
 
@@ -72,12 +73,13 @@ protected:
         core::Services().preferences = store;
         services::AppEventsConnection::Reset();
         services::AppEventsConnection::Connect(appEvents);
-        services::AppEventsConnection::SetPlatform({"LinuxPlayer"});
+        services::Services().appEventPlatform = {"LinuxPlayer"};
         engine = std::make_unique<engine::Engine>();
     }
     ~LevelFixture() override {
         engine.reset();
         services::AppEventsConnection::Reset();
+        services::ResetServices();
         core::ResetServices();
     }
 
