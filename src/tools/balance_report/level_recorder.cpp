@@ -87,11 +87,11 @@ private:
 void LevelRecorder::OnCreated() {
     observer_ = std::make_unique<LaidTrackObserver>(record_);
     track::GroundGenerator::SetLayingObserver(observer_.get());
-    for (EVENT_TYPE type : WATCHED) EventManager::Subscribe(type, *this, &LevelRecorder::OnGameEvent);
+    for (EVENT_TYPE type : WATCHED) EventManager::SubscribeRaw(type, *this, &LevelRecorder::OnGameEvent);
 }
 
 void LevelRecorder::OnDestroyed() {
-    for (EVENT_TYPE type : WATCHED) EventManager::Unsubscribe(type, *this, &LevelRecorder::OnGameEvent);
+    for (EVENT_TYPE type : WATCHED) EventManager::UnsubscribeRaw(type, *this, &LevelRecorder::OnGameEvent);
     track::GroundGenerator::SetLayingObserver(nullptr);
     OnApplicationQuit();
 }
