@@ -14,18 +14,6 @@ namespace {
 
 constexpr const char* TAG = "http";
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-    }
-    return true;
-}
-
-bool IsWebAddress(std::string_view url) {
-    return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://");
-}
-
 bool SameName(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
@@ -34,16 +22,6 @@ bool SameName(std::string_view a, std::string_view b) {
 
 long Milliseconds(double seconds) {
     return static_cast<long>(std::max(1.0, seconds * 1000.0));
-}
-
-double Shorter(double requested, double limit) {
-    return requested > 0.0 ? std::min(requested, limit) : limit;
-}
-
-std::string Trim(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return std::string(text);
 }
 
 }  // namespace
@@ -170,9 +148,9 @@ bool CurlHttpCore::Configure(Transfer& transfer, const HttpRequest& request) {
     setOption(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     setOption(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     setOption(easy, CURLOPT_CONNECTTIMEOUT_MS,
-              Milliseconds(Shorter(request.connectTimeoutSeconds, settings_.connectTimeoutSeconds)));
+              Milliseconds(ShorterLimit(request.connectTimeoutSeconds, settings_.connectTimeoutSeconds)));
     setOption(easy, CURLOPT_TIMEOUT_MS,
-              Milliseconds(Shorter(request.totalTimeoutSeconds, settings_.totalTimeoutSeconds)));
+              Milliseconds(ShorterLimit(request.totalTimeoutSeconds, settings_.totalTimeoutSeconds)));
     setOption(easy, CURLOPT_WRITEFUNCTION, &CurlHttpCore::OnBody);
     setOption(easy, CURLOPT_WRITEDATA, &transfer);
     setOption(easy, CURLOPT_HEADERFUNCTION, &CurlHttpCore::OnHeader);
@@ -310,15 +288,7 @@ void CurlHttpCore::Poll() {
     // Completions run after the bookkeeping, so a completion may send or cancel freely.
     for (auto& transfer : done) {
         TraceDone(*transfer);
-        if (!transfer->onDone) continue;
-        try {
-            transfer->onDone(transfer->response);
-        } catch (const std::exception& exception) {
-            Log::Error(TAG, std::string("completion of request #") + std::to_string(transfer->id) +
-                                " failed: " + exception.what());
-        } catch (...) {
-            Log::Error(TAG, "completion of request #" + std::to_string(transfer->id) + " failed");
-        }
+        RunCompletion(transfer->id, transfer->onDone, transfer->response);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "engine/net/http_client.h"
 
 #include <algorithm>
+#include <cctype>
+#include <exception>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -15,6 +17,40 @@ namespace {
 constexpr const char* TAG = "http";
 
 }  // namespace
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    }
+    return true;
+}
+
+bool IsWebAddress(std::string_view url) {
+    return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://");
+}
+
+double ShorterLimit(double requested, double limit) {
+    return requested > 0.0 ? std::min(requested, limit) : limit;
+}
+
+std::string Trim(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    return std::string(text);
+}
+
+void RunCompletion(uint64_t id, const HttpCompletion& onDone, const HttpResponse& response) {
+    if (!onDone) return;
+    try {
+        onDone(response);
+    } catch (const std::exception& exception) {
+        Log::Error(TAG, std::string("completion of request #") + std::to_string(id) +
+                            " failed: " + exception.what());
+    } catch (...) {
+        Log::Error(TAG, "completion of request #" + std::to_string(id) + " failed");
+    }
+}
 
 void TraceHttpStart(TraceWriter* trace, uint64_t id, HttpMethod method, const std::string& url,
                     const HttpRequest& request, const std::string& body) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/net/http_client.h"
 
@@ -29,6 +30,15 @@ public:
 
 // The platform's core.
 std::shared_ptr<HttpClientCore> MakeHttpClientCore(const HttpClientSettings& settings, TraceWriter* trace);
+
+// What both cores share: a case-blind prefix test, whether an address is http(s), a request's own
+// time-out where it asks for a shorter one, a header value without its blanks, and a completion
+// run with what it throws logged rather than passed on.
+bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+bool IsWebAddress(std::string_view url);
+double ShorterLimit(double requested, double limit);
+std::string Trim(std::string_view text);
+void RunCompletion(uint64_t id, const HttpCompletion& onDone, const HttpResponse& response);
 
 // The "http" row and log line of a request that starts, and the "http_done" row and log line of
 // one that ends, as every core writes them.

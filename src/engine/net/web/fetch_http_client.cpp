@@ -21,34 +21,12 @@ namespace {
 constexpr const char* TAG = "http";
 using Clock = std::chrono::steady_clock;
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-    }
-    return true;
-}
-
-bool IsWebAddress(std::string_view url) {
-    return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://");
-}
-
-double Shorter(double requested, double limit) {
-    return requested > 0.0 ? std::min(requested, limit) : limit;
-}
-
 // Headers the browser sets itself and refuses from a page.
 bool BrowserOwned(const std::string& name) {
     for (const char* owned : {"content-length", "expect", "host", "connection", "accept-encoding"}) {
         if (name.size() == std::strlen(owned) && StartsWithNoCase(name, owned)) return true;
     }
     return false;
-}
-
-std::string Trim(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return std::string(text);
 }
 
 HttpHeaderList ParseHeaders(const std::string& block) {
@@ -151,7 +129,7 @@ bool FetchHttpCore::Start(Transfer& transfer, const HttpRequest& request) {
     emscripten_fetch_attr_init(&attributes);
     std::strcpy(attributes.requestMethod, request.method == HttpMethod::Post ? "POST" : "GET");
     attributes.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
-    const double seconds = Shorter(request.totalTimeoutSeconds, settings_.totalTimeoutSeconds);
+    const double seconds = ShorterLimit(request.totalTimeoutSeconds, settings_.totalTimeoutSeconds);
     attributes.timeoutMSecs = static_cast<unsigned long>(std::max(1.0, seconds * 1000.0));
     transfer.deadline = Clock::now() + std::chrono::milliseconds(attributes.timeoutMSecs);
     for (const auto& [name, value] : request.headers) {
@@ -228,15 +206,7 @@ void FetchHttpCore::Poll() {
     // Completions run after the bookkeeping, so a completion may send or cancel freely.
     for (auto& transfer : done) {
         TraceDone(*transfer);
-        if (!transfer->onDone) continue;
-        try {
-            transfer->onDone(transfer->response);
-        } catch (const std::exception& exception) {
-            Log::Error(TAG, std::string("completion of request #") + std::to_string(transfer->id) +
-                                " failed: " + exception.what());
-        } catch (...) {
-            Log::Error(TAG, "completion of request #" + std::to_string(transfer->id) + " failed");
-        }
+        RunCompletion(transfer->id, transfer->onDone, transfer->response);
     }
 }
 
