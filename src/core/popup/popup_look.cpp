@@ -45,7 +45,7 @@ UiImage& AddRounded(SceneObject& object, glm::vec4 color, float radius) {
 }
 
 // A pill with a darker lip under it; pressing squashes the whole button.
-SceneObject& AddPill(SceneObject& parent, const PopupButtonSpec& spec, glm::vec2 position, float width) {
+SceneObject& AddPill(SceneObject& parent, const PopupButtonLook& spec, glm::vec2 position, float width) {
     const std::string name = spec.objectName.empty() ? "Button" + spec.text : spec.objectName;
     SceneObject& button =
         engine::CreateUiObject(parent, name, BOTTOM, position, {width, BUTTON_HEIGHT + LIP_DEPTH}, BOTTOM);
@@ -64,7 +64,7 @@ SceneObject& AddPill(SceneObject& parent, const PopupButtonSpec& spec, glm::vec2
     return button;
 }
 
-void AddBadge(SceneObject& card, const PopupBoxSpec& spec) {
+void AddBadge(SceneObject& card, const PopupBoxLook& spec) {
     SceneObject& badge = engine::CreateUiObject(card, "Badge", TOP, {0.0f, 0.0f}, {176.0f, 176.0f});
     UiImage& ring = AddRounded(badge, popup_colors::CARD, 88.0f);
     ring.raycastTarget = false;
@@ -101,7 +101,7 @@ void AddStars(SceneObject& card, float y) {
 
 }  // namespace
 
-void BuildPopupBox(SceneObject& root, PopupCommon& popup, const PopupBoxSpec& spec) {
+void BuildPopupBox(SceneObject& root, PopupCommon& popup, const PopupBoxLook& spec) {
     if (root.GetComponent<engine::RectTransform>() == nullptr) root.AddComponent<engine::RectTransform>();
     engine::RectOf(root).SetStretch();
     root.AddComponent<engine::CanvasGroup>();
@@ -144,7 +144,7 @@ void BuildPopupBox(SceneObject& root, PopupCommon& popup, const PopupBoxSpec& sp
                             ? (rowWidth - gap * static_cast<float>(count - 1)) / static_cast<float>(count)
                             : std::min(rowWidth, 560.0f);
     for (std::size_t i = 0; i < count; ++i) {
-        const PopupButtonSpec& button = spec.buttons[i];
+        const PopupButtonLook& button = spec.buttons[i];
         const float x =
             count > 1 ? -rowWidth * 0.5f + width * 0.5f + static_cast<float>(i) * (width + gap) : 0.0f;
         SceneObject& pill = AddPill(card, button, {x, 64.0f}, width);
