@@ -14,6 +14,15 @@ UiImage& AddImage(SceneObject& object, glm::vec4 color, float cornerRadius, bool
     return image;
 }
 
+UiImage& AddImage(SceneObject& object, const ImageLook& look) {
+    UiImage& image = object.AddComponent<UiImage>();
+    image.color = look.color;
+    image.cornerRadius = look.cornerRadius;
+    image.sprite = look.sprite;
+    image.raycastTarget = look.catchesTouches;
+    return image;
+}
+
 UiLabel& AddLabel(SceneObject& object, std::string text, float fontSize, glm::vec4 color, bool bold,
                   TextAlign alignment) {
     return AddLabel(object, std::move(text), LabelLook{fontSize, color, bold, alignment, true});
