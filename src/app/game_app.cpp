@@ -64,6 +64,7 @@
 #include "tools/level_check.h"
 #include "tools/local_services.h"
 #include "tools/service_panel/service_panel_net.h"
+#include "tools/tools_ports.h"
 
 namespace app {
 namespace {
@@ -209,7 +210,7 @@ engine::Result<void> GameRun::StartLocalServices() {
     auto started = tools::StartLocalServices(host);
     if (!started) return engine::Error{"--local-services: " + started.error()};
     localServices_ = std::move(*started);
-    tools::panel_net::SetLocalServices(localServices_.get());
+    tools::Services().localServices = localServices_.get();
     if (auto applied = core::ApplySettings(settings_, localServices_->GameSettings()); !applied) {
         return engine::Error{"--local-services: " + applied.error()};
     }
@@ -538,7 +539,7 @@ void GameRun::Teardown() {
     level::Services().showRewardAVIAd = nullptr;
     ads_.reset();
     purchasing_.reset();
-    tools::panel_net::SetLocalServices(nullptr);
+    tools::Services() = tools::ToolsPorts{};
     coreServices_.reset();
     services::ResetServices();
 }
