@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/net/http_types.h"
@@ -13,6 +14,9 @@ namespace engine {
 class TraceWriter;
 class HttpClientCore;
 
+// "velloway/<version> (<os>)", the User-Agent of the game's requests.
+std::string GameUserAgent();
+
 // The careful defaults of every request. Settings may shorten or lengthen the time-outs, never
 // switch them off.
 struct HttpClientSettings {
@@ -21,6 +25,8 @@ struct HttpClientSettings {
     size_t maxBodyBytes = 4u << 20;
     size_t maxImageBytes = 8u << 20;
     int maxRedirects = 3;
+    // Sent with every request.
+    std::string userAgent = GameUserAgent();
 };
 
 using HttpCompletion = std::function<void(const HttpResponse& response)>;
@@ -28,8 +34,9 @@ using HttpCompletion = std::function<void(const HttpResponse& response)>;
 // The game's HTTP client, on libcurl's multi interface. Nothing blocks: Send queues a transfer,
 // and Poll, called once a frame on the main loop, moves every transfer on and delivers the
 // completions that are due, on the calling thread, never from inside Send. Only http and https
-// are spoken (for redirects too, at most maxRedirects of them), TLS is verified, bodies past the
-// cap fail the request as an error, and the 100-continue expectation is never sent.
+// are spoken, TLS is verified, bodies past the cap fail the request as an error, and the
+// 100-continue expectation is never sent. Redirects are followed by the rules of DecideRedirect
+// (http_redirect.h), at most maxRedirects of them; a POST is never sent twice.
 //
 // Every request writes an "http" trace row when it starts and an "http_done" row when it ends
 // (both carrying the request id), and a log line tagged "http"; known secrets are masked as "***"
