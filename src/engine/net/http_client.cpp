@@ -116,6 +116,8 @@ public:
     void CancelAll();
     bool IsPending(HttpRequestId id) const { return transfers_.count(id.value) != 0; }
     size_t PendingCount() const { return transfers_.size(); }
+    bool AnyPendingAfter(uint64_t id) const { return transfers_.upper_bound(id) != transfers_.end(); }
+    uint64_t NewestId() const { return nextId_ - 1; }
     void Poll();
     void Wait(std::chrono::milliseconds limit);
 
@@ -527,9 +529,13 @@ void HttpClient::WaitForActivity(std::chrono::milliseconds limit) {
 }
 
 bool HttpClient::Drain(std::chrono::milliseconds limit) {
+    return DrainNewerThan(HttpRequestId{}, limit);
+}
+
+bool HttpClient::DrainNewerThan(HttpRequestId after, std::chrono::milliseconds limit) {
     const auto until = std::chrono::steady_clock::now() + limit;
     core_->Poll();
-    while (core_->PendingCount() != 0) {
+    while (core_->AnyPendingAfter(after.value)) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
@@ -537,6 +543,10 @@ bool HttpClient::Drain(std::chrono::milliseconds limit) {
         core_->Poll();
     }
     return true;
+}
+
+HttpRequestId HttpClient::NewestRequestId() const {
+    return HttpRequestId{core_->NewestId()};
 }
 
 HttpRequestGroup::HttpRequestGroup(HttpClient& client) : core_(client.core_) {}

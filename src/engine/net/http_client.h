@@ -62,6 +62,10 @@ public:
     // Polls until nothing is pending or `limit` has passed; true when nothing is pending. The app
     // calls it at quit so that messages already on their way are not cut off.
     bool Drain(std::chrono::milliseconds limit);
+    // The same, for the requests sent after `after` only (older ones may stay pending).
+    bool DrainNewerThan(HttpRequestId after, std::chrono::milliseconds limit);
+    // The id of the last request sent (unset before the first).
+    HttpRequestId NewestRequestId() const;
 
     const HttpClientSettings& Settings() const { return settings_; }
 
