@@ -1,5 +1,8 @@
 #include "services/server/network_manager.h"
 
+#include <any>
+#include <memory>
+
 #include "core/platform/core_services.h"
 #include "core/utils/utils.h"
 #include "engine/net/http_awaitable.h"
@@ -58,6 +61,11 @@ void NetworkManager::PushWebCommand(std::shared_ptr<WebCommandBase> cmd) {
     }
     cmd->Pack();
     engine::HttpRequest request = POST(*cmd);
+    // Inflated and parsed on the client's worker: a huge answer never stalls a frame.
+    request.prepare = [compressed = cmd->IsRetComressed](const engine::HttpResponse& response) -> std::any {
+        return std::make_shared<web_command_detail::ReadAnswer>(
+            web_command_detail::ReadAnswerText(compressed, response.body));
+    };
     StartSequence(WaitForRequest(std::move(request), std::move(cmd)));
 }
 
@@ -85,6 +93,9 @@ engine::Sequence NetworkManager::WaitForRequest(engine::HttpRequest request,
         StopNetwork();
         co_return;
     }
+    using Prepared = std::shared_ptr<web_command_detail::ReadAnswer>;
+    if (const Prepared* prepared = response.Prepared<Prepared>(); prepared != nullptr && *prepared)
+        cmd->preparedAnswer = std::move(**prepared);
     if (cmd->IsRetComressed) {
         cmd->SetResponseByteData(response.body);
     } else {
