@@ -67,6 +67,18 @@ TEST_F(AgeGatePlay, TypedAgeIsStoredAndTheLevelStartsOnlyAfterTheGate) {
     EXPECT_GT(FirstEventTime(again, "START_GAME"), 0.0) << again.traceText;
 }
 
+// "Ask except at the first launch": a fresh install plays at once, the next launch asks.
+TEST_F(AgeGatePlay, AskLaterPoliciesAskNothingAtTheFirstLaunch) {
+    host->SetAgePolicy(3);
+    const GameResult first = RunGame({"--input", Script("one_tap.jsonl").string()}, PointedAtTheHost(2.0));
+    ASSERT_EQ(first.exitCode, 0) << first.Describe();
+    EXPECT_NEAR(FirstEventTime(first, "START_GAME"), 1.0, 0.05) << first.traceText;
+
+    const GameResult later = RunGame({"--input", Script("one_tap.jsonl").string()}, PointedAtTheHost(2.0));
+    ASSERT_EQ(later.exitCode, 0) << later.Describe();
+    EXPECT_LT(FirstEventTime(later, "START_GAME"), 0.0) << "the touch went to the question";
+}
+
 TEST_F(AgeGatePlay, EveryPlayerAChildTagsEveryAdRequestAfterTheAnswer) {
     host->SetAgePolicy(2);
     const GameResult run = RunGame({"--input", Script("one_tap.jsonl").string()}, PointedAtTheHost(4.0));

@@ -3,7 +3,6 @@
 #include <charconv>
 #include <utility>
 
-#include "core/config/player_data_manager.h"
 #include "core/platform/core_services.h"
 #include "engine/loop/engine.h"
 #include "engine/platform/settings.h"
@@ -72,9 +71,6 @@ engine::Result<std::unique_ptr<PurchasingConnection>> ConnectPurchasing(engine::
         // starts with the app, not with the first purchase.
         IAPManager::Instance();
     }
-    // The pay statistics must be loaded before a purchase adds to them: a manager made on demand
-    // by the first purchase would load its entries after the purchase had saved over them.
-    PlayerDataManager::Instance();
     return connection;
 }
 
