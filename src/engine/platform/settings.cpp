@@ -58,6 +58,7 @@ const Field FIELDS[] = {
     {"ServerProtocolKey", &Settings::serverProtocolKey, true},
     {"HttpConnectTimeout", &Settings::httpConnectTimeout, false},
     {"HttpTimeout", &Settings::httpTimeout, false},
+    {"PolicyTimeout", &Settings::policyTimeout, false},
 };
 
 const Field* FindField(std::string_view key) {
@@ -353,6 +354,9 @@ std::optional<Problem> FindProblem(const Settings& s) {
     if (!Seconds(s.httpTimeout)) {
         return Problem{"HttpTimeout", "must be a number of seconds above 0 and at most 600"};
     }
+    if (!Seconds(s.policyTimeout)) {
+        return Problem{"PolicyTimeout", "must be a number of seconds above 0 and at most 600"};
+    }
     const auto publisher = AdMobPublisher(s.adMobAppId, '~');
     if (!publisher) {
         return Problem{"AdMob_AppID", "must have the form ca-app-pub-<16 digits>~<10 digits>"};
@@ -462,6 +466,10 @@ double Settings::HttpConnectTimeoutSeconds() const {
 
 double Settings::HttpTimeoutSeconds() const {
     return Seconds(httpTimeout).value_or(15.0);
+}
+
+double Settings::PolicyTimeoutSeconds() const {
+    return Seconds(policyTimeout).value_or(5.0);
 }
 
 std::vector<std::string> Settings::SecretValues() const {
