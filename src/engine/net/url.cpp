@@ -60,6 +60,13 @@ std::optional<UrlOrigin> OriginOf(std::string_view url) {
     return origin;
 }
 
+bool IsSecretSafeAddress(std::string_view url) {
+    const auto origin = OriginOf(url);
+    if (!origin) return false;
+    if (origin->scheme == "https") return true;
+    return origin->host == "127.0.0.1" || origin->host == "[::1]" || origin->host == "localhost";
+}
+
 std::string JoinUrl(std::string_view base, std::string_view path) {
     if (base.empty()) return {};
     std::string_view trimmedPath = path;

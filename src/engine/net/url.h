@@ -18,6 +18,10 @@ struct UrlOrigin {
 // The origin of an http or https address; nothing for any other scheme or a malformed address.
 std::optional<UrlOrigin> OriginOf(std::string_view url);
 
+// Whether a request to `url` may carry a secret (a token in its path, say): https to any host, or
+// plain http to this machine only (127.0.0.1, ::1 or localhost), where nobody else reads it.
+bool IsSecretSafeAddress(std::string_view url);
+
 // A service's base address and one of its paths, with exactly one "/" between them: a base with
 // or without a trailing "/" gives the same address, and a base that already ends in the path is
 // not extended a second time. An empty base stays empty (the service is off).

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/json_text.h"
+#include "engine/net/url.h"
 
 namespace engine {
 namespace {
@@ -178,28 +179,19 @@ bool IsWebAddress(std::string_view text) {
     return WebAddressHost(text, {"http", "https"}).has_value();
 }
 
-bool IsLoopbackHost(std::string_view host) {
-    const std::size_t colon = host.starts_with('[') ? host.find("]:") : host.rfind(':');
-    const std::string_view name =
-        colon == std::string_view::npos ? host : host.substr(0, colon + (host.starts_with('[') ? 1 : 0));
-    const std::string_view port = colon == std::string_view::npos
-                                      ? std::string_view()
-                                      : host.substr(colon + (host.starts_with('[') ? 2 : 1));
-    if (colon != std::string_view::npos && (port.empty() || port.size() > 5 || !AllOf(port, IsAsciiDigit))) {
-        return false;
-    }
-    return name == "127.0.0.1" || name == "localhost" || name == "[::1]";
-}
-
 // https://HOST/connect-api/webhook/<8 digits>/<32 hex digits>. The token travels in the address, so
 // only a loopback host (the local service host) may be reached without TLS.
 bool IsWebhookAddress(std::string_view text) {
+    // The token travels in the path: the same rule as the app-event manager's.
+    if (!IsSecretSafeAddress(text)) {
+        return false;
+    }
     std::optional<std::string_view> host = WebAddressHost(text, {"https"});
     std::size_t schemeLength = std::string_view("https://").size();
     if (!host) {
         host = WebAddressHost(text, {"http"});
         schemeLength = std::string_view("http://").size();
-        if (!host || !IsLoopbackHost(*host)) {
+        if (!host) {
             return false;
         }
     }
@@ -333,9 +325,6 @@ std::optional<Problem> FindProblem(const Settings& s) {
         if (!value->empty() && !IsWebAddress(*value)) {
             return Problem{key, "must be empty (off) or an http:// or https:// address"};
         }
-    }
-    if (!s.gameServerUrl.empty() && s.gameServerUrl.back() != '/') {
-        return Problem{"GameServerURL", "must end with \"/\" (command paths are appended to it)"};
     }
     if (!s.jandiWebhookUrl.empty() && !IsWebhookAddress(s.jandiWebhookUrl)) {
         return Problem{

@@ -5,6 +5,7 @@
 #include "engine/loop/engine.h"
 #include "engine/net/http_awaitable.h"
 #include "engine/net/http_client.h"
+#include "engine/net/url.h"
 #include "services/logserver/net_req_body.h"
 
 namespace {
@@ -20,10 +21,7 @@ NetReqCommon MakeCommon(std::string byEvent) {
 }  // namespace
 
 std::string GameServerLogManager::UrlForHost(const std::string& hostAddress) {
-    if (hostAddress.empty()) return {};
-    std::string base = hostAddress;
-    while (!base.empty() && base.back() == '/') base.pop_back();
-    return base + "/tamblin_ng/";
+    return engine::JoinUrl(hostAddress, "/tamblin_ng/");
 }
 
 int64_t GameServerLogManager::Now() {
@@ -73,6 +71,6 @@ void GameServerLogManager::SendInAppLog(const std::string& order_id, const std::
     NetReqBodyInAppLog body;
     body.COMMON = MakeCommon("");
     body.DATA = {price, order_id, receipt};
-    client->Send(
-        engine::HttpRequest::PostForm(Url + "payment", engine::HttpFormFields{{"reqData", ToJson(body)}}));
+    client->Send(engine::HttpRequest::PostForm(engine::JoinUrl(Url, "payment"),
+                                               engine::HttpFormFields{{"reqData", ToJson(body)}}));
 }

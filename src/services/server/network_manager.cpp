@@ -6,6 +6,7 @@
 #include "core/platform/core_services.h"
 #include "core/utils/utils.h"
 #include "engine/net/http_awaitable.h"
+#include "engine/net/url.h"
 
 namespace web_command_detail {
 
@@ -13,6 +14,10 @@ std::string ManagerUrl() {
     if (NetworkManager* manager = NetworkManager::Existing()) return manager->URL;
     if (!engine::Engine::HasCurrent()) return {};
     return NetworkManager::Instance()->URL;
+}
+
+std::string JoinManagerUrl(const std::string& subUrl) {
+    return engine::JoinUrl(ManagerUrl(), subUrl);
 }
 
 std::string ManagerPacketKey() {

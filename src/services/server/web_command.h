@@ -134,6 +134,8 @@ ReadAnswer ReadAnswerText(bool compressed, const std::string& body);
 // Logs why an answer could not be read.
 void LogAnswerProblem(const std::string& problem);
 std::string ManagerUrl();
+// The manager's address followed by a command path, with one "/" between them.
+std::string JoinManagerUrl(const std::string& subUrl);
 std::string ManagerPacketKey();
 // The answer text read as JSON, or none when it is not a JSON object.
 std::optional<nlohmann::json> ParseAnswer(const std::string& text);
@@ -152,7 +154,7 @@ std::shared_ptr<WebCommand<RES_PACKET>> WebCommand<RES_PACKET>::MakeCommand(
     command->req = std::move(req);
     command->IsRetry = tryRetry;
     command->requestBodyJson = true;
-    command->MakeParam(web_command_detail::ManagerUrl() + subUrl)
+    command->MakeParam(web_command_detail::JoinManagerUrl(subUrl))
         .AES128(web_command_detail::ManagerPacketKey());
     return command;
 }
@@ -169,7 +171,7 @@ std::shared_ptr<WebCommand<RES_PACKET>> WebCommand<RES_PACKET>::MakeForm(
     command->IsRetry = tryRetry;
     command->IgnoreNetworkOrder = ignoreNetworkOrder;
     command->requestBodyJson = false;
-    command->MakeParam(web_command_detail::ManagerUrl() + subUrl)
+    command->MakeParam(web_command_detail::JoinManagerUrl(subUrl))
         .AES128(web_command_detail::ManagerPacketKey());
     return command;
 }
