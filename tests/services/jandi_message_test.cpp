@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/settings.h"
+#include "core/config/settings.h"
 #include "services/analytics/app_event_manager.h"
 
 namespace {
@@ -97,7 +97,7 @@ TEST(JandiMessageTest, TheSettingAndTheManagerAcceptTheSameAddresses) {
         {"http://localhost.evil.example" + path, false},
     };
     for (const auto& c : cases) {
-        engine::Settings settings;
+        core::Settings settings;
         settings.crk = "Pw4Ghu8Rk2XcbeqvLMaYtnsJF";
         settings.bundleName = "com.velloway.game";
         settings.jandiWebhookUrl = c.url;

@@ -11,7 +11,7 @@
 #include "engine/canvas/ui_button.h"
 #include "engine/canvas/ui_label.h"
 #include "engine/canvas/ui_text_field.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/net/http_awaitable.h"
 #include "engine/net/url.h"
 #include "engine/scene/scene_manager.h"
