@@ -98,7 +98,8 @@ TEST_F(AgeGatePlay, ASilentPolicyServiceShowsTheWaitAndEndsAtItsOwnTimeOut) {
         ASSERT_EQ(run.exitCode, 0) << run.Describe();
         double signAt = -1.0;
         for (const auto& line : run.OfKind("log")) {
-            if (line.value("message", "") == "waiting for the policy service") signAt = line["t"].get<double>();
+            if (line.value("message", "") == "waiting for the policy service")
+                signAt = line["t"].get<double>();
         }
         if (c.signShown) {
             EXPECT_NEAR(signAt, 0.55, 0.06) << run.traceText;
