@@ -79,6 +79,32 @@ TEST_F(ServicePanel, ItsButtonsSendTheResumeCommandTheInAppLogAndAWebhookEventAn
     EXPECT_FALSE(savedLevel.empty()) << "the level moves through the saved progress";
 }
 
+// A store key that cannot be used turns the store off: the game starts and plays, the key's
+// problem is logged naming the setting, and a purchase is refused.
+TEST_F(ServicePanel, AMalformedStoreKeyTurnsTheStoreOffNotTheGame) {
+    RunSettings settings;
+    settings.quitAfter = 2.0;
+    settings.environment["VELLOWAY_STOREPUBLICKEY"] = "AAAA";
+    const GameResult played = RunGame({"--input", Script("one_tap.jsonl").string()}, settings);
+    ASSERT_EQ(played.exitCode, 0) << played.Describe();
+    EXPECT_FALSE(played.Events().empty());
+    bool started = false;
+    for (const std::string& type : played.Events()) started = started || type == "START_GAME";
+    EXPECT_TRUE(started) << played.traceText;
+    bool logged = false;
+    for (const auto& line : played.OfKind("log")) {
+        logged = logged || (line.value("level", "") == "error" &&
+                            line.value("message", "").find("\"StorePublicKey\"") != std::string::npos);
+    }
+    EXPECT_TRUE(logged) << played.traceText;
+
+    settings.quitAfter = 3.0;
+    const GameResult bought =
+        RunGame({"--scene", "services", "--input", Script("panel_purchase.jsonl").string()}, settings);
+    ASSERT_EQ(bought.exitCode, 0) << bought.Describe();
+    EXPECT_TRUE(bought.OfKind("store").empty()) << "no store was started, no purchase made";
+}
+
 TEST_F(ServicePanel, CancellingTheStoreSheetSendsNothing) {
     const std::string script = Path("cancel.jsonl").string();
     WriteFile(script,

@@ -126,18 +126,6 @@ bool IsApplicationId(std::string_view text) {
 }
 
 // Base64 letters with at most two '=' of padding at the end.
-bool IsBase64(std::string_view text) {
-    std::size_t padding = 0;
-    while (padding < text.size() && text[text.size() - 1 - padding] == '=') {
-        ++padding;
-    }
-    const std::string_view body = text.substr(0, text.size() - padding);
-    if (body.empty() || padding > 2) {
-        return false;
-    }
-    return AllOf(body, [](char c) { return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '+' || c == '/'; });
-}
-
 // "<scheme>://<host>" then optionally a path, query or fragment; no spaces anywhere. Returns the
 // host, or nothing when the text is not such an address.
 std::optional<std::string_view> WebAddressHost(std::string_view text,
@@ -246,9 +234,7 @@ std::optional<Problem> FindStoreProblem(const Settings& s) {
     if (!s.storePageUrl.empty() && !WebAddressHost(s.storePageUrl, {"market", "http", "https"})) {
         return Problem{"StorePageURL", "must start with market://, http:// or https://"};
     }
-    if (!s.storePublicKey.empty() && !IsBase64(s.storePublicKey)) {
-        return Problem{"StorePublicKey", "must be Base64 text"};
-    }
+    // StorePublicKey is checked by the store, which turns itself off when it cannot use the key.
     if (!IsShortSeconds(s.localStoreInitSeconds)) {
         return Problem{"LocalStoreInitSeconds", "must be a number of seconds from 0 to 99.999"};
     }

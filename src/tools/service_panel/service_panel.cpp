@@ -77,6 +77,7 @@ std::string NetworkText(const IRVManager* manager) {
 
 std::string StoreText(const IAPManager* manager) {
     if (manager == nullptr) return "no store on this platform";
+    if (!manager->StoreOffReason().empty()) return "store off: " + manager->StoreOffReason();
     if (manager->IsStoreInitialized) {
         std::string text = "ready";
         if (const purchasing::Product* product = manager->GetProduct(0)) {
@@ -92,6 +93,7 @@ std::string StoreText(const IAPManager* manager) {
 
 glm::vec4 StoreColor(const IAPManager* manager) {
     if (manager == nullptr) return kIdle;
+    if (!manager->StoreOffReason().empty()) return kBad;
     if (manager->IsStoreInitialized) return kGood;
     return manager->IsStoreInitFailed ? kBad : kWaiting;
 }
@@ -231,9 +233,12 @@ void ServicePanel::Buy() {
             }
         });
     if (!started) {
+        const std::string why = manager->StoreOffReason().empty()
+                                    ? std::string("the store is not initialised")
+                                    : "store off: " + manager->StoreOffReason();
         purchaseColor_ = kBad;
-        purchase_ = "refused  \xC2\xB7  the store is not initialised";
-        Tell("BuyProduct refused: the store is not initialised");
+        purchase_ = "refused  \xC2\xB7  " + why;
+        Tell("BuyProduct refused: " + why);
         return;
     }
     purchaseColor_ = kWaiting;
