@@ -62,6 +62,7 @@
 #include "tools/editor/map_gathering.h"
 #include "tools/level_check.h"
 #include "tools/local_services.h"
+#include "tools/service_panel/service_panel.h"
 #include "tools/service_panel/service_panel_net.h"
 
 namespace app {
@@ -282,6 +283,13 @@ engine::Result<void> GameRun::ConnectAds() {
     ads.protectedStore = platform_->protectedPreferences.get();
     ads.trace = &trace_;
     ads.headless = options_.headless;
+    // The developer panel fills the screen as the game scene does: a banner that shows itself in
+    // the other scenes would lie over it (the panel starts the game manager, and with it the ads,
+    // at its first Level + or -).
+    ads.isGameScene = [engine = engine_.get()] {
+        return engine->Scenes().Find("Game") != nullptr ||
+               engine->Scenes().Find(tools::SERVICES_SCENE) != nullptr;
+    };
     ads.hooks.showLoading = [] { UIManager::Instance()->ShowLoading(); };
     ads.hooks.hideLoading = [] { UIManager::Instance()->HideLoading(); };
     auto connected = services::ConnectAdvertising(*engine_, settings_, std::move(ads));

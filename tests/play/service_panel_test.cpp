@@ -7,7 +7,17 @@
 namespace play {
 namespace {
 
-class ServicePanel : public PlayTest {};
+class ServicePanel : public PlayTest {
+protected:
+    // The panel's feedback line, every time it changed.
+    static std::vector<std::string> PanelSaid(const GameResult& run) {
+        std::vector<std::string> said;
+        for (const auto& line : run.OfKind("log")) {
+            if (line.value("tag", "") == "panel") said.push_back(line.value("message", ""));
+        }
+        return said;
+    }
+};
 
 TEST_F(ServicePanel, BuyingThroughThePanelAndTheStoreSheetPostsThePurchaseRecord) {
     RunSettings settings;
@@ -69,6 +79,15 @@ TEST_F(ServicePanel, ItsButtonsSendTheResumeCommandTheInAppLogAndAWebhookEventAn
     ASSERT_EQ(webhook.size(), 1u);
     EXPECT_NE(webhook[0].body.find("PANEL_TEST_EVENT"), std::string::npos) << webhook[0].body;
 
+    // Level + starts the game manager and with it the ads; no banner shows over the panel.
+    for (const auto& line : run.OfKind("ad")) {
+        EXPECT_FALSE(line.value("format", "") == "banner" && line.value("action", "") == "show")
+            << line.dump();
+    }
+    EXPECT_EQ(PanelSaid(run), (std::vector<std::string>{"resume command #1 sent", "in-app log sent",
+                                                        "test app event sent to the webhook", "level up",
+                                                        "level up", "level down"}));
+
     int levelUpdates = 0;
     for (const std::string& type : run.Events()) levelUpdates += type == "UPDATE_LEVEL_UI" ? 1 : 0;
     EXPECT_EQ(levelUpdates, 3);
@@ -103,6 +122,20 @@ TEST_F(ServicePanel, AMalformedStoreKeyTurnsTheStoreOffNotTheGame) {
         RunGame({"--scene", "services", "--input", Script("panel_purchase.jsonl").string()}, settings);
     ASSERT_EQ(bought.exitCode, 0) << bought.Describe();
     EXPECT_TRUE(bought.OfKind("store").empty()) << "no store was started, no purchase made";
+}
+
+TEST_F(ServicePanel, WithoutAddressesItsButtonsSayWhatWasDropped) {
+    RunSettings settings;
+    settings.quitAfter = 2.5;
+    const GameResult run =
+        RunGame({"--scene", "services", "--input", Script("panel_buttons.jsonl").string()}, settings);
+    ASSERT_EQ(run.exitCode, 0) << run.Describe();
+    const std::vector<std::string> said = PanelSaid(run);
+    ASSERT_GE(said.size(), 3u) << run.traceText;
+    EXPECT_EQ(said[0], "resume command dropped: no address (GameServerURL is not set)");
+    EXPECT_EQ(said[1], "in-app log dropped: no address (LogServerURL is not set)");
+    EXPECT_EQ(said[2], "test app event dropped: no address (JandiWebhookURL is not set)");
+    EXPECT_TRUE(run.OfKind("http").empty());
 }
 
 TEST_F(ServicePanel, CancellingTheStoreSheetSendsNothing) {

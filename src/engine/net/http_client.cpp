@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <deque>
 #include <exception>
 #include <future>
 #include <map>
@@ -118,6 +119,7 @@ public:
     size_t PendingCount() const { return transfers_.size(); }
     bool AnyPendingAfter(uint64_t id) const { return transfers_.upper_bound(id) != transfers_.end(); }
     uint64_t NewestId() const { return nextId_ - 1; }
+    std::vector<HttpRequestEnd> RecentEnds() const { return {ends_.begin(), ends_.end()}; }
     void Poll();
     void Wait(std::chrono::milliseconds limit);
 
@@ -145,6 +147,7 @@ private:
     std::vector<uint64_t> refused_;
     // Cancelled while a worker read their answer: kept until the worker is done with them.
     std::vector<std::unique_ptr<Transfer>> abandoned_;
+    std::deque<HttpRequestEnd> ends_;
     uint64_t nextId_ = 1;
 };
 
@@ -255,6 +258,9 @@ void HttpClientCore::TraceStart(const Transfer& transfer, const HttpRequest& req
 }
 
 void HttpClientCore::TraceDone(const Transfer& transfer, const HttpResponse& response) {
+    ends_.push_back(HttpRequestEnd{HttpRequestId{transfer.id}, transfer.method, transfer.url, response.status,
+                                   response.error});
+    if (ends_.size() > HttpClient::RECENT_ENDS) ends_.pop_front();
     const std::string summary = std::string(HttpMethodName(transfer.method)) + " " + transfer.url + " (#" +
                                 std::to_string(transfer.id) + ")";
     if (response.error == HttpErrorKind::None) {
@@ -543,6 +549,10 @@ bool HttpClient::DrainNewerThan(HttpRequestId after, std::chrono::milliseconds l
         core_->Poll();
     }
     return true;
+}
+
+std::vector<HttpRequestEnd> HttpClient::RecentEnds() const {
+    return core_->RecentEnds();
 }
 
 HttpRequestId HttpClient::NewestRequestId() const {

@@ -68,6 +68,10 @@ public:
     HttpRequestId NewestRequestId() const;
 
     const HttpClientSettings& Settings() const { return settings_; }
+    // The last requests to end (at most RECENT_ENDS of them), oldest first: for tools that show
+    // what came of what was sent.
+    static constexpr size_t RECENT_ENDS = 16;
+    std::vector<HttpRequestEnd> RecentEnds() const;
 
 private:
     friend class HttpRequestGroup;

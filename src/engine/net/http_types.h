@@ -82,6 +82,15 @@ struct HttpRequestId {
     bool operator==(const HttpRequestId&) const = default;
 };
 
+// How one request ended, as kept for tools that show what the client did.
+struct HttpRequestEnd {
+    HttpRequestId id;
+    HttpMethod method = HttpMethod::Get;
+    std::string url;
+    int status = 0;
+    HttpErrorKind error = HttpErrorKind::None;
+};
+
 // "a=1&b=x%20y": each name and value percent-encoded (RFC 3986 unreserved characters kept).
 std::string UrlEncodeForm(const HttpFormFields& fields);
 std::string UrlEncode(std::string_view text);
