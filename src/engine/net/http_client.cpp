@@ -8,12 +8,10 @@
 #include <map>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/net/curl_library.h"
 #include "engine/net/http_redirect.h"
+#include "engine/net/http_report.h"
 #include "engine/platform/log.h"
-#include "engine/trace/trace_writer.h"
 
 namespace engine {
 namespace {
@@ -53,23 +51,6 @@ std::string Trim(std::string_view text) {
 }
 
 }  // namespace
-
-std::string GameUserAgent() {
-#if defined(__ANDROID__)
-    constexpr const char* OS = "Android";
-#elif defined(__APPLE__)
-    constexpr const char* OS = "Apple";
-#elif defined(__EMSCRIPTEN__)
-    constexpr const char* OS = "Web";
-#elif defined(__linux__)
-    constexpr const char* OS = "Linux";
-#elif defined(_WIN32)
-    constexpr const char* OS = "Windows";
-#else
-    constexpr const char* OS = "unknown";
-#endif
-    return std::string("velloway/") + VELLOWAY_VERSION + " (" + OS + ")";
-}
 
 class HttpClientCore {
 public:
@@ -240,43 +221,14 @@ bool HttpClientCore::Configure(Transfer& transfer, const HttpRequest& request) {
 }
 
 void HttpClientCore::TraceStart(const Transfer& transfer, const HttpRequest& request) {
-    Log::Debug(TAG, std::string(HttpMethodName(transfer.method)) + " " + transfer.url + " (#" +
-                        std::to_string(transfer.id) + ")");
-    if (trace_ == nullptr || !trace_->IsOpen()) return;
-    nlohmann::ordered_json row;
-    row["id"] = transfer.id;
-    row["method"] = HttpMethodName(transfer.method);
-    row["url"] = transfer.url;
-    if (request.formFields) {
-        nlohmann::ordered_json fields = nlohmann::ordered_json::object();
-        for (const auto& [name, value] : *request.formFields) fields[name] = value;
-        row["fields"] = std::move(fields);
-    } else if (transfer.method == HttpMethod::Post) {
-        row["body"] = transfer.body;
-    }
-    trace_->Write("http", row);
+    ReportRequestStart(trace_, HttpRequestId{transfer.id}, request, transfer.body);
 }
 
 void HttpClientCore::TraceDone(const Transfer& transfer, const HttpResponse& response) {
     ends_.push_back(HttpRequestEnd{HttpRequestId{transfer.id}, transfer.method, transfer.url, response.status,
                                    response.error});
     if (ends_.size() > HttpClient::RECENT_ENDS) ends_.pop_front();
-    const std::string summary = std::string(HttpMethodName(transfer.method)) + " " + transfer.url + " (#" +
-                                std::to_string(transfer.id) + ")";
-    if (response.error == HttpErrorKind::None) {
-        Log::Debug(TAG, summary + " -> " + std::to_string(response.status) + ", " +
-                            std::to_string(response.body.size()) + " bytes");
-    } else {
-        Log::Warning(TAG,
-                     summary + " failed (" + HttpErrorKindName(response.error) + "): " + response.errorText);
-    }
-    if (trace_ == nullptr || !trace_->IsOpen()) return;
-    nlohmann::ordered_json row;
-    row["id"] = transfer.id;
-    row["status"] = response.status;
-    row["bytes"] = response.body.size();
-    row["error"] = HttpErrorKindName(response.error);
-    trace_->Write("http_done", row);
+    ReportRequestEnd(trace_, HttpRequestId{transfer.id}, transfer.method, transfer.url, response);
 }
 
 HttpRequestId HttpClientCore::Send(HttpRequest request, HttpCompletion onDone) {

@@ -7,15 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/net/http_report.h"
 #include "engine/net/http_types.h"
 
 namespace engine {
 
 class TraceWriter;
 class HttpClientCore;
-
-// "velloway/<version> (<os>)", the User-Agent of the game's requests.
-std::string GameUserAgent();
 
 // The careful defaults of every request. Settings may shorten or lengthen the time-outs, never
 // switch them off.
@@ -39,8 +37,7 @@ using HttpCompletion = std::function<void(const HttpResponse& response)>;
 // (http_redirect.h), at most maxRedirects of them; a POST is never sent twice.
 //
 // Every request writes an "http" trace row when it starts and an "http_done" row when it ends
-// (both carrying the request id), and a log line tagged "http"; known secrets are masked as "***"
-// by the trace and the log themselves.
+// (both carrying the request id), and a log line tagged "http" (see http_report.h).
 class HttpClient {
 public:
     explicit HttpClient(HttpClientSettings settings = {}, TraceWriter* trace = nullptr);
