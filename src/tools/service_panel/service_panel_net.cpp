@@ -16,6 +16,7 @@
 #include "services/server/net_request_resume.h"
 #include "services/server/network_manager.h"
 #include "services/server/web_command.h"
+#include "services/services_ports.h"
 #include "tools/local_services.h"
 
 namespace tools::panel_net {
@@ -83,7 +84,8 @@ std::string SendResume() {
 }
 
 std::string SendInAppLog(const std::string& receipt) {
-    if (GameServerLogManager::Url.empty()) return "in-app log dropped: no address (LogServerURL is not set)";
+    if (services::Services().logServerUrl.empty())
+        return "in-app log dropped: no address (LogServerURL is not set)";
     GameServerLogManager* logs = engine::Engine::Current().Scenes().FindObjectOfType<GameServerLogManager>();
     if (logs == nullptr) return "in-app log dropped: no log manager in this run";
     logs->SendInAppLog("InputIAP_ID", "499", receipt);
@@ -100,8 +102,8 @@ std::string SendWebhookTest() {
 }
 
 std::string LogServerState() {
-    if (GameServerLogManager::Url.empty()) return "off  \xC2\xB7  no LogServerURL set";
-    const auto end = NewestEnd(GameServerLogManager::Url);
+    if (services::Services().logServerUrl.empty()) return "off  \xC2\xB7  no LogServerURL set";
+    const auto end = NewestEnd(services::Services().logServerUrl);
     if (!end) return "nothing sent yet";
     std::string event = "launch message";
     if (end->url.ends_with("/payment")) {
