@@ -1,5 +1,6 @@
 #include "app/game_app.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "app/command_line.h"
 #include "app/core_wiring.h"
@@ -59,6 +61,9 @@
 #include "services/server/server_ciphers.h"
 #include "services/services_ports.h"
 #include "tools/autoplay/autoplay_hooks.h"
+#include "tools/balance_report/balance_report.h"
+#include "tools/balance_report/level_recorder.h"
+#include "tools/balance_report/pointer_recorder.h"
 #include "tools/editor/editor_layout.h"
 #include "tools/editor/map_gathering.h"
 #include "tools/level_check.h"
@@ -137,6 +142,8 @@ private:
     std::unique_ptr<CoreServicesConnection> coreServices_;
     std::shared_ptr<services::LocalAppEvents> appEvents_;
     std::unique_ptr<UiPointerTarget> pointer_;
+    // With --record-input: every pointer source goes through it on its way to the UI.
+    std::unique_ptr<tools::balance_report::PointerRecorder> recorder_;
     std::unique_ptr<InputStage> input_;
     std::unique_ptr<engine::WorldStages> world_;
     std::unique_ptr<engine::CanvasRenderStage> canvas_;
@@ -387,7 +394,18 @@ engine::Result<void> GameRun::StartEngine() {
 
     pointer_ = std::make_unique<UiPointerTarget>(*engine_);
     pointer_->Input().SetPlatformShowsKeyboard(window_->ShowsScreenKeyboard());
-    input_ = std::make_unique<InputStage>(*window_, *pointer_, platform_->quit);
+    engine::PointerTarget* pointer = pointer_.get();
+    if (options_.recordInput) {
+        recorder_ = std::make_unique<tools::balance_report::PointerRecorder>(
+            *pointer_, [engine = engine_.get()] { return engine->RunningTime(); },
+            [this](glm::vec2 screen) {
+                // The canvas scaler's mapping is a plain scale.
+                const glm::vec2 scale = input_->CanvasToScreen({1.0f, 1.0f});
+                return screen / scale;
+            });
+        pointer = recorder_.get();
+    }
+    input_ = std::make_unique<InputStage>(*window_, *pointer, platform_->quit);
     if (script_) input_->SetScript(std::move(*script_));
     engine_->AddStage(*input_);
     engine_->AddStage(*coreServices_);
@@ -411,11 +429,13 @@ engine::Result<void> GameRun::StartEngine() {
             *engine_,
             tools::autoplay::AutoplaySettings{options_.autoplayRevive, options_.autoplayShop,
                                               options_.levels},
-            *pointer_, [input = input_.get()](glm::vec2 units) { return input->CanvasToScreen(units); }});
+            *pointer, [input = input_.get()](glm::vec2 units) { return input->CanvasToScreen(units); }});
         bot_ = tools::autoplay::AutoplayHooks::Start(*autoplayContext_);
         if (!bot_) return engine::Error{"--autoplay: this build has no autoplay bot yet"};
         input_->SetBot(bot_.get());
     }
+
+    if (options_.recordLevel) tools::balance_report::InstallLevelRecorder(*engine_, *options_.recordLevel);
 
     if (firstScene == FIRST_SCENE) {
         // Created before the first scene and kept across loads: it asks before the first level.
@@ -523,6 +543,11 @@ int GameRun::Finish() {
     if (options_.stats) PrintStats(std::cout, figures_);
     if (options_.report) PrintReport(std::cout, figures_, bot_.get());
     std::cout.flush();
+    if (recorder_) {
+        if (auto saved = tools::balance_report::SaveInputScript(recorder_->Recorded(), *options_.recordInput);
+            !saved)
+            exitCode = Fail(saved.error());
+    }
 
     Teardown();
     // Teardown still writes trace lines; only after it is the file complete, or known not to be.
@@ -543,6 +568,7 @@ void GameRun::Teardown() {
     // The canvas stage goes before the world's stages it is connected to, and both before the engine.
     canvas_.reset();
     world_.reset();
+    recorder_.reset();
     pointer_.reset();
     if (engine_) engine_->SetHttpClient(nullptr);
     http_.reset();
@@ -625,6 +651,30 @@ int CheckLevels(const Options& options) {
     return RunLevelCheck(assets, check, std::cout);
 }
 
+// The report starts this same program for every game it plays.
+std::filesystem::path OwnExecutable(const char* argv0) {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) return self;
+    return std::filesystem::absolute(argv0, error);
+}
+
+int BalanceReport(const Options& options, const char* argv0) {
+    tools::balance_report::BalanceReportOptions report;
+    report.first = options.balanceReport->first;
+    report.last = options.balanceReport->last;
+    report.seeds = options.seeds.value_or(report.seeds);
+    report.outDir = options.outDir.value_or(report.outDir);
+    report.assets = options.assetsDir ? *options.assetsDir : engine::DefaultAssetsFolder();
+    if (!options.assetsDir) report.assetsName = "shipped";
+    report.compareAssets = options.compareAssets;
+    report.failEvery = options.failEvery.value_or(report.failEvery);
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    report.jobs = options.jobs.value_or(std::min(cores, report.jobs));
+    report.executable = OwnExecutable(argv0);
+    return tools::balance_report::RunBalanceReport(report, std::cout, std::cerr);
+}
+
 }  // namespace
 
 int RunGame(int argc, const char* const* argv) {
@@ -642,6 +692,7 @@ int RunGame(int argc, const char* const* argv) {
         return 0;
     }
     if (options->checkLevels) return CheckLevels(*options);
+    if (options->balanceReport) return BalanceReport(*options, argc > 0 ? argv[0] : "velloway");
     if (options->gatherMaps) {
         const std::filesystem::path assets =
             options->assetsDir ? *options->assetsDir : engine::DefaultAssetsFolder();
