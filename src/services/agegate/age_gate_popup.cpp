@@ -77,9 +77,11 @@ private:
 void AddWaitSign(SceneObject& hold, PopupZelGoogleFamiliesPolicy& gate) {
     SceneObject& sign =
         engine::CreateUiObject(hold, "AgeGateWaitSign", TOP, {0.0f, -330.0f}, {420.0f, 96.0f});
-    UiImage& pill = AddRounded(sign, {0.16f, 0.1f, 0.3f, 0.78f}, 48.0f);
+    UiImage& pill = engine::AddImage(sign, glm::vec4(0.16f, 0.1f, 0.3f, 0.78f), 48.0f, true);
     pill.raycastTarget = false;
-    UiLabel& text = AddLabel(engine::CreateStretchedUiObject(sign, "Text"), 38.0f, colors::CARD, true);
+    UiLabel& text =
+        engine::AddLabel(engine::CreateStretchedUiObject(sign, "Text"), "",
+                         {.fontSize = 38.0f, .color = colors::CARD, .bold = true, .shrinkToFit = false});
     text.text = "One moment\xE2\x80\xA6";
     sign.SetActive(false);
     auto& look = hold.AddComponent<GateWaitSign>();
