@@ -10,7 +10,7 @@ set(SRC ${PROJECT_SOURCE_DIR}/src)
 set(DESKTOP_ONLY_SOURCES
   engine/platform/desktop/shared_library.cpp engine/platform/desktop/crypto_library.cpp
   engine/platform/desktop/desktop_platform.cpp
-  engine/net/curl_library.cpp engine/net/curl_http_core.cpp engine/window/font_finder.cpp)
+  engine/net/curl_library.cpp engine/net/http_client.cpp engine/window/font_finder.cpp)
 
 function(velloway_web_sources out)
   set(sources)

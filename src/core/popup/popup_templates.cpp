@@ -16,22 +16,22 @@ namespace {
 
 namespace colors = popup_colors;
 
-PopupButtonSpec Primary(std::string text, glm::vec4 color, glm::vec4 lip) {
+PopupButtonLook Primary(std::string text, glm::vec4 color, glm::vec4 lip) {
     return {std::move(text), PopupButtonRole::OK, color, lip, colors::CARD, {}};
 }
 
-PopupButtonSpec Secondary(std::string text) {
+PopupButtonLook Secondary(std::string text) {
     return {std::move(text), PopupButtonRole::Negative, colors::GREY, colors::GREY_LIP, colors::INK, {}};
 }
 
 // A button the bot and the tests find by name.
-PopupButtonSpec Named(PopupButtonSpec button, std::string objectName) {
+PopupButtonLook Named(PopupButtonLook button, std::string objectName) {
     button.objectName = std::move(objectName);
     return button;
 }
 
 template <class T>
-void RegisterBox(engine::TemplateRegistry& templates, PopupType type, PopupBoxSpec spec) {
+void RegisterBox(engine::TemplateRegistry& templates, PopupType type, PopupBoxLook spec) {
     const std::string name = PopupTemplateName(type);
     if (templates.Has(name)) return;
     templates.Register(name, [spec = std::move(spec)](engine::SceneObject& root) {

@@ -49,6 +49,8 @@ const char* HttpErrorKindName(HttpErrorKind kind) {
     switch (kind) {
         case HttpErrorKind::None:
             return "none";
+        case HttpErrorKind::CouldNotConnect:
+            return "could-not-connect";
         case HttpErrorKind::ConnectTimedOut:
             return "connect-timed-out";
         case HttpErrorKind::TimedOut:
@@ -91,7 +93,7 @@ std::optional<std::string_view> HttpResponse::Header(std::string_view name) cons
 }
 
 std::string UrlEncode(std::string_view text) {
-    static const char* const DIGITS = "0123456789ABCDEF";
+    constexpr const char* DIGITS = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {
