@@ -161,6 +161,7 @@ const std::vector<ValueOption>& Values() {
              return true;
          }},
         {"--gather-maps", "a folder", Path(&Options::gatherMaps)},
+        {"--pipeline-states-out", "a file", Path(&Options::pipelineStatesOut)},
     };
     return values;
 }
@@ -355,6 +356,9 @@ Files and folders:
   --trace FILE              write one JSON line per event, sound, scene change, popup, ad,
                             app event, HTTP request and preference write
   --input FILE              replay a scripted pointer session (JSON lines)
+  --pipeline-states-out FILE
+                            write every pipeline state the run drew with (a window's loading
+                            screen draws those of assets/render/pipeline_states.txt ahead)
 
 Developer:
   --start-level N           set the saved level before start-up (0 is the first level)

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/base/result.h"
+#include "engine/render/gl/gl_pipeline_state.h"
 
 namespace engine::gl {
 
@@ -33,6 +34,14 @@ public:
     // Builds now what BuildAtFirstUse keeps waiting; true if there was something to build.
     bool BuildIfWaiting();
     GLint Uniform(const char* name);
+    // Which of the renderer's programs this is, for the pipeline states it draws with; a program
+    // never named (the stand-in for one that failed) has none.
+    void Name(ProgramFamily family, uint16_t program) {
+        family_ = family;
+        program_ = program;
+    }
+    ProgramFamily Family() const { return family_; }
+    uint16_t Named() const { return program_; }
     GLuint Id() const { return id_; }
 
 private:
@@ -44,6 +53,8 @@ private:
     std::optional<Sources> waiting_;
     GLuint id_ = 0;
     bool drawn_ = false;
+    ProgramFamily family_ = ProgramFamily::Fixed;
+    uint16_t program_ = 0;
     std::unordered_map<std::string, GLint> uniforms_;
 };
 
