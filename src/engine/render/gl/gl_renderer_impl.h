@@ -180,6 +180,8 @@ private:
     // Whether the frame has been copied for a filter once: the driver's copy is built then.
     bool frameCopied_ = false;
     PreparedDrawList prepared_;
+    // The pass's point lights, nearest first (kept for its storage).
+    std::vector<const PointLight*> lightOrder_;
 
     Program particleProgram_, gradientProgram_, farGradientProgram_, copyProgram_, radialProgram_,
         blurProgram_;

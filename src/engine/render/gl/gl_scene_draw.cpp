@@ -83,7 +83,8 @@ void GlRenderer::SetPassUniforms(Program& program, const PassView& view) {
     glUniform3fv(program.Uniform("uSunColor"), 1, glm::value_ptr(sunColor));
 
     // The nearest point lights to the camera win the few slots the shader has.
-    std::vector<const PointLight*> lights;
+    std::vector<const PointLight*>& lights = lightOrder_;
+    lights.clear();
     for (const PointLight& light : lighting.pointLights) lights.push_back(&light);
     std::sort(lights.begin(), lights.end(), [&](const PointLight* a, const PointLight* b) {
         return glm::distance(a->position, view.cameraPosition) <
