@@ -606,6 +606,7 @@ TEST_F(OffscreenRender, AStateListThatDoesNotReadNamesItsLine) {
         ASSERT_FALSE(set.ok()) << bad.list;
         EXPECT_EQ(set.error().rfind(bad.where, 0), 0u) << set.error();
     }
-    EXPECT_TRUE((*fresh)->SetPipelineStatesToWarm("mipmaps 640x512\r\n" + drawn.front() + "\n", "states.txt").ok());
+    EXPECT_TRUE(
+        (*fresh)->SetPipelineStatesToWarm("mipmaps 640x512\r\n" + drawn.front() + "\n", "states.txt").ok());
     EXPECT_EQ((*fresh)->PipelineStatesToWarm(), 2u);
 }

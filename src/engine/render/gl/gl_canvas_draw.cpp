@@ -53,7 +53,8 @@ int GlRenderer::CanvasStandInFor(uint32_t features) {
 Program* GlRenderer::CanvasProgramFor(const CanvasBatch& batch, float canvasArea) {
     const uint32_t features =
         settings_.lighterShaders ? batch.features & kCanvasAllFeatures : kCanvasAllFeatures;
-    if (!canvasPrograms_[features]) {
+    // A program only warmed ahead counts as not drawn, so a batch borrows as it would without it.
+    if (!canvasPrograms_[features] || !canvasPrograms_[features]->HasDrawn()) {
         if (const int standIn = CanvasStandInFor(features); standIn >= 0) {
             const auto spare = static_cast<float>(std::popcount(static_cast<uint32_t>(standIn) & ~features));
             if (batch.area * spare <= kSpareShare * canvasArea)

@@ -31,6 +31,10 @@ public:
     // renderer builds a shader's machine code at its first draw.
     bool HasDrawn() const { return drawn_; }
     void NoteDrawn() { drawn_ = true; }
+    // Whether it has drawn ahead of the game (see GlRenderer::WarmPipelineStates): built, but not
+    // drawn by any frame, so a frame's choices of shaders stay those of a run without warming.
+    bool HasBeenWarmed() const { return warmed_; }
+    void NoteWarmed() { warmed_ = true; }
     // Builds now what BuildAtFirstUse keeps waiting; true if there was something to build.
     bool BuildIfWaiting();
     GLint Uniform(const char* name);
@@ -53,6 +57,7 @@ private:
     std::optional<Sources> waiting_;
     GLuint id_ = 0;
     bool drawn_ = false;
+    bool warmed_ = false;
     ProgramFamily family_ = ProgramFamily::Fixed;
     uint16_t program_ = 0;
     std::unordered_map<std::string, GLint> uniforms_;

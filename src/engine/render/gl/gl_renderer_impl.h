@@ -113,7 +113,8 @@ private:
     // Whether the frame stops before a draw with `program` (null: not built yet): it would be the
     // shader's first draw, and the frame has no time left for it (see ShaderBuildGate).
     bool HoldsBefore(const Program* program) {
-        return (program == nullptr || !program->HasDrawn()) && !gate_.AllowsFirstDraw();
+        return (program == nullptr || (!program->HasDrawn() && !program->HasBeenWarmed())) &&
+               !gate_.AllowsFirstDraw();
     }
     // Draws the world passes from `first` on into the world target and stretches it over the
     // frame; returns the index of the first pass that is not a world pass.
@@ -154,6 +155,8 @@ private:
     void DrawFullscreen(Program& program);
     // Called just before every draw with `program`: notes its first draw and the pipeline state.
     void NoteDraw(Program& program);
+    // The same for a draw ahead of the game, which leaves the program undrawn by frames.
+    void NoteWarmDraw(Program& program);
     PipelineState CurrentPipelineState(const Program& program) const;
     uint8_t TraitsOfTexture(GLuint id) const;
     // Binds and sets up the canvas vertex array over `canvasVertices_` and `canvasIndices_`.

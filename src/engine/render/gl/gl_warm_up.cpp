@@ -42,6 +42,11 @@ void GlRenderer::NoteDraw(Program& program) {
     if (drawnStates_.insert(CurrentPipelineState(program).Key()).second) ++stats_.newPipelineStates;
 }
 
+void GlRenderer::NoteWarmDraw(Program& program) {
+    program.NoteWarmed();
+    drawnStates_.insert(CurrentPipelineState(program).Key());
+}
+
 PipelineState GlRenderer::CurrentPipelineState(const Program& program) const {
     PipelineState state;
     state.family = program.Family();
@@ -137,7 +142,6 @@ void GlRenderer::WarmPipelineStates(glm::ivec2 size, double budgetMilliseconds) 
         point.indices = {0, 0, 0};
         warmMesh_ = std::make_unique<Mesh>(std::move(point), "warm-up point");
     }
-    const int statesBefore = stats_.newPipelineStates;
     do {
         const std::size_t next = warmed_++;
         if (next < mipmappedToWarm_.size()) {
@@ -147,7 +151,6 @@ void GlRenderer::WarmPipelineStates(glm::ivec2 size, double budgetMilliseconds) 
         }
     } while (PipelineStatesLeftToWarm() > 0 &&
              std::chrono::duration<double, std::milli>(Clock::now() - start).count() < budgetMilliseconds);
-    stats_.newPipelineStates = statesBefore;
     // Back to what every frame assumes when it starts.
     glViewport(0, 0, size_.x, size_.y);
     glDisable(GL_BLEND);
@@ -270,13 +273,13 @@ void GlRenderer::WarmState(const PipelineState& state) {
     }
     for (int unit = 0; unit < kSampledUnits; ++unit) {
         if (state.textures[unit] == 0) continue;
-        const GLuint texture = WarmTexture(state.textures[unit]);
+        // Made (and so bound) on the unit it is for.
         glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-        glBindTexture(GL_TEXTURE_2D, texture);
+        glBindTexture(GL_TEXTURE_2D, WarmTexture(state.textures[unit]));
     }
     glActiveTexture(GL_TEXTURE0);
 
-    NoteDraw(*program);
+    NoteWarmDraw(*program);
     if (state.family == ProgramFamily::Mesh) {
         GlMesh& mesh = EnsureUploaded(*warmMesh_, contextAlive_);
         glBindVertexArray(mesh.vao);
