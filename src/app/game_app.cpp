@@ -1,5 +1,6 @@
 #include "app/game_app.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "app/command_line.h"
 #include "app/core_wiring.h"
@@ -23,6 +25,7 @@
 #include "app/trace_target.h"
 #include "app/ui_pointer_target.h"
 #include "core/config/player_data_manager.h"
+#include "core/config/settings.h"
 #include "core/game/game_manager.h"
 #include "core/ui/ui_manager.h"
 #include "engine/audio/headless_sound_player.h"
@@ -31,10 +34,10 @@
 #include "engine/canvas/canvas_stage.h"
 #include "engine/canvas/picture_use.h"
 #include "engine/canvas/ui_sprites.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/net/http_stage.h"
-#include "engine/platform/data_folder.h"
-#include "engine/platform/platform_services.h"
+#include "engine/platform/desktop/data_folder.h"
+#include "engine/platform_services.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/text_cache.h"
@@ -57,7 +60,11 @@
 #include "services/reachability/reachability_connection.h"
 #include "services/server/network_manager.h"
 #include "services/server/server_ciphers.h"
+#include "services/services_ports.h"
 #include "tools/autoplay/autoplay_hooks.h"
+#include "tools/balance_report/balance_report.h"
+#include "tools/balance_report/level_recorder.h"
+#include "tools/balance_report/pointer_recorder.h"
 #include "tools/editor/editor_layout.h"
 #include "tools/editor/map_gathering.h"
 #include "tools/level_check.h"
@@ -109,6 +116,7 @@ private:
     engine::Result<void> RegisterEditor();
     engine::Result<void> ConnectStoreAndReachability();
     void ConnectServerMessages();
+    void ConnectServicesPorts();
     void Loop();
     bool ShouldStop() const;
     int Finish();
@@ -117,6 +125,8 @@ private:
     const Options& options_;
     bool offscreenRendering_ = false;  // headless with screenshots: GL on an offscreen surface
     engine::TraceWriter trace_;
+    // The game's settings, loaded by the platform from its layers.
+    core::Settings settings_;
     std::unique_ptr<engine::PlatformServices> platform_;
     std::unique_ptr<tools::LocalServices> localServices_;
     std::optional<engine::InputScript> script_;
@@ -130,6 +140,8 @@ private:
     std::unique_ptr<CoreServicesConnection> coreServices_;
     std::shared_ptr<services::LocalAppEvents> appEvents_;
     std::unique_ptr<UiPointerTarget> pointer_;
+    // With --record-input: every pointer source goes through it on its way to the UI.
+    std::unique_ptr<tools::balance_report::PointerRecorder> recorder_;
     std::unique_ptr<InputStage> input_;
     std::unique_ptr<engine::WorldStages> world_;
     std::unique_ptr<engine::CanvasRenderStage> canvas_;
@@ -163,6 +175,13 @@ engine::Result<void> GameRun::StartPlatform() {
     // A headless run only keeps what it saves when it is given its own data folder, so tests and
     // bots never touch the player's saves.
     config.persistentPreferences = !options_.headless || options_.dataDir.has_value();
+    config.loadSettings =
+        [this](const engine::SettingsSources& sources) -> engine::Result<engine::PlatformSettings> {
+        auto loaded = core::LoadSettings(sources);
+        if (!loaded) return engine::Error{loaded.error()};
+        settings_ = std::move(*loaded);
+        return core::PlatformSettingsFrom(settings_);
+    };
     auto platform = engine::CreatePlatformServices(config, trace_);
     if (!platform) return engine::Error{"cannot start: " + platform.error()};
     platform_ = std::move(*platform);
@@ -200,10 +219,10 @@ engine::Result<void> GameRun::StartLocalServices() {
     if (!started) return engine::Error{"--local-services: " + started.error()};
     localServices_ = std::move(*started);
     tools::panel_net::SetLocalServices(localServices_.get());
-    if (auto applied = engine::ApplySettings(platform_->settings, localServices_->GameSettings()); !applied) {
+    if (auto applied = core::ApplySettings(settings_, localServices_->GameSettings()); !applied) {
         return engine::Error{"--local-services: " + applied.error()};
     }
-    const std::vector<std::string> secrets = platform_->settings.SecretValues();
+    const std::vector<std::string> secrets = settings_.SecretValues();
     trace_.SetSecrets(secrets);
     engine::Log::SetSecrets(secrets);
     engine::Log::Info(TAG, "local services on " + localServices_->Address() + ", requests kept in " +
@@ -281,7 +300,7 @@ engine::Result<void> GameRun::ConnectAds() {
     ads.headless = options_.headless;
     ads.hooks.showLoading = [] { UIManager::Instance()->ShowLoading(); };
     ads.hooks.hideLoading = [] { UIManager::Instance()->HideLoading(); };
-    auto connected = services::ConnectAdvertising(*engine_, platform_->settings, std::move(ads));
+    auto connected = services::ConnectAdvertising(*engine_, settings_, std::move(ads));
     if (!connected) return engine::Error{"cannot start the ads: " + connected.error()};
     ads_ = std::move(*connected);
     level::Services().showRewardAVIAd = [](level::LevelServices::CloseHandler closeHandler) {
@@ -296,33 +315,39 @@ engine::Result<void> GameRun::ConnectStoreAndReachability() {
     services::PurchasingOptions purchasing;
     purchasing.trace = &trace_;
     purchasing.platform = platform_->device->PlatformName();
-    auto connected = services::ConnectPurchasing(*engine_, platform_->settings, std::move(purchasing));
+    auto connected = services::ConnectPurchasing(*engine_, settings_, std::move(purchasing));
     if (!connected) return engine::Error{"cannot start the store: " + connected.error()};
     purchasing_ = std::move(*connected);
-    services::ConnectReachability(*engine_, platform_->settings);
+    services::ConnectReachability(*engine_, settings_);
     // Server commands are dropped while the monitor reports offline. Both enumerations are the
     // verifier's states in its own order.
     static_assert(static_cast<int>(reachability::Status::Offline) ==
                   static_cast<int>(NetworkReachability::Offline));
     static_assert(static_cast<int>(reachability::Status::NetVerified) ==
                   static_cast<int>(NetworkReachability::Verified));
-    NetworkManager::SetReachabilitySource([] {
+    return {};
+}
+
+// The services layer's ports, all here: the settings' log address and cipher keys, the
+// reachability monitor and the platform's name.
+void GameRun::ConnectServicesPorts() {
+    services::ServicesPorts& ports = services::Services();
+    ports.logServerUrl = GameServerLogManager::UrlForHost(settings_.logServerUrl);
+    ports.dataEncryptionKey = settings_.dataEncryptionKey;
+    ports.serverProtocolKey = settings_.serverProtocolKey;
+    ports.reachability = [] {
         const IRVManager* monitor = IRVManager::Existing();
         const auto status = monitor ? monitor->CurrentNetStatus() : reachability::Status::PendingVerification;
         return static_cast<NetworkReachability>(static_cast<int>(status));
-    });
-    return {};
+    };
+    ports.appEventPlatform = services::AppEventPlatform{platform_->device->PlatformName()};
 }
 
 // The launch log (on an object that lasts the whole run) and the app-event webhook. Both send
 // nothing while their address is empty.
 void GameRun::ConnectServerMessages() {
-    const engine::Settings& settings = platform_->settings;
-    GameServerLogManager::Url = GameServerLogManager::UrlForHost(settings.logServerUrl);
     engine_->Scenes().KeepAlive().CreateObject("GameServerLogManager").AddComponent<GameServerLogManager>();
-    services::ConnectAppEventWebhook(settings.jandiWebhookUrl, PlayerDataManager::GetDeviceID());
-    DataEncryption::SetKey(settings.dataEncryptionKey);
-    ServerProtocolEncryption::SetKey(settings.serverProtocolKey);
+    services::ConnectAppEventWebhook(settings_.jandiWebhookUrl, PlayerDataManager::GetDeviceID());
 }
 
 engine::Result<void> GameRun::StartEngine() {
@@ -339,15 +364,15 @@ engine::Result<void> GameRun::StartEngine() {
     engine_->AddStage(*http_);
     engine_->SetHttpClient(platform_->http.get());
 
+    ConnectServicesPorts();
     traceHooks_ = std::make_unique<TraceHooks>(*engine_, trace_, *soundPlayer_);
-    coreServices_ =
-        std::make_unique<CoreServicesConnection>(*engine_, *platform_, soundPlayer_, options_.headless);
+    coreServices_ = std::make_unique<CoreServicesConnection>(*engine_, *platform_, settings_, soundPlayer_,
+                                                             options_.headless);
     // The local app-event layer: a JSON-lines file in the data folder and "app_event" trace lines,
     // from the moment the game manager starts it.
     appEvents_ =
         std::make_shared<services::LocalAppEvents>(platform_->dataFolder, traceHooks_->ServicesSink());
     services::AppEventsConnection::Connect(appEvents_);
-    services::AppEventsConnection::SetPlatform(services::AppEventPlatform{platform_->device->PlatformName()});
     core::Services().initAppEvents = [events = appEvents_] { events->Init(); };
     if (auto connected = ConnectAds(); !connected) return connected;
     if (auto connected = ConnectStoreAndReachability(); !connected) return connected;
@@ -368,7 +393,18 @@ engine::Result<void> GameRun::StartEngine() {
 
     pointer_ = std::make_unique<UiPointerTarget>(*engine_);
     pointer_->Input().SetPlatformShowsKeyboard(window_->ShowsScreenKeyboard());
-    input_ = std::make_unique<InputStage>(*window_, *pointer_, platform_->quit);
+    engine::PointerTarget* pointer = pointer_.get();
+    if (options_.recordInput) {
+        recorder_ = std::make_unique<tools::balance_report::PointerRecorder>(
+            *pointer_, [engine = engine_.get()] { return engine->RunningTime(); },
+            [this](glm::vec2 screen) {
+                // The canvas scaler's mapping is a plain scale.
+                const glm::vec2 scale = input_->CanvasToScreen({1.0f, 1.0f});
+                return screen / scale;
+            });
+        pointer = recorder_.get();
+    }
+    input_ = std::make_unique<InputStage>(*window_, *pointer, platform_->quit);
     if (script_) input_->SetScript(std::move(*script_));
     engine_->AddStage(*input_);
     engine_->AddStage(*coreServices_);
@@ -392,19 +428,20 @@ engine::Result<void> GameRun::StartEngine() {
             *engine_,
             tools::autoplay::AutoplaySettings{options_.autoplayRevive, options_.autoplayShop,
                                               options_.levels},
-            *pointer_, [input = input_.get()](glm::vec2 units) { return input->CanvasToScreen(units); }});
+            *pointer, [input = input_.get()](glm::vec2 units) { return input->CanvasToScreen(units); }});
         bot_ = tools::autoplay::AutoplayHooks::Start(*autoplayContext_);
         if (!bot_) return engine::Error{"--autoplay: this build has no autoplay bot yet"};
         input_->SetBot(bot_.get());
     }
 
+    if (options_.recordLevel) tools::balance_report::InstallLevelRecorder(*engine_, *options_.recordLevel);
+
     if (firstScene == FIRST_SCENE) {
         // Created before the first scene and kept across loads: it asks before the first level.
-        StartAgeGate(*engine_, platform_->settings,
-                     [device = platform_->device.get()] { return device->Language(); });
+        StartAgeGate(*engine_, settings_, [device = platform_->device.get()] { return device->Language(); });
     }
     // Pictures are kept between runs only where the saves are.
-    StartPromotion(*engine_, platform_->settings,
+    StartPromotion(*engine_, settings_,
                    options_.headless && !options_.dataDir ? std::filesystem::path() : platform_->dataFolder);
     if (!firstScene.empty()) engine_->Scenes().Load(firstScene, engine::LoadMode::Immediate);
     return {};
@@ -508,6 +545,11 @@ int GameRun::Finish() {
     if (options_.stats) PrintStats(std::cout, figures_);
     if (options_.report) PrintReport(std::cout, figures_, bot_.get());
     std::cout.flush();
+    if (recorder_) {
+        if (auto saved = tools::balance_report::SaveInputScript(recorder_->Recorded(), *options_.recordInput);
+            !saved)
+            exitCode = Fail(saved.error());
+    }
 
     Teardown();
     // Teardown still writes trace lines; only after it is the file complete, or known not to be.
@@ -528,6 +570,7 @@ void GameRun::Teardown() {
     // The canvas stage goes before the world's stages it is connected to, and both before the engine.
     canvas_.reset();
     world_.reset();
+    recorder_.reset();
     pointer_.reset();
     if (engine_) engine_->SetHttpClient(nullptr);
     http_.reset();
@@ -538,6 +581,7 @@ void GameRun::Teardown() {
     purchasing_.reset();
     tools::panel_net::SetLocalServices(nullptr);
     coreServices_.reset();
+    services::ResetServices();
 }
 
 int GameRun::Run() {
@@ -605,6 +649,30 @@ int CheckLevels(const Options& options) {
     return RunLevelCheck(assets, check, std::cout);
 }
 
+// The report starts this same program for every game it plays.
+std::filesystem::path OwnExecutable(const char* argv0) {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) return self;
+    return std::filesystem::absolute(argv0, error);
+}
+
+int BalanceReport(const Options& options, const char* argv0) {
+    tools::balance_report::BalanceReportOptions report;
+    report.first = options.balanceReport->first;
+    report.last = options.balanceReport->last;
+    report.seeds = options.seeds.value_or(report.seeds);
+    report.outDir = options.outDir.value_or(report.outDir);
+    report.assets = options.assetsDir ? *options.assetsDir : engine::DefaultAssetsFolder();
+    if (!options.assetsDir) report.assetsName = "shipped";
+    report.compareAssets = options.compareAssets;
+    report.failEvery = options.failEvery.value_or(report.failEvery);
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    report.jobs = options.jobs.value_or(std::min(cores, report.jobs));
+    report.executable = OwnExecutable(argv0);
+    return tools::balance_report::RunBalanceReport(report, std::cout, std::cerr);
+}
+
 }  // namespace
 
 int RunGame(int argc, const char* const* argv) {
@@ -622,6 +690,7 @@ int RunGame(int argc, const char* const* argv) {
         return 0;
     }
     if (options->checkLevels) return CheckLevels(*options);
+    if (options->balanceReport) return BalanceReport(*options, argc > 0 ? argv[0] : "velloway");
     if (options->gatherMaps) {
         const std::filesystem::path assets =
             options->assetsDir ? *options->assetsDir : engine::DefaultAssetsFolder();

@@ -1,12 +1,13 @@
 #include "track/ground_generator.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "core/events/event_manager.h"
 #include "core/game/game_manager.h"
 #include "core/log.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/object_pool.h"
 #include "engine/scene/scene_object.h"
 #include "track/obstacle.h"
@@ -74,26 +75,74 @@ private:
     std::vector<engine::Handle<engine::SceneObject>> tiles_;
 };
 
+// Hands every call to the pool's layer first, then to the observer.
+class ObservedTrackLayer final : public TrackLayer {
+public:
+    ObservedTrackLayer(TrackLayer& laying, TrackLayer& observer) : laying_(laying), observer_(observer) {}
+
+    void OnSectionStart(size_t sectionIndex, const Section& section,
+                        const ObstacleSheetData& group) override {
+        laying_.OnSectionStart(sectionIndex, section, group);
+        observer_.OnSectionStart(sectionIndex, section, group);
+    }
+    void LayGround(TileId tile, const glm::vec3& worldPosition) override {
+        laying_.LayGround(tile, worldPosition);
+        observer_.LayGround(tile, worldPosition);
+    }
+    void AddCorner(TileId tile) override {
+        laying_.AddCorner(tile);
+        observer_.AddCorner(tile);
+    }
+    void AddGoalPoint(TileId tile) override {
+        laying_.AddGoalPoint(tile);
+        observer_.AddGoalPoint(tile);
+    }
+    void LayObstacle(TileId tile, int32_t obstacleIndex, const ObstacleMap& map) override {
+        laying_.LayObstacle(tile, obstacleIndex, map);
+        observer_.LayObstacle(tile, obstacleIndex, map);
+    }
+    void LayBooster(TileId tile) override {
+        laying_.LayBooster(tile);
+        observer_.LayBooster(tile);
+    }
+    void LayMoney(TileId tile) override {
+        laying_.LayMoney(tile);
+        observer_.LayMoney(tile);
+    }
+    void InitGround(TileId tile, const GroundTile& ground) override {
+        laying_.InitGround(tile, ground);
+        observer_.InitGround(tile, ground);
+    }
+
+private:
+    TrackLayer& laying_;
+    TrackLayer& observer_;
+};
+
+TrackLayer*& LayingObserver() {
+    static TrackLayer* observer = nullptr;
+    return observer;
+}
+
 }  // namespace
+
+void GroundGenerator::SetLayingObserver(TrackLayer* observer) {
+    LayingObserver() = observer;
+}
 
 GroundGenerator::GroundGenerator() : generator_(0.0f) {}
 
 void GroundGenerator::OnCreated() {
     generator_.moneyProp = GameManager::Instance()->GetCommonValue("jewelProp");
     groundList.clear();
-    EventManager::Subscribe(EVENT_TYPE::GENERATE_GROUNDS, *this, &GroundGenerator::OnGenerateGrounds);
+    EventManager::Subscribe<EVENT_TYPE::GENERATE_GROUNDS>(*this, &GroundGenerator::OnGenerateGrounds);
 }
 
 void GroundGenerator::OnDestroyed() {
-    EventManager::Unsubscribe(EVENT_TYPE::GENERATE_GROUNDS, *this, &GroundGenerator::OnGenerateGrounds);
+    EventManager::Unsubscribe<EVENT_TYPE::GENERATE_GROUNDS>(*this, &GroundGenerator::OnGenerateGrounds);
 }
 
-void GroundGenerator::OnGenerateGrounds(EVENT_TYPE, engine::Component*, const EventPayload& param) {
-    const auto* sections = param.Get<std::vector<Section>>();
-    if (sections == nullptr) {
-        core::Log(core::LogLevel::Error, "track", "GENERATE_GROUNDS came without sections; nothing is laid");
-        return;
-    }
+void GroundGenerator::OnGenerateGrounds(EVENT_TYPE, engine::Component*, const track::GroundsRequest& param) {
     std::shared_ptr<const ObstacleTableData> tables = tables_;
     if (!tables) {
         auto loaded = LoadedObstacleTable();
@@ -104,10 +153,12 @@ void GroundGenerator::OnGenerateGrounds(EVENT_TYPE, engine::Component*, const Ev
         // The process-wide store outlives every generator; this only borrows it.
         tables = std::shared_ptr<const ObstacleTableData>(std::shared_ptr<void>(), *loaded);
     }
-    const int32_t level = GameManager::Instance()->GetLevel();
-    PoolTrackLayer layer(*this);
-    const float progressLength = generator_.GenerateGrounds(*sections, level, *tables, layer);
-    EventManager::Raise(EVENT_TYPE::START_PROGRESS_UI, this, progressLength);
+    PoolTrackLayer pool(*this);
+    std::optional<ObservedTrackLayer> observed;
+    if (TrackLayer* observer = LayingObserver()) observed.emplace(pool, *observer);
+    TrackLayer& layer = observed ? static_cast<TrackLayer&>(*observed) : pool;
+    const float progressLength = generator_.GenerateGrounds(param.sections, param.level, *tables, layer);
+    EventManager::Raise<EVENT_TYPE::START_PROGRESS_UI>(this, progressLength);
 }
 
 }  // namespace track

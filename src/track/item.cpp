@@ -2,7 +2,7 @@
 
 #include "core/events/event_manager.h"
 #include "engine/anim/tween_system.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "track/item_float.h"
@@ -11,7 +11,7 @@ namespace track {
 
 void Item::OnTriggerEnter(engine::Component& other) {
     if (!state_.OnTriggerEnter(other.Object().Tag())) return;
-    EventManager::Raise(onEventType(), this);
+    EventManager::RaiseNamedByData(onEventType(), this);
     Object().SetActive(false);
 }
 

@@ -11,7 +11,7 @@
 #include "core/game/game_manager.h"
 #include "core/platform/core_services.h"
 #include "engine/audio/headless_sound_player.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template_registry.h"
 #include "engine/world/world_stages.h"
@@ -31,12 +31,12 @@ public:
 
     void Watch(std::initializer_list<EVENT_TYPE> types) {
         for (EVENT_TYPE type : types) {
-            EventManager::Subscribe(type, *this, &BusRecorder::Note);
+            EventManager::SubscribeRaw(type, *this, &BusRecorder::Note);
             watched_.push_back(type);
         }
     }
     void OnDestroyed() override {
-        for (EVENT_TYPE type : watched_) EventManager::Unsubscribe(type, *this, &BusRecorder::Note);
+        for (EVENT_TYPE type : watched_) EventManager::UnsubscribeRaw(type, *this, &BusRecorder::Note);
     }
     int Count(EVENT_TYPE type) const {
         int count = 0;

@@ -1,7 +1,7 @@
 #include "runner/shop/pagination_ui.h"
 
 #include "core/events/event_manager.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_object.h"
 #include "runner/shop/page_math.h"
 #include "runner/ui_tweens/ui_graphics.h"
@@ -15,7 +15,7 @@ void PaginationUI::SetPage(int page) {
             ui::SetImageColor(*icon, static_cast<int>(i) == page_ ? iconActivedColor : iconDeactivedColor);
         }
     }
-    EventManager::Raise(EVENT_TYPE::SET_PAGE, this, page_);
+    EventManager::Raise<EVENT_TYPE::SET_PAGE>(this, page_);
 }
 
 void PaginationUI::OnBeginDrag(engine::PointerEventData& event) {
