@@ -69,6 +69,7 @@
 #include "tools/editor/map_gathering.h"
 #include "tools/level_check.h"
 #include "tools/local_services.h"
+#include "tools/service_panel/service_panel.h"
 #include "tools/service_panel/service_panel_net.h"
 
 namespace app {
@@ -80,6 +81,8 @@ constexpr int GAME_FRAME_RATE = 50;
 constexpr double HEADLESS_FRAME_TIME = 1.0 / GAME_FRAME_RATE;
 // Longest sleep of a minimised window between looks at its events.
 constexpr double MINIMISED_WAIT_SECONDS = 0.5;
+// What requests still in flight at quit get to end, headless runs included.
+constexpr std::chrono::milliseconds QUIT_REQUEST_WAIT{1000};
 // Headless runs without --seed are still reproducible.
 constexpr uint64_t HEADLESS_DEFAULT_SEED = 1;
 constexpr int FAILURE_EXIT_CODE = 1;
@@ -298,6 +301,13 @@ engine::Result<void> GameRun::ConnectAds() {
     ads.protectedStore = platform_->protectedPreferences.get();
     ads.trace = &trace_;
     ads.headless = options_.headless;
+    // The developer panel fills the screen as the game scene does: a banner that shows itself in
+    // the other scenes would lie over it (the panel starts the game manager, and with it the ads,
+    // at its first Level + or -).
+    ads.isGameScene = [engine = engine_.get()] {
+        return engine->Scenes().Find("Game") != nullptr ||
+               engine->Scenes().Find(tools::SERVICES_SCENE) != nullptr;
+    };
     ads.hooks.showLoading = [] { UIManager::Instance()->ShowLoading(); };
     ads.hooks.hideLoading = [] { UIManager::Instance()->HideLoading(); };
     auto connected = services::ConnectAdvertising(*engine_, settings_, std::move(ads));
@@ -518,10 +528,13 @@ void GameRun::Loop() {
         figures_.peakTriangles = std::max(figures_.peakTriangles, stats.triangles);
     }
     if (platform_->quit.IsRequested()) engine::Log::Info(TAG, "quitting: " + platform_->quit.Reason());
-    // Messages already on their way (a launch log, say) get a moment to arrive; a headless run
-    // is over long before a real server answers.
-    if (platform_->http->PendingCount() != 0 && !platform_->http->Drain(std::chrono::seconds(3))) {
-        engine::Log::Warning(TAG, "quitting with requests still in flight");
+    // Messages already on their way (a launch log, say) get a moment to arrive, a short one: a
+    // player who quits is not kept waiting by a server that does not answer. Nothing is kept for
+    // the next launch: every message of the game is fire-and-forget, the purchase record too
+    // (the store has already been told the purchase is complete).
+    if (platform_->http->PendingCount() != 0 && !platform_->http->Drain(QUIT_REQUEST_WAIT)) {
+        engine::Log::Warning(TAG, "quitting with " + std::to_string(platform_->http->PendingCount()) +
+                                      " requests still in flight");
     }
     engine_->NotifyApplicationQuit();
 
@@ -582,6 +595,10 @@ void GameRun::Teardown() {
     tools::panel_net::SetLocalServices(nullptr);
     coreServices_.reset();
     services::ResetServices();
+    // The local host waits up to its keep-alive time (5 s) for each connection left open to it
+    // before it stops; the client closes them all as it goes.
+    if (localServices_ && platform_) platform_->http.reset();
+    localServices_.reset();
 }
 
 int GameRun::Run() {
