@@ -1,5 +1,6 @@
 #include "track/ground_generator.h"
 
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -105,8 +106,17 @@ void GroundGenerator::OnGenerateGrounds(EVENT_TYPE, engine::Component*, const Ev
         tables = std::shared_ptr<const ObstacleTableData>(std::shared_ptr<void>(), *loaded);
     }
     const int32_t level = GameManager::Instance()->GetLevel();
-    PoolTrackLayer layer(*this);
-    const float progressLength = generator_.GenerateGrounds(*sections, level, *tables, layer);
+    float progressLength = 0.0f;
+    try {
+        PoolTrackLayer layer(*this);
+        progressLength = generator_.GenerateGrounds(*sections, level, *tables, layer);
+    } catch (const std::bad_alloc&) {
+        GetEngine().FailRun("the track of level " + std::to_string(level) + " ran out of memory while it was laid");
+        return;
+    } catch (const std::exception& failure) {
+        GetEngine().FailRun("the track of level " + std::to_string(level) + " could not be laid: " + failure.what());
+        return;
+    }
     EventManager::Raise(EVENT_TYPE::START_PROGRESS_UI, this, progressLength);
 }
 

@@ -1,10 +1,13 @@
 #include "track/stage_builder.h"
 
+#include <new>
+#include <string>
 #include <vector>
 
 #include "core/events/event_manager.h"
 #include "core/game/game_manager.h"
 #include "core/log.h"
+#include "engine/loop/engine.h"
 #include "track/section_builder.h"
 
 namespace track {
@@ -28,7 +31,13 @@ void StageBuilder::OnBuildStage(EVENT_TYPE, engine::Component*, const EventPaylo
 
 void StageBuilder::CreateSections(const Stage& stage) {
     const float groundInsertProp = GameManager::Instance()->GetCommonValue("groundInsertProp");
-    auto sections = SectionBuilder::CreateSections(stage, groundInsertProp);
+    engine::Result<std::vector<Section>> sections = engine::Error{"not built"};
+    try {
+        sections = SectionBuilder::CreateSections(stage, groundInsertProp);
+    } catch (const std::bad_alloc&) {
+        GetEngine().FailRun("the sections of level " + std::to_string(stage.level) + " ran out of memory");
+        return;
+    }
     if (!sections) {
         core::Log(core::LogLevel::Error, "track", "no track for this stage: " + sections.error());
         return;

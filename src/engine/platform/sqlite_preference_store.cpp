@@ -10,6 +10,10 @@ namespace engine {
 namespace {
 
 constexpr const char* TAG = "prefs";
+// Opening may wait for another program's lock: it happens once, before the first frame.
+constexpr int OPEN_BUSY_MILLISECONDS = 2000;
+// A save runs inside a frame: a lock held longer than this fails it, to be retried.
+constexpr int SAVE_BUSY_MILLISECONDS = 5;
 
 enum class Kind : int { Int = 0, Float = 1, Text = 2 };
 
@@ -97,6 +101,10 @@ struct Opened {
 // Opens the file and reads every value. On failure the connection is closed before returning.
 std::variant<Opened, OpenFailure> TryOpen(const std::filesystem::path& file) {
     Opened opened;
+    // A file that was there already must hold the preference table: an empty file or a database
+    // without it is a damaged store, not a first run.
+    std::error_code absent;
+    const bool existed = std::filesystem::exists(file, absent);
     auto fail = [&](int code, const std::string& step) -> std::variant<Opened, OpenFailure> {
         OpenFailure failure{IsContentFailure(code) ? Failure::Unusable : Failure::Other,
                             step + ": " + DescribeError(opened.db, code)};
@@ -108,7 +116,7 @@ std::variant<Opened, OpenFailure> TryOpen(const std::filesystem::path& file) {
         return fail(code, "open");
     }
     sqlite3_extended_result_codes(opened.db, 1);
-    sqlite3_busy_timeout(opened.db, 2000);
+    sqlite3_busy_timeout(opened.db, OPEN_BUSY_MILLISECONDS);
     // WAL with synchronous=FULL: a commit is durable once Save returns, and an interrupted commit is
     // simply absent on the next open.
     if ((code = Run(opened.db, "PRAGMA journal_mode=WAL")) != SQLITE_OK) {
@@ -130,6 +138,19 @@ std::variant<Opened, OpenFailure> TryOpen(const std::filesystem::path& file) {
     if (check != "ok") {
         sqlite3_close_v2(opened.db);
         return OpenFailure{Failure::Unusable, "integrity check: " + check};
+    }
+    int tables = 0;
+    code = Run(opened.db, "SELECT count(*) FROM sqlite_master WHERE name = 'prefs'",
+               [&](sqlite3_stmt* row) { tables = sqlite3_column_int(row, 0); });
+    if (code != SQLITE_OK) {
+        return fail(code, "schema check");
+    }
+    if (existed && tables == 0) {
+        std::error_code ignored;
+        const bool empty = std::filesystem::file_size(file, ignored) == 0;
+        sqlite3_close_v2(opened.db);
+        return OpenFailure{Failure::Unusable,
+                           empty ? "the file is empty" : "schema check: there is no \"prefs\" table"};
     }
     code = Run(opened.db,
                "CREATE TABLE IF NOT EXISTS prefs ("
@@ -196,6 +217,7 @@ std::variant<Opened, OpenFailure> TryOpen(const std::filesystem::path& file) {
     if (skipped > 0) {
         Log::Warning(TAG, std::to_string(skipped) + " stored preference(s) without a key are ignored");
     }
+    sqlite3_busy_timeout(opened.db, SAVE_BUSY_MILLISECONDS);
     return opened;
 }
 
@@ -317,16 +339,35 @@ bool IsFileFault(int code) {
 
 }  // namespace
 
+std::optional<std::string> SqlitePreferenceStore::UnsavedChanges() const {
+    if (!HasPendingChanges()) return std::nullopt;
+    return saveFailure_;
+}
+
 Result<void> SqlitePreferenceStore::Save() {
     if (!HasPendingChanges()) {
         return {};
     }
     const WriteFailure failure = WritePending();
     if (failure.code == SQLITE_OK) {
+        if (saveFailure_) {
+            Log::Info(TAG, "the preferences held back since a failed save are now stored in " + file_.string());
+            saveFailure_.reset();
+            saveFailureCode_ = 0;
+        }
         return {};
     }
     const std::string message = "saving preferences failed at " + failure.step + ": " + failure.message;
-    Log::Error(TAG, message);
+    // A save retried while the same lock or the same full disk lasts says nothing new.
+    const bool repeat = saveFailure_ && saveFailureCode_ == failure.code;
+    if (!repeat) {
+        const bool locked = (failure.code & 0xff) == SQLITE_BUSY || (failure.code & 0xff) == SQLITE_LOCKED;
+        Log::Error(TAG, message + (locked ? "; another program holds the file, the changes are kept and saved "
+                                            "once it lets go"
+                                          : "; the changes are kept and saved again"));
+    }
+    saveFailure_ = message;
+    saveFailureCode_ = failure.code;
     if (!IsFileFault(failure.code)) {
         return Error{message};
     }
@@ -355,8 +396,12 @@ Result<void> SqlitePreferenceStore::Save() {
         const std::string again =
             "saving preferences to the fresh file failed at " + retry.step + ": " + retry.message;
         Log::Error(TAG, again);
+        saveFailure_ = again;
+        saveFailureCode_ = retry.code;
         return Error{again};
     }
+    saveFailure_.reset();
+    saveFailureCode_ = 0;
     return {};
 }
 
