@@ -18,11 +18,11 @@
 #include "app/game_content.h"
 #include "app/gpu_probe.h"
 #include "app/input_stage.h"
+#include "app/output_guard.h"
 #include "app/present_stage.h"
 #include "app/run_report.h"
 #include "app/startup_checks.h"
 #include "app/trace_hooks.h"
-#include "app/output_guard.h"
 #include "app/ui_pointer_target.h"
 #include "core/config/player_data_manager.h"
 #include "core/game/game_manager.h"
@@ -436,7 +436,8 @@ std::optional<std::string> GameRun::SaveHeldBackChanges(std::chrono::millisecond
     const WallClock::time_point until = WallClock::now() + wait;
     for (;;) {
         std::optional<std::string> unsaved;
-        for (engine::PreferenceStore* store : {platform_->preferences.get(), platform_->protectedPreferences.get()}) {
+        for (engine::PreferenceStore* store :
+             {platform_->preferences.get(), platform_->protectedPreferences.get()}) {
             if (store == nullptr || !store->UnsavedChanges()) continue;
             if (auto saved = store->Save(); !saved) unsaved = saved.error();
         }
@@ -665,7 +666,8 @@ int RunGame(int argc, const char* const* argv) {
         const std::filesystem::path assets =
             options->assetsDir ? *options->assetsDir : engine::DefaultAssetsFolder();
         if (auto places = KeptPlacesOf(*options); places) {
-            if (auto target = CheckPrintedTableTarget(STDOUT_FILENO, *places, *options->gatherMaps); !target) {
+            if (auto target = CheckPrintedTableTarget(STDOUT_FILENO, *places, *options->gatherMaps);
+                !target) {
                 std::cerr << "velloway: " << target.error() << "\n";
                 return USAGE_EXIT_CODE;
             }

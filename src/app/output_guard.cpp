@@ -34,7 +34,7 @@ struct FileId {
 };
 
 std::optional<FileId> IdOf(const fs::path& path) {
-    struct stat info{};
+    struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return std::nullopt;
     return FileId{info.st_dev, info.st_ino};
 }
@@ -131,7 +131,8 @@ engine::Result<void> CheckOutputTargets(const Options& options, const KeptPlaces
         if (fs::is_directory(files[i].path, error)) return Conflict(files[i], "a folder");
         for (size_t j = 0; j < i; ++j) {
             if (SameFile(files[i].path, files[j].path))
-                return Conflict(files[i], "also the file of " + files[j].option + " " + files[j].path.string());
+                return Conflict(files[i],
+                                "also the file of " + files[j].option + " " + files[j].path.string());
         }
     }
     if (options.editorOut) {
@@ -153,7 +154,7 @@ engine::Result<void> CheckOutputTargets(const Options& options, const KeptPlaces
 
 engine::Result<void> CheckPrintedTableTarget(int outputDescriptor, const KeptPlaces& places,
                                              const fs::path& mapsFolder) {
-    struct stat info{};
+    struct stat info {};
     if (::fstat(outputDescriptor, &info) != 0 || !S_ISREG(info.st_mode)) return {};
     const FileId output{info.st_dev, info.st_ino};
     auto refuse = [](const std::string& what) {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <memory>
-#include <new>
 #include <cstdio>
 #include <fstream>
+#include <memory>
+#include <new>
 #include <sstream>
 #include <string>
 
@@ -122,7 +122,8 @@ struct BuiltLevel {
 // pool spawn recorded in order. Whatever escapes the build (memory that ran out, a broken rule) is
 // this level's failure, and a build past the level limits is one too.
 engine::Result<std::unique_ptr<BuiltLevel>> BuildLevel(const Stage& stage, int32_t level,
-                                                       const ObstacleTableData& tables, const CommonValues& common) {
+                                                       const ObstacleTableData& tables,
+                                                       const CommonValues& common) {
     try {
         auto built = std::make_unique<BuiltLevel>();
         auto sections = SectionBuilder::CreateSections(stage, common.groundInsertProp);
@@ -131,12 +132,14 @@ engine::Result<std::unique_ptr<BuiltLevel>> BuildLevel(const Stage& stage, int32
         TrackGenerator generator(common.jewelProp);
         generator.GenerateGrounds(built->sections, level, tables, built->layer);
         const TrackPlan& plan = built->layer.Plan();
-        const auto blocks = std::count_if(plan.spawns.begin(), plan.spawns.end(),
-                                          [](const std::string& spawn) { return spawn.starts_with("ObstacleUnit@"); });
+        const auto blocks =
+            std::count_if(plan.spawns.begin(), plan.spawns.end(),
+                          [](const std::string& spawn) { return spawn.starts_with("ObstacleUnit@"); });
         if (static_cast<int64_t>(plan.tiles.size()) > MAX_LEVEL_TILES || blocks > MAX_LEVEL_BLOCKS)
             return engine::Error{std::to_string(plan.tiles.size()) + " tiles and " + std::to_string(blocks) +
-                                 " wall blocks, more than a level may have (" + std::to_string(MAX_LEVEL_TILES) +
-                                 " and " + std::to_string(MAX_LEVEL_BLOCKS) + ")"};
+                                 " wall blocks, more than a level may have (" +
+                                 std::to_string(MAX_LEVEL_TILES) + " and " +
+                                 std::to_string(MAX_LEVEL_BLOCKS) + ")"};
         return built;
     } catch (const std::bad_alloc&) {
         return engine::Error{"out of memory while building it"};

@@ -111,10 +111,12 @@ void GroundGenerator::OnGenerateGrounds(EVENT_TYPE, engine::Component*, const Ev
         PoolTrackLayer layer(*this);
         progressLength = generator_.GenerateGrounds(*sections, level, *tables, layer);
     } catch (const std::bad_alloc&) {
-        GetEngine().FailRun("the track of level " + std::to_string(level) + " ran out of memory while it was laid");
+        GetEngine().FailRun("the track of level " + std::to_string(level) +
+                            " ran out of memory while it was laid");
         return;
     } catch (const std::exception& failure) {
-        GetEngine().FailRun("the track of level " + std::to_string(level) + " could not be laid: " + failure.what());
+        GetEngine().FailRun("the track of level " + std::to_string(level) +
+                            " could not be laid: " + failure.what());
         return;
     }
     EventManager::Raise(EVENT_TYPE::START_PROGRESS_UI, this, progressLength);

@@ -26,12 +26,14 @@ LevelExtent WorstLevelExtent(const StageSheetData& row, size_t longestPattern, i
 engine::Result<void> CheckLevelExtents(const StageSheet& stageDB, const ObstacleSheet& obstacleDB,
                                        const ObstacleMapSheet& obstacleMapDB, std::string_view fileName) {
     size_t longestPattern = 1;
-    for (const auto& row : obstacleDB.dataArray) longestPattern = std::max(longestPattern, row->pattern.size());
+    for (const auto& row : obstacleDB.dataArray)
+        longestPattern = std::max(longestPattern, row->pattern.size());
     int64_t mostBlocks = 0;
     for (size_t i = 0; i < obstacleMapDB.dataArray.size() && i < 12; ++i) {
         const auto& cells = obstacleMapDB.dataArray[i].data;
-        if (cells) mostBlocks = std::max<int64_t>(mostBlocks, std::count_if(cells->begin(), cells->end(),
-                                                                             [](int32_t c) { return c != 0; }));
+        if (cells)
+            mostBlocks = std::max<int64_t>(
+                mostBlocks, std::count_if(cells->begin(), cells->end(), [](int32_t c) { return c != 0; }));
     }
     for (size_t i = 0; i < stageDB.dataArray.size(); ++i) {
         const StageSheetData& row = stageDB.dataArray[i];
@@ -45,9 +47,10 @@ engine::Result<void> CheckLevelExtents(const StageSheet& stageDB, const Obstacle
                                  std::to_string(MAX_LEVEL_TILES) + " a level may have"};
         if (extent.blocks > MAX_LEVEL_BLOCKS)
             return engine::Error{where + "\"size\": " + stage + " can lay " + std::to_string(extent.walls) +
-                                 " walls of up to " + std::to_string(mostBlocks) + " blocks (ObstacleMapDB.json), " +
-                                 std::to_string(extent.blocks) + " blocks, more than the " +
-                                 std::to_string(MAX_LEVEL_BLOCKS) + " a level may have"};
+                                 " walls of up to " + std::to_string(mostBlocks) +
+                                 " blocks (ObstacleMapDB.json), " + std::to_string(extent.blocks) +
+                                 " blocks, more than the " + std::to_string(MAX_LEVEL_BLOCKS) +
+                                 " a level may have"};
     }
     return {};
 }

@@ -12,7 +12,7 @@ namespace track {
 // What the game can build and play, with a wide margin over the shipped tables (11 sections,
 // sides below 22 tiles, patterns of 15 walls, maps of at most 15 x 7 cells, 60 levels). A table
 // past any of these stops start-up, --check-levels and --gather-maps, naming file, row and field.
-inline constexpr size_t MAX_TABLE_BYTES = 4u << 20;     // one table file
+inline constexpr size_t MAX_TABLE_BYTES = 4u << 20;      // one table file
 inline constexpr size_t MAX_MAP_FILE_BYTES = 64u << 10;  // one map file of the editor
 inline constexpr size_t MAX_STAGE_ROWS = 10000;
 inline constexpr int32_t MAX_STAGE_SIZE = 64;    // sections of a track, start and goal included

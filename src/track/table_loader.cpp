@@ -63,8 +63,8 @@ public:
         if (!found->is_array()) return RowError(file_, row_, name, "must be an array of integers");
         if (found->size() > most)
             return RowError(file_, row_, name,
-                            "has " + std::to_string(found->size()) + " entries, at most " + std::to_string(most) +
-                                " are allowed");
+                            "has " + std::to_string(found->size()) + " entries, at most " +
+                                std::to_string(most) + " are allowed");
         std::vector<int32_t> values;
         values.reserve(found->size());
         for (size_t i = 0; i < found->size(); ++i) {
@@ -178,9 +178,9 @@ engine::Result<void> ValidateStageSheet(const StageSheet& sheet, std::string_vie
         if (row.size < 2)
             return RowError(file, i, "size", std::to_string(row.size) + " is less than 2 (start and goal)");
         if (row.size > MAX_STAGE_SIZE)
-            return RowError(file, i, "size",
-                            std::to_string(row.size) + " is more than " + std::to_string(MAX_STAGE_SIZE) +
-                                " sections");
+            return RowError(
+                file, i, "size",
+                std::to_string(row.size) + " is more than " + std::to_string(MAX_STAGE_SIZE) + " sections");
         if (row.corner < 0) return RowError(file, i, "corner", std::to_string(row.corner) + " is negative");
         if (row.corner > row.size - 2)
             return RowError(
@@ -228,11 +228,13 @@ engine::Result<void> ValidateObstacleMapRow(const ObstacleMapSheetData& row, std
     if (row.width < 1) return RowError(file, i, "width", std::to_string(row.width) + " is less than 1");
     if (row.height < 1) return RowError(file, i, "height", std::to_string(row.height) + " is less than 1");
     if (row.width > MAX_MAP_SIDE)
-        return RowError(file, i, "width",
-                        std::to_string(row.width) + " is more than " + std::to_string(MAX_MAP_SIDE) + " cells");
+        return RowError(
+            file, i, "width",
+            std::to_string(row.width) + " is more than " + std::to_string(MAX_MAP_SIDE) + " cells");
     if (row.height > MAX_MAP_SIDE)
-        return RowError(file, i, "height",
-                        std::to_string(row.height) + " is more than " + std::to_string(MAX_MAP_SIDE) + " cells");
+        return RowError(
+            file, i, "height",
+            std::to_string(row.height) + " is more than " + std::to_string(MAX_MAP_SIDE) + " cells");
     const int64_t cells = static_cast<int64_t>(row.width) * row.height;
     const int64_t count = row.data ? static_cast<int64_t>(row.data->size()) : 0;
     if (count != cells)
@@ -277,7 +279,7 @@ engine::Result<StageSheet> ParseStageSheet(std::string_view json, std::string_vi
 
 engine::Result<ObstacleSheet> ParseObstacleSheet(std::string_view json, std::string_view file) {
     TRACK_TRY(sheet, ParseSheet<std::shared_ptr<const ObstacleSheetData>>(json, file, MAX_PATTERN_ROWS,
-                                                                           ReadObstacleRow));
+                                                                          ReadObstacleRow));
     TRACK_CHECK(ValidateObstacleSheet(sheet, file));
     return sheet;
 }

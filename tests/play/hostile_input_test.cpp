@@ -126,8 +126,10 @@ TEST_F(HostileInput, AnOutputPathThatIsAFileTheRunReadsOrKeepsIsRefusedUntouched
             const auto sizeBefore = std::filesystem::file_size(c.file);
             std::vector<std::string> arguments = c.arguments;
             std::vector<std::string> option = output;
-            if (option.size() > 1) option[1] = c.file.string();
-            else option.push_back(c.file.string());
+            if (option.size() > 1)
+                option[1] = c.file.string();
+            else
+                option.push_back(c.file.string());
             arguments.insert(arguments.end(), option.begin(), option.end());
             const GameResult run = RunUntraced(arguments);
             EXPECT_EQ(run.exitCode, 2) << output[0] << " " << c.message << "\n" << run.Describe();
@@ -146,8 +148,10 @@ TEST_F(HostileInput, TwoOutputsOnOnePathOrAnEditorFolderInTheAssetsAreRefused) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {{"--trace", shot.string(), "--screenshot", shot.string(), "--at", "0.2"}, "also the file of --trace"},
-        {{"--screenshot", shot.string(), "--at", "0.2", "--screenshot", (Folder() / "." / "shot.png").string(), "--at", "0.4"},
+        {{"--trace", shot.string(), "--screenshot", shot.string(), "--at", "0.2"},
+         "also the file of --trace"},
+        {{"--screenshot", shot.string(), "--at", "0.2", "--screenshot",
+          (Folder() / "." / "shot.png").string(), "--at", "0.4"},
          "also the file of --screenshot"},
         {{"--assets", assets.string(), "--scene", "editor", "--editor-out", (assets / "data").string()},
          "--editor-out " + (assets / "data").string() + " is inside the assets folder"},
@@ -168,7 +172,8 @@ TEST_F(HostileInput, GatheredMapsAreNotPrintedOverTheTableTheyAreReadFrom) {
     const auto sizeBefore = std::filesystem::file_size(table);
     // The shell's ">>" opens the table for the game's standard output without emptying it.
     const std::string command = "'" + std::string(VELLOWAY_BINARY) + "' --assets '" + assets.string() +
-                                "' --gather-maps '" + maps.string() + "' >> '" + table.string() + "' 2>/dev/null";
+                                "' --gather-maps '" + maps.string() + "' >> '" + table.string() +
+                                "' 2>/dev/null";
     const int status = std::system(command.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 2);
     EXPECT_EQ(std::filesystem::file_size(table), sizeBefore);

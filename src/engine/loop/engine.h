@@ -121,7 +121,9 @@ public:
     // The first failure is kept.
     void FailRun(std::string_view message);
     std::optional<std::string> RunFailure() const {
-        return runFailure_ ? runFailure_ : outOfMemory_ ? std::optional<std::string>("out of memory") : std::nullopt;
+        return runFailure_    ? runFailure_
+               : outOfMemory_ ? std::optional<std::string>("out of memory")
+                              : std::nullopt;
     }
 
     // The HTTP client the platform made, for everyone who sends requests; none when the app has

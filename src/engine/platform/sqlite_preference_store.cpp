@@ -105,6 +105,7 @@ std::variant<Opened, OpenFailure> TryOpen(const std::filesystem::path& file) {
     // without it is a damaged store, not a first run.
     std::error_code absent;
     const bool existed = std::filesystem::exists(file, absent);
+    const bool wasEmpty = existed && std::filesystem::file_size(file, absent) == 0;
     auto fail = [&](int code, const std::string& step) -> std::variant<Opened, OpenFailure> {
         OpenFailure failure{IsContentFailure(code) ? Failure::Unusable : Failure::Other,
                             step + ": " + DescribeError(opened.db, code)};
@@ -146,11 +147,9 @@ std::variant<Opened, OpenFailure> TryOpen(const std::filesystem::path& file) {
         return fail(code, "schema check");
     }
     if (existed && tables == 0) {
-        std::error_code ignored;
-        const bool empty = std::filesystem::file_size(file, ignored) == 0;
         sqlite3_close_v2(opened.db);
         return OpenFailure{Failure::Unusable,
-                           empty ? "the file is empty" : "schema check: there is no \"prefs\" table"};
+                           wasEmpty ? "the file is empty" : "schema check: there is no \"prefs\" table"};
     }
     code = Run(opened.db,
                "CREATE TABLE IF NOT EXISTS prefs ("
@@ -351,7 +350,8 @@ Result<void> SqlitePreferenceStore::Save() {
     const WriteFailure failure = WritePending();
     if (failure.code == SQLITE_OK) {
         if (saveFailure_) {
-            Log::Info(TAG, "the preferences held back since a failed save are now stored in " + file_.string());
+            Log::Info(TAG,
+                      "the preferences held back since a failed save are now stored in " + file_.string());
             saveFailure_.reset();
             saveFailureCode_ = 0;
         }
@@ -362,9 +362,10 @@ Result<void> SqlitePreferenceStore::Save() {
     const bool repeat = saveFailure_ && saveFailureCode_ == failure.code;
     if (!repeat) {
         const bool locked = (failure.code & 0xff) == SQLITE_BUSY || (failure.code & 0xff) == SQLITE_LOCKED;
-        Log::Error(TAG, message + (locked ? "; another program holds the file, the changes are kept and saved "
-                                            "once it lets go"
-                                          : "; the changes are kept and saved again"));
+        Log::Error(TAG,
+                   message + (locked ? "; another program holds the file, the changes are kept and saved "
+                                       "once it lets go"
+                                     : "; the changes are kept and saved again"));
     }
     saveFailure_ = message;
     saveFailureCode_ = failure.code;

@@ -52,9 +52,10 @@ int RunGatherMaps(const std::filesystem::path& assetsFolder, const std::filesyst
     int leftOut = 0;
     for (const std::filesystem::path& file : files) {
         const std::string name = file.filename().string();
-        if (const auto size = std::filesystem::file_size(file, error); !error && size > track::MAX_MAP_FILE_BYTES) {
-            problems << "velloway: left out " << name << ": is " << size << " bytes, a map file may have at most "
-                     << track::MAX_MAP_FILE_BYTES << "\n";
+        if (const auto size = std::filesystem::file_size(file, error);
+            !error && size > track::MAX_MAP_FILE_BYTES) {
+            problems << "velloway: left out " << name << ": is " << size
+                     << " bytes, a map file may have at most " << track::MAX_MAP_FILE_BYTES << "\n";
             ++leftOut;
             continue;
         }
