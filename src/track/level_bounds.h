@@ -22,9 +22,12 @@ inline constexpr size_t MAX_PATTERN_LENGTH = 64;  // walls of one pattern
 inline constexpr size_t MAX_MAP_ROWS = 1000;
 inline constexpr int32_t MAX_MAP_SIDE = 24;  // cells a side, as the editor draws them
 // Whatever the draws, one level lays at most this many tiles and wall blocks. The shipped tables
-// can lay at most 207 tiles and 10,512 blocks (144 walls of up to 73 blocks) in a level.
-inline constexpr int64_t MAX_LEVEL_TILES = 4096;
-inline constexpr int64_t MAX_LEVEL_BLOCKS = 65536;
+// can lay at most 207 tiles and 10,512 blocks (144 walls of up to 73 blocks) in a level. Measured
+// on the release build, a tile with what stands on it costs about 40 KiB of scene objects and a
+// block about 3.6 KiB: a level at both limits builds in some 160 MiB and still plays at a few
+// milliseconds a frame, where 4,000 tiles took 180 MiB and 70 ms a frame.
+inline constexpr int64_t MAX_LEVEL_TILES = 1024;
+inline constexpr int64_t MAX_LEVEL_BLOCKS = 32768;
 
 // The most a stage row can lay, over every draw of the builder and the generator.
 struct LevelExtent {
