@@ -10,7 +10,7 @@
 #include "core/ui/attribution.h"
 #include "engine/audio/headless_sound_player.h"
 #include "engine/canvas/ui_input.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 
 namespace core {
 namespace {
