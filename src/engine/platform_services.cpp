@@ -1,6 +1,7 @@
 #include "engine/platform_services.h"
 
 #include "engine/platform/desktop/data_folder.h"
+#include "engine/platform/desktop/data_folder_lock.h"
 #include "engine/platform/desktop/desktop_device_info.h"
 #include "engine/platform/desktop/desktop_url_opener.h"
 #include "engine/platform/desktop/sqlite_preference_store.h"
@@ -40,7 +41,7 @@ Result<std::unique_ptr<PlatformServices>> CreatePlatformServices(const PlatformC
     if (persistent) {
         auto lock = DataFolderLock::Acquire(services->dataFolder);
         if (!lock) return Error{lock.error()};
-        services->dataFolderLock = std::move(*lock);
+        services->dataFolderLock = std::make_shared<const DataFolderLock>(std::move(*lock));
     }
     services->stderrLog = ScopedLogSink(Log::AddStderrSink(LogLevel::Info));
     // The log is state, not data: it goes where the XDG spec keeps such files, apart from the saves.

@@ -10,7 +10,6 @@
 #include "engine/base/result.h"
 #include "engine/net/http_client.h"
 #include "engine/platform/assets.h"
-#include "engine/platform/data_folder_lock.h"
 #include "engine/platform/device_info.h"
 #include "engine/platform/environment.h"
 #include "engine/platform/layered_settings.h"
@@ -54,8 +53,8 @@ struct PlatformConfig {
 // Members are declared in dependency order, so they are torn down in the reverse order.
 struct PlatformServices {
     std::filesystem::path dataFolder;
-    // Held while the saves are kept in the data folder.
-    DataFolderLock dataFolderLock;
+    // Held while the saves are kept in the data folder: one running copy per folder.
+    std::shared_ptr<const void> dataFolderLock;
     // Where the log file is (empty when it could not be opened).
     std::filesystem::path logFolder;
     std::filesystem::path assetsFolder;

@@ -7,7 +7,7 @@
 #include "core/events/event_manager.h"
 #include "core/game/game_manager.h"
 #include "core/log.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "track/section_builder.h"
 
 namespace track {

@@ -27,7 +27,8 @@ protected:
 };
 
 json Map(int width, int height, int cell) {
-    return json{{"width", width}, {"height", height}, {"data", std::vector<int>(size_t(width) * height, cell)}};
+    return json{
+        {"width", width}, {"height", height}, {"data", std::vector<int>(size_t(width) * height, cell)}};
 }
 
 RunSettings Bare() {
@@ -48,7 +49,8 @@ TEST_F(TableBounds, ATablePastWhatTheGameCanBuildStopsStartUpAndTheCheck) {
     };
     const std::vector<Case> cases = {
         {"StageDB.json", [](json& t) { t["dataArray"][0]["size"] = 100000; }, {"row 0 field \"size\""}},
-        {"StageDB.json", [](json& t) { t["dataArray"][2]["maxsidelength"] = 2147483647; },
+        {"StageDB.json",
+         [](json& t) { t["dataArray"][2]["maxsidelength"] = 2147483647; },
          {"row 2 field \"maxsidelength\""}},
         // Each field within its bound, the track they make together is not.
         {"StageDB.json",
@@ -57,9 +59,11 @@ TEST_F(TableBounds, ATablePastWhatTheGameCanBuildStopsStartUpAndTheCheck) {
              t["dataArray"][1]["maxsidelength"] = 128;
          },
          {"row 1 field \"maxsidelength\"", "tiles"}},
-        {"ObstacleMapDB.json", [](json& t) { t["dataArray"][3] = Map(300, 300, 1); },
+        {"ObstacleMapDB.json",
+         [](json& t) { t["dataArray"][3] = Map(300, 300, 1); },
          {"ObstacleMapDB.json row 3 field \"data\""}},
-        {"ObstacleMapDB.json", [](json& t) { t["dataArray"][0] = Map(25, 2, 1); },
+        {"ObstacleMapDB.json",
+         [](json& t) { t["dataArray"][0] = Map(25, 2, 1); },
          {"ObstacleMapDB.json row 0 field \"width\""}},
         // Twelve full 24 x 24 walls are each fine, but a shipped stage row can then lay too many blocks.
         {"ObstacleMapDB.json",
@@ -67,7 +71,8 @@ TEST_F(TableBounds, ATablePastWhatTheGameCanBuildStopsStartUpAndTheCheck) {
              for (int i = 0; i < 12; ++i) t["dataArray"][i] = Map(24, 24, 1);
          },
          {"StageDB.json row", "field \"size\"", "blocks"}},
-        {"ObstacleDB.json", [](json& t) { t["dataArray"][0]["pattern"] = std::vector<int>(65, 1); },
+        {"ObstacleDB.json",
+         [](json& t) { t["dataArray"][0]["pattern"] = std::vector<int>(65, 1); },
          {"ObstacleDB.json row 0 field \"pattern\""}},
     };
     for (const Case& c : cases) {
