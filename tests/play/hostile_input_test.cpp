@@ -140,6 +140,23 @@ TEST_F(HostileInput, AnOutputPathThatIsAFileTheRunReadsOrKeepsIsRefusedUntouched
     }
 }
 
+TEST_F(HostileInput, ASymlinkInTheDataFolderIsMovedAsideNotWrittenThrough) {
+    const std::filesystem::path victim = Path("victim.txt");
+    WriteFile(victim, "the player's own file\n");
+    std::filesystem::create_directories(DataDir());
+    const std::vector<std::string> names = {"app_events.jsonl", "preferences.db", "protected.db",
+                                            "velloway.log"};
+    for (const std::string& name : names) std::filesystem::create_symlink(victim, DataDir() / name);
+    const GameResult run = RunGame({});
+    ASSERT_EQ(run.exitCode, 0) << run.Describe();
+    EXPECT_EQ(std::filesystem::file_size(victim), std::string("the player's own file\n").size());
+    for (const std::string& name : names) {
+        EXPECT_FALSE(std::filesystem::is_symlink(DataDir() / name)) << name;
+        EXPECT_TRUE(std::filesystem::is_symlink(DataDir() / (name + ".symlink"))) << name;
+    }
+    EXPECT_NE(run.err.find("a symlink stood at"), std::string::npos) << run.Describe();
+}
+
 TEST_F(HostileInput, TwoOutputsOnOnePathOrAnEditorFolderInTheAssetsAreRefused) {
     const std::filesystem::path shot = Path("shot.png");
     const std::filesystem::path assets = CopyAssets();

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include "engine/platform/desktop/kept_file.h"
 #include "engine/platform/log.h"
 
 namespace engine {
@@ -112,7 +113,8 @@ std::variant<Opened, OpenFailure> TryOpen(const std::filesystem::path& file) {
         sqlite3_close_v2(opened.db);
         return failure;
     };
-    int code = sqlite3_open_v2(file.c_str(), &opened.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int code = sqlite3_open_v2(file.c_str(), &opened.db,
+                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (code != SQLITE_OK) {
         return fail(code, "open");
     }
@@ -262,6 +264,11 @@ void SqlitePreferenceStore::Closer::operator()(sqlite3* db) const {
 
 Result<std::unique_ptr<SqlitePreferenceStore>> SqlitePreferenceStore::Open(
     const std::filesystem::path& file) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::filesystem::path companion = file;
+        companion += suffix;
+        MoveSymlinkAside(companion);
+    }
     auto attempt = TryOpen(file);
     std::optional<std::filesystem::path> movedAside;
     if (auto* failure = std::get_if<OpenFailure>(&attempt)) {
