@@ -404,8 +404,10 @@ engine::Result<void> ApplySettings(Settings& settings, const std::map<std::strin
     Settings changed = settings;
     const std::vector<engine::SettingSlot> slots = engine::SettingSlots(Fields(), changed);
     for (const auto& [key, value] : values) {
+        // A named reference: clang 14, which builds the fuzz targets, cannot capture a structured binding.
+        const std::string& name = key;
         const auto slot = std::find_if(slots.begin(), slots.end(),
-                                       [&key](const engine::SettingSlot& s) { return key == s.key; });
+                                       [&name](const engine::SettingSlot& s) { return name == s.key; });
         if (slot == slots.end()) return engine::Error{"unknown setting \"" + key + "\""};
         *slot->text = value;
     }
