@@ -16,7 +16,7 @@ void SwipeArea::OnCreated() {
 void SwipeArea::OnPointerDown(engine::PointerEventData&) {
     if (!isFirstTouch) return;
     isFirstTouch = false;
-    EventManager::Raise(EVENT_TYPE::START_GAME, this);
+    EventManager::Raise<EVENT_TYPE::START_GAME>(this);
 }
 
 void SwipeArea::OnBeginDrag(engine::PointerEventData& event) {
@@ -26,7 +26,7 @@ void SwipeArea::OnBeginDrag(engine::PointerEventData& event) {
 void SwipeArea::OnDrag(engine::PointerEventData& event) {
     const glm::vec2 delta = lastTouched - event.position;
     if (glm::length(delta) <= DRAG_THRESHOLD) return;
-    EventManager::Raise(EVENT_TYPE::ON_SWIPE_INPUT, this, delta);
+    EventManager::Raise<EVENT_TYPE::ON_SWIPE_INPUT>(this, delta);
     lastTouched = event.position;
 }
 

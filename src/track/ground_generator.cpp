@@ -82,19 +82,14 @@ GroundGenerator::GroundGenerator() : generator_(0.0f) {}
 void GroundGenerator::OnCreated() {
     generator_.moneyProp = GameManager::Instance()->GetCommonValue("jewelProp");
     groundList.clear();
-    EventManager::Subscribe(EVENT_TYPE::GENERATE_GROUNDS, *this, &GroundGenerator::OnGenerateGrounds);
+    EventManager::Subscribe<EVENT_TYPE::GENERATE_GROUNDS>(*this, &GroundGenerator::OnGenerateGrounds);
 }
 
 void GroundGenerator::OnDestroyed() {
-    EventManager::Unsubscribe(EVENT_TYPE::GENERATE_GROUNDS, *this, &GroundGenerator::OnGenerateGrounds);
+    EventManager::Unsubscribe<EVENT_TYPE::GENERATE_GROUNDS>(*this, &GroundGenerator::OnGenerateGrounds);
 }
 
-void GroundGenerator::OnGenerateGrounds(EVENT_TYPE, engine::Component*, const EventPayload& param) {
-    const auto* sections = param.Get<std::vector<Section>>();
-    if (sections == nullptr) {
-        core::Log(core::LogLevel::Error, "track", "GENERATE_GROUNDS came without sections; nothing is laid");
-        return;
-    }
+void GroundGenerator::OnGenerateGrounds(EVENT_TYPE, engine::Component*, const track::GroundsRequest& param) {
     std::shared_ptr<const ObstacleTableData> tables = tables_;
     if (!tables) {
         auto loaded = LoadedObstacleTable();
@@ -105,21 +100,20 @@ void GroundGenerator::OnGenerateGrounds(EVENT_TYPE, engine::Component*, const Ev
         // The process-wide store outlives every generator; this only borrows it.
         tables = std::shared_ptr<const ObstacleTableData>(std::shared_ptr<void>(), *loaded);
     }
-    const int32_t level = GameManager::Instance()->GetLevel();
     float progressLength = 0.0f;
     try {
         PoolTrackLayer layer(*this);
-        progressLength = generator_.GenerateGrounds(*sections, level, *tables, layer);
+        progressLength = generator_.GenerateGrounds(param.sections, param.level, *tables, layer);
     } catch (const std::bad_alloc&) {
-        GetEngine().FailRun("the track of level " + std::to_string(level) +
+        GetEngine().FailRun("the track of level " + std::to_string(param.level) +
                             " ran out of memory while it was laid");
         return;
     } catch (const std::exception& failure) {
-        GetEngine().FailRun("the track of level " + std::to_string(level) +
+        GetEngine().FailRun("the track of level " + std::to_string(param.level) +
                             " could not be laid: " + failure.what());
         return;
     }
-    EventManager::Raise(EVENT_TYPE::START_PROGRESS_UI, this, progressLength);
+    EventManager::Raise<EVENT_TYPE::START_PROGRESS_UI>(this, progressLength);
 }
 
 }  // namespace track

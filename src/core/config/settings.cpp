@@ -403,13 +403,13 @@ std::vector<std::string> Settings::SecretValues() const {
 engine::Result<void> ApplySettings(Settings& settings, const std::map<std::string, std::string>& values) {
     Settings changed = settings;
     const std::vector<engine::SettingSlot> slots = engine::SettingSlots(Fields(), changed);
-    for (const auto& [key, value] : values) {
-        // A named reference: clang 14, which builds the fuzz targets, cannot capture a structured binding.
-        const std::string& name = key;
+    // A named pair, not a structured binding: clang 14 (the fuzz build) cannot capture those.
+    for (const auto& entry : values) {
+        const std::string& key = entry.first;
         const auto slot = std::find_if(slots.begin(), slots.end(),
-                                       [&name](const engine::SettingSlot& s) { return name == s.key; });
+                                       [&key](const engine::SettingSlot& s) { return key == s.key; });
         if (slot == slots.end()) return engine::Error{"unknown setting \"" + key + "\""};
-        *slot->text = value;
+        *slot->text = entry.second;
     }
     if (auto valid = changed.Validate(); !valid) return valid;
     settings = std::move(changed);
