@@ -61,6 +61,16 @@ struct Options {
     std::optional<std::filesystem::path> gatherMaps;  // folder of map files to append to the table
     // Start the local service host in-process and point every service address at it.
     bool localServices = false;
+    // What one level and its touches came to, for the balance report's runs (and for anyone).
+    std::optional<std::filesystem::path> recordLevel;
+    std::optional<std::filesystem::path> recordInput;
+    // The balance report over these levels, with its own options.
+    std::optional<LevelRange> balanceReport;
+    std::optional<int> seeds;
+    std::optional<std::filesystem::path> outDir;
+    std::optional<std::filesystem::path> compareAssets;
+    std::optional<int> failEvery;
+    std::optional<int> jobs;
 };
 
 // Parses the arguments after the program name. "--name value" and "--name=value" are both accepted.

@@ -120,6 +120,8 @@ std::vector<OutputFile> OutputFiles(const Options& options) {
     std::vector<OutputFile> files;
     if (options.traceFile) files.push_back({"--trace", *options.traceFile});
     for (const ScreenshotRequest& shot : options.screenshots) files.push_back({"--screenshot", shot.file});
+    if (options.recordLevel) files.push_back({"--record-level", *options.recordLevel});
+    if (options.recordInput) files.push_back({"--record-input", *options.recordInput});
     return files;
 }
 
@@ -135,8 +137,10 @@ engine::Result<void> CheckOutputTargets(const Options& options, const KeptPlaces
                                 "also the file of " + files[j].option + " " + files[j].path.string());
         }
     }
-    if (options.editorOut) {
-        const OutputFile folder{"--editor-out", *options.editorOut};
+    std::vector<OutputFile> folders;
+    if (options.editorOut) folders.push_back({"--editor-out", *options.editorOut});
+    if (options.outDir) folders.push_back({"--out-dir", *options.outDir});
+    for (const OutputFile& folder : folders) {
         if (InsideOrEqual(folder.path, places.assetsFolder, true))
             return Conflict(folder, "inside the assets folder " + places.assetsFolder.string());
         std::error_code error;
@@ -145,7 +149,8 @@ engine::Result<void> CheckOutputTargets(const Options& options, const KeptPlaces
             if (auto use = KeptUse(options, places, folder.path)) return Conflict(folder, *use);
         }
         for (const OutputFile& file : files) {
-            if (Inside(file.path, folder.path) && Resolved(file.path).extension() == ".json")
+            if (folder.option == "--editor-out" && Inside(file.path, folder.path) &&
+                Resolved(file.path).extension() == ".json")
                 return Conflict(file, "inside the --editor-out folder, where maps are saved");
         }
     }

@@ -25,7 +25,8 @@ struct OutputFile {
 
 std::vector<OutputFile> OutputFiles(const Options& options);
 
-// Every output of the command line (the trace, each screenshot, the editor's folder) is written
+// Every output of the command line (the trace, each screenshot, the recorded level and input, the
+// editor's and the balance report's folders) is written
 // over whatever is there. So none may be a file the run reads or keeps: the input script, the
 // settings file, anything in the assets folder, one of the saves, logs and ids of the data folder,
 // nor another output of the same run. Links are followed and hard links are recognised. The error

@@ -120,7 +120,8 @@ TEST_F(HostileInput, AnOutputPathThatIsAFileTheRunReadsOrKeepsIsRefusedUntouched
         {{}, DataDir() / "app_events.jsonl", "the saved file app_events.jsonl"},
     };
     // Every option that writes a file goes through the same guard.
-    const std::vector<std::vector<std::string>> outputs = {{"--trace"}, {"--screenshot", "", "--at", "0.2"}};
+    const std::vector<std::vector<std::string>> outputs = {
+        {"--trace"}, {"--screenshot", "", "--at", "0.2"}, {"--record-input"}, {"--record-level"}};
     for (const std::vector<std::string>& output : outputs) {
         for (const Case& c : cases) {
             const auto sizeBefore = std::filesystem::file_size(c.file);

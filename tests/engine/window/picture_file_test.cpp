@@ -62,6 +62,8 @@ TEST(PictureFile, WhatDoesNotDecodeOrIsTooLargeIsAnErrorNotAPicture) {
     const uint8_t time[] = {0x00, 0x00, 0x07, 0xDE, 't',  'I', 'M', 'E', 7, 0xEB,
                             1,    5,    2,    0x24, 0x0D, 0,   0,   0,   0};
     overlong.insert(overlong.begin() + 33, std::begin(time), std::end(time));
+    std::vector<uint8_t> square = PngBytes(1, 1);
+    square[18] = square[22] = 0x10, square[19] = square[23] = 0x00;  // claims 4096 x 4096
     const std::string text = "<html>not found</html>";
     const struct {
         const char* name;
@@ -74,6 +76,7 @@ TEST(PictureFile, WhatDoesNotDecodeOrIsTooLargeIsAnErrorNotAPicture) {
         {"a chunk past the end", overlong, "runs past the end"},
         {"huge header", huge, "more than 4096"},
         {"one pixel too wide", PngBytes(MAX_PICTURE_SIDE + 1, 1), "more than 4096"},
+        {"every side allowed, too many pixels", square, "more than 16 megapixels"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
