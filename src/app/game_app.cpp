@@ -12,16 +12,19 @@
 #include <string>
 #include <thread>
 
+#include <unistd.h>
+
 #include "app/command_line.h"
 #include "app/core_wiring.h"
 #include "app/game_content.h"
 #include "app/gpu_probe.h"
 #include "app/input_stage.h"
+#include "app/loading_screen.h"
+#include "app/output_guard.h"
 #include "app/present_stage.h"
 #include "app/run_report.h"
 #include "app/startup_checks.h"
 #include "app/trace_hooks.h"
-#include "app/trace_target.h"
 #include "app/ui_pointer_target.h"
 #include "core/config/player_data_manager.h"
 #include "core/config/settings.h"
@@ -88,10 +91,29 @@ constexpr std::chrono::milliseconds QUIT_REQUEST_WAIT{1000};
 // Headless runs without --seed are still reproducible.
 constexpr uint64_t HEADLESS_DEFAULT_SEED = 1;
 constexpr int FAILURE_EXIT_CODE = 1;
+// A save held back by another program's lock is tried again this often, between frames.
+constexpr uint64_t HELD_BACK_SAVE_FRAMES = 10;
+// How long the end of a run waits for such a lock to go before it gives up on the save.
+constexpr auto FINAL_SAVE_WAIT = std::chrono::seconds(3);
+constexpr auto FINAL_SAVE_RETRY = std::chrono::milliseconds(50);
 
 int Fail(const std::string& message) {
     std::cerr << "velloway: " << message << "\n";
     return FAILURE_EXIT_CODE;
+}
+
+// Where the run reads and keeps its files, found the way the platform finds them.
+engine::Result<KeptPlaces> KeptPlacesOf(const Options& options) {
+    auto dataFolder = engine::ResolveDataFolder(options.dataDir, engine::SystemEnvironment());
+    if (!dataFolder) return engine::Error{dataFolder.error()};
+    KeptPlaces places;
+    places.dataFolder = *dataFolder;
+    places.assetsFolder = options.assetsDir ? *options.assetsDir : engine::DefaultAssetsFolder();
+    if (!options.dataDir) {
+        if (auto state = engine::ResolveStateFolder(options.dataDir, engine::SystemEnvironment()); state)
+            places.stateFolder = *state;
+    }
+    return places;
 }
 
 using WallClock = std::chrono::steady_clock;
@@ -127,6 +149,9 @@ private:
     // One frame of the run; false once the run should stop (nothing of that frame ran then).
     bool LoopFrame();
     void LoopEnd();
+    // Saves again what a failed save kept in memory; `wait` bounds how long a lock may keep it
+    // from storage. The reason, when something is still not stored.
+    std::optional<std::string> SaveHeldBackChanges(std::chrono::milliseconds wait);
     bool ShouldStop() const;
     int Finish();
     void Teardown();
@@ -155,6 +180,7 @@ private:
     std::unique_ptr<engine::WorldStages> world_;
     std::unique_ptr<engine::CanvasRenderStage> canvas_;
     std::unique_ptr<PresentStage> present_;
+    std::unique_ptr<LoadingScreen> loading_;
     std::optional<tools::autoplay::AutoplayContext> autoplayContext_;
     std::unique_ptr<services::AdvertisingConnection> ads_;
     std::unique_ptr<services::PurchasingConnection> purchasing_;
@@ -170,14 +196,6 @@ private:
 
 engine::Result<void> GameRun::StartPlatform() {
     if (options_.traceFile) {
-        auto dataFolder = engine::ResolveDataFolder(options_.dataDir, engine::SystemEnvironment());
-        if (!dataFolder) return engine::Error{"cannot start: " + dataFolder.error()};
-        const std::filesystem::path assets =
-            options_.assetsDir ? *options_.assetsDir : engine::DefaultAssetsFolder();
-        if (auto target = CheckTraceTarget(options_, assets, *dataFolder); !target) {
-            failureExitCode_ = USAGE_EXIT_CODE;
-            return target;
-        }
         if (auto opened = trace_.Open(*options_.traceFile); !opened) return engine::Error{opened.error()};
     }
     engine::PlatformConfig config;
@@ -278,6 +296,13 @@ engine::Result<void> GameRun::StartPresentation() {
         if (!renderer) return engine::Error{renderer.error()};
         renderer_ = std::move(*renderer);
         engine::Log::Debug(TAG, "rendering with " + gpu);
+        if (!options_.headless) {
+            loading_ = std::make_unique<LoadingScreen>(*window_, *renderer_);
+            loading_->ShowFirstFrame();
+            constexpr const char* STATES_FILE = "render/pipeline_states.txt";
+            if (auto read = loading_->ReadStates(platform_->assetsFolder / STATES_FILE); !read)
+                return engine::Error{read.error()};
+        }
     } else {
         renderer_ = std::make_unique<engine::NullRenderer>();
     }
@@ -474,6 +499,20 @@ engine::Result<void> GameRun::RegisterEditor() {
     return {};
 }
 
+std::optional<std::string> GameRun::SaveHeldBackChanges(std::chrono::milliseconds wait) {
+    const WallClock::time_point until = WallClock::now() + wait;
+    for (;;) {
+        std::optional<std::string> unsaved;
+        for (engine::PreferenceStore* store :
+             {platform_->preferences.get(), platform_->protectedPreferences.get()}) {
+            if (store == nullptr || !store->UnsavedChanges()) continue;
+            if (auto saved = store->Save(); !saved) unsaved = saved.error();
+        }
+        if (!unsaved || WallClock::now() >= until) return unsaved;
+        std::this_thread::sleep_for(FINAL_SAVE_RETRY);
+    }
+}
+
 bool GameRun::ShouldStop() const {
     if (platform_->quit.IsRequested() || engine_->QuitRequested()) return true;
     if (options_.quitAfter && engine_->RunningTime() + 1e-9 >= *options_.quitAfter) return true;
@@ -508,6 +547,7 @@ bool GameRun::LoopFrame() {
     } else {
         engine_->Frame(elapsed);
     }
+    if (engine_->FrameCount() % HELD_BACK_SAVE_FRAMES == 0) (void)SaveHeldBackChanges({});
     // Frame times are kept only for --stats, their one reader: a long bot run would
     // otherwise grow two lists by a number every frame.
     const engine::FrameStats& stats = renderer_->Stats();
@@ -531,6 +571,7 @@ bool GameRun::LoopFrame() {
         }
         lastShown_ = now;
     }
+    figures_.pipelineStatesAfterLoading += stats.newPipelineStates;
     figures_.peakDrawCalls = std::max(figures_.peakDrawCalls, stats.drawCalls);
     figures_.peakTriangles = std::max(figures_.peakTriangles, stats.triangles);
     return true;
@@ -560,7 +601,12 @@ int GameRun::Finish() {
     if (GameManager* manager = GameManager::Existing(); manager != nullptr && manager->StartupError()) {
         exitCode = Fail("cannot start: " + *manager->StartupError());
     }
+    if (const auto failure = engine_->RunFailure()) exitCode = Fail(*failure);
     for (const std::string& problem : present_->Problems()) exitCode = Fail(problem);
+    if (options_.pipelineStatesOut) {
+        if (auto written = WritePipelineStates(*renderer_, *options_.pipelineStatesOut); !written)
+            exitCode = Fail(written.error());
+    }
     if (options_.stats) PrintStats(std::cout, figures_);
     if (options_.report) PrintReport(std::cout, figures_, bot_.get());
     std::cout.flush();
@@ -571,6 +617,11 @@ int GameRun::Finish() {
     }
 
     Teardown();
+    // The quit saved everything once more; what a lock or a full disk still holds back is waited
+    // for a little, and a run that ends with progress it could not store says so.
+    if (const auto unsaved = SaveHeldBackChanges(FINAL_SAVE_WAIT)) {
+        exitCode = Fail("progress of this run is not saved: " + *unsaved);
+    }
     // Teardown still writes trace lines; only after it is the file complete, or known not to be.
     trace_.Close();
     if (const auto failure = trace_.WriteFailure()) exitCode = Fail(*failure);
@@ -608,6 +659,15 @@ void GameRun::Teardown() {
 }
 
 int GameRun::Run(const std::shared_ptr<GameRun>& self) {
+    // Nothing is opened before every output is known to be safe to write.
+    if (!OutputFiles(options_).empty() || options_.editorOut || options_.outDir) {
+        auto places = KeptPlacesOf(options_);
+        if (!places) return Fail("cannot start: " + places.error());
+        if (auto target = CheckOutputTargets(options_, *places); !target) {
+            Fail(target.error());
+            return USAGE_EXIT_CODE;
+        }
+    }
     // A headless run with no screenshot and no statistics shows nothing: its code-made pictures
     // get their sizes but no pixels.
     const bool shown = !options_.headless || !options_.screenshots.empty() || options_.stats;
@@ -626,6 +686,7 @@ int GameRun::Run(const std::shared_ptr<GameRun>& self) {
         Fail(started.error());
         return failureExitCode_;
     }
+    if (loading_) figures_.loading = loading_->WarmEveryState();
     loopStart_ = WallClock::now();
     pacer_.emplace(engine_->TargetFrameRate());
     int exitCode = 0;
@@ -683,7 +744,15 @@ int CheckLevels(const Options& options) {
         check.last = options.checkLevelRange->last;
     }
     check.seed = options.seed.value_or(check.seed);
-    return RunLevelCheck(assets, check, std::cout);
+    try {
+        return RunLevelCheck(assets, check, std::cout);
+    } catch (const std::bad_alloc&) {
+        std::cout.flush();
+        return Fail("--check-levels ran out of memory reading the level tables");
+    } catch (const std::exception& failure) {
+        std::cout.flush();
+        return Fail(std::string("--check-levels failed: ") + failure.what());
+    }
 }
 
 // The report starts this same program for every game it plays.
@@ -727,10 +796,27 @@ int RunGame(int argc, const char* const* argv) {
         return 0;
     }
     if (options->checkLevels) return CheckLevels(*options);
-    if (options->balanceReport) return BalanceReport(*options, argc > 0 ? argv[0] : "velloway");
+    if (options->balanceReport) {
+        if (options->outDir) {
+            auto places = KeptPlacesOf(*options);
+            if (!places) return Fail("cannot start: " + places.error());
+            if (auto target = CheckOutputTargets(*options, *places); !target) {
+                Fail(target.error());
+                return USAGE_EXIT_CODE;
+            }
+        }
+        return BalanceReport(*options, argc > 0 ? argv[0] : "velloway");
+    }
     if (options->gatherMaps) {
         const std::filesystem::path assets =
             options->assetsDir ? *options->assetsDir : engine::DefaultAssetsFolder();
+        if (auto places = KeptPlacesOf(*options); places) {
+            if (auto target = CheckPrintedTableTarget(STDOUT_FILENO, *places, *options->gatherMaps);
+                !target) {
+                std::cerr << "velloway: " << target.error() << "\n";
+                return USAGE_EXIT_CODE;
+            }
+        }
         return tools::RunGatherMaps(assets, *options->gatherMaps, std::cout, std::cerr);
     }
     const auto run = std::make_shared<GameRun>(std::move(*options));
