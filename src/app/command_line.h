@@ -61,6 +61,8 @@ struct Options {
     std::optional<std::filesystem::path> gatherMaps;  // folder of map files to append to the table
     // Start the local service host in-process and point every service address at it.
     bool localServices = false;
+    // The terminal shows the log's info lines too, not only warnings and errors.
+    bool verbose = false;
 };
 
 // Parses the arguments after the program name. "--name value" and "--name=value" are both accepted.

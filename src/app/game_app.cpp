@@ -34,6 +34,7 @@
 #include "engine/net/http_stage.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/platform_services.h"
+#include "engine/platform/temporary_folder.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/text_cache.h"
@@ -115,6 +116,8 @@ private:
 
     const Options& options_;
     bool offscreenRendering_ = false;  // headless with screenshots: GL on an offscreen surface
+    // The data folder of a headless run without --data-dir; it outlives everything that writes there.
+    std::unique_ptr<engine::TemporaryFolder> scratch_;
     engine::TraceWriter trace_;
     std::unique_ptr<engine::PlatformServices> platform_;
     std::unique_ptr<tools::LocalServices> localServices_;
@@ -142,8 +145,18 @@ private:
 };
 
 engine::Result<void> GameRun::StartPlatform() {
+    // A headless run given no folder of its own (a test, a bot, a screenshot) keeps whatever it
+    // writes (app events, editor maps, the local services' store) in a folder that goes with it,
+    // never beside the player's saves or log.
+    std::optional<std::filesystem::path> dataDir = options_.dataDir;
+    if (options_.headless && !dataDir) {
+        auto scratch = engine::TemporaryFolder::Create("velloway");
+        if (!scratch) return engine::Error{"cannot start: " + scratch.error()};
+        scratch_ = std::move(*scratch);
+        dataDir = scratch_->Path();
+    }
     if (options_.traceFile) {
-        auto dataFolder = engine::ResolveDataFolder(options_.dataDir, engine::SystemEnvironment());
+        auto dataFolder = engine::ResolveDataFolder(dataDir, engine::SystemEnvironment());
         if (!dataFolder) return engine::Error{"cannot start: " + dataFolder.error()};
         const std::filesystem::path assets =
             options_.assetsDir ? *options_.assetsDir : engine::DefaultAssetsFolder();
@@ -155,7 +168,9 @@ engine::Result<void> GameRun::StartPlatform() {
     }
     engine::PlatformConfig config;
     config.headless = options_.headless;
-    config.dataDir = options_.dataDir;
+    config.dataDir = dataDir;
+    config.logFile = scratch_ == nullptr;
+    config.terminalLevel = options_.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning;
     config.assetsDir = options_.assetsDir;
     config.settingsFile = options_.settingsFile;
     // A headless run only keeps what it saves when it is given its own data folder, so tests and
@@ -210,6 +225,8 @@ engine::Result<void> GameRun::StartLocalServices() {
 }
 
 engine::WindowSettings GameRun::WantedWindow() {
+    // Read before a headless screenshot run sets it below: the player's own choice of driver.
+    static const bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
     offscreenRendering_ = options_.headless && !options_.screenshots.empty();
     // Screenshots of a headless run are drawn for real, on a surface no one sees.
     if (offscreenRendering_) setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -218,8 +235,10 @@ engine::WindowSettings GameRun::WantedWindow() {
     if (options_.window) {
         windowSettings.width = options_.window->width;
         windowSettings.height = options_.window->height;
+        windowSettings.explicitSize = true;
     }
     windowSettings.headless = options_.headless && !offscreenRendering_;
+    windowSettings.requireRealDisplay = !options_.headless && !driverChosen;
     return windowSettings;
 }
 
@@ -533,7 +552,8 @@ int GameRun::Run() {
     // The code-drawn icons need no window: they are drawn while the window and GL start.
     engine::UiSprites::PrepareInBackground();
     // The GL driver loads on a worker while the platform starts: most of what opening a window costs.
-    engine::Window::StartOpening(WantedWindow());
+    // Before the platform starts, so a game with no display to show it exits touching no save.
+    if (auto opening = engine::Window::StartOpening(WantedWindow()); !opening) return Fail(opening.error());
     if (auto started = StartPlatform(); !started) {
         Fail(started.error());
         return failureExitCode_;
