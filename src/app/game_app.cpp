@@ -15,6 +15,7 @@
 #include "app/game_content.h"
 #include "app/gpu_probe.h"
 #include "app/input_stage.h"
+#include "app/paused_sign.h"
 #include "app/present_stage.h"
 #include "app/run_report.h"
 #include "app/startup_checks.h"
@@ -35,6 +36,7 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/platform_services.h"
 #include "engine/platform/temporary_folder.h"
+#include "engine/platform/termination_signal.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/text_cache.h"
@@ -394,6 +396,7 @@ engine::Result<void> GameRun::StartEngine() {
             pointer->Input().SetScreenSize(glm::vec2(area.size));
             renderer->SetWindowArea(window, area.offset);
         });
+    if (!options_.headless) CreatePausedSign(*engine_);
     present_ = std::make_unique<PresentStage>(*window_, *renderer_, options_.screenshots);
     engine_->AddStage(*present_);
 
@@ -450,8 +453,12 @@ void GameRun::Loop() {
             // Minimised or hidden: draw nothing and sleep until the window has news, as a phone
             // app in the background would; the bound keeps a quit request from waiting long.
             const bool minimised = window_->IsMinimised();
-            engine_->SetRenderingSuspended(minimised);
-            if (minimised) window_->WaitForEvents(MINIMISED_WAIT_SECONDS);
+            // Paused behind another window: the frozen frame (with its sign) is drawn again only
+            // when the window system asks, not fifty times a second.
+            const bool frozen = !minimised && window_->IsPaused() && engine_->IsApplicationPaused() &&
+                                !window_->TakeRedrawRequest();
+            engine_->SetRenderingSuspended(minimised || frozen);
+            if (minimised || frozen) window_->WaitForEvents(MINIMISED_WAIT_SECONDS);
             pacer.SetTargetFrameRate(engine_->TargetFrameRate());
             elapsed = pacer.WaitForNextFrame();
         }
@@ -552,6 +559,7 @@ int GameRun::Run() {
     // The code-drawn icons need no window: they are drawn while the window and GL start.
     engine::UiSprites::PrepareInBackground();
     // The GL driver loads on a worker while the platform starts: most of what opening a window costs.
+    engine::CatchTerminationSignals();
     // Before the platform starts, so a game with no display to show it exits touching no save.
     if (auto opening = engine::Window::StartOpening(WantedWindow()); !opening) return Fail(opening.error());
     if (auto started = StartPlatform(); !started) {

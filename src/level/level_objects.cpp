@@ -34,6 +34,9 @@ const glm::vec4 kGold = engine::Rgba(0xFFD447);
 const glm::vec4 kInk = engine::Rgba(0x3B2E5A);
 const glm::vec4 kHintEdge{0.23f, 0.12f, 0.4f, 0.6f};
 
+// The jewel counter's left edge is 310 units right of the centre; the caption keeps 20 clear of it.
+constexpr float LEVEL_CAPTION_WIDTH = 2.0f * (310.0f - 20.0f);
+
 engine::SceneObject& Group(engine::SceneObject& parent, const char* name) {
     engine::SceneObject& group = engine::CreateStretchedUiObject(parent, name);
     group.SetLayer(parent.Layer());
@@ -42,8 +45,12 @@ engine::SceneObject& Group(engine::SceneObject& parent, const char* name) {
 
 // The level caption and the bar with the level's number at its start and the next at its end.
 ProgressUI& BuildTop(engine::SceneObject& overlay) {
-    engine::UiLabel& caption =
-        AddLabel(overlay, "LevelCaption", kTop, {0.0f, -165.0f}, {640.0f, 100.0f}, "LEVEL 1", 72.0f, kWhite);
+    // Its room ends short of the jewel counter on the right (and so of the buttons on the left):
+    // long level numbers, up to six digits, shrink to fit it.
+    engine::UiLabel& caption = AddLabel(overlay, "LevelCaption", kTop, {0.0f, -165.0f},
+                                        {LEVEL_CAPTION_WIDTH, 100.0f}, "LEVEL 1", 72.0f, kWhite);
+    caption.shrinkToFit = true;
+    caption.minFontSize = 30.0f;
     // Over the sky, whatever its colour: the rim is what the white text is read against.
     caption.outline = 5.0f;
     caption.outlineColor = {0.2f, 0.1f, 0.35f, 0.7f};
@@ -72,8 +79,10 @@ ProgressUI& BuildTop(engine::SceneObject& overlay) {
         badge.shadow.offset = {0.0f, -5.0f};
         badge.shadow.softness = 14.0f;
         badge.shadow.color = {0.2f, 0.1f, 0.35f, 0.22f};
-        AddLabel(badge.Object(), "Number", kCentre, {0.0f, 2.0f}, {80.0f, 70.0f},
-                 std::to_string(level + side), 46.0f, kInk);
+        engine::UiLabel& number = AddLabel(badge.Object(), "Number", kCentre, {0.0f, 2.0f}, {80.0f, 70.0f},
+                                           std::to_string(level + side), 46.0f, kInk);
+        number.shrinkToFit = true;
+        number.minFontSize = 18.0f;
     }
     auto& progress = bar.AddComponent<ProgressUI>();
     progress.duration = 0.3f;

@@ -16,6 +16,14 @@ void SwipeArea::OnCreated() {
 }
 
 void SwipeArea::OnPointerDown(engine::PointerEventData&) {
+    Touch();
+}
+
+void SwipeArea::Reshape(glm::vec2 delta) {
+    EventManager::Raise(EVENT_TYPE::ON_SWIPE_INPUT, this, delta);
+}
+
+void SwipeArea::Touch() {
     if (!isFirstTouch) return;
     isFirstTouch = false;
     EventManager::Raise(EVENT_TYPE::START_GAME, this);

@@ -31,6 +31,11 @@ public:
     void OnBeginDrag(engine::PointerEventData& event) override;
     void OnDrag(engine::PointerEventData& event) override;
 
+    // The first touch without a pointer (the keyboard's confirm key): starts the run once.
+    void Touch();
+    // A drag of `delta` reference pixels (payload direction) without a pointer: held keys.
+    void Reshape(glm::vec2 delta);
+
 private:
     glm::vec2 ToReference(glm::vec2 screenPixels) const;
 };

@@ -30,7 +30,7 @@ public:
 class DesktopUrlOpener : public UrlOpener {
 public:
     explicit DesktopUrlOpener(TraceWriter& trace) : trace_(trace) {}
-    ~DesktopUrlOpener() override;
+    ~DesktopUrlOpener() override = default;
     DesktopUrlOpener(const DesktopUrlOpener&) = delete;
     DesktopUrlOpener& operator=(const DesktopUrlOpener&) = delete;
 
@@ -40,10 +40,7 @@ public:
     static std::string DesktopAddress(std::string_view url);
 
 private:
-    void ReapFinished();
-
     TraceWriter& trace_;
-    std::vector<pid_t> children_;
 };
 
 // Records the addresses it is asked to open, for headless runs and tests.

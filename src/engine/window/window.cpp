@@ -97,6 +97,8 @@ Result<void> StartVideo(const WindowSettings& settings) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, settings.highDpi ? "0" : "1");
+    // SIGTERM and SIGINT are the app's own to report (as what they are), not a closed window.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (settings.requireRealDisplay) return Error{NO_DISPLAY_MESSAGE};
         return Error{std::string("window: SDL video failed to start: ") + SDL_GetError()};
@@ -109,6 +111,26 @@ Result<void> StartVideo(const WindowSettings& settings) {
     }
     SetContextAttributes();
     return {};
+}
+
+// The play keys; while text is typed, letters and Space are text, not play.
+std::optional<PlayKey> PlayKeyOf(SDL_Keycode key, bool typingText) {
+    switch (key) {
+        case SDLK_UP:
+            return PlayKey::Taller;
+        case SDLK_DOWN:
+            return PlayKey::Flatter;
+        case SDLK_w:
+            return typingText ? std::nullopt : std::optional(PlayKey::Taller);
+        case SDLK_s:
+            return typingText ? std::nullopt : std::optional(PlayKey::Flatter);
+        case SDLK_SPACE:
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return typingText ? std::nullopt : std::optional(PlayKey::Confirm);
+        default:
+            return std::nullopt;
+    }
 }
 
 bool IsNoDisplay(const Result<void>& started) {
@@ -388,6 +410,7 @@ void Window::WaitForEvents(double maxSeconds) {
 
 void Window::UpdatePause(bool wasPaused, std::vector<PlatformEvent>& out) {
     if (wasPaused == IsPaused()) return;
+    redrawRequested_ = true;
     PlatformEvent event;
     event.type = IsPaused() ? PlatformEventType::Pause : PlatformEventType::Resume;
     out.push_back(event);
@@ -428,6 +451,7 @@ void Window::Translate(const void* sdlEvent, std::vector<PlatformEvent>& out) {
         case SDL_FINGERUP: {
             const glm::vec2 pixels = glm::vec2(event.tfinger.x, event.tfinger.y) * drawable;
             const long long finger = static_cast<long long>(event.tfinger.fingerId);
+            const size_t before = out.size();
             if (event.type == SDL_FINGERDOWN) {
                 out.push_back(
                     MakePointer(PlatformEventType::PointerDown, AcquireFingerSlot(finger), pixels, false));
@@ -438,11 +462,26 @@ void Window::Translate(const void* sdlEvent, std::vector<PlatformEvent>& out) {
                 const int id = ReleaseFingerSlot(finger);
                 if (id > 0) out.push_back(MakePointer(PlatformEventType::PointerUp, id, pixels, false));
             }
+            if (out.size() > before) out.back().touch = true;
             break;
         }
+        case SDL_KEYUP:
+            if (const std::optional<PlayKey> key = PlayKeyOf(event.key.keysym.sym, textInputActive_)) {
+                PlatformEvent play;
+                play.type = PlatformEventType::PlayKey;
+                play.playKey = *key;
+                play.pressed = false;
+                out.push_back(play);
+            }
+            break;
         case SDL_KEYDOWN:
             if (!event.key.repeat &&
-                (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
+                (event.key.keysym.sym == SDLK_F11 ||
+                 ((event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) &&
+                  (event.key.keysym.mod & KMOD_ALT) != 0))) {
+                ToggleFullscreen();
+            } else if (!event.key.repeat &&
+                       (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
                 PlatformEvent back;
                 back.type = PlatformEventType::Back;
                 out.push_back(back);
@@ -454,6 +493,21 @@ void Window::Translate(const void* sdlEvent, std::vector<PlatformEvent>& out) {
                 key.textKey =
                     event.key.keysym.sym == SDLK_BACKSPACE ? TextEditKey::Backspace : TextEditKey::Enter;
                 out.push_back(key);
+                // Enter also confirms: the field's value is in, and the main button may take it.
+                if (key.textKey == TextEditKey::Enter && !event.key.repeat) {
+                    PlatformEvent confirm;
+                    confirm.type = PlatformEventType::PlayKey;
+                    confirm.playKey = PlayKey::Confirm;
+                    confirm.pressed = true;
+                    out.push_back(confirm);
+                }
+            } else if (const std::optional<PlayKey> key = PlayKeyOf(event.key.keysym.sym, textInputActive_);
+                       key && !event.key.repeat) {
+                PlatformEvent play;
+                play.type = PlatformEventType::PlayKey;
+                play.playKey = *key;
+                play.pressed = true;
+                out.push_back(play);
             }
             break;
         case SDL_TEXTINPUT: {
@@ -488,7 +542,15 @@ void Window::Translate(const void* sdlEvent, std::vector<PlatformEvent>& out) {
                 case SDL_WINDOWEVENT_MAXIMIZED:
                     minimised_ = false;
                     break;
+                case SDL_WINDOWEVENT_EXPOSED: {
+                    redrawRequested_ = true;
+                    PlatformEvent exposed;
+                    exposed.type = PlatformEventType::Exposed;
+                    out.push_back(exposed);
+                    break;
+                }
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                    redrawRequested_ = true;
                     PlatformEvent resized;
                     resized.type = PlatformEventType::Resized;
                     resized.size = DrawableSize();

@@ -3,6 +3,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -91,6 +92,8 @@ public:
     bool IsPaused() const { return focusLost_ || minimised_; }
     // Minimised or hidden: nothing drawn can be seen.
     bool IsMinimised() const { return minimised_; }
+    // The picture must be drawn again (exposed, resized, paused or resumed) since the last call.
+    bool TakeRedrawRequest() { return std::exchange(redrawRequested_, false); }
     // Blocks until an event is pending or maxSeconds have passed, without taking the event.
     void WaitForEvents(double maxSeconds);
 
@@ -126,6 +129,7 @@ private:
     bool minimised_ = false;
     bool mouseDown_ = false;
     bool textInputActive_ = false;
+    bool redrawRequested_ = true;
     std::deque<PlatformEvent> pushed_;
     // Slot i holds the SDL finger id that owns pointer id i + 1.
     std::vector<long long> fingerSlots_;

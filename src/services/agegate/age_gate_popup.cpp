@@ -146,6 +146,7 @@ PopupZelGoogleFamiliesPolicy& BuildAgeGatePopup(engine::Engine& engine) {
     caption.shrinkToFit = true;
     caption.minFontSize = 30.0f;
     auto& button = accept.AddComponent<engine::UiButton>();
+    button.isDefault = true;
     button.targetGraphic = engine::Handle<UiImage>(faceImage);
     button.colors.disabled = glm::vec4(1.0f);
     auto& look = accept.AddComponent<AcceptButtonLook>();
