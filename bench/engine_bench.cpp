@@ -8,11 +8,11 @@
 
 #include "engine/anim/tween_system.h"
 #include "engine/base/random.h"
-#include "engine/loop/engine.h"
-#include "engine/loop/sequence_scheduler.h"
+#include "engine/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
+#include "engine/sequence_scheduler.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/null_renderer.h"
 #include "engine/scene/scene_object.h"

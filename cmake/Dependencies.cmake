@@ -2,7 +2,7 @@
 find_package(PkgConfig REQUIRED)
 find_package(SDL2 REQUIRED)
 pkg_check_modules(SDL2_EXTRA REQUIRED IMPORTED_TARGET SDL2_ttf)
-# The mixer and the image codecs are loaded when first used (engine/platform/shared_library):
+# The mixer and the image codecs are loaded when first used (engine/platform/desktop/shared_library):
 # only their headers are needed to build.
 pkg_check_modules(SDL2_ON_DEMAND REQUIRED SDL2_mixer SDL2_image)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)

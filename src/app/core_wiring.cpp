@@ -6,7 +6,7 @@
 #include "core/progress/player_data_codec.h"
 #include "engine/audio/sound_player.h"
 #include "engine/canvas/ui_input.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/platform/log.h"
 
 namespace app {
@@ -35,9 +35,10 @@ LocalDateTime ToLocalDateTime(const std::tm& time) {
 }  // namespace
 
 CoreServicesConnection::CoreServicesConnection(engine::Engine& engine, engine::PlatformServices& platform,
+                                               const core::Settings& settings,
                                                std::shared_ptr<engine::SoundPlayer> soundPlayer,
                                                bool headless)
-    : platform_(platform), connection_(platform) {
+    : platform_(platform), connection_(platform, settings) {
     core::SetLogSink([](core::LogLevel level, std::string_view tag, std::string_view message) {
         engine::Log::Write(ToEngineLevel(level), tag, message);
     });

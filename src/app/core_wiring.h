@@ -6,7 +6,7 @@
 #include "core/platform/core_services.h"
 #include "core/platform/platform_connection.h"
 #include "engine/loop/frame_stage.h"
-#include "engine/platform/platform_services.h"
+#include "engine/platform_services.h"
 
 namespace engine {
 class Engine;
@@ -24,7 +24,8 @@ namespace app {
 class CoreServicesConnection : public engine::FrameStage {
 public:
     CoreServicesConnection(engine::Engine& engine, engine::PlatformServices& platform,
-                           std::shared_ptr<engine::SoundPlayer> soundPlayer, bool headless);
+                           const core::Settings& settings, std::shared_ptr<engine::SoundPlayer> soundPlayer,
+                           bool headless);
     ~CoreServicesConnection() override;
     CoreServicesConnection(const CoreServicesConnection&) = delete;
     CoreServicesConnection& operator=(const CoreServicesConnection&) = delete;

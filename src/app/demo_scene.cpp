@@ -9,7 +9,7 @@
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_label.h"
 #include "engine/canvas/ui_object.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/render/color.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"

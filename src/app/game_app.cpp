@@ -23,6 +23,7 @@
 #include "app/trace_target.h"
 #include "app/ui_pointer_target.h"
 #include "core/config/player_data_manager.h"
+#include "core/config/settings.h"
 #include "core/game/game_manager.h"
 #include "core/ui/ui_manager.h"
 #include "engine/audio/headless_sound_player.h"
@@ -31,12 +32,12 @@
 #include "engine/canvas/canvas_stage.h"
 #include "engine/canvas/picture_use.h"
 #include "engine/canvas/ui_sprites.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/net/http_stage.h"
-#include "engine/platform/data_folder.h"
-#include "engine/platform/platform_services.h"
-#include "engine/platform/temporary_folder.h"
+#include "engine/platform/desktop/data_folder.h"
+#include "engine/platform/desktop/temporary_folder.h"
 #include "engine/platform/termination_signal.h"
+#include "engine/platform_services.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/text_cache.h"
@@ -121,6 +122,8 @@ private:
     // The data folder of a headless run without --data-dir; it outlives everything that writes there.
     std::unique_ptr<engine::TemporaryFolder> scratch_;
     engine::TraceWriter trace_;
+    // The game's settings, loaded by the platform from its layers.
+    core::Settings settings_;
     std::unique_ptr<engine::PlatformServices> platform_;
     std::unique_ptr<tools::LocalServices> localServices_;
     std::optional<engine::InputScript> script_;
@@ -178,6 +181,13 @@ engine::Result<void> GameRun::StartPlatform() {
     // A headless run only keeps what it saves when it is given its own data folder, so tests and
     // bots never touch the player's saves.
     config.persistentPreferences = !options_.headless || options_.dataDir.has_value();
+    config.loadSettings =
+        [this](const engine::SettingsSources& sources) -> engine::Result<engine::PlatformSettings> {
+        auto loaded = core::LoadSettings(sources);
+        if (!loaded) return engine::Error{loaded.error()};
+        settings_ = std::move(*loaded);
+        return core::PlatformSettingsFrom(settings_);
+    };
     auto platform = engine::CreatePlatformServices(config, trace_);
     if (!platform) return engine::Error{"cannot start: " + platform.error()};
     platform_ = std::move(*platform);
@@ -215,10 +225,10 @@ engine::Result<void> GameRun::StartLocalServices() {
     if (!started) return engine::Error{"--local-services: " + started.error()};
     localServices_ = std::move(*started);
     tools::panel_net::SetLocalServices(localServices_.get());
-    if (auto applied = engine::ApplySettings(platform_->settings, localServices_->GameSettings()); !applied) {
+    if (auto applied = core::ApplySettings(settings_, localServices_->GameSettings()); !applied) {
         return engine::Error{"--local-services: " + applied.error()};
     }
-    const std::vector<std::string> secrets = platform_->settings.SecretValues();
+    const std::vector<std::string> secrets = settings_.SecretValues();
     trace_.SetSecrets(secrets);
     engine::Log::SetSecrets(secrets);
     engine::Log::Info(TAG, "local services on " + localServices_->Address() + ", requests kept in " +
@@ -293,7 +303,7 @@ engine::Result<void> GameRun::ConnectAds() {
     ads.headless = options_.headless;
     ads.hooks.showLoading = [] { UIManager::Instance()->ShowLoading(); };
     ads.hooks.hideLoading = [] { UIManager::Instance()->HideLoading(); };
-    auto connected = services::ConnectAdvertising(*engine_, platform_->settings, std::move(ads));
+    auto connected = services::ConnectAdvertising(*engine_, settings_, std::move(ads));
     if (!connected) return engine::Error{"cannot start the ads: " + connected.error()};
     ads_ = std::move(*connected);
     level::Services().showRewardAVIAd = [](level::LevelServices::CloseHandler closeHandler) {
@@ -308,10 +318,10 @@ engine::Result<void> GameRun::ConnectStoreAndReachability() {
     services::PurchasingOptions purchasing;
     purchasing.trace = &trace_;
     purchasing.platform = platform_->device->PlatformName();
-    auto connected = services::ConnectPurchasing(*engine_, platform_->settings, std::move(purchasing));
+    auto connected = services::ConnectPurchasing(*engine_, settings_, std::move(purchasing));
     if (!connected) return engine::Error{"cannot start the store: " + connected.error()};
     purchasing_ = std::move(*connected);
-    services::ConnectReachability(*engine_, platform_->settings);
+    services::ConnectReachability(*engine_, settings_);
     // Server commands are dropped while the monitor reports offline. Both enumerations are the
     // verifier's states in its own order.
     static_assert(static_cast<int>(reachability::Status::Offline) ==
@@ -329,7 +339,7 @@ engine::Result<void> GameRun::ConnectStoreAndReachability() {
 // The launch log (on an object that lasts the whole run) and the app-event webhook. Both send
 // nothing while their address is empty.
 void GameRun::ConnectServerMessages() {
-    const engine::Settings& settings = platform_->settings;
+    const core::Settings& settings = settings_;
     GameServerLogManager::Url = GameServerLogManager::UrlForHost(settings.logServerUrl);
     engine_->Scenes().KeepAlive().CreateObject("GameServerLogManager").AddComponent<GameServerLogManager>();
     services::ConnectAppEventWebhook(settings.jandiWebhookUrl, PlayerDataManager::GetDeviceID());
@@ -352,8 +362,8 @@ engine::Result<void> GameRun::StartEngine() {
     engine_->SetHttpClient(platform_->http.get());
 
     traceHooks_ = std::make_unique<TraceHooks>(*engine_, trace_, *soundPlayer_);
-    coreServices_ =
-        std::make_unique<CoreServicesConnection>(*engine_, *platform_, soundPlayer_, options_.headless);
+    coreServices_ = std::make_unique<CoreServicesConnection>(*engine_, *platform_, settings_, soundPlayer_,
+                                                             options_.headless);
     // The local app-event layer: a JSON-lines file in the data folder and "app_event" trace lines,
     // from the moment the game manager starts it.
     appEvents_ =
@@ -413,11 +423,10 @@ engine::Result<void> GameRun::StartEngine() {
 
     if (firstScene == FIRST_SCENE) {
         // Created before the first scene and kept across loads: it asks before the first level.
-        StartAgeGate(*engine_, platform_->settings,
-                     [device = platform_->device.get()] { return device->Language(); });
+        StartAgeGate(*engine_, settings_, [device = platform_->device.get()] { return device->Language(); });
     }
     // Pictures are kept between runs only where the saves are.
-    StartPromotion(*engine_, platform_->settings,
+    StartPromotion(*engine_, settings_,
                    options_.headless && !options_.dataDir ? std::filesystem::path() : platform_->dataFolder);
     if (!firstScene.empty()) engine_->Scenes().Load(firstScene, engine::LoadMode::Immediate);
     return {};

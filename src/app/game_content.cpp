@@ -2,7 +2,7 @@
 
 #include "app/demo_scene.h"
 #include "core/scene/core_scenes.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "level/level_content.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/platform/core_services.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/platform/log.h"
 #include "engine/platform/termination_signal.h"
 #include "engine/ui/canvas_scaler.h"

@@ -5,7 +5,7 @@
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_label.h"
 #include "engine/canvas/ui_object.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/platform/log.h"
 #include "engine/render/renderer.h"
 #include "engine/trace/json_line.h"

@@ -3,7 +3,7 @@
 #include "core/events/event_manager.h"
 #include "core/popup/popup_manager.h"
 #include "engine/audio/sound_player.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 
 namespace app {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/canvas/rect_transform.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 

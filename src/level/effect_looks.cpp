@@ -8,7 +8,7 @@
 
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/ui_image.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/math/rotation.h"
 #include "engine/scene/scene_object.h"
 #include "engine/world/particle_emitter.h"

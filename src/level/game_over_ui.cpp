@@ -12,7 +12,7 @@
 #include "engine/anim/tween_system.h"
 #include "engine/base/random.h"
 #include "engine/canvas/ui_label.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/object_pool.h"
 #include "engine/scene/scene_object.h"
 #include "level/jewel_icon.h"

@@ -7,7 +7,7 @@
 #include "core/sound/game_sound.h"
 #include "engine/base/random.h"
 #include "engine/canvas/ui_image.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/object_pool.h"
 #include "engine/scene/scene_object.h"
 #include "level/game_over_ui.h"

@@ -10,7 +10,7 @@
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_label.h"
 #include "engine/canvas/ui_tweens.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/world/camera_view.h"
 #include "level/color_themes.h"

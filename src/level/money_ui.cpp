@@ -6,7 +6,7 @@
 #include "engine/anim/tween_system.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_label.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_object.h"
 #include "level/game_over_ui.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/anim/tween_system.h"
 #include "engine/canvas/ui_image.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_object.h"
 
 namespace level {

@@ -8,7 +8,7 @@
 #include "core/progress/ad_watch_log.h"
 #include "core/sound/game_sound.h"
 #include "engine/base/random.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/object_pool.h"
 #include "engine/scene/scene_object.h"
 #include "level/color_themes.h"

@@ -2,7 +2,7 @@
 
 #include "core/sound/game_sound.h"
 #include "engine/anim/tween_system.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/object_pool.h"
 #include "engine/scene/scene_object.h"
 #include "engine/world/box_volume.h"

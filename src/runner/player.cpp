@@ -9,7 +9,7 @@
 #include "core/sound/game_sound.h"
 #include "core/utils/vibration.h"
 #include "engine/anim/tween_system.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/world/light_source.h"
 #include "engine/world/particle_emitter.h"

@@ -6,7 +6,7 @@
 #include "core/events/event_manager.h"
 #include "core/game/game_manager.h"
 #include "core/log.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/object_pool.h"
 #include "engine/scene/scene_object.h"
 #include "track/obstacle.h"

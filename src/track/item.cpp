@@ -2,7 +2,7 @@
 
 #include "core/events/event_manager.h"
 #include "engine/anim/tween_system.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "track/item_float.h"

@@ -4,7 +4,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/transform.h"
 
 namespace track {

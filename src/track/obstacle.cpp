@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/object_pool.h"
 #include "engine/scene/scene_object.h"
 #include "engine/world/box_volume.h"

@@ -1,7 +1,7 @@
 #include "track/tile_triggers.h"
 
 #include "core/events/event_manager.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_object.h"
 #include "track/ground.h"
 

@@ -7,7 +7,7 @@
 
 #include "app/input_stage.h"
 #include "core/platform/core_services.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/window/window.h"
 
 namespace {

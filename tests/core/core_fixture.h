@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/platform/core_services.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 
 // A headless engine with the core services back at their defaults, an in-memory preference store
 // and the shipped cipher key. NextRun() plays a restart: a new engine over what was committed.

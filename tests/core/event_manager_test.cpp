@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/events/event_manager.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_manager.h"
 #include "log_capture.h"
 

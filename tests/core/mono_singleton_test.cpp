@@ -2,7 +2,7 @@
 
 #include "core/singleton/mono_singleton.h"
 #include "core/singleton/singleton.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_manager.h"
 
 namespace {

@@ -4,27 +4,29 @@
 
 #include "build_paths.h"
 #include "core/config/player_data_manager.h"
+#include "core/config/settings.h"
 #include "core/game/game_manager.h"
 #include "core/platform/core_services.h"
 #include "core/platform/platform_connection.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/platform/device_info.h"
 #include "engine/platform/memory_preference_store.h"
-#include "engine/platform/platform_services.h"
+#include "engine/platform_services.h"
 
 namespace {
 
 TEST(PlatformConnectionTest, CoreReadsSettingsDeviceAndAssetsAndSavesIntoThePlatformStore) {
     core::ResetServices();
     engine::PlatformServices platform;
-    platform.settings.crk = "Pw4Ghu8Rk2XcbeqvLMaYtnsJF";
-    platform.settings.bundleName = "com.example.runner";
-    platform.settings.appsFlyerDevKey = "key";
+    core::Settings settings;
+    settings.crk = "Pw4Ghu8Rk2XcbeqvLMaYtnsJF";
+    settings.bundleName = "com.example.runner";
+    settings.appsFlyerDevKey = "key";
     platform.preferences = std::make_unique<engine::MemoryPreferenceStore>();
     platform.device = std::make_unique<engine::HeadlessDeviceInfo>(engine::SystemLanguage::Korean);
     platform.assets = std::make_unique<engine::DirectoryAssetSource>(VELLOWAY_SOURCE_ASSETS);
     {
-        core::PlatformConnection connection(platform);
+        core::PlatformConnection connection(platform, settings);
         const core::CoreServices& services = core::Services();
         EXPECT_EQ(services.crk, "Pw4Ghu8Rk2XcbeqvLMaYtnsJF");
         EXPECT_EQ(services.gameSettings.BundleName, "com.example.runner");

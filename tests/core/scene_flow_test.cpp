@@ -10,10 +10,10 @@
 #include "core/scene/scene_controllers.h"
 #include "core/ui/ui_scene_loading.h"
 #include "core_fixture.h"
-#include "engine/loop/sequence_scheduler.h"
 #include "engine/scene/object_pool.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/template_registry.h"
+#include "engine/sequence_scheduler.h"
 
 namespace {
 

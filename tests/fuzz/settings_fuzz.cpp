@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "engine/platform/settings.h"
+#include "core/config/settings.h"
 #include "fuzz_input.h"
 
 namespace {
@@ -28,9 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // The file as the base; each line of it also stands as the value of one environment variable, so
     // every key's check meets arbitrary text.
-    (void)engine::LoadSettings(engine::SettingsSources{SettingsFile(), std::nullopt, nullptr});
+    (void)core::LoadSettings(engine::SettingsSources{SettingsFile(), std::nullopt, nullptr});
     const auto lines = fuzz::Lines(text);
-    const auto keys = engine::SettingsKeys();
+    const auto keys = core::SettingsKeys();
     std::map<std::string, std::string, std::less<>> variables;
     for (size_t i = 0; i < lines.size() && i < keys.size(); ++i) {
         variables[engine::SettingsEnvironmentName(keys[i])] = std::string(lines[i]);
@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)written;
-    auto settings = engine::LoadSettings(
-        engine::SettingsSources{base, std::nullopt, engine::FixedEnvironment(variables)});
+    auto settings =
+        core::LoadSettings(engine::SettingsSources{base, std::nullopt, engine::FixedEnvironment(variables)});
     if (settings) (void)settings->Describe();
     return 0;
 }

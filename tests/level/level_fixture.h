@@ -8,7 +8,7 @@
 
 #include "core/events/event_manager.h"
 #include "core/platform/core_services.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "services/analytics/app_events_connection.h"
 
 namespace level_test {

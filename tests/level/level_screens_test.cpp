@@ -14,7 +14,7 @@
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_input.h"
 #include "engine/canvas/ui_object.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"

@@ -3,18 +3,18 @@
 #include <string>
 
 #include "build_paths.h"
+#include "core/config/settings.h"
 #include "core/platform/engine_preference_store.h"
 #include "core/progress/player_data_codec.h"
+#include "engine/platform/desktop/sqlite_preference_store.h"
 #include "engine/platform/environment.h"
-#include "engine/platform/settings.h"
-#include "engine/platform/sqlite_preference_store.h"
 
 namespace play {
 namespace {
 
 // The key the game will decipher with: the shipped settings as this environment overrides them.
 std::string CipherKey() {
-    auto settings = engine::LoadSettings(
+    auto settings = core::LoadSettings(
         engine::SettingsSources{std::filesystem::path(VELLOWAY_SOURCE_ASSETS) / "settings.json", std::nullopt,
                                 engine::SystemEnvironment()});
     return settings ? settings->crk : std::string();

@@ -5,7 +5,7 @@
 #include <memory>
 #include <set>
 
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/math/rotation.h"
 #include "engine/render/color.h"
 #include "engine/render/gl/gl_renderer.h"

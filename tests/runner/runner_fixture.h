@@ -11,7 +11,7 @@
 #include "core/game/game_manager.h"
 #include "core/platform/core_services.h"
 #include "engine/audio/headless_sound_player.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template_registry.h"
 #include "engine/world/world_stages.h"

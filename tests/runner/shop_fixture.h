@@ -12,7 +12,7 @@
 #include "core/popup/popup_manager.h"
 #include "core/popup/popup_templates.h"
 #include "core/ui/overlays.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/lifecycle.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"

@@ -14,7 +14,7 @@
 #include "engine/canvas/ui_context.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_object.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/render/text_cache.h"
 #include "engine/scene/lifecycle.h"
 #include "engine/scene/scene_manager.h"

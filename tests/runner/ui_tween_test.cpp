@@ -7,7 +7,7 @@
 #include "engine/canvas/ui_button.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_label.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/render/canvas2d.h"
 #include "engine/render/sprite_atlas.h"
 #include "engine/scene/scene_object.h"

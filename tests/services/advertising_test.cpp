@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "age_gate_reset.h"
+#include "core/config/settings.h"
 #include "core/log_capture.h"
 #include "core/platform/core_services.h"
 #include "engine/canvas/canvas.h"
@@ -15,9 +16,8 @@
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_input.h"
 #include "engine/canvas/ui_object.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/platform/memory_preference_store.h"
-#include "engine/platform/settings.h"
 #include "engine/scene/scene_object.h"
 #include "engine/trace/trace_writer.h"
 #include "engine/ui/ui_element.h"
@@ -39,7 +39,7 @@ protected:
     engine::MemoryPreferenceStore protectedStore;
     engine::TraceWriter trace;
     std::vector<nlohmann::json> adLines;
-    engine::Settings settings;
+    core::Settings settings;
     bool inGameScene = false;
     int loadingShown = 0;
     int loadingHidden = 0;

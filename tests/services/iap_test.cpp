@@ -11,13 +11,13 @@
 #include <openssl/x509.h>
 
 #include "core/config/player_data_manager.h"
+#include "core/config/settings.h"
 #include "core/log_capture.h"
 #include "core/platform/core_services.h"
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/ui_input.h"
 #include "engine/canvas/ui_object.h"
-#include "engine/loop/engine.h"
-#include "engine/platform/settings.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/trace/trace_writer.h"
 #include "services/iap/iap_manager.h"
@@ -126,15 +126,15 @@ TEST(StorePublicKey, ADamagedCopyOfTheShippedKeyIsRefused) {
 }
 
 // Settings that pass every other check.
-engine::Settings ValidSettings() {
-    engine::Settings settings;
+core::Settings ValidSettings() {
+    core::Settings settings;
     settings.crk = "Pw4Ghu8Rk2XcbeqvLMaYtnsJF";
     settings.protectedStoreKey = "protected-key-123456";
     return settings;
 }
 
 TEST(LocalStoreSettings, TheSettingsShapeTheStoreAndABadValueNamesItsKey) {
-    engine::Settings settings = ValidSettings();
+    core::Settings settings = ValidSettings();
     settings.localStoreInitSeconds = "2.5";
     settings.localStoreInitFails = "true";
     settings.localStorePayments = "decline";
@@ -146,18 +146,18 @@ TEST(LocalStoreSettings, TheSettingsShapeTheStoreAndABadValueNamesItsKey) {
     EXPECT_TRUE(config->declinePayments);
 
     struct Case {
-        std::string engine::Settings::*member;
+        std::string core::Settings::*member;
         std::string value;
         std::string key;
     };
     const std::vector<Case> cases = {
-        {&engine::Settings::localStoreInitSeconds, "-1", "LocalStoreInitSeconds"},
-        {&engine::Settings::localStoreInitSeconds, "soon", "LocalStoreInitSeconds"},
-        {&engine::Settings::localStoreInitFails, "yes", "LocalStoreInitFails"},
-        {&engine::Settings::localStorePayments, "refuse", "LocalStorePayments"},
+        {&core::Settings::localStoreInitSeconds, "-1", "LocalStoreInitSeconds"},
+        {&core::Settings::localStoreInitSeconds, "soon", "LocalStoreInitSeconds"},
+        {&core::Settings::localStoreInitFails, "yes", "LocalStoreInitFails"},
+        {&core::Settings::localStorePayments, "refuse", "LocalStorePayments"},
     };
     for (const Case& c : cases) {
-        engine::Settings broken = ValidSettings();
+        core::Settings broken = ValidSettings();
         broken.*(c.member) = c.value;
         const auto valid = broken.Validate();
         ASSERT_FALSE(valid.ok()) << c.value;
@@ -177,7 +177,7 @@ protected:
     EngineNetwork network{engine};
     engine::TraceWriter trace;
     std::vector<nlohmann::json> storeLines;
-    engine::Settings settings;
+    core::Settings settings;
     purchasing::LocalStoreConfig local;
     std::unique_ptr<services::PurchasingConnection> connection;
     std::vector<std::string> bought;

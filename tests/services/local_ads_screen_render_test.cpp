@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "age_gate_reset.h"
+#include "core/config/settings.h"
 #include "core/log_capture.h"
 #include "core/platform/core_services.h"
 #include "engine/canvas/canvas_stage.h"
-#include "engine/loop/engine.h"
-#include "engine/platform/settings.h"
+#include "engine/engine.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/window/image_file.h"
 #include "engine/window/ttf_text_rasterizer.h"
@@ -60,7 +60,7 @@ TEST(LocalAdsScreenOffscreen, BannerStripAndTestAdOverTheWorld) {
         auto world = InstallWorldStages(engine, renderer.get());
         world->Render().SetViewportSize(size);
         auto canvasStage = InstallCanvasStage(engine, world->Render(), text);
-        auto connection = services::ConnectAdvertising(engine, Settings{});
+        auto connection = services::ConnectAdvertising(engine, core::Settings{});
         ASSERT_TRUE(connection.ok()) << connection.error();
 
         AgeGateReset::Set(15, true, false);

@@ -6,7 +6,7 @@
 
 #include "age_gate_reset.h"
 #include "core/log_capture.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "services/ads/ad_network_admob.h"
 #include "services/ads/ad_network_manager.h"
 #include "services/ads/local_mobile_ads.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/platform/core_services.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/net/http_client.h"
 #include "engine/net/http_stage.h"
 #include "engine/trace/trace_writer.h"

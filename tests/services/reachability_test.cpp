@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/config/settings.h"
 #include "core/log_capture.h"
 #include "core/platform/core_services.h"
-#include "engine/platform/settings.h"
 #include "services/iap/iap_manager.h"
 #include "services/iap/purchasing_connection.h"
 #include "services/reachability/internet_reachability_verifier.h"
@@ -54,7 +54,7 @@ protected:
     LoopbackServices services;
     engine::Engine engine;
     EngineNetwork network{engine};
-    engine::Settings settings;
+    core::Settings settings;
     IRVManager* manager = nullptr;
     std::unique_ptr<services::PurchasingConnection> store;
 

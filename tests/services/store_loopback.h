@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/net/http_client.h"
 #include "engine/net/http_stage.h"
 #include "engine/platform/platform_test_support.h"

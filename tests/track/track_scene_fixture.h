@@ -9,7 +9,7 @@
 #include "core/events/event_manager.h"
 #include "core/platform/core_services.h"
 #include "engine/base/random.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/object_pool.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/world/box_volume.h"

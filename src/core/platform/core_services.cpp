@@ -9,7 +9,7 @@
 #include "core/ui/attribution.h"
 #include "engine/audio/headless_sound_player.h"
 #include "engine/canvas/ui_input.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/platform/assets.h"
 
 namespace core {

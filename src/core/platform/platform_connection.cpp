@@ -4,11 +4,12 @@
 #include <chrono>
 #include <ctime>
 
+#include "core/config/settings.h"
 #include "core/log.h"
 #include "core/platform/core_services.h"
 #include "core/platform/engine_preference_store.h"
 #include "core/utils/vibration.h"
-#include "engine/platform/platform_services.h"
+#include "engine/platform_services.h"
 
 namespace core {
 namespace {
@@ -60,10 +61,9 @@ public:
     std::shared_ptr<PlatformVibration> vibration;
 };
 
-PlatformConnection::PlatformConnection(engine::PlatformServices& platform)
+PlatformConnection::PlatformConnection(engine::PlatformServices& platform, const Settings& settings)
     : parts_(std::make_unique<PlatformConnectionParts>()) {
     CoreServices& services = Services();
-    const engine::Settings& settings = platform.settings;
 
     if (platform.preferences)
         services.preferences = std::make_shared<EnginePreferenceStore>(*platform.preferences);

@@ -9,6 +9,7 @@ struct PlatformServices;
 namespace core {
 
 class PlatformConnectionParts;
+struct Settings;
 
 // Points the core services at the platform's: preference store, settings (cipher key, attribution
 // key, application id, store page, game server, cross-promotion key), data and text assets, device
@@ -18,7 +19,7 @@ class PlatformConnectionParts;
 // it puts the headless defaults back.
 class PlatformConnection {
 public:
-    explicit PlatformConnection(engine::PlatformServices& platform);
+    PlatformConnection(engine::PlatformServices& platform, const Settings& settings);
     ~PlatformConnection();
     PlatformConnection(const PlatformConnection&) = delete;
     PlatformConnection& operator=(const PlatformConnection&) = delete;

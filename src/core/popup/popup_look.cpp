@@ -11,7 +11,7 @@
 #include "engine/canvas/ui_label.h"
 #include "engine/canvas/ui_object.h"
 #include "engine/canvas/ui_tweens.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_object.h"
 
 namespace core {

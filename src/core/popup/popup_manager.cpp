@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/log.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 

@@ -14,7 +14,7 @@
 #include "core/text/localizing_string_manager.h"
 #include "core/ui/overlays.h"
 #include "core/ui/ui_manager.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"

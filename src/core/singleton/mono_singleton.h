@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/type_name.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 #include "engine/scene/scene.h"

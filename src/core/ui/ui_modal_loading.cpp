@@ -1,6 +1,6 @@
 #include "core/ui/ui_modal_loading.h"
 
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_object.h"
 
 void UIModalLoading::FadeIn(Action onEventFadeInEnd) {

@@ -8,7 +8,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/base/random.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/math/rotation.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
@@ -17,7 +17,6 @@
 namespace engine {
 namespace {
 
-constexpr uint32_t kNone = UINT32_MAX;
 // Summed frame times land a hair short of a duration; count that as the end.
 constexpr float kEndSlack = 1e-5f;
 
@@ -73,23 +72,12 @@ TweenSystem::TweenSystem(Engine& engine) : engine_(engine) {}
 TweenSystem::~TweenSystem() = default;
 
 Tween TweenSystem::Make(Property property, HandleId target, float duration, Slot*& slot) {
-    uint32_t index = freeHead_;
-    if (index != kNone) {
-        freeHead_ = slots_[index].nextFree;
-    } else {
-        index = static_cast<uint32_t>(slots_.size());
-        slots_.emplace_back();
-    }
-    Slot& fresh = slots_[index];
-    const uint32_t generation = fresh.generation;
-    fresh = Slot{};
-    fresh.generation = generation;
-    fresh.alive = true;
+    const TweenHandle handle = slots_.Add(Slot{});
+    Slot& fresh = slots_.At(handle.index);
     fresh.property = property;
     fresh.target = target;
     fresh.duration = std::max(duration, 0.0f);
     slot = &fresh;
-    const TweenHandle handle{index, generation};
     order_.push_back(handle);
     ++active_;
     return Tween(*this, handle);
@@ -201,13 +189,11 @@ Tween TweenSystem::MakeCustom(Component& owner, RawFunction get, RawFunction set
 }
 
 TweenSystem::Slot* TweenSystem::Resolve(TweenHandle handle) {
-    if (!IsActive(handle)) return nullptr;
-    return &slots_[handle.index];
+    return slots_.Get(handle);
 }
 
 bool TweenSystem::IsActive(TweenHandle handle) const {
-    return handle.generation != 0 && handle.index < slots_.size() && slots_[handle.index].alive &&
-           slots_[handle.index].generation == handle.generation;
+    return slots_.Get(handle) != nullptr;
 }
 
 bool TweenSystem::Capture(Slot& slot) {
@@ -355,18 +341,13 @@ bool TweenSystem::Apply(Slot& slot, float progress) {
 }
 
 void TweenSystem::Free(uint32_t index) {
-    Slot& slot = slots_[index];
-    slot.alive = false;
-    // Drop the callback's captures now; the slot's storage is reused by the next tween.
-    slot.onComplete = nullptr;
-    if (++slot.generation == 0) slot.generation = 1;
-    slot.nextFree = freeHead_;
-    freeHead_ = index;
-    --active_;
+    // The slot goes at once, and with it the callback's captures.
+    if (slots_.RemoveAt(index)) --active_;
 }
 
 void TweenSystem::Complete(uint32_t index) {
-    std::function<void()> callback = std::move(slots_[index].onComplete);
+    if (!slots_.Alive(index)) return;
+    std::function<void()> callback = std::move(slots_.At(index).onComplete);
     Free(index);
     if (callback) engine_.Guard("tween completion", nullptr, callback);
 }
@@ -377,7 +358,7 @@ void TweenSystem::Update(float deltaTime, float unscaledDeltaTime) {
     for (size_t i = 0; i < count; ++i) {
         const TweenHandle handle = order_[i];
         if (!IsActive(handle)) continue;
-        Slot& slot = slots_[handle.index];
+        Slot& slot = slots_.At(handle.index);
         float step = slot.ignoreTimeScale ? unscaledDeltaTime : deltaTime;
         if (slot.delay > 0.0f) {
             slot.delay -= step;
@@ -395,7 +376,7 @@ void TweenSystem::Update(float deltaTime, float unscaledDeltaTime) {
         slot.elapsed += step;
         const bool done = slot.duration <= 0.0f || slot.elapsed >= slot.duration - kEndSlack;
         const float progress = done ? 1.0f : slot.elapsed / slot.duration;
-        if (!Apply(slots_[handle.index], progress)) {
+        if (!Apply(slots_.At(handle.index), progress)) {
             Free(handle.index);
             continue;
         }
@@ -424,9 +405,9 @@ void TweenSystem::Kill(TweenHandle handle, bool complete) {
 
 void TweenSystem::KillTweensOf(const SceneObject& object) {
     const HandleId objectId = object.HandleIdOf();
-    for (uint32_t index = 0; index < slots_.size(); ++index) {
-        Slot& slot = slots_[index];
-        if (!slot.alive) continue;
+    for (uint32_t index = 1; index < slots_.EndIndex(); ++index) {
+        if (!slots_.Alive(index)) continue;
+        Slot& slot = slots_.At(index);
         bool ofObject = slot.target == objectId && slot.property != Property::Custom;
         if (slot.property == Property::Custom) {
             const Component* owner = Handle<Component>::FromId(slot.target).Get();
@@ -437,8 +418,8 @@ void TweenSystem::KillTweensOf(const SceneObject& object) {
 }
 
 void TweenSystem::KillAll() {
-    for (uint32_t index = 0; index < slots_.size(); ++index) {
-        if (slots_[index].alive) Free(index);
+    for (uint32_t index = 1; index < slots_.EndIndex(); ++index) {
+        Free(index);
     }
     order_.clear();
 }

@@ -13,6 +13,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/anim/easing.h"
+#include "engine/base/slot_pool.h"
 #include "engine/loop/sequence.h"
 #include "engine/scene/handle.h"
 
@@ -133,9 +134,6 @@ private:
     };
 
     struct Slot {
-        uint32_t generation = 1;
-        uint32_t nextFree = UINT32_MAX;
-        bool alive = false;
         bool started = false;
         bool relative = false;
         bool ignoreTimeScale = false;
@@ -192,9 +190,8 @@ private:
     void Complete(uint32_t index);
 
     Engine& engine_;
-    // A deque so that a slot stays in place while a custom getter or setter makes new tweens.
-    std::deque<Slot> slots_;
-    uint32_t freeHead_ = UINT32_MAX;
+    // Stable, so that a slot stays in place while a custom getter or setter makes new tweens.
+    StableSlotPool<TweenHandle, Slot> slots_;
     std::vector<TweenHandle> order_;
     size_t active_ = 0;
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/canvas/ui_image.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_object.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "engine/canvas/ui_input.h"
 
 #include "engine/canvas/ui_context.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/window/platform_event.h"

@@ -4,7 +4,7 @@
 
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/rect_transform.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"

@@ -6,7 +6,7 @@
 #include "engine/canvas/rect_transform.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_label.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <new>
 
-#include "engine/loop/sequence_scheduler.h"
+#include "engine/sequence_scheduler.h"
 
 namespace engine {
 namespace {

@@ -1,6 +1,6 @@
 #include "engine/net/http_awaitable.h"
 
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 
 namespace engine {
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/slot_pool.h"
 #include "engine/physics/bullet_glue.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics/slot_pool.h"
 #include "engine/physics/trigger_tracker.h"
 
 namespace engine {

@@ -11,7 +11,7 @@
 // SHA-256 and HMAC are written out here rather than taken from libcrypto: they are all an offline
 // run needs of it (ids and the stored values' tags), and linking OpenSSL for them cost every start
 // its relocation and initialisation, megabytes of resident pages. The network's ciphers load
-// libcrypto when they are first used (engine/platform/crypto_library.h).
+// libcrypto when they are first used (engine/platform/desktop/crypto_library.h).
 
 namespace engine {
 namespace {

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <filesystem>
 #include <string>
-#include <vector>
 
 #include "engine/platform/environment.h"
 #include "engine/platform/system_language.h"
@@ -20,27 +18,6 @@ public:
     virtual SystemLanguage Language() const = 0;
     // A random UUID made once per install; the desktop stand-in for a phone's advertising id.
     virtual std::string AdvertisingId() const = 0;
-};
-
-// Device information on a desktop. The device id is an HMAC of the machine id keyed for this app
-// (as systemd advises for app-specific ids), so the machine id itself cannot be read back from it;
-// without a machine id a random id is made once and kept in the data folder. The language comes
-// from LC_ALL, LC_MESSAGES or LANG, the first one set.
-class DesktopDeviceInfo : public DeviceInfo {
-public:
-    DesktopDeviceInfo(const std::filesystem::path& dataFolder, const Environment& environment,
-                      const std::vector<std::filesystem::path>& machineIdFiles = {
-                          "/etc/machine-id", "/var/lib/dbus/machine-id"});
-
-    std::string DeviceId() const override { return deviceId_; }
-    std::string PlatformName() const override;
-    SystemLanguage Language() const override { return language_; }
-    std::string AdvertisingId() const override { return advertisingId_; }
-
-private:
-    std::string deviceId_;
-    std::string advertisingId_;
-    SystemLanguage language_ = SystemLanguage::English;
 };
 
 // Device information for headless runs: fixed values, so that two runs with the same seed and input

@@ -4,8 +4,6 @@
 #include <string_view>
 #include <vector>
 
-#include <sys/types.h>
-
 #include "engine/base/result.h"
 #include "engine/trace/trace_writer.h"
 
@@ -15,6 +13,10 @@ namespace engine {
 // else (file:, javascript:, intent:, a bare path) is refused, so a link from a server cannot make
 // the device run or open something local.
 Result<void> CheckUrl(std::string_view url);
+// Logs that `url` was not opened and why, and returns the error an opener reports.
+Result<void> RefuseUrl(std::string_view url, const std::string& reason);
+// The scheme of `url` in lower case ("market" for "MARKET://x"); empty when it has none.
+std::string UrlScheme(std::string_view url);
 
 // Hands an address to the system to open in the browser or store app.
 class UrlOpener {
@@ -22,25 +24,6 @@ public:
     virtual ~UrlOpener() = default;
     // A refused address is logged and returned as an error; nothing is opened.
     virtual Result<void> Open(std::string_view url) = 0;
-};
-
-// Opens addresses with xdg-open, started directly with the address as its one argument: no shell
-// ever sees the address. A desktop has no store app, so market://details?id=X opens the store's
-// web page for X instead.
-class DesktopUrlOpener : public UrlOpener {
-public:
-    explicit DesktopUrlOpener(TraceWriter& trace) : trace_(trace) {}
-    ~DesktopUrlOpener() override = default;
-    DesktopUrlOpener(const DesktopUrlOpener&) = delete;
-    DesktopUrlOpener& operator=(const DesktopUrlOpener&) = delete;
-
-    Result<void> Open(std::string_view url) override;
-
-    // The address the desktop really opens for an accepted `url`.
-    static std::string DesktopAddress(std::string_view url);
-
-private:
-    TraceWriter& trace_;
 };
 
 // Records the addresses it is asked to open, for headless runs and tests.

@@ -6,10 +6,10 @@
 #include <memory>
 #include <typeinfo>
 
-#include "engine/loop/engine.h"
-#include "engine/loop/sequence_scheduler.h"
+#include "engine/engine.h"
 #include "engine/scene/lifecycle.h"
 #include "engine/scene/scene_object.h"
+#include "engine/sequence_scheduler.h"
 
 namespace engine {
 

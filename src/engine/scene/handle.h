@@ -4,6 +4,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/base/slot_pool.h"
+
 namespace engine {
 
 class Component;
@@ -23,28 +25,19 @@ namespace detail {
 // a handle kept past that reads missing even after the slot is reused.
 class HandleTable {
 public:
-    static HandleId Acquire(void* target);
+    static HandleId Acquire(void* target) { return Pool().Add(target); }
     static void Release(HandleId id);
     static void* Resolve(HandleId id) {
-        const std::vector<Slot>& slots = Slots();
-        if (id.index >= slots.size()) return nullptr;
-        const Slot& slot = slots[id.index];
-        return slot.generation == id.generation ? slot.target : nullptr;
+        void* const* target = Pool().Get(id);
+        return target != nullptr ? *target : nullptr;
     }
 
 private:
-    struct Slot {
-        void* target = nullptr;
-        uint32_t generation = 1;
-        uint32_t nextFree = 0;
-    };
     // Inline, as every handle read goes through it: a call cost more than the lookup itself.
-    static std::vector<Slot>& Slots() {
-        // Slot 0 stays unused so that a zeroed id never resolves.
-        static std::vector<Slot> slots(1);
-        return slots;
+    static SlotPool<HandleId, void*>& Pool() {
+        static SlotPool<HandleId, void*> pool;
+        return pool;
     }
-    static uint32_t& FreeHead();
 };
 
 // One registered slot, held by a scene object or component for its whole life.

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cassert>
 
-#include "engine/loop/engine.h"
-#include "engine/loop/sequence_scheduler.h"
+#include "engine/engine.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
+#include "engine/sequence_scheduler.h"
 
 namespace engine {
 Lifecycle::Lifecycle(Engine& engine) : engine_(engine) {}

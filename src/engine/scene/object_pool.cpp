@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"

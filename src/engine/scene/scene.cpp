@@ -1,6 +1,6 @@
 #include "engine/scene/scene.h"
 
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/lifecycle.h"
 #include "engine/scene/scene_object.h"
 

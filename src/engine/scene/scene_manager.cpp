@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/lifecycle.h"
 #include "engine/scene/name_index.h"
 

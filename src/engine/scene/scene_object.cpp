@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/lifecycle.h"
 #include "engine/scene/name_index.h"
 #include "engine/scene/object_pool.h"

@@ -1,6 +1,6 @@
 #include "engine/world/camera_view.h"
 
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_object.h"
 
 namespace engine {

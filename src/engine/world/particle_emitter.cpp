@@ -1,6 +1,6 @@
 #include "engine/world/particle_emitter.h"
 
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/render/draw_list.h"
 #include "engine/scene/transform.h"
 

@@ -1,6 +1,6 @@
 #include "engine/world/physics_queries.h"
 
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/world/box_volume.h"
 #include "engine/world/world_context.h"

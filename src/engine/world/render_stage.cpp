@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/world/camera_view.h"

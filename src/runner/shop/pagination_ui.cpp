@@ -1,7 +1,7 @@
 #include "runner/shop/pagination_ui.h"
 
 #include "core/events/event_manager.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_object.h"
 #include "runner/shop/page_math.h"
 #include "runner/ui_tweens/ui_graphics.h"

@@ -7,7 +7,7 @@
 #include "core/game/game_manager.h"
 #include "core/sound/game_sound.h"
 #include "engine/canvas/rect_transform.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/object_pool.h"
 #include "engine/scene/scene_object.h"
 #include "engine/world/mesh_renderer.h"

@@ -2,7 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/transform.h"
 
 namespace runner::ui {

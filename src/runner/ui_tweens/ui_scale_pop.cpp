@@ -1,7 +1,7 @@
 #include "runner/ui_tweens/ui_scale_pop.h"
 
 #include "engine/anim/tween_system.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 
 namespace runner::ui {
 

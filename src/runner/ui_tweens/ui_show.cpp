@@ -1,6 +1,6 @@
 #include "runner/ui_tweens/ui_show.h"
 
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_object.h"
 #include "runner/ui_tweens/ui_graphics.h"
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <utility>
 
+#include "core/config/settings.h"
 #include "core/platform/core_services.h"
-#include "engine/loop/engine.h"
-#include "engine/platform/settings.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/trace/trace_writer.h"
 #include "services/ads/ad_network_admob.h"
@@ -33,7 +33,7 @@ TraceSink GatedTrace(const std::shared_ptr<TraceGate>& gate) {
 
 }  // namespace
 
-AdMobSettings AdMobSettingsFrom(const engine::Settings& settings) {
+AdMobSettings AdMobSettingsFrom(const core::Settings& settings) {
     AdMobSettings ids;
     ids.AdMob_AppID = settings.adMobAppId;
     ids.AdMob_BannerID = settings.adMobBannerId;
@@ -46,7 +46,7 @@ AdMobSettings AdMobSettingsFrom(const engine::Settings& settings) {
 }
 
 engine::Result<std::unique_ptr<AdvertisingConnection>> ConnectAdvertising(engine::Engine& engine,
-                                                                          const engine::Settings& settings,
+                                                                          const core::Settings& settings,
                                                                           AdvertisingOptions options) {
     if (settings.vendor != "local") {
         return engine::Error{"setting Vendor: \"" + settings.vendor + "\" has no ad network in this build"};

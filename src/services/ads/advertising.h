@@ -14,8 +14,10 @@ namespace engine {
 class Engine;
 class PreferenceStore;
 class TraceWriter;
-struct Settings;
 }  // namespace engine
+namespace core {
+struct Settings;
+}  // namespace core
 
 namespace services {
 
@@ -57,7 +59,7 @@ public:
 
 private:
     friend engine::Result<std::unique_ptr<AdvertisingConnection>> ConnectAdvertising(
-        engine::Engine& engine, const engine::Settings& settings, AdvertisingOptions options);
+        engine::Engine& engine, const core::Settings& settings, AdvertisingOptions options);
 
     AdMobSettings ids_;
     std::shared_ptr<EngineProtectedStore> store_;
@@ -67,7 +69,7 @@ private:
 };
 
 // The ids of the build's settings.
-AdMobSettings AdMobSettingsFrom(const engine::Settings& settings);
+AdMobSettings AdMobSettingsFrom(const core::Settings& settings);
 
 // Called once by the app at start-up, after the engine and the platform services exist and
 // before the first frame: checks the ids, makes the SDK the "Vendor" setting names and its screen,
@@ -75,6 +77,6 @@ AdMobSettings AdMobSettingsFrom(const engine::Settings& settings);
 // ShowInterstitalAd, InitBanner, ShowBanner) at AdNetworkManager::Instance(). An error names the
 // setting at fault.
 [[nodiscard]] engine::Result<std::unique_ptr<AdvertisingConnection>> ConnectAdvertising(
-    engine::Engine& engine, const engine::Settings& settings, AdvertisingOptions options = {});
+    engine::Engine& engine, const core::Settings& settings, AdvertisingOptions options = {});
 
 }  // namespace services

@@ -1,5 +1,6 @@
 #include "services/agegate/age_gate_popup.h"
 
+#include "core/config/settings.h"
 #include "core/platform/core_services.h"
 #include "core/popup/popup_look.h"
 #include "core/text/localizing_strings.h"
@@ -10,8 +11,7 @@
 #include "engine/canvas/ui_label.h"
 #include "engine/canvas/ui_object.h"
 #include "engine/canvas/ui_text_field.h"
-#include "engine/loop/engine.h"
-#include "engine/platform/settings.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "services/agegate/popup_zel_google_families_policy.h"
@@ -159,7 +159,7 @@ PopupZelGoogleFamiliesPolicy& BuildAgeGatePopup(engine::Engine& engine) {
     return gate;
 }
 
-PopupZelGoogleFamiliesPolicy& StartAgeGate(engine::Engine& engine, const engine::Settings& settings,
+PopupZelGoogleFamiliesPolicy& StartAgeGate(engine::Engine& engine, const core::Settings& settings,
                                            std::function<engine::SystemLanguage()> systemLanguage) {
     // Touches to the level wait for the gate: a clear catcher over the whole screen, just under it.
     engine::Canvas& holdCanvas = engine::CreateCanvas(engine, "AgeGateTouchHold", GATE_SORT_ORDER - 1);

@@ -8,8 +8,10 @@
 namespace engine {
 class Engine;
 class SceneObject;
-struct Settings;
 }  // namespace engine
+namespace core {
+struct Settings;
+}  // namespace core
 
 class PopupZelGoogleFamiliesPolicy;
 
@@ -30,5 +32,5 @@ PopupZelGoogleFamiliesPolicy& BuildAgeGatePopup(engine::Engine& engine);
 // policy addresses from the settings, the CJK fonts of the localisation, the device's language, and
 // the one thing its passing does here: it lets go of the level's touches, held by a screen-wide
 // catcher from start-up until then, so no run starts under the question or before the answer.
-PopupZelGoogleFamiliesPolicy& StartAgeGate(engine::Engine& engine, const engine::Settings& settings,
+PopupZelGoogleFamiliesPolicy& StartAgeGate(engine::Engine& engine, const core::Settings& settings,
                                            std::function<engine::SystemLanguage()> systemLanguage);

@@ -1,6 +1,6 @@
 #include "services/agegate/age_gate_state.h"
 
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_manager.h"
 #include "services/agegate/popup_zel_google_families_policy.h"
 

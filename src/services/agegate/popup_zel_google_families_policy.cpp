@@ -9,7 +9,7 @@
 #include "engine/canvas/ui_button.h"
 #include "engine/canvas/ui_label.h"
 #include "engine/canvas/ui_text_field.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/net/http_awaitable.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"

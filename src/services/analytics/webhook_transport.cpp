@@ -1,6 +1,6 @@
 #include "services/analytics/webhook_transport.h"
 
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/net/http_client.h"
 
 namespace services {

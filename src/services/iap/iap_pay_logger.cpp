@@ -1,7 +1,7 @@
 #include "services/iap/iap_pay_logger.h"
 
 #include "core/platform/core_services.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/net/http_client.h"
 
 std::string IAPPayLogger::URL() {

@@ -4,16 +4,16 @@
 #include <utility>
 
 #include "core/config/player_data_manager.h"
+#include "core/config/settings.h"
 #include "core/platform/core_services.h"
-#include "engine/loop/engine.h"
-#include "engine/platform/settings.h"
+#include "engine/engine.h"
 #include "engine/trace/trace_writer.h"
 #include "services/iap/iap_manager.h"
 #include "services/iap/store_public_key.h"
 
 namespace services {
 
-engine::Result<purchasing::LocalStoreConfig> LocalStoreConfigFrom(const engine::Settings& settings) {
+engine::Result<purchasing::LocalStoreConfig> LocalStoreConfigFrom(const core::Settings& settings) {
     purchasing::LocalStoreConfig config;
     const std::string& seconds = settings.localStoreInitSeconds;
     const auto [end, error] =
@@ -27,7 +27,7 @@ engine::Result<purchasing::LocalStoreConfig> LocalStoreConfigFrom(const engine::
 }
 
 engine::Result<std::unique_ptr<PurchasingConnection>> ConnectPurchasing(engine::Engine& engine,
-                                                                        const engine::Settings& settings,
+                                                                        const core::Settings& settings,
                                                                         PurchasingOptions options) {
     if (settings.vendor != "local") {
         return engine::Error{"setting Vendor: \"" + settings.vendor +

@@ -12,8 +12,10 @@
 namespace engine {
 class Engine;
 class TraceWriter;
-struct Settings;
 }  // namespace engine
+namespace core {
+struct Settings;
+}  // namespace core
 
 namespace services {
 
@@ -42,7 +44,7 @@ public:
 
 private:
     friend engine::Result<std::unique_ptr<PurchasingConnection>> ConnectPurchasing(
-        engine::Engine& engine, const engine::Settings& settings, PurchasingOptions options);
+        engine::Engine& engine, const core::Settings& settings, PurchasingOptions options);
 
     std::shared_ptr<purchasing::LocalStore> store_;
     engine::Handle<LocalStoreSheet> sheet_;
@@ -50,12 +52,12 @@ private:
 };
 
 // What the settings say of the local store; an error names the setting.
-engine::Result<purchasing::LocalStoreConfig> LocalStoreConfigFrom(const engine::Settings& settings);
+engine::Result<purchasing::LocalStoreConfig> LocalStoreConfigFrom(const core::Settings& settings);
 
 // Called once by the app at start-up, after the engine and the platform services exist and before
 // the first frame: checks the store's public key, makes the local store and its sheet, and creates
 // the purchase manager, which starts the store. An error names the setting at fault.
 [[nodiscard]] engine::Result<std::unique_ptr<PurchasingConnection>> ConnectPurchasing(
-    engine::Engine& engine, const engine::Settings& settings, PurchasingOptions options = {});
+    engine::Engine& engine, const core::Settings& settings, PurchasingOptions options = {});
 
 }  // namespace services

@@ -2,7 +2,7 @@
 
 #include "core/config/player_data_manager.h"
 #include "core/platform/core_services.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/net/http_awaitable.h"
 #include "engine/net/http_client.h"
 #include "services/logserver/net_req_body.h"

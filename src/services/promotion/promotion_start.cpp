@@ -1,13 +1,13 @@
 #include "services/promotion/promotion_start.h"
 
-#include "engine/loop/engine.h"
-#include "engine/platform/settings.h"
+#include "core/config/settings.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "services/promotion/zel_cross_promotion.h"
 #include "services/promotion/zel_cross_promotion_image.h"
 
-void StartPromotion(engine::Engine& engine, const engine::Settings& settings,
+void StartPromotion(engine::Engine& engine, const core::Settings& settings,
                     const std::filesystem::path& dataFolder) {
     ZelCrossPromotion::Configure({settings.promotionServerUrl, settings.zelCrossPromotionAppId, dataFolder});
     if (settings.promotionServerUrl.empty()) return;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 
 namespace reachability {
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "engine/loop/engine.h"
-#include "engine/platform/settings.h"
+#include "core/config/settings.h"
+#include "engine/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
@@ -12,7 +12,7 @@
 
 namespace services {
 
-IRVManager& ConnectReachability(engine::Engine& engine, const engine::Settings& settings,
+IRVManager& ConnectReachability(engine::Engine& engine, const core::Settings& settings,
                                 ReachabilityOptions options) {
     std::shared_ptr<reachability::ReachabilityProbe> probe = std::move(options.probe);
     if (!probe && engine.Http() != nullptr)

@@ -10,8 +10,10 @@ class IRVManager;
 
 namespace engine {
 class Engine;
-struct Settings;
 }  // namespace engine
+namespace core {
+struct Settings;
+}  // namespace core
 
 namespace services {
 
@@ -24,7 +26,7 @@ struct ReachabilityOptions {
 // The object "IRVManager" in the keep-alive scene, with the verifier probing the "ReachabilityURL"
 // setting for the "ReachabilityExpectedText" answer and the manager following it. Made once by
 // the app at start-up; with no address the state stays pending and nothing is sent.
-IRVManager& ConnectReachability(engine::Engine& engine, const engine::Settings& settings,
+IRVManager& ConnectReachability(engine::Engine& engine, const core::Settings& settings,
                                 ReachabilityOptions options = {});
 
 }  // namespace services

@@ -6,7 +6,7 @@
 
 #include "engine/platform/aes128_cbc.h"
 #include "engine/platform/crypto.h"
-#include "engine/platform/crypto_library.h"
+#include "engine/platform/desktop/crypto_library.h"
 #include "engine/platform/log.h"
 
 namespace server_ciphers {

@@ -8,7 +8,7 @@
 #include <glm/geometric.hpp>
 
 #include "core/scene/scene_control_manager.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/platform/log.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"

@@ -1,7 +1,7 @@
 #include "tools/autoplay/autoplay_watcher.h"
 
 #include "core/events/event_manager.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 
 namespace tools::autoplay {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "core/game/game_manager.h"
 #include "core/log.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "level/swipe_area.h"

@@ -7,7 +7,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/math/rotation.h"
 #include "engine/render/color.h"
 #include "engine/scene/object_pool.h"

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/platform/core_services.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_manager.h"
 #include "services/analytics/app_event_manager.h"
 #include "services/analytics/webhook_transport.h"

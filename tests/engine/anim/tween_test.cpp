@@ -5,7 +5,7 @@
 #include "engine/anim/easing.h"
 #include "engine/anim/tween_system.h"
 #include "engine/base/random.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/math/rotation.h"
 #include "engine/scene/scene_object.h"
 

@@ -13,7 +13,7 @@
 #include "engine/canvas/ui_input.h"
 #include "engine/canvas/ui_label.h"
 #include "engine/canvas/ui_object.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_object.h"
 
 namespace canvas_test {

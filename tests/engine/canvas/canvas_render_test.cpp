@@ -13,7 +13,7 @@
 #include "engine/canvas/ui_context.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_object.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/null_renderer.h"

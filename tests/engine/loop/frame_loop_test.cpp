@@ -4,7 +4,7 @@
 
 #include "engine/anim/tween_system.h"
 #include "engine/base/random.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/loop/frame_stage.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/test_hooks.h"

@@ -6,11 +6,11 @@
 #include <stdexcept>
 
 #include "engine/anim/tween_system.h"
-#include "engine/loop/engine.h"
-#include "engine/loop/sequence_scheduler.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/test_hooks.h"
+#include "engine/sequence_scheduler.h"
 
 using enginetest::HookLog;
 

@@ -17,7 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/net/http_awaitable.h"
 #include "engine/net/http_client.h"
 #include "engine/net/http_stage.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/crypto.h"
+#include "engine/platform/desktop/desktop_device_info.h"
 #include "engine/platform/device_info.h"
 #include "platform_test_support.h"
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/platform/desktop/desktop_url_opener.h"
 #include "engine/platform/url_opener.h"
 #include "platform_test_support.h"
 

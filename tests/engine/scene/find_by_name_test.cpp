@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/lifecycle.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/tween_system.h"
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/object_pool.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"

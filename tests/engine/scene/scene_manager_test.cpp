@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/test_hooks.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_object.h"
 
 namespace enginetest {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/math/rotation.h"
 #include "engine/scene/scene_object.h"
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/world/box_volume.h"
 #include "engine/world/physics_body.h"

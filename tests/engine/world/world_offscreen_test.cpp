@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"

@@ -4,7 +4,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/null_renderer.h"
 #include "engine/scene/scene_object.h"

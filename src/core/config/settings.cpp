@@ -1,85 +1,69 @@
-#include "engine/platform/settings.h"
+#include "core/config/settings.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
-#include <fstream>
 #include <initializer_list>
-#include <map>
 #include <optional>
-#include <sstream>
+#include <span>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/base/json_text.h"
-
-namespace engine {
+namespace core {
 namespace {
 
-struct Field {
-    const char* key;
-    std::string Settings::*member;
-    bool secret;
-};
+using Problem = engine::SettingProblem;
+
+// The token of a webhook address: its last path segment.
+std::string WebhookToken(const std::string& url) {
+    const size_t slash = url.rfind('/');
+    return slash == std::string::npos ? url : url.substr(slash + 1);
+}
+
+using Field = engine::SettingField<Settings>;
 
 // JSON keys follow the names the game's settings classes use for them.
 const Field FIELDS[] = {
-    {"crk", &Settings::crk, true},
-    {"BundleName", &Settings::bundleName, false},
-    {"StorePageURL", &Settings::storePageUrl, false},
-    {"StorePublicKey", &Settings::storePublicKey, false},
-    {"LocalStoreInitSeconds", &Settings::localStoreInitSeconds, false},
-    {"LocalStoreInitFails", &Settings::localStoreInitFails, false},
-    {"LocalStorePayments", &Settings::localStorePayments, false},
-    {"GameServerURL", &Settings::gameServerUrl, false},
-    {"LogServerURL", &Settings::logServerUrl, false},
-    {"PromotionServerURL", &Settings::promotionServerUrl, false},
-    {"PolicyServerURL", &Settings::policyServerUrl, false},
-    {"ReachabilityURL", &Settings::reachabilityUrl, false},
-    {"ReachabilityExpectedText", &Settings::reachabilityExpectedText, false},
-    {"JandiWebhookURL", &Settings::jandiWebhookUrl, true},
-    {"ZelCrossPromotionAppID", &Settings::zelCrossPromotionAppId, false},
-    {"StudioID", &Settings::studioId, false},
-    {"ProjectID", &Settings::projectId, false},
-    {"URLOutLinkForPP", &Settings::privacyPolicyUrl, false},
-    {"URLOutLinkForTS", &Settings::termsOfServiceUrl, false},
-    {"AdMob_AppID", &Settings::adMobAppId, false},
-    {"AdMob_BannerID", &Settings::adMobBannerId, false},
-    {"AdMob_InterstitialID", &Settings::adMobInterstitialId, false},
-    {"AdMob_RewardVideoID", &Settings::adMobRewardVideoId, false},
-    {"AdMob_BannerID_Child", &Settings::adMobBannerIdChild, false},
-    {"AdMob_InterstitialID_Child", &Settings::adMobInterstitialIdChild, false},
-    {"AdMob_RewardVideoID_Child", &Settings::adMobRewardVideoIdChild, false},
-    {"AppsFlyerDevKey", &Settings::appsFlyerDevKey, true},
-    {"ProtectedStoreKey", &Settings::protectedStoreKey, true},
-    {"Vendor", &Settings::vendor, false},
-    {"DataEncryptionKey", &Settings::dataEncryptionKey, true},
-    {"ServerProtocolKey", &Settings::serverProtocolKey, true},
-    {"HttpConnectTimeout", &Settings::httpConnectTimeout, false},
-    {"HttpTimeout", &Settings::httpTimeout, false},
+    {"crk", &Settings::crk, engine::SettingKind::Key, true},
+    {"BundleName", &Settings::bundleName, engine::SettingKind::Id, false},
+    {"StorePageURL", &Settings::storePageUrl, engine::SettingKind::Address, false},
+    {"StorePublicKey", &Settings::storePublicKey, engine::SettingKind::Key, false},
+    {"LocalStoreInitSeconds", &Settings::localStoreInitSeconds, engine::SettingKind::Id, false},
+    {"LocalStoreInitFails", &Settings::localStoreInitFails, engine::SettingKind::Id, false},
+    {"LocalStorePayments", &Settings::localStorePayments, engine::SettingKind::Id, false},
+    {"GameServerURL", &Settings::gameServerUrl, engine::SettingKind::Address, false},
+    {"LogServerURL", &Settings::logServerUrl, engine::SettingKind::Address, false},
+    {"PromotionServerURL", &Settings::promotionServerUrl, engine::SettingKind::Address, false},
+    {"PolicyServerURL", &Settings::policyServerUrl, engine::SettingKind::Address, false},
+    {"ReachabilityURL", &Settings::reachabilityUrl, engine::SettingKind::Address, false},
+    {"ReachabilityExpectedText", &Settings::reachabilityExpectedText, engine::SettingKind::Id, false},
+    {"JandiWebhookURL", &Settings::jandiWebhookUrl, engine::SettingKind::Address, true, WebhookToken},
+    {"ZelCrossPromotionAppID", &Settings::zelCrossPromotionAppId, engine::SettingKind::Id, false},
+    {"StudioID", &Settings::studioId, engine::SettingKind::Id, false},
+    {"ProjectID", &Settings::projectId, engine::SettingKind::Id, false},
+    {"URLOutLinkForPP", &Settings::privacyPolicyUrl, engine::SettingKind::Address, false},
+    {"URLOutLinkForTS", &Settings::termsOfServiceUrl, engine::SettingKind::Address, false},
+    {"AdMob_AppID", &Settings::adMobAppId, engine::SettingKind::Id, false},
+    {"AdMob_BannerID", &Settings::adMobBannerId, engine::SettingKind::Id, false},
+    {"AdMob_InterstitialID", &Settings::adMobInterstitialId, engine::SettingKind::Id, false},
+    {"AdMob_RewardVideoID", &Settings::adMobRewardVideoId, engine::SettingKind::Id, false},
+    {"AdMob_BannerID_Child", &Settings::adMobBannerIdChild, engine::SettingKind::Id, false},
+    {"AdMob_InterstitialID_Child", &Settings::adMobInterstitialIdChild, engine::SettingKind::Id, false},
+    {"AdMob_RewardVideoID_Child", &Settings::adMobRewardVideoIdChild, engine::SettingKind::Id, false},
+    {"AppsFlyerDevKey", &Settings::appsFlyerDevKey, engine::SettingKind::Key, true},
+    {"ProtectedStoreKey", &Settings::protectedStoreKey, engine::SettingKind::Key, true},
+    {"Vendor", &Settings::vendor, engine::SettingKind::Id, false},
+    {"DataEncryptionKey", &Settings::dataEncryptionKey, engine::SettingKind::Key, true},
+    {"ServerProtocolKey", &Settings::serverProtocolKey, engine::SettingKind::Key, true},
+    {"HttpConnectTimeout", &Settings::httpConnectTimeout, engine::SettingKind::Id, false},
+    {"HttpTimeout", &Settings::httpTimeout, engine::SettingKind::Id, false},
 };
 
-const Field* FindField(std::string_view key) {
-    for (const Field& field : FIELDS) {
-        if (key == field.key) {
-            return &field;
-        }
-    }
-    return nullptr;
+constexpr std::span<const Field> Fields() {
+    return FIELDS;
 }
-
-struct Problem {
-    const char* key;
-    std::string message;
-};
 
 // Settings come from files and the environment, so every check below is a plain scan: no regular
 // expression (the library's matcher recurses per character and overflows the stack on long texts).
-constexpr std::size_t MAX_ADDRESS_LENGTH = 2048;
-constexpr std::size_t MAX_KEY_LENGTH = 4096;
-// Ids and names are short; this only keeps a pasted blob from travelling into every request.
-constexpr std::size_t MAX_ID_LENGTH = 256;
 
 bool IsAsciiDigit(char c) {
     return c >= '0' && c <= '9';
@@ -226,37 +210,6 @@ std::optional<std::string_view> AdMobPublisher(std::string_view text, char separ
     return publisher;
 }
 
-bool IsAddressSetting(std::string_view key) {
-    return key.ends_with("URL") || key.find("URLOutLink") != std::string_view::npos;
-}
-
-bool IsKeySetting(std::string_view key) {
-    return key == "crk" || key.ends_with("Key");
-}
-
-// The longest text a setting may hold, by what it is.
-std::size_t MaxLength(std::string_view key) {
-    if (IsAddressSetting(key)) {
-        return MAX_ADDRESS_LENGTH;
-    }
-    if (IsKeySetting(key)) {
-        return MAX_KEY_LENGTH;
-    }
-    return MAX_ID_LENGTH;
-}
-
-std::optional<Problem> FindLengthProblem(const Settings& s) {
-    for (const Field& field : FIELDS) {
-        const std::size_t limit = MaxLength(field.key);
-        const std::size_t length = (s.*(field.member)).size();
-        if (length > limit) {
-            return Problem{field.key, "is " + std::to_string(length) + " characters long; at most " +
-                                          std::to_string(limit) + " are allowed"};
-        }
-    }
-    return std::nullopt;
-}
-
 // A number of seconds, digits with an optional fraction, above 0 and at most 600.
 std::optional<double> Seconds(std::string_view text) {
     const std::size_t dot = text.find('.');
@@ -283,16 +236,8 @@ bool IsShortSeconds(std::string_view text) {
     return !fraction.empty() && fraction.size() <= 3 && AllOf(fraction, IsAsciiDigit);
 }
 
-// The token of a webhook address: its last path segment.
-std::string WebhookToken(const std::string& url) {
-    const size_t slash = url.rfind('/');
-    return slash == std::string::npos ? url : url.substr(slash + 1);
-}
-
-std::optional<Problem> FindProblem(const Settings& s) {
-    if (auto tooLong = FindLengthProblem(s)) {
-        return tooLong;
-    }
+// The progress key, the application id and the store.
+std::optional<Problem> FindStoreProblem(const Settings& s) {
     if (s.crk.empty()) {
         return Problem{"crk", "must be set (the key text of the saved progress)"};
     }
@@ -319,6 +264,11 @@ std::optional<Problem> FindProblem(const Settings& s) {
     if (s.localStorePayments != "approve" && s.localStorePayments != "decline") {
         return Problem{"LocalStorePayments", "must be \"approve\" or \"decline\""};
     }
+    return std::nullopt;
+}
+
+// The servers' and the links' addresses, and the webhook.
+std::optional<Problem> FindAddressProblem(const Settings& s) {
     const std::array<std::pair<const char*, const std::string*>, 7> addresses = {{
         {"GameServerURL", &s.gameServerUrl},
         {"LogServerURL", &s.logServerUrl},
@@ -341,6 +291,11 @@ std::optional<Problem> FindProblem(const Settings& s) {
             "JandiWebhookURL",
             "must be empty (off) or https://HOST/connect-api/webhook/<8-digit team id>/<32-hex token>"};
     }
+    return std::nullopt;
+}
+
+// The ciphers' keys and the HTTP client's time-outs.
+std::optional<Problem> FindCipherAndTimeoutProblem(const Settings& s) {
     if (!s.dataEncryptionKey.empty() && s.dataEncryptionKey.size() < 16) {
         return Problem{"DataEncryptionKey", "must be empty or at least 16 characters"};
     }
@@ -353,6 +308,11 @@ std::optional<Problem> FindProblem(const Settings& s) {
     if (!Seconds(s.httpTimeout)) {
         return Problem{"HttpTimeout", "must be a number of seconds above 0 and at most 600"};
     }
+    return std::nullopt;
+}
+
+// The AdMob ids: one application, and every ad unit of the same publisher.
+std::optional<Problem> FindAdMobProblem(const Settings& s) {
     const auto publisher = AdMobPublisher(s.adMobAppId, '~');
     if (!publisher) {
         return Problem{"AdMob_AppID", "must have the form ca-app-pub-<16 digits>~<10 digits>"};
@@ -374,6 +334,11 @@ std::optional<Problem> FindProblem(const Settings& s) {
             return Problem{key, "must share the publisher id of AdMob_AppID"};
         }
     }
+    return std::nullopt;
+}
+
+// The attribution key, the protected store's key and the vendor.
+std::optional<Problem> FindVendorProblem(const Settings& s) {
     if (!s.appsFlyerDevKey.empty() &&
         (s.appsFlyerDevKey.size() != 22 ||
          !AllOf(s.appsFlyerDevKey, [](char c) { return IsAsciiLetter(c) || IsAsciiDigit(c); }))) {
@@ -388,46 +353,21 @@ std::optional<Problem> FindProblem(const Settings& s) {
     return std::nullopt;
 }
 
-// Reads one settings file into `settings`, remembering where each key came from.
-Result<void> MergeFile(const std::filesystem::path& file, Settings& settings,
-                       std::map<std::string, std::string>& origins) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return Error{"settings file not found or unreadable: " + file.string()};
+// The first refused setting, in the order of the checks above (lengths first).
+std::optional<Problem> FindProblem(const Settings& s) {
+    if (auto tooLong = engine::FindLengthProblem(Fields(), s)) {
+        return tooLong;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto parsed = ParseJsonText(text.str(), "settings file " + file.string());
-    if (!parsed) {
-        return Error{parsed.error()};
-    }
-    const nlohmann::json& json = *parsed;
-    if (!json.is_object()) {
-        return Error{"settings file " + file.string() + " must hold one JSON object"};
-    }
-    for (const auto& [key, value] : json.items()) {
-        const Field* field = FindField(key);
-        if (field == nullptr) {
-            return Error{"settings file " + file.string() + ": unknown key \"" + key + "\""};
+    for (auto find : {FindStoreProblem, FindAddressProblem, FindCipherAndTimeoutProblem, FindAdMobProblem,
+                      FindVendorProblem}) {
+        if (auto problem = find(s)) {
+            return problem;
         }
-        if (!value.is_string()) {
-            return Error{"settings file " + file.string() + ": \"" + key + "\" must be a text"};
-        }
-        settings.*(field->member) = value.get<std::string>();
-        origins[key] = "settings file " + file.string();
     }
-    return {};
+    return std::nullopt;
 }
 
 }  // namespace
-
-std::string SettingsEnvironmentName(std::string_view key) {
-    std::string name = "VELLOWAY_";
-    for (const char c : key) {
-        name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return name;
-}
 
 std::vector<std::string> SettingsKeys() {
     std::vector<std::string> keys;
@@ -437,23 +377,15 @@ std::vector<std::string> SettingsKeys() {
     return keys;
 }
 
-Result<void> Settings::Validate() const {
+engine::Result<void> Settings::Validate() const {
     if (const auto problem = FindProblem(*this)) {
-        return Error{std::string("setting \"") + problem->key + "\" " + problem->message};
+        return engine::Error{engine::DescribeSettingProblem(*problem)};
     }
     return {};
 }
 
 std::string Settings::Describe() const {
-    std::string text;
-    for (const Field& field : FIELDS) {
-        const std::string& value = this->*(field.member);
-        text += field.key;
-        text += " = ";
-        text += field.secret && !value.empty() ? "<hidden>" : "\"" + value + "\"";
-        text += '\n';
-    }
-    return text;
+    return engine::DescribeSettings(Fields(), *this);
 }
 
 double Settings::HttpConnectTimeoutSeconds() const {
@@ -465,54 +397,34 @@ double Settings::HttpTimeoutSeconds() const {
 }
 
 std::vector<std::string> Settings::SecretValues() const {
-    std::vector<std::string> secrets;
-    for (const Field& field : FIELDS) {
-        const std::string& value = this->*(field.member);
-        if (!field.secret || value.empty()) continue;
-        secrets.push_back(field.member == &Settings::jandiWebhookUrl ? WebhookToken(value) : value);
-    }
-    return secrets;
+    return engine::SecretSettingValues(Fields(), *this);
 }
 
-Result<void> ApplySettings(Settings& settings, const std::map<std::string, std::string>& values) {
+engine::Result<void> ApplySettings(Settings& settings, const std::map<std::string, std::string>& values) {
     Settings changed = settings;
+    const std::vector<engine::SettingSlot> slots = engine::SettingSlots(Fields(), changed);
     for (const auto& [key, value] : values) {
-        const Field* field = FindField(key);
-        if (field == nullptr) return Error{"unknown setting \"" + key + "\""};
-        changed.*(field->member) = value;
+        const auto slot = std::find_if(slots.begin(), slots.end(),
+                                       [&key](const engine::SettingSlot& s) { return key == s.key; });
+        if (slot == slots.end()) return engine::Error{"unknown setting \"" + key + "\""};
+        *slot->text = value;
     }
     if (auto valid = changed.Validate(); !valid) return valid;
     settings = std::move(changed);
     return {};
 }
 
-Result<Settings> LoadSettings(const SettingsSources& sources) {
-    Settings settings;
-    std::map<std::string, std::string> origins;
-    if (auto merged = MergeFile(sources.baseFile, settings, origins); !merged) {
-        return Error{merged.error()};
-    }
-    if (sources.environment) {
-        for (const Field& field : FIELDS) {
-            const std::string name = SettingsEnvironmentName(field.key);
-            if (const auto value = sources.environment(name)) {
-                settings.*(field.member) = *value;
-                origins[field.key] = "environment variable " + name;
-            }
-        }
-    }
-    if (sources.overrideFile) {
-        if (auto merged = MergeFile(*sources.overrideFile, settings, origins); !merged) {
-            return Error{merged.error()};
-        }
-    }
-    if (const auto problem = FindProblem(settings)) {
-        const auto origin = origins.find(problem->key);
-        const std::string from =
-            origin != origins.end() ? origin->second : std::string("the built-in default");
-        return Error{std::string("setting \"") + problem->key + "\" (from " + from + ") " + problem->message};
-    }
-    return settings;
+engine::PlatformSettings PlatformSettingsFrom(const Settings& settings) {
+    engine::PlatformSettings platform;
+    platform.protectedStoreKey = settings.protectedStoreKey;
+    platform.http.connectTimeoutSeconds = settings.HttpConnectTimeoutSeconds();
+    platform.http.totalTimeoutSeconds = settings.HttpTimeoutSeconds();
+    platform.secrets = settings.SecretValues();
+    return platform;
 }
 
-}  // namespace engine
+engine::Result<Settings> LoadSettings(const engine::SettingsSources& sources) {
+    return engine::LoadLayeredSettings(Fields(), sources, FindProblem);
+}
+
+}  // namespace core

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/slot_pool.h"
 #include "engine/loop/sequence.h"
 
 namespace engine {
@@ -42,11 +43,9 @@ public:
 private:
     struct Slot {
         Sequence::CoroutineHandle coroutine;
-        uint32_t generation = 1;
         Component* owner = nullptr;
         uint32_t ownerPrev = UINT32_MAX;
         uint32_t ownerNext = UINT32_MAX;
-        uint32_t nextFree = UINT32_MAX;
         uint64_t waitFrame = 0;
         uint64_t waitStep = 0;
         double waitUntil = 0.0;
@@ -60,11 +59,10 @@ private:
     void Unlink(uint32_t index);
     bool WaitSatisfied(const Slot& slot, uint64_t frame, uint64_t step, double time) const;
     void CompactOrder();
-    SequenceHandle HandleOf(uint32_t index) const { return {index, slots_[index].generation}; }
+    SequenceHandle HandleOf(uint32_t index) const { return slots_.IdAt(index); }
 
     Engine& engine_;
-    std::vector<Slot> slots_;
-    uint32_t freeHead_ = UINT32_MAX;
+    SlotPool<SequenceHandle, Slot> slots_;
     // Start order of the live sequences; stale entries are dropped after each pass.
     std::vector<SequenceHandle> order_;
     size_t running_ = 0;

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "build_paths.h"
-#include "engine/platform/settings.h"
-#include "platform_test_support.h"
+#include "core/config/settings.h"
+#include "engine/platform/platform_test_support.h"
 
+using core::LoadSettings;
 using engine::FixedEnvironment;
-using engine::LoadSettings;
 using engine::SettingsSources;
 
 namespace {
@@ -103,7 +103,7 @@ TEST(Settings, ErrorsNameTheSourceAndTheKey) {
 }
 
 TEST(Settings, DescribeMasksEverySecret) {
-    engine::Settings settings;
+    core::Settings settings;
     settings.crk = "Pw4Ghu8Rk2XcbeqvLMaYtnsJF";
     settings.protectedStoreKey = "protected-key-123456";
     settings.appsFlyerDevKey = "Hd3KsLq0Tz9mWxV5eBu2Ny";
@@ -117,7 +117,7 @@ TEST(Settings, DescribeMasksEverySecret) {
     EXPECT_EQ(settings.SecretValues().size(), 4u);
     EXPECT_NE(text.find("crk = <hidden>"), std::string::npos);
     EXPECT_NE(text.find("GameServerURL = \"https://game.example/\""), std::string::npos);
-    for (const std::string& key : engine::SettingsKeys()) {
+    for (const std::string& key : core::SettingsKeys()) {
         EXPECT_NE(text.find(key + " = "), std::string::npos) << key;
     }
 }

@@ -1,4 +1,4 @@
-#include "engine/platform/sqlite_preference_store.h"
+#include "engine/platform/desktop/sqlite_preference_store.h"
 
 #include <climits>
 

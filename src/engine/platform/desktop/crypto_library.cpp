@@ -1,8 +1,8 @@
-#include "engine/platform/crypto_library.h"
+#include "engine/platform/desktop/crypto_library.h"
 
 #include <atomic>
 
-#include "engine/platform/shared_library.h"
+#include "engine/platform/desktop/shared_library.h"
 
 namespace engine {
 namespace {

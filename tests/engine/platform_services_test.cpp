@@ -1,17 +1,43 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "build_paths.h"
-#include "engine/platform/platform_services.h"
-#include "platform_test_support.h"
+#include "engine/platform/platform_test_support.h"
+#include "engine/platform_services.h"
 
 using engine::CreatePlatformServices;
 using engine::FixedEnvironment;
 using engine::PlatformConfig;
 
+namespace {
+
+constexpr const char* SECRET = "Pw4Ghu8Rk2XcbeqvLMaYtnsJF";
+
+// A game's settings stand-in: the platform only learns its store key, time-outs and secrets. It
+// fails, naming the file, when the base file holds "broken".
+engine::SettingsLoader FixedSettings() {
+    return [](const engine::SettingsSources& sources) -> engine::Result<engine::PlatformSettings> {
+        std::ifstream in(sources.baseFile);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in || text.find("broken") != std::string::npos) {
+            return engine::Error{"setting \"crk\" (from " + sources.baseFile.string() + ") is broken"};
+        }
+        engine::PlatformSettings settings;
+        settings.protectedStoreKey = "a protected store key";
+        settings.secrets = {SECRET};
+        return settings;
+    };
+}
+
+}  // namespace
+
 TEST(PlatformServices, TheLogGoesToTheStateFolderAndTheSavesToTheDataFolder) {
     test_support::TempFolder folder;
     engine::TraceWriter trace;
     PlatformConfig config;
+    config.loadSettings = FixedSettings();
     config.headless = true;
     config.assetsDir = VELLOWAY_SOURCE_ASSETS;
     config.environment = FixedEnvironment(
@@ -31,6 +57,7 @@ TEST(PlatformServices, AHeadlessRunTracesPreferenceWritesAndLogsWithoutSecrets) 
     engine::TraceWriter trace;
     trace.OpenSink([&](std::string_view line) { lines.emplace_back(line); });
     PlatformConfig config;
+    config.loadSettings = FixedSettings();
     config.headless = true;
     config.dataDir = folder / "data";
     config.assetsDir = VELLOWAY_SOURCE_ASSETS;
@@ -48,7 +75,7 @@ TEST(PlatformServices, AHeadlessRunTracesPreferenceWritesAndLogsWithoutSecrets) 
         platform.protectedPreferences->SetInt("NoAds", 1);
         EXPECT_EQ(platform.protectedPreferences->GetInt("NoAds"), 1);
         platform.vibrator->Vibrate(50);
-        engine::Log::Warning("prefs", "bad key " + platform.settings.crk);
+        engine::Log::Warning("prefs", std::string("bad key ") + SECRET);
     }
     ASSERT_GE(lines.size(), 5u);
     EXPECT_NE(lines[0].find(R"("kind":"prefs","action":"set","key":"pd_level","value":2})"),
@@ -74,9 +101,10 @@ TEST(PlatformServices, AHeadlessRunTracesPreferenceWritesAndLogsWithoutSecrets) 
 
 TEST(PlatformServices, BrokenSettingsStopStartUpWithTheirMessage) {
     test_support::TempFolder folder;
-    test_support::WriteFile(folder / "assets/settings.json", R"({"crk": ""})");
+    test_support::WriteFile(folder / "assets/settings.json", "broken");
     engine::TraceWriter trace;
     PlatformConfig config;
+    config.loadSettings = FixedSettings();
     config.headless = true;
     config.dataDir = folder / "data";
     config.assetsDir = folder / "assets";
@@ -85,6 +113,10 @@ TEST(PlatformServices, BrokenSettingsStopStartUpWithTheirMessage) {
     auto services = CreatePlatformServices(config, trace);
     ASSERT_FALSE(services.ok());
     EXPECT_NE(services.error().find("\"crk\""), std::string::npos) << services.error();
+    EXPECT_NE(services.error().find("settings.json"), std::string::npos) << services.error();
+
+    config.loadSettings = nullptr;
+    EXPECT_FALSE(CreatePlatformServices(config, trace).ok()) << "no settings, no start";
 
     config.assetsDir = folder / "no-such-assets";
     auto missing = CreatePlatformServices(config, trace);

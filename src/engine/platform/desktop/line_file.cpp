@@ -1,4 +1,4 @@
-#include "engine/platform/line_file.h"
+#include "engine/platform/desktop/line_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

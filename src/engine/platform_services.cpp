@@ -1,9 +1,11 @@
-#include "engine/platform/platform_services.h"
+#include "engine/platform_services.h"
 
-#include "engine/platform/data_folder.h"
+#include "engine/platform/desktop/data_folder.h"
+#include "engine/platform/desktop/desktop_device_info.h"
+#include "engine/platform/desktop/desktop_url_opener.h"
+#include "engine/platform/desktop/sqlite_preference_store.h"
 #include "engine/platform/memory_preference_store.h"
 #include "engine/platform/protected_preference_store.h"
-#include "engine/platform/sqlite_preference_store.h"
 #include "engine/platform/traced_preference_store.h"
 
 namespace engine {
@@ -56,14 +58,16 @@ Result<std::unique_ptr<PlatformServices>> CreatePlatformServices(const PlatformC
     }
     Log::Debug(TAG, "assets folder " + services->assetsFolder.string());
 
-    auto settings = LoadSettings(
+    if (!config.loadSettings) {
+        return Error{"no settings loader was given"};
+    }
+    auto settings = config.loadSettings(
         SettingsSources{services->assetsFolder / "settings.json", config.settingsFile, config.environment});
     if (!settings) {
         return Error{settings.error()};
     }
-    services->settings = std::move(*settings);
-    Log::SetSecrets(services->settings.SecretValues());
-    trace.SetSecrets(services->settings.SecretValues());
+    Log::SetSecrets(settings->secrets);
+    trace.SetSecrets(settings->secrets);
     services->traceLog = ScopedLogSink(LogLevel::Info, [&trace](const LogRecord& record) {
         trace.Log(LogLevelName(record.level), record.tag, record.message);
     });
@@ -75,8 +79,7 @@ Result<std::unique_ptr<PlatformServices>> CreatePlatformServices(const PlatformC
         OpenStore(services->dataFolder / "preferences.db", persistent), trace);
     services->protectedPreferences = std::make_unique<TracedPreferenceStore>(
         std::make_unique<ProtectedPreferenceStore>(
-            OpenStore(services->dataFolder / "protected.db", persistent),
-            services->settings.protectedStoreKey),
+            OpenStore(services->dataFolder / "protected.db", persistent), settings->protectedStoreKey),
         trace);
 
     if (config.headless) {
@@ -89,10 +92,7 @@ Result<std::unique_ptr<PlatformServices>> CreatePlatformServices(const PlatformC
         services->urlOpener = std::make_unique<DesktopUrlOpener>(trace);
     }
     services->vibrator = std::make_unique<TracedVibrator>(trace);
-    HttpClientSettings http;
-    http.connectTimeoutSeconds = services->settings.HttpConnectTimeoutSeconds();
-    http.totalTimeoutSeconds = services->settings.HttpTimeoutSeconds();
-    services->http = std::make_unique<HttpClient>(http, &trace);
+    services->http = std::make_unique<HttpClient>(settings->http, &trace);
     return services;
 }
 

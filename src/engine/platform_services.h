@@ -1,23 +1,40 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/base/result.h"
 #include "engine/net/http_client.h"
 #include "engine/platform/assets.h"
 #include "engine/platform/device_info.h"
 #include "engine/platform/environment.h"
+#include "engine/platform/layered_settings.h"
 #include "engine/platform/log.h"
 #include "engine/platform/preference_store.h"
 #include "engine/platform/quit_request.h"
-#include "engine/platform/settings.h"
 #include "engine/platform/url_opener.h"
 #include "engine/platform/vibrator.h"
 #include "engine/trace/trace_writer.h"
 
 namespace engine {
+
+// What the platform itself takes from the game's settings.
+struct PlatformSettings {
+    // HMAC key of the protected preference store; never empty.
+    std::string protectedStoreKey;
+    HttpClientSettings http;
+    // The values the log and the trace redact.
+    std::vector<std::string> secrets;
+};
+
+// Loads the game's settings from `sources` (the assets' settings.json, the environment, the file
+// given with --settings), keeps them, and returns what the platform needs of them. The game owns
+// the schema; the platform only says where the layers are.
+using SettingsLoader = std::function<Result<PlatformSettings>(const SettingsSources& sources)>;
 
 struct PlatformConfig {
     bool headless = false;
@@ -32,9 +49,10 @@ struct PlatformConfig {
     // The run keeps a log file (beside the saves, or in the state folder); a run in a throwaway
     // folder keeps none.
     bool logFile = true;
+    SettingsLoader loadSettings;
 };
 
-// The platform side of the app, made in one place: data folder, log sinks, settings, assets,
+// The platform side of the app, made in one place: data folder, log sinks, assets,
 // preference stores (traced), device information, URL opener, vibrator, the HTTP client and the
 // quit request.
 // Members are declared in dependency order, so they are torn down in the reverse order.
@@ -46,7 +64,6 @@ struct PlatformServices {
     ScopedLogSink stderrLog;
     ScopedLogSink fileLog;
     ScopedLogSink traceLog;
-    Settings settings;
     std::unique_ptr<AssetSource> assets;
     std::unique_ptr<PreferenceStore> preferences;
     std::unique_ptr<PreferenceStore> protectedPreferences;

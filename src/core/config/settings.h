@@ -1,28 +1,20 @@
 #pragma once
 
-#include <filesystem>
 #include <map>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/base/result.h"
-#include "engine/platform/environment.h"
+#include "engine/platform/layered_settings.h"
+#include "engine/platform_services.h"
 
-namespace engine {
+namespace core {
 
-// Every outside address, id and key of the build, with offline defaults. Loaded once at start-up,
-// in this order, each source overriding the one before:
-//   1. the defaults below,
-//   2. assets/settings.json,
-//   3. environment variables VELLOWAY_<KEY>, the JSON key in upper case
-//      (GameServerURL -> VELLOWAY_GAMESERVERURL, AdMob_BannerID -> VELLOWAY_ADMOB_BANNERID),
-//   4. the file given with --settings (the most explicit choice wins).
-// Files are flat JSON objects of texts; a file may give only some keys, and an unknown key is an
-// error so that a typo is not silently ignored. An empty server address switches that service off.
-// Secrets are never printed: Describe masks them, and SecretValues feeds the log's and the trace's
-// redaction.
+// Every outside address, id and key of the build, with offline defaults. Loaded once at start-up
+// through the platform's layers (engine/platform/layered_settings.h): these defaults, the assets'
+// settings.json, VELLOWAY_<KEY> environment variables, then the file given with --settings. An empty
+// server address switches that service off. Secrets are never printed: Describe masks them, and
+// SecretValues feeds the log's and the trace's redaction.
 struct Settings {
     // AES key text of the saved progress; only its first 16 bytes take part.
     std::string crk;
@@ -82,7 +74,7 @@ struct Settings {
     // Which implementation serves ads, app events, attribution, purchases and reachability.
     std::string vendor = "local";
 
-    [[nodiscard]] Result<void> Validate() const;
+    [[nodiscard]] engine::Result<void> Validate() const;
     // One "Key = value" line per setting, secrets shown as "<hidden>" (or "" when empty).
     std::string Describe() const;
     // The time-outs as numbers (Validate has checked them).
@@ -93,23 +85,19 @@ struct Settings {
     std::vector<std::string> SecretValues() const;
 };
 
-struct SettingsSources {
-    std::filesystem::path baseFile;
-    std::optional<std::filesystem::path> overrideFile;
-    Environment environment;
-};
-
-// Merges the sources in the order above and validates the result once. The error names the file
-// (or environment variable) and the key.
-Result<Settings> LoadSettings(const SettingsSources& sources);
+// Merges the sources in the platform's order and validates the result once. The error names the
+// file (or environment variable) and the key.
+engine::Result<Settings> LoadSettings(const engine::SettingsSources& sources);
 
 // Sets settings by their JSON keys (as a settings file would) and validates the result; the error
 // names the key. For the app's own overrides, such as pointing every service at a local host.
-Result<void> ApplySettings(Settings& settings, const std::map<std::string, std::string>& values);
+engine::Result<void> ApplySettings(Settings& settings, const std::map<std::string, std::string>& values);
 
-// "VELLOWAY_" followed by the key in upper case.
-std::string SettingsEnvironmentName(std::string_view key);
+// What the platform takes from the settings: the protected store's key, the HTTP time-outs and the
+// secrets to redact.
+engine::PlatformSettings PlatformSettingsFrom(const Settings& settings);
+
 // The JSON keys of every setting, in the order of Describe.
 std::vector<std::string> SettingsKeys();
 
-}  // namespace engine
+}  // namespace core

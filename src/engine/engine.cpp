@@ -1,4 +1,4 @@
-#include "engine/loop/engine.h"
+#include "engine/engine.h"
 
 #include <algorithm>
 #include <cassert>
@@ -7,7 +7,6 @@
 
 #include "engine/anim/tween_system.h"
 #include "engine/loop/frame_stage.h"
-#include "engine/loop/sequence_scheduler.h"
 #include "engine/scene/lifecycle.h"
 #include "engine/scene/name_index.h"
 #include "engine/scene/object_pool.h"
@@ -15,6 +14,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template_registry.h"
+#include "engine/sequence_scheduler.h"
 
 namespace engine {
 namespace {

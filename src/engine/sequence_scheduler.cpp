@@ -1,12 +1,12 @@
-#include "engine/loop/sequence_scheduler.h"
+#include "engine/sequence_scheduler.h"
 
 #include <cassert>
 #include <exception>
 #include <string>
 
 #include "engine/anim/tween_system.h"
+#include "engine/engine.h"
 #include "engine/loop/clock.h"
-#include "engine/loop/engine.h"
 #include "engine/scene/component.h"
 #include "engine/scene/lifecycle.h"
 #include "engine/scene/scene_manager.h"
@@ -34,18 +34,8 @@ SequenceHandle SequenceScheduler::Start(Component& owner, Sequence sequence) {
     }
     Sequence::CoroutineHandle coroutine = sequence.Release();
     if (!coroutine) return {};
-    uint32_t index = freeHead_;
-    if (index != kNone) {
-        freeHead_ = slots_[index].nextFree;
-    } else {
-        index = static_cast<uint32_t>(slots_.size());
-        slots_.emplace_back();
-    }
-    Slot& slot = slots_[index];
-    slot.coroutine = coroutine;
-    slot.nextFree = kNone;
-    slot.resuming = false;
-    slot.stopRequested = false;
+    const uint32_t index = slots_.Add(Slot{}).index;
+    slots_.At(index).coroutine = coroutine;
     coroutine.promise().scheduler = this;
     coroutine.promise().slot = index;
     Link(index, owner);
@@ -57,14 +47,14 @@ SequenceHandle SequenceScheduler::Start(Component& owner, Sequence sequence) {
 }
 
 SequenceHandle SequenceScheduler::StartNested(uint32_t slot, Sequence sequence) {
-    Component* owner = slots_[slot].owner;
+    Component* owner = slots_.At(slot).owner;
     assert(owner != nullptr && "nested sequence without an owner");
     return Start(*owner, std::move(sequence));
 }
 
 bool SequenceScheduler::IsRunning(SequenceHandle handle) const {
-    return handle.generation != 0 && handle.index < slots_.size() &&
-           slots_[handle.index].generation == handle.generation && slots_[handle.index].coroutine;
+    const Slot* slot = slots_.Get(handle);
+    return slot != nullptr && slot->coroutine;
 }
 
 bool SequenceScheduler::IsPending(WaitKind kind, uint64_t target) const {
@@ -84,7 +74,7 @@ bool SequenceScheduler::IsPending(WaitKind kind, uint64_t target) const {
 
 void SequenceScheduler::Stop(SequenceHandle handle) {
     if (!IsRunning(handle)) return;
-    Slot& slot = slots_[handle.index];
+    Slot& slot = slots_.At(handle.index);
     if (slot.resuming) {
         slot.stopRequested = true;
         return;
@@ -96,25 +86,26 @@ void SequenceScheduler::StopOwnedBy(Component& owner) {
     // Restart from the head after every stop: destroying a frame may stop or start others.
     for (;;) {
         uint32_t index = owner.firstSequence_;
-        while (index != kNone && slots_[index].stopRequested) index = slots_[index].ownerNext;
+        while (index != kNone && slots_.At(index).stopRequested) index = slots_.At(index).ownerNext;
         if (index == kNone) return;
         Stop(HandleOf(index));
     }
 }
 
 void SequenceScheduler::StopAll() {
-    for (uint32_t index = 0; index < slots_.size(); ++index) {
-        if (slots_[index].coroutine && !slots_[index].resuming) Finish(index, false);
+    for (uint32_t index = 1; index < slots_.EndIndex(); ++index) {
+        if (slots_.Alive(index) && slots_.At(index).coroutine && !slots_.At(index).resuming)
+            Finish(index, false);
     }
     order_.clear();
 }
 
 void SequenceScheduler::Resume(uint32_t index) {
-    Sequence::CoroutineHandle coroutine = slots_[index].coroutine;
-    slots_[index].resuming = true;
+    Sequence::CoroutineHandle coroutine = slots_.At(index).coroutine;
+    slots_.At(index).resuming = true;
     coroutine.resume();
     // The body may have started sequences: slots_ can have moved.
-    Slot& slot = slots_[index];
+    Slot& slot = slots_.At(index);
     slot.resuming = false;
     if (coroutine.done()) {
         if (std::exception_ptr error = coroutine.promise().error) {
@@ -142,16 +133,11 @@ void SequenceScheduler::Resume(uint32_t index) {
 }
 
 void SequenceScheduler::Finish(uint32_t index, bool completed) {
-    Slot& slot = slots_[index];
+    Slot& slot = slots_.At(index);
     Sequence::CoroutineHandle coroutine = slot.coroutine;
-    const uint64_t finished = PackId(index, slot.generation);
+    const uint64_t finished = PackId(index, slots_.IdAt(index).generation);
     Unlink(index);
-    slot.coroutine = {};
-    slot.owner = nullptr;
-    slot.stopRequested = false;
-    if (++slot.generation == 0) slot.generation = 1;
-    slot.nextFree = freeHead_;
-    freeHead_ = index;
+    slots_.RemoveAt(index);
     --running_;
     orderHasStale_ = true;
     // Release the slot first: the frame's locals may start or stop sequences as they go.
@@ -161,7 +147,7 @@ void SequenceScheduler::Finish(uint32_t index, bool completed) {
     for (size_t i = 0; i < order_.size(); ++i) {
         const SequenceHandle waiter = order_[i];
         if (!IsRunning(waiter)) continue;
-        const Slot& candidate = slots_[waiter.index];
+        const Slot& candidate = slots_.At(waiter.index);
         const SequenceWait& wait = candidate.coroutine.promise().wait;
         if (!candidate.resuming && wait.kind == WaitKind::Sequence && wait.target == finished)
             Resume(waiter.index);
@@ -170,22 +156,22 @@ void SequenceScheduler::Finish(uint32_t index, bool completed) {
 }
 
 void SequenceScheduler::Link(uint32_t index, Component& owner) {
-    Slot& slot = slots_[index];
+    Slot& slot = slots_.At(index);
     slot.owner = &owner;
     slot.ownerPrev = kNone;
     slot.ownerNext = owner.firstSequence_;
-    if (owner.firstSequence_ != kNone) slots_[owner.firstSequence_].ownerPrev = index;
+    if (owner.firstSequence_ != kNone) slots_.At(owner.firstSequence_).ownerPrev = index;
     owner.firstSequence_ = index;
 }
 
 void SequenceScheduler::Unlink(uint32_t index) {
-    Slot& slot = slots_[index];
+    Slot& slot = slots_.At(index);
     if (slot.ownerPrev != kNone) {
-        slots_[slot.ownerPrev].ownerNext = slot.ownerNext;
+        slots_.At(slot.ownerPrev).ownerNext = slot.ownerNext;
     } else if (slot.owner != nullptr) {
         slot.owner->firstSequence_ = slot.ownerNext;
     }
-    if (slot.ownerNext != kNone) slots_[slot.ownerNext].ownerPrev = slot.ownerPrev;
+    if (slot.ownerNext != kNone) slots_.At(slot.ownerNext).ownerPrev = slot.ownerPrev;
     slot.ownerPrev = kNone;
     slot.ownerNext = kNone;
 }
@@ -218,7 +204,7 @@ void SequenceScheduler::ResumePhysicsWaiters() {
     for (size_t i = 0; i < count; ++i) {
         const SequenceHandle handle = order_[i];
         if (!IsRunning(handle)) continue;
-        const Slot& slot = slots_[handle.index];
+        const Slot& slot = slots_.At(handle.index);
         if (slot.resuming || slot.coroutine.promise().wait.kind != WaitKind::NextPhysicsStep) continue;
         if (slot.waitStep < step) Resume(handle.index);
     }
@@ -235,7 +221,7 @@ void SequenceScheduler::ResumeFrameWaiters() {
     for (size_t i = 0; i < count; ++i) {
         const SequenceHandle handle = order_[i];
         if (!IsRunning(handle)) continue;
-        const Slot& slot = slots_[handle.index];
+        const Slot& slot = slots_.At(handle.index);
         if (slot.resuming || slot.coroutine.promise().wait.kind == WaitKind::NextPhysicsStep) continue;
         if (WaitSatisfied(slot, frame, step, time)) Resume(handle.index);
     }

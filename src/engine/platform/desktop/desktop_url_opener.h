@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <sys/types.h>
+
+#include "engine/platform/url_opener.h"
+#include "engine/trace/trace_writer.h"
+
+namespace engine {
+
+// Opens addresses with xdg-open, started directly with the address as its one argument: no shell
+// ever sees the address. A desktop has no store app, so market://details?id=X opens the store's
+// web page for X instead.
+class DesktopUrlOpener : public UrlOpener {
+public:
+    explicit DesktopUrlOpener(TraceWriter& trace) : trace_(trace) {}
+    ~DesktopUrlOpener() override = default;
+    DesktopUrlOpener(const DesktopUrlOpener&) = delete;
+    DesktopUrlOpener& operator=(const DesktopUrlOpener&) = delete;
+
+    Result<void> Open(std::string_view url) override;
+
+    // The address the desktop really opens for an accepted `url`.
+    static std::string DesktopAddress(std::string_view url);
+
+private:
+    TraceWriter& trace_;
+};
+
+}  // namespace engine
