@@ -34,6 +34,8 @@ const glm::vec4 kGold = engine::Rgba(0xFFD447);
 const glm::vec4 kInk = engine::Rgba(0x3B2E5A);
 const glm::vec4 kHintEdge{0.23f, 0.12f, 0.4f, 0.6f};
 
+const glm::vec4 HUD_BUTTON_BACK{0.16f, 0.08f, 0.3f, 0.5f};
+
 // The jewel counter's left edge is 310 units right of the centre; the caption keeps 20 clear of it.
 constexpr float LEVEL_CAPTION_WIDTH = 2.0f * (310.0f - 20.0f);
 
@@ -116,8 +118,9 @@ void BuildMoney(engine::SceneObject& overlay) {
 // A round translucent button with a white icon.
 engine::UiButton& RoundButton(engine::SceneObject& parent, const char* name, glm::vec2 position,
                               const char* icon, engine::UiImage** iconImage) {
-    engine::UiImage& back = AddImage(parent, name, kTopLeft, position, {124.0f, 124.0f},
-                                     glm::vec4(1.0f, 1.0f, 1.0f, 0.3f), {}, 62.0f);
+    // A dark disc: a white one over a light sky left the white icon at barely 1.2:1.
+    engine::UiImage& back =
+        AddImage(parent, name, kTopLeft, position, {124.0f, 124.0f}, HUD_BUTTON_BACK, {}, 62.0f);
     back.raycastTarget = true;
     engine::UiImage& glyph =
         AddImage(back.Object(), "Icon", kCentre, {0.0f, 0.0f}, {70.0f, 70.0f}, kWhite, icon);

@@ -19,6 +19,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template_registry.h"
+#include "level/color_themes.h"
 #include "level/game_over_ui.h"
 #include "level/jewel_icon.h"
 #include "level/level_content.h"
@@ -182,6 +183,31 @@ TEST_F(ResultScreenTest, EveryTextReadsAtFourAndAHalfToOneAgainstWhatIsBehindIt)
         }
         EXPECT_GE(best, 4.5f) << label->Object().Name() << " \"" << label->Text() << "\"";
     }
+}
+
+// The start screen's round buttons: their white icons over a translucent disc, over the sky of
+// every colour theme (top and bottom, so wherever the gradient is behind them).
+TEST_F(ResultScreenTest, HudIconsReadAtThreeToOneOverEveryThemesSky) {
+    int checked = 0;
+    for (const char* name : {"SoundButton", "SkinButton"}) {
+        engine::SceneObject* button = engine->Scenes().FindObject(name);
+        ASSERT_NE(button, nullptr) << name;
+        const auto* disc = button->GetComponent<engine::UiImage>();
+        std::vector<engine::UiImage*> images;
+        button->GetComponentsInChildren(images, true);
+        ASSERT_EQ(images.size(), 2u) << name << ": the disc and its icon";
+        const engine::UiImage* icon = images[1];
+        for (int theme = 0; theme < level::THEME_COUNT; ++theme) {
+            for (const std::string_view sky : {level::startColorList[theme], level::endColorList[theme]}) {
+                const glm::vec4 behind = level::ThemeColor(sky);
+                const glm::vec4 backdrop(glm::mix(glm::vec3(behind), glm::vec3(disc->color), disc->color.a),
+                                         1.0f);
+                EXPECT_GE(engine::ContrastRatio(icon->color, backdrop), 3.0f) << name << " over #" << sky;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_EQ(checked, 20);
 }
 
 TEST_F(ResultScreenTest, ReviveNeedsAVideoWatchedToTheEnd) {

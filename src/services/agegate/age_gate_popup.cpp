@@ -12,6 +12,7 @@
 #include "engine/canvas/ui_object.h"
 #include "engine/canvas/ui_text_field.h"
 #include "engine/engine.h"
+#include "engine/render/color.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "services/agegate/popup_zel_google_families_policy.h"
@@ -69,7 +70,7 @@ SceneObject& AddLink(SceneObject& card, const char* name, const char* text, glm:
     SceneObject& link = engine::CreateUiObject(card, name, BOTTOM, position, {380.0f, 80.0f});
     UiImage& hit = link.AddComponent<UiImage>();
     hit.color = glm::vec4(0.0f);
-    UiLabel& label = AddLabel(engine::CreateStretchedUiObject(link, "Text"), 36.0f, colors::BLUE_LIP, true);
+    UiLabel& label = AddLabel(engine::CreateStretchedUiObject(link, "Text"), 36.0f, colors::LINK, true);
     label.text = text;
     label.shrinkToFit = true;
     label.minFontSize = 24.0f;
@@ -142,7 +143,7 @@ PopupZelGoogleFamiliesPolicy& BuildAgeGatePopup(engine::Engine& engine) {
         engine::CreateUiObject(accept, "Face", BOTTOM, {0.0f, 10.0f}, {560.0f, 136.0f}, BOTTOM);
     UiImage& faceImage = AddRounded(face, colors::GREEN, 68.0f);
     UiLabel& caption = AddLabel(engine::CreateStretchedUiObject(face, "Text", {24.0f, 0.0f}, {24.0f, 0.0f}),
-                                52.0f, colors::CARD, true);
+                                52.0f, engine::ReadableOn(colors::GREEN, colors::CARD, colors::INK), true);
     caption.shrinkToFit = true;
     caption.minFontSize = 30.0f;
     auto& button = accept.AddComponent<engine::UiButton>();
