@@ -278,7 +278,10 @@ engine::Result<void> GameRun::StartPresentation() {
     } else {
         renderer_ = std::make_unique<engine::NullRenderer>();
     }
-    rasterizer_ = engine::TtfTextRasterizer::Create(fontFiles.get());
+    auto rasterizer = engine::TtfTextRasterizer::Create(fontFiles.get());
+    rasterizer->SetMissingFontReport(
+        [](std::string_view message) { engine::Log::Warning("fonts", message); });
+    rasterizer_ = std::move(rasterizer);
 
     auto audioLog = [](std::string_view message) { engine::Log::Warning("audio", message); };
     if (options_.headless) {

@@ -36,8 +36,9 @@ const glm::vec4 kHintEdge{0.23f, 0.12f, 0.4f, 0.6f};
 
 const glm::vec4 HUD_BUTTON_BACK{0.16f, 0.08f, 0.3f, 0.5f};
 
-// The jewel counter's left edge is 310 units right of the centre; the caption keeps 20 clear of it.
-constexpr float LEVEL_CAPTION_WIDTH = 2.0f * (310.0f - 20.0f);
+// The jewel counter's left edge is 230 units right of the centre (1080 - 40 - 270 - 540); the
+// caption keeps 20 clear of it.
+constexpr float LEVEL_CAPTION_WIDTH = 2.0f * (230.0f - 20.0f);
 
 engine::SceneObject& Group(engine::SceneObject& parent, const char* name) {
     engine::SceneObject& group = engine::CreateStretchedUiObject(parent, name);
