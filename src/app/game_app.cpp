@@ -26,6 +26,7 @@
 #include "core/config/settings.h"
 #include "core/game/game_manager.h"
 #include "core/ui/ui_manager.h"
+#include "engine/audio/alsa_messages.h"
 #include "engine/audio/headless_sound_player.h"
 #include "engine/audio/sdl_sound_player.h"
 #include "engine/base/random.h"
@@ -284,6 +285,11 @@ engine::Result<void> GameRun::StartPresentation() {
     rasterizer_ = std::move(rasterizer);
 
     auto audioLog = [](std::string_view message) { engine::Log::Warning("audio", message); };
+    // The library's own complaints (no card, an unknown device) go to the log file; the terminal
+    // hears only whether there is sound.
+    if (!options_.headless) {
+        engine::RouteAlsaMessages([](std::string_view message) { engine::Log::Info("alsa", message); });
+    }
     if (options_.headless) {
         soundPlayer_ =
             std::make_shared<engine::HeadlessSoundPlayer>(engine::SoundBank::NamesOnly(), audioLog);
