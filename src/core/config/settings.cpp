@@ -403,11 +403,13 @@ std::vector<std::string> Settings::SecretValues() const {
 engine::Result<void> ApplySettings(Settings& settings, const std::map<std::string, std::string>& values) {
     Settings changed = settings;
     const std::vector<engine::SettingSlot> slots = engine::SettingSlots(Fields(), changed);
-    for (const auto& [key, value] : values) {
+    // A named pair, not a structured binding: clang 14 (the fuzz build) cannot capture those.
+    for (const auto& entry : values) {
+        const std::string& key = entry.first;
         const auto slot = std::find_if(slots.begin(), slots.end(),
                                        [&key](const engine::SettingSlot& s) { return key == s.key; });
         if (slot == slots.end()) return engine::Error{"unknown setting \"" + key + "\""};
-        *slot->text = value;
+        *slot->text = entry.second;
     }
     if (auto valid = changed.Validate(); !valid) return valid;
     settings = std::move(changed);
