@@ -133,6 +133,14 @@ std::optional<PlayKey> PlayKeyOf(SDL_Keycode key, bool typingText) {
     }
 }
 
+PlatformEvent PlayKeyEvent(PlayKey key, bool pressed) {
+    PlatformEvent event;
+    event.type = PlatformEventType::PlayKey;
+    event.playKey = key;
+    event.pressed = pressed;
+    return event;
+}
+
 bool IsNoDisplay(const Result<void>& started) {
     return !started && started.error() == NO_DISPLAY_MESSAGE;
 }
@@ -467,11 +475,7 @@ void Window::Translate(const void* sdlEvent, std::vector<PlatformEvent>& out) {
         }
         case SDL_KEYUP:
             if (const std::optional<PlayKey> key = PlayKeyOf(event.key.keysym.sym, textInputActive_)) {
-                PlatformEvent play;
-                play.type = PlatformEventType::PlayKey;
-                play.playKey = *key;
-                play.pressed = false;
-                out.push_back(play);
+                out.push_back(PlayKeyEvent(*key, false));
             }
             break;
         case SDL_KEYDOWN:
@@ -495,19 +499,11 @@ void Window::Translate(const void* sdlEvent, std::vector<PlatformEvent>& out) {
                 out.push_back(key);
                 // Enter also confirms: the field's value is in, and the main button may take it.
                 if (key.textKey == TextEditKey::Enter && !event.key.repeat) {
-                    PlatformEvent confirm;
-                    confirm.type = PlatformEventType::PlayKey;
-                    confirm.playKey = PlayKey::Confirm;
-                    confirm.pressed = true;
-                    out.push_back(confirm);
+                    out.push_back(PlayKeyEvent(PlayKey::Confirm, true));
                 }
             } else if (const std::optional<PlayKey> key = PlayKeyOf(event.key.keysym.sym, textInputActive_);
                        key && !event.key.repeat) {
-                PlatformEvent play;
-                play.type = PlatformEventType::PlayKey;
-                play.playKey = *key;
-                play.pressed = true;
-                out.push_back(play);
+                out.push_back(PlayKeyEvent(*key, true));
             }
             break;
         case SDL_TEXTINPUT: {
