@@ -61,6 +61,7 @@
 #include "services/reachability/reachability_connection.h"
 #include "services/server/network_manager.h"
 #include "services/server/server_ciphers.h"
+#include "services/services_ports.h"
 #include "tools/autoplay/autoplay_hooks.h"
 #include "tools/editor/editor_layout.h"
 #include "tools/editor/map_gathering.h"
@@ -113,6 +114,7 @@ private:
     engine::Result<void> RegisterEditor();
     engine::Result<void> ConnectStoreAndReachability();
     void ConnectServerMessages();
+    void ConnectServicesPorts();
     void Loop();
     bool ShouldStop() const;
     int Finish();
@@ -337,23 +339,29 @@ engine::Result<void> GameRun::ConnectStoreAndReachability() {
                   static_cast<int>(NetworkReachability::Offline));
     static_assert(static_cast<int>(reachability::Status::NetVerified) ==
                   static_cast<int>(NetworkReachability::Verified));
-    NetworkManager::SetReachabilitySource([] {
+    return {};
+}
+
+// The services layer's ports, all here: the settings' log address and cipher keys, the
+// reachability monitor and the platform's name.
+void GameRun::ConnectServicesPorts() {
+    services::ServicesPorts& ports = services::Services();
+    ports.logServerUrl = GameServerLogManager::UrlForHost(settings_.logServerUrl);
+    ports.dataEncryptionKey = settings_.dataEncryptionKey;
+    ports.serverProtocolKey = settings_.serverProtocolKey;
+    ports.reachability = [] {
         const IRVManager* monitor = IRVManager::Existing();
         const auto status = monitor ? monitor->CurrentNetStatus() : reachability::Status::PendingVerification;
         return static_cast<NetworkReachability>(static_cast<int>(status));
-    });
-    return {};
+    };
+    ports.appEventPlatform = services::AppEventPlatform{platform_->device->PlatformName()};
 }
 
 // The launch log (on an object that lasts the whole run) and the app-event webhook. Both send
 // nothing while their address is empty.
 void GameRun::ConnectServerMessages() {
-    const core::Settings& settings = settings_;
-    GameServerLogManager::Url = GameServerLogManager::UrlForHost(settings.logServerUrl);
     engine_->Scenes().KeepAlive().CreateObject("GameServerLogManager").AddComponent<GameServerLogManager>();
-    services::ConnectAppEventWebhook(settings.jandiWebhookUrl, PlayerDataManager::GetDeviceID());
-    DataEncryption::SetKey(settings.dataEncryptionKey);
-    ServerProtocolEncryption::SetKey(settings.serverProtocolKey);
+    services::ConnectAppEventWebhook(settings_.jandiWebhookUrl, PlayerDataManager::GetDeviceID());
 }
 
 engine::Result<void> GameRun::StartEngine() {
@@ -370,6 +378,7 @@ engine::Result<void> GameRun::StartEngine() {
     engine_->AddStage(*http_);
     engine_->SetHttpClient(platform_->http.get());
 
+    ConnectServicesPorts();
     traceHooks_ = std::make_unique<TraceHooks>(*engine_, trace_, *soundPlayer_);
     coreServices_ = std::make_unique<CoreServicesConnection>(*engine_, *platform_, settings_, soundPlayer_,
                                                              options_.headless);
@@ -378,7 +387,6 @@ engine::Result<void> GameRun::StartEngine() {
     appEvents_ =
         std::make_shared<services::LocalAppEvents>(platform_->dataFolder, traceHooks_->ServicesSink());
     services::AppEventsConnection::Connect(appEvents_);
-    services::AppEventsConnection::SetPlatform(services::AppEventPlatform{platform_->device->PlatformName()});
     core::Services().initAppEvents = [events = appEvents_] { events->Init(); };
     if (auto connected = ConnectAds(); !connected) return connected;
     if (auto connected = ConnectStoreAndReachability(); !connected) return connected;
@@ -567,6 +575,7 @@ void GameRun::Teardown() {
     purchasing_.reset();
     tools::panel_net::SetLocalServices(nullptr);
     coreServices_.reset();
+    services::ResetServices();
 }
 
 int GameRun::Run() {

@@ -56,7 +56,7 @@ void GameOverUI::OnFirstActive() {
 }
 
 void GameOverUI::OnDestroyed() {
-    EventManager::Unsubscribe(EVENT_TYPE::HIDE_CONTINUE, *this, &GameOverUI::OnHideContinue);
+    EventManager::Unsubscribe<EVENT_TYPE::HIDE_CONTINUE>(*this, &GameOverUI::OnHideContinue);
 }
 
 void GameOverUI::OnTextsChanged() {
@@ -70,10 +70,10 @@ void GameOverUI::OnFail() {
         label->SetColor(failTextColor);
     }
     SetActive(fail, true);
-    EventManager::Subscribe(EVENT_TYPE::HIDE_CONTINUE, *this, &GameOverUI::OnHideContinue);
+    EventManager::Subscribe<EVENT_TYPE::HIDE_CONTINUE>(*this, &GameOverUI::OnHideContinue);
 }
 
-void GameOverUI::OnHideContinue(EVENT_TYPE, engine::Component*, const EventPayload&) {
+void GameOverUI::OnHideContinue(EVENT_TYPE, engine::Component*, const NoPayload&) {
     SetActive(continueBtn, false);
 }
 
@@ -88,7 +88,7 @@ void GameOverUI::OnComplete(int money) {
         label->SetColor(completeTextColor);
     }
     SetActive(complete, true);
-    EventManager::Raise(EVENT_TYPE::OPEN_COMPLETE, this);
+    EventManager::Raise<EVENT_TYPE::OPEN_COMPLETE>(this);
     game.AddMoney(money);
 }
 
@@ -102,8 +102,8 @@ void GameOverUI::OnEventContinue() {
     ShowRewardedVideo(*this, [](GameOverUI& popup) {
         popup.ReturnMoneyUI();
         StoreRewardWatched();
-        EventManager::Raise(EVENT_TYPE::FB_EVENT_REWARD, &popup, "Continue");
-        EventManager::Raise(EVENT_TYPE::REVIVE, &popup);
+        EventManager::Raise<EVENT_TYPE::FB_EVENT_REWARD>(&popup, "Continue");
+        EventManager::Raise<EVENT_TYPE::REVIVE>(&popup);
         const Action closeAction = popup.eventClose;
         PopupManager::Instance()->Close();
         if (closeAction) closeAction();
@@ -118,8 +118,8 @@ void GameOverUI::OnEventReward() {
         popup.CreateEffectExplosion();
         GameManager::Instance()->AddMoney(popup.rewardAmount);
         SetActive(popup.rewardBtn, false);
-        EventManager::Raise(EVENT_TYPE::REWARDED_OVER, &popup);
-        EventManager::Raise(EVENT_TYPE::FB_EVENT_REWARD, &popup, "Clear Jewel");
+        EventManager::Raise<EVENT_TYPE::REWARDED_OVER>(&popup);
+        EventManager::Raise<EVENT_TYPE::FB_EVENT_REWARD>(&popup, "Clear Jewel");
     });
 }
 
@@ -162,7 +162,7 @@ engine::Sequence GameOverUI::CreateEffect(float delay, engine::Handle<engine::Sc
     const float arrival = jewel->OnCreated(*target);
     if (last) {
         co_await engine::Seconds(arrival);
-        EventManager::Raise(EVENT_TYPE::UPDATE_MONEY_UI, this);
+        EventManager::Raise<EVENT_TYPE::UPDATE_MONEY_UI>(this);
     }
 }
 

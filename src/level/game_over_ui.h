@@ -44,7 +44,7 @@ public:
     int rewardAmount = 0;
 
     void OnFail();
-    void OnHideContinue(EVENT_TYPE eventType, engine::Component* sender, const EventPayload& param);
+    void OnHideContinue(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
     void OnComplete(int money);
     void OnEventContinue();
     void OnEventReward();

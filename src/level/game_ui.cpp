@@ -17,18 +17,18 @@
 namespace level {
 
 void GameUI::OnCreated() {
-    EventManager::Subscribe(EVENT_TYPE::END_GAME, *this, &GameUI::OnGameClear);
-    EventManager::Subscribe(EVENT_TYPE::DEAD, *this, &GameUI::OnGameOver);
-    EventManager::Subscribe(EVENT_TYPE::CREATE_POP_TEXT, *this, &GameUI::OnPlayerPass);
-    EventManager::Subscribe(EVENT_TYPE::ON_CLOSE_SKIN_UI, *this, &GameUI::OnCloseSkinUI);
+    EventManager::Subscribe<EVENT_TYPE::END_GAME>(*this, &GameUI::OnGameClear);
+    EventManager::Subscribe<EVENT_TYPE::DEAD>(*this, &GameUI::OnGameOver);
+    EventManager::Subscribe<EVENT_TYPE::CREATE_POP_TEXT>(*this, &GameUI::OnPlayerPass);
+    EventManager::Subscribe<EVENT_TYPE::ON_CLOSE_SKIN_UI>(*this, &GameUI::OnCloseSkinUI);
     ShowSoundState();
 }
 
 void GameUI::OnDestroyed() {
-    EventManager::Unsubscribe(EVENT_TYPE::END_GAME, *this, &GameUI::OnGameClear);
-    EventManager::Unsubscribe(EVENT_TYPE::DEAD, *this, &GameUI::OnGameOver);
-    EventManager::Unsubscribe(EVENT_TYPE::CREATE_POP_TEXT, *this, &GameUI::OnPlayerPass);
-    EventManager::Unsubscribe(EVENT_TYPE::ON_CLOSE_SKIN_UI, *this, &GameUI::OnCloseSkinUI);
+    EventManager::Unsubscribe<EVENT_TYPE::END_GAME>(*this, &GameUI::OnGameClear);
+    EventManager::Unsubscribe<EVENT_TYPE::DEAD>(*this, &GameUI::OnGameOver);
+    EventManager::Unsubscribe<EVENT_TYPE::CREATE_POP_TEXT>(*this, &GameUI::OnPlayerPass);
+    EventManager::Unsubscribe<EVENT_TYPE::ON_CLOSE_SKIN_UI>(*this, &GameUI::OnCloseSkinUI);
 }
 
 void GameUI::ShowSoundState() {
@@ -51,11 +51,11 @@ void GameUI::OnEventOpenSkinUI() {
     PopupManager::Instance()->OpenCommonPopup(PopupType::Skin, "Skin", "select", {}, {}, {}, true, false);
 }
 
-void GameUI::OnCloseSkinUI(EVENT_TYPE, engine::Component*, const EventPayload&) {
+void GameUI::OnCloseSkinUI(EVENT_TYPE, engine::Component*, const NoPayload&) {
     SetInputAreaEnabled(true);
 }
 
-void GameUI::OnPlayerPass(EVENT_TYPE, engine::Component*, const EventPayload&) {
+void GameUI::OnPlayerPass(EVENT_TYPE, engine::Component*, const NoPayload&) {
     engine::SceneObject* pop = GetEngine().Pool().Spawn("PopText");
     if (pop == nullptr) return;
     pop->GetTransform().SetParent(&GetTransform(), false);
@@ -64,11 +64,11 @@ void GameUI::OnPlayerPass(EVENT_TYPE, engine::Component*, const EventPayload&) {
     pop->GetTransform().SetLocalPosition({x, 200.0f + y, 0.0f});
 }
 
-void GameUI::OnGameOver(EVENT_TYPE, engine::Component*, const EventPayload&) {
+void GameUI::OnGameOver(EVENT_TYPE, engine::Component*, const NoPayload&) {
     StartSequence(WaitForPopup(FAIL_POPUP_DELAY, [this] { ShowFailure(); }));
 }
 
-void GameUI::OnGameClear(EVENT_TYPE, engine::Component*, const EventPayload&) {
+void GameUI::OnGameClear(EVENT_TYPE, engine::Component*, const bool&) {
     StartSequence(WaitForPopup(CLEAR_POPUP_DELAY, [this] { ShowSuccess(); }));
 }
 

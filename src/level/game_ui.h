@@ -36,10 +36,10 @@ public:
     void OnMuteEvent();
     void OnEventOpenSkinUI();
 
-    void OnGameClear(EVENT_TYPE eventType, engine::Component* sender, const EventPayload& param);
-    void OnGameOver(EVENT_TYPE eventType, engine::Component* sender, const EventPayload& param);
-    void OnPlayerPass(EVENT_TYPE eventType, engine::Component* sender, const EventPayload& param);
-    void OnCloseSkinUI(EVENT_TYPE eventType, engine::Component* sender, const EventPayload& param);
+    void OnGameClear(EVENT_TYPE eventType, engine::Component* sender, const bool& param);
+    void OnGameOver(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
+    void OnPlayerPass(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
+    void OnCloseSkinUI(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
 
     // The result popup's title for a level number counted from 1.
     static std::string LevelTitle(int levelFromOne) { return "LEVEL " + std::to_string(levelFromOne); }

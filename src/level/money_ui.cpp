@@ -19,18 +19,18 @@ void SetLayerRecursively(engine::SceneObject& object, int layer) {
 
 void MoneyUI::OnCreated() {
     if (engine::SceneObject* current = Object().Parent()) parent_ = current->GetHandle();
-    EventManager::Subscribe(EVENT_TYPE::UPDATE_MONEY_UI, *this, &MoneyUI::OnUpdateUI);
-    EventManager::Subscribe(EVENT_TYPE::OPEN_COMPLETE, *this, &MoneyUI::OnGoal);
-    EventManager::Subscribe(EVENT_TYPE::OPEN_SKIN_UI, *this, &MoneyUI::OnOpenSkinUI);
-    EventManager::Subscribe(EVENT_TYPE::MONEY_UI_POP, *this, &MoneyUI::OnPop);
+    EventManager::Subscribe<EVENT_TYPE::UPDATE_MONEY_UI>(*this, &MoneyUI::OnUpdateUI);
+    EventManager::Subscribe<EVENT_TYPE::OPEN_COMPLETE>(*this, &MoneyUI::OnGoal);
+    EventManager::Subscribe<EVENT_TYPE::OPEN_SKIN_UI>(*this, &MoneyUI::OnOpenSkinUI);
+    EventManager::Subscribe<EVENT_TYPE::MONEY_UI_POP>(*this, &MoneyUI::OnPop);
     ShowBalance();
 }
 
 void MoneyUI::OnDestroyed() {
-    EventManager::Unsubscribe(EVENT_TYPE::UPDATE_MONEY_UI, *this, &MoneyUI::OnUpdateUI);
-    EventManager::Unsubscribe(EVENT_TYPE::OPEN_COMPLETE, *this, &MoneyUI::OnGoal);
-    EventManager::Unsubscribe(EVENT_TYPE::OPEN_SKIN_UI, *this, &MoneyUI::OnOpenSkinUI);
-    EventManager::Unsubscribe(EVENT_TYPE::MONEY_UI_POP, *this, &MoneyUI::OnPop);
+    EventManager::Unsubscribe<EVENT_TYPE::UPDATE_MONEY_UI>(*this, &MoneyUI::OnUpdateUI);
+    EventManager::Unsubscribe<EVENT_TYPE::OPEN_COMPLETE>(*this, &MoneyUI::OnGoal);
+    EventManager::Unsubscribe<EVENT_TYPE::OPEN_SKIN_UI>(*this, &MoneyUI::OnOpenSkinUI);
+    EventManager::Unsubscribe<EVENT_TYPE::MONEY_UI_POP>(*this, &MoneyUI::OnPop);
 }
 
 void MoneyUI::ShowBalance() {
@@ -38,7 +38,7 @@ void MoneyUI::ShowBalance() {
         label->SetText(std::to_string(GameManager::Instance()->GetMoney()));
 }
 
-void MoneyUI::OnUpdateUI(EVENT_TYPE, engine::Component*, const EventPayload&) {
+void MoneyUI::OnUpdateUI(EVENT_TYPE, engine::Component*, const NoPayload&) {
     ShowBalance();
 }
 
@@ -47,13 +47,13 @@ void MoneyUI::MoveOnto(engine::Component& sender) {
     SetLayerRecursively(Object(), ABOVE_POPUP_LAYER);
 }
 
-void MoneyUI::OnGoal(EVENT_TYPE, engine::Component* sender, const EventPayload&) {
+void MoneyUI::OnGoal(EVENT_TYPE, engine::Component* sender, const NoPayload&) {
     if (sender == nullptr) return;
     MoveOnto(*sender);
     if (auto* result = dynamic_cast<GameOverUI*>(sender)) result->StartEffect(Object(), 10);
 }
 
-void MoneyUI::OnOpenSkinUI(EVENT_TYPE, engine::Component* sender, const EventPayload&) {
+void MoneyUI::OnOpenSkinUI(EVENT_TYPE, engine::Component* sender, const NoPayload&) {
     if (sender == nullptr) return;
     // The shop binds the counter it finds among its children.
     MoveOnto(*sender);
@@ -64,7 +64,7 @@ void MoneyUI::Init() {
     SetLayerRecursively(Object(), UI_LAYER);
 }
 
-void MoneyUI::OnPop(EVENT_TYPE, engine::Component*, const EventPayload&) {
+void MoneyUI::OnPop(EVENT_TYPE, engine::Component*, const NoPayload&) {
     if (pop_.IsSet()) StopSequence(pop_);
     // The old pop's last squash must not keep writing over the new one.
     GetEngine().Tweens().Kill(popTween_);

@@ -34,10 +34,10 @@ public:
     float current() const { return current_; }
     float FillAmount() const { return fillAmount_; }
 
-    void OnStartUI(EVENT_TYPE eventType, engine::Component* sender, const EventPayload& param);
-    void OnStartGame(EVENT_TYPE eventType, engine::Component* sender, const EventPayload& param);
-    void OnUpdateUI(EVENT_TYPE eventType, engine::Component* sender, const EventPayload& param);
-    void OnGoal(EVENT_TYPE eventType, engine::Component* sender, const EventPayload& param);
+    void OnStartUI(EVENT_TYPE eventType, engine::Component* sender, const float& param);
+    void OnStartGame(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
+    void OnUpdateUI(EVENT_TYPE eventType, engine::Component* sender, const float& param);
+    void OnGoal(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
 
 protected:
     void OnCreated() override;

@@ -16,27 +16,23 @@
 #include "level/progress_ui.h"
 #include "services/analytics/app_events_connection.h"
 #include "track/table_loader.h"
+#include "track/track_events.h"
 
 namespace level {
 namespace {
 
-struct Subscription {
-    EVENT_TYPE type;
-    onEvent::Method<World> method;
-};
-
-constexpr Subscription kSubscriptions[] = {
-    {EVENT_TYPE::START_GAME, &World::OnLevelStart},
-    {EVENT_TYPE::END_GAME, &World::OnLevelCleared},
-    {EVENT_TYPE::DEAD, &World::OnLevelFailed},
-    {EVENT_TYPE::REVIVE, &World::OnLevelContinued},
-    {EVENT_TYPE::FB_EVENT_REWARD, &World::OnWatchRewardedAd},
-    {EVENT_TYPE::FB_EVENT_INTERSTITIAL, &World::OnWatchInterstitialAd},
-    {EVENT_TYPE::SKIN_UNLOCK, &World::OnUnlockSkin},
-    {EVENT_TYPE::ON_GET_MONEY, &World::OnGetMoney},
-    {EVENT_TYPE::CREATE_EFFECT_POSITIVE, &World::OnCreateEffectPositive},
-    {EVENT_TYPE::CREATE_EFFECT_EXPLOSION, &World::OnCreateEffectExplosion},
-    {EVENT_TYPE::ON_ENTER_GOAL, &World::OnFinish},
+constexpr EventSubscription<World> kSubscriptions[] = {
+    Listen<EVENT_TYPE::START_GAME, &World::OnLevelStart>(),
+    Listen<EVENT_TYPE::END_GAME, &World::OnLevelCleared>(),
+    Listen<EVENT_TYPE::DEAD, &World::OnLevelFailed>(),
+    Listen<EVENT_TYPE::REVIVE, &World::OnLevelContinued>(),
+    Listen<EVENT_TYPE::FB_EVENT_REWARD, &World::OnWatchRewardedAd>(),
+    Listen<EVENT_TYPE::FB_EVENT_INTERSTITIAL, &World::OnWatchInterstitialAd>(),
+    Listen<EVENT_TYPE::SKIN_UNLOCK, &World::OnUnlockSkin>(),
+    Listen<EVENT_TYPE::ON_GET_MONEY, &World::OnGetMoney>(),
+    Listen<EVENT_TYPE::CREATE_EFFECT_POSITIVE, &World::OnCreateEffectPositive>(),
+    Listen<EVENT_TYPE::CREATE_EFFECT_EXPLOSION, &World::OnCreateEffectExplosion>(),
+    Listen<EVENT_TYPE::ON_ENTER_GOAL, &World::OnFinish>(),
 };
 
 // A missing or broken table stops the scene start with the loader's message (file, row, field).
@@ -57,20 +53,13 @@ glm::vec4 TileSideColor(glm::vec4 top) {
     return {top.r * SHADE, top.g * SHADE, top.b * SHADE, 1.0f};
 }
 
-std::string PayloadText(const EventPayload& param) {
-    if (const std::string* text = param.Get<std::string>()) return *text;
-    return {};
-}
-
 }  // namespace
 
 void World::Subscriptions(bool subscribe) {
-    for (const Subscription& entry : kSubscriptions) {
-        if (subscribe) {
-            EventManager::Subscribe(entry.type, *this, entry.method);
-        } else {
-            EventManager::Unsubscribe(entry.type, *this, entry.method);
-        }
+    if (subscribe) {
+        EventManager::SubscribeAll(*this, kSubscriptions);
+    } else {
+        EventManager::UnsubscribeAll(*this, kSubscriptions);
     }
 }
 
@@ -85,14 +74,15 @@ void World::OnDestroyed() {
 void World::OnFirstActive() {
     RequestStage();
     themeIndex_ = engine::Random::Range(0, THEME_COUNT);
-    EventManager::Raise(EVENT_TYPE::SET_BG_COLOR, this, themeIndex_);
+    EventManager::Raise<EVENT_TYPE::SET_BG_COLOR>(this, themeIndex_);
     SetGroundColor(themeIndex_);
     SetObstacleColor(themeIndex_);
 }
 
 void World::RequestStage() {
-    const track::Stage stage = track::StageForLevel(LoadStageTable(), GameManager::Instance()->GetLevel());
-    EventManager::Raise(EVENT_TYPE::BUILD_STAGE, this, EventPayload::Object(stage));
+    const int32_t level = GameManager::Instance()->GetLevel();
+    const track::Stage stage = track::StageForLevel(LoadStageTable(), level);
+    EventManager::Raise<EVENT_TYPE::BUILD_STAGE>(this, track::StageRequest{level, stage});
 }
 
 void World::SetGroundColor(int index) {
@@ -126,37 +116,37 @@ LevelAnalyticsState World::AnalyticsState() const {
     return state;
 }
 
-void World::OnLevelStart(EVENT_TYPE, engine::Component*, const EventPayload&) {
+void World::OnLevelStart(EVENT_TYPE, engine::Component*, const NoPayload&) {
     services::LogFBAppEvent(FBAppEvent::Name::LEVEL_STARTED, LevelStartedParams(AnalyticsState()));
 }
 
-void World::OnLevelFailed(EVENT_TYPE, engine::Component*, const EventPayload&) {
+void World::OnLevelFailed(EVENT_TYPE, engine::Component*, const NoPayload&) {
     services::LogFBAppEvent(FBAppEvent::Name::LEVEL_FAILED, LevelFailedParams(AnalyticsState()));
 }
 
-void World::OnLevelCleared(EVENT_TYPE, engine::Component*, const EventPayload&) {
+void World::OnLevelCleared(EVENT_TYPE, engine::Component*, const bool&) {
     services::LogFBAppEvent(FBAppEvent::Name::LEVEL_CLEARED, LevelClearedParams(AnalyticsState()));
 }
 
-void World::OnLevelContinued(EVENT_TYPE, engine::Component*, const EventPayload&) {
+void World::OnLevelContinued(EVENT_TYPE, engine::Component*, const NoPayload&) {
     services::LogFBAppEvent(FBAppEvent::Name::LEVEL_CONTINUED, LevelContinuedParams(AnalyticsState()));
 }
 
-void World::OnWatchRewardedAd(EVENT_TYPE, engine::Component*, const EventPayload& param) {
+void World::OnWatchRewardedAd(EVENT_TYPE, engine::Component*, const std::string& param) {
     services::LogFBAppEvent(FBAppEvent::Name::REWARD_AD_WATCHED,
-                            RewardAdWatchedParams(AnalyticsState(), PayloadText(param)));
+                            RewardAdWatchedParams(AnalyticsState(), param));
 }
 
-void World::OnWatchInterstitialAd(EVENT_TYPE, engine::Component*, const EventPayload& param) {
+void World::OnWatchInterstitialAd(EVENT_TYPE, engine::Component*, const std::string& param) {
     services::LogFBAppEvent(FBAppEvent::Name::INTERSTITIAL_AD_WATCHED,
-                            InterstitialAdWatchedParams(AnalyticsState(), PayloadText(param)));
+                            InterstitialAdWatchedParams(AnalyticsState(), param));
 }
 
-void World::OnUnlockSkin(EVENT_TYPE, engine::Component*, const EventPayload&) {
+void World::OnUnlockSkin(EVENT_TYPE, engine::Component*, const NoPayload&) {
     services::LogFBAppEvent(FBAppEvent::Name::SKIN_UNLOCK, SkinUnlockParams(AnalyticsState()));
 }
 
-void World::OnGetMoney(EVENT_TYPE, engine::Component* sender, const EventPayload&) {
+void World::OnGetMoney(EVENT_TYPE, engine::Component* sender, const NoPayload&) {
     GameSound::Play(SOUND_TYPE::GET_JEWEL);
     currentGetMoney += 1;
     if (sender != nullptr) {
@@ -165,10 +155,10 @@ void World::OnGetMoney(EVENT_TYPE, engine::Component* sender, const EventPayload
             effect->GetTransform().SetLocalScale(glm::vec3(1.0f));
         }
     }
-    EventManager::Raise(EVENT_TYPE::UPDATE_MONEY_UI, this);
+    EventManager::Raise<EVENT_TYPE::UPDATE_MONEY_UI>(this);
 }
 
-void World::OnCreateEffectPositive(EVENT_TYPE, engine::Component* sender, const EventPayload& param) {
+void World::OnCreateEffectPositive(EVENT_TYPE, engine::Component* sender, const glm::vec3& param) {
     if (sender == nullptr) return;
     engine::Transform* parent = sender->GetTransform().Parent();
     engine::Transform& anchor = parent != nullptr ? *parent : sender->GetTransform();
@@ -176,11 +166,11 @@ void World::OnCreateEffectPositive(EVENT_TYPE, engine::Component* sender, const 
     if (effect == nullptr) return;
     effect->GetTransform().SetWorldPosition(anchor.WorldPosition());
     effect->GetTransform().SetWorldRotation(anchor.WorldRotation());
-    effect->GetTransform().SetLocalScale(param.ValueOr(glm::vec3(1.0f)));
+    effect->GetTransform().SetLocalScale(param);
     if (auto* positive = effect->GetComponent<PositiveEffect>()) positive->Init();
 }
 
-void World::OnCreateEffectExplosion(EVENT_TYPE, engine::Component* sender, const EventPayload&) {
+void World::OnCreateEffectExplosion(EVENT_TYPE, engine::Component* sender, const glm::vec3&) {
     if (sender == nullptr) return;
     engine::SceneObject* effect = GetEngine().Pool().Spawn("Explosion");
     if (effect == nullptr) return;
@@ -188,8 +178,8 @@ void World::OnCreateEffectExplosion(EVENT_TYPE, engine::Component* sender, const
     effect->GetTransform().SetWorldRotation(sender->GetTransform().WorldRotation());
 }
 
-void World::OnFinish(EVENT_TYPE, engine::Component*, const EventPayload&) {
-    EventManager::Raise(EVENT_TYPE::END_GAME, this, true);
+void World::OnFinish(EVENT_TYPE, engine::Component*, const NoPayload&) {
+    EventManager::Raise<EVENT_TYPE::END_GAME>(this, true);
     GameManager::Instance()->AddLevel(1);
 }
 

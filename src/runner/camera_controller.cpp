@@ -17,17 +17,13 @@ namespace {
 
 using engine::NextPhysicsStep;
 
-struct Subscription {
-    EVENT_TYPE type;
-    onEvent::Method<CameraController> method;
-};
-constexpr Subscription SUBSCRIPTIONS[] = {
-    {EVENT_TYPE::ON_PLAYER_GENERATED, &CameraController::OnPlayerGenerated},
-    {EVENT_TYPE::START_GAME, &CameraController::OnStartGame},
-    {EVENT_TYPE::ON_ENTER_GOAL, &CameraController::OnEndGame},
-    {EVENT_TYPE::ON_GET_BOOST, &CameraController::OnBoost},
-    {EVENT_TYPE::REVIVE, &CameraController::OnBoost},
-    {EVENT_TYPE::ON_END_BOOST, &CameraController::OnEndBoost},
+constexpr EventSubscription<CameraController> SUBSCRIPTIONS[] = {
+    Listen<EVENT_TYPE::ON_PLAYER_GENERATED, &CameraController::OnPlayerGenerated>(),
+    Listen<EVENT_TYPE::START_GAME, &CameraController::OnStartGame>(),
+    Listen<EVENT_TYPE::ON_ENTER_GOAL, &CameraController::OnEndGame>(),
+    Listen<EVENT_TYPE::ON_GET_BOOST, &CameraController::OnBoost>(),
+    Listen<EVENT_TYPE::REVIVE, &CameraController::OnBoost>(),
+    Listen<EVENT_TYPE::ON_END_BOOST, &CameraController::OnEndBoost>(),
 };
 
 // Within this distance of the chase position the glide counts as done.
@@ -47,13 +43,11 @@ float CameraController::ChaseFieldOfView(float reference, float speed) {
 void CameraController::OnCreated() {
     focusModifier = {7.5f, 4.2f, -7.0f};
     SetBlur(false);
-    for (const Subscription& subscription : SUBSCRIPTIONS)
-        EventManager::Subscribe(subscription.type, *this, subscription.method);
+    EventManager::SubscribeAll(*this, SUBSCRIPTIONS);
 }
 
 void CameraController::OnDestroyed() {
-    for (const Subscription& subscription : SUBSCRIPTIONS)
-        EventManager::Unsubscribe(subscription.type, *this, subscription.method);
+    EventManager::UnsubscribeAll(*this, SUBSCRIPTIONS);
 }
 
 engine::CameraView* CameraController::View() const {
@@ -76,7 +70,7 @@ void CameraController::TurnTowardsTarget(const glm::vec3& runner, float factor) 
     camera.SetWorldRotation(engine::BlendRotation(camera.WorldRotation(), look, factor));
 }
 
-void CameraController::OnPlayerGenerated(EVENT_TYPE, engine::Component* sender, const EventPayload&) {
+void CameraController::OnPlayerGenerated(EVENT_TYPE, engine::Component* sender, const NoPayload&) {
     if (sender == nullptr) return;
     trackTarget = sender->Object().GetHandle();
     const glm::vec3 runner = sender->GetTransform().WorldPosition();
@@ -86,21 +80,21 @@ void CameraController::OnPlayerGenerated(EVENT_TYPE, engine::Component* sender, 
         engine::LookRotation(runner - camera.WorldPosition() + glm::vec3(0.0f, 1.0f, 0.0f)));
 }
 
-void CameraController::OnStartGame(EVENT_TYPE, engine::Component*, const EventPayload&) {
+void CameraController::OnStartGame(EVENT_TYPE, engine::Component*, const NoPayload&) {
     StartSequence(MoveFocus(trackFocusVector));
 }
 
-void CameraController::OnEndGame(EVENT_TYPE, engine::Component*, const EventPayload&) {
+void CameraController::OnEndGame(EVENT_TYPE, engine::Component*, const NoPayload&) {
     SetBlur(false);
     StopSequence(tracking_);
     StartSequence(RotateAround());
 }
 
-void CameraController::OnBoost(EVENT_TYPE, engine::Component*, const EventPayload&) {
+void CameraController::OnBoost(EVENT_TYPE, engine::Component*, const NoPayload&) {
     SetBlur(true);
 }
 
-void CameraController::OnEndBoost(EVENT_TYPE, engine::Component*, const EventPayload&) {
+void CameraController::OnEndBoost(EVENT_TYPE, engine::Component*, const NoPayload&) {
     SetBlur(false);
 }
 
@@ -118,7 +112,7 @@ engine::Sequence CameraController::MoveFocus(glm::vec3 trackVector) {
         const bool done = glm::length(last - runner - trackVector) < LOCK_DISTANCE;
         co_await NextPhysicsStep();
         if (done) {
-            EventManager::Raise(EVENT_TYPE::ON_LOCK, this);
+            EventManager::Raise<EVENT_TYPE::ON_LOCK>(this);
             tracking_ = StartSequence(StartTrakcing());
             co_return;
         }

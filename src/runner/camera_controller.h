@@ -28,11 +28,11 @@ public:
     engine::Handle<engine::SceneObject> trackTarget;
     glm::vec3 focusModifier{7.5f, 4.2f, -7.0f};
 
-    void OnPlayerGenerated(EVENT_TYPE eventType, engine::Component* sender, const EventPayload& param);
-    void OnStartGame(EVENT_TYPE eventType, engine::Component* sender, const EventPayload& param);
-    void OnEndGame(EVENT_TYPE eventType, engine::Component* sender, const EventPayload& param);
-    void OnBoost(EVENT_TYPE eventType, engine::Component* sender, const EventPayload& param);
-    void OnEndBoost(EVENT_TYPE eventType, engine::Component* sender, const EventPayload& param);
+    void OnPlayerGenerated(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
+    void OnStartGame(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
+    void OnEndGame(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
+    void OnBoost(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
+    void OnEndBoost(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
 
     void OnCreated() override;
     void OnDestroyed() override;

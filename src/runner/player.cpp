@@ -29,19 +29,15 @@ void SetLayerInHierarchy(engine::SceneObject& object, int layer) {
 }
 
 // The listeners the runner keeps for its whole life (the swipe listener comes and goes).
-struct Subscription {
-    EVENT_TYPE type;
-    onEvent::Method<Player> method;
-};
-constexpr Subscription SUBSCRIPTIONS[] = {
-    {EVENT_TYPE::ON_ENTER_CORNER, &Player::OnChangeDirection},
-    {EVENT_TYPE::ON_PLAYER_HIT, &Player::OnHit},
-    {EVENT_TYPE::ON_PLAYER_PASS, &Player::OnPass},
-    {EVENT_TYPE::ON_GET_BOOST, &Player::OnBoost},
-    {EVENT_TYPE::ON_ENTER_GOAL, &Player::OnFinish},
-    {EVENT_TYPE::START_GAME, &Player::OnGameStart},
-    {EVENT_TYPE::REVIVE, &Player::OnRevive},
-    {EVENT_TYPE::CHANGE_SKIN, &Player::OnChangeSkin},
+constexpr EventSubscription<Player> SUBSCRIPTIONS[] = {
+    Listen<EVENT_TYPE::ON_ENTER_CORNER, &Player::OnChangeDirection>(),
+    Listen<EVENT_TYPE::ON_PLAYER_HIT, &Player::OnHit>(),
+    Listen<EVENT_TYPE::ON_PLAYER_PASS, &Player::OnPass>(),
+    Listen<EVENT_TYPE::ON_GET_BOOST, &Player::OnBoost>(),
+    Listen<EVENT_TYPE::ON_ENTER_GOAL, &Player::OnFinish>(),
+    Listen<EVENT_TYPE::START_GAME, &Player::OnGameStart>(),
+    Listen<EVENT_TYPE::REVIVE, &Player::OnRevive>(),
+    Listen<EVENT_TYPE::CHANGE_SKIN, &Player::OnChangeSkin>(),
 };
 
 }  // namespace
@@ -54,19 +50,17 @@ void Player::OnCreated() {
     boostSpeed = game.GetCommonValue("boostSpeed");
     boostTime = game.GetCommonValue("boostTime");
     GetTransform().SetWorldPosition({0.0f, RUNNER_START_HEIGHT, 0.0f});
-    for (const Subscription& subscription : SUBSCRIPTIONS)
-        EventManager::Subscribe(subscription.type, *this, subscription.method);
+    EventManager::SubscribeAll(*this, SUBSCRIPTIONS);
     SetSwipeListening(true);
 }
 
 void Player::OnDestroyed() {
-    for (const Subscription& subscription : SUBSCRIPTIONS)
-        EventManager::Unsubscribe(subscription.type, *this, subscription.method);
+    EventManager::UnsubscribeAll(*this, SUBSCRIPTIONS);
     SetSwipeListening(false);
 }
 
 void Player::OnFirstActive() {
-    EventManager::Raise(EVENT_TYPE::ON_PLAYER_GENERATED, this);
+    EventManager::Raise<EVENT_TYPE::ON_PLAYER_GENERATED>(this);
     direction = DIRECTION::FORWARD;
     SetSpeed(0.0f);
     SetBeamScale(glm::vec3(0.0f));
@@ -78,9 +72,9 @@ void Player::SetSwipeListening(bool listening) {
     if (listening == swipeListening_) return;
     swipeListening_ = listening;
     if (listening) {
-        EventManager::Subscribe(EVENT_TYPE::ON_SWIPE_INPUT, *this, &Player::OnSwipeInput);
+        EventManager::Subscribe<EVENT_TYPE::ON_SWIPE_INPUT>(*this, &Player::OnSwipeInput);
     } else {
-        EventManager::Unsubscribe(EVENT_TYPE::ON_SWIPE_INPUT, *this, &Player::OnSwipeInput);
+        EventManager::Unsubscribe<EVENT_TYPE::ON_SWIPE_INPUT>(*this, &Player::OnSwipeInput);
     }
 }
 
@@ -147,11 +141,11 @@ void Player::SetCharacter() {
     SetLayerInHierarchy(*created, CHARACTER_LAYER);
 }
 
-void Player::OnChangeSkin(EVENT_TYPE, engine::Component*, const EventPayload&) {
+void Player::OnChangeSkin(EVENT_TYPE, engine::Component*, const NoPayload&) {
     SetCharacter();
 }
 
-void Player::OnGameStart(EVENT_TYPE, engine::Component*, const EventPayload&) {
+void Player::OnGameStart(EVENT_TYPE, engine::Component*, const NoPayload&) {
     if (Character* character = GetCharacter()) character->Rotate(0.0f, 0.2f);
     if (engine::Transform* dummy = DummyTransform())
         GetEngine().Tweens().ScaleAxis(*dummy, 2, 0.4f, 1.0f).SetEase(engine::Ease::OutQuad);
@@ -160,8 +154,8 @@ void Player::OnGameStart(EVENT_TYPE, engine::Component*, const EventPayload&) {
     StartSequence(MoveSpeedLerp());
 }
 
-void Player::OnSwipeInput(EVENT_TYPE, engine::Component*, const EventPayload& param) {
-    const glm::vec2 delta = param.ValueOr(glm::vec2(0.0f));
+void Player::OnSwipeInput(EVENT_TYPE, engine::Component*, const glm::vec2& param) {
+    const glm::vec2 delta = param;
     SetDeformationAmount(GetDeformationAmount() + delta.y * SWIPE_TO_DEFORMATION);
 }
 
@@ -177,7 +171,7 @@ engine::Sequence Player::Move(float delay) {
     while (true) {
         if (!hitFlag) {
             moveAmount += GetSpeed();
-            EventManager::Raise(EVENT_TYPE::UPDATE_PROGRESS_UI, this, moveAmount);
+            EventManager::Raise<EVENT_TYPE::UPDATE_PROGRESS_UI>(this, moveAmount);
         }
         Translate({0.0f, 0.0f, GetSpeed()});
         co_await NextPhysicsStep();
@@ -210,13 +204,13 @@ void Player::SetBeamScale(const glm::vec3& scale) {
     if (engine::SceneObject* beam = projectionArea.Get()) beam->GetTransform().SetLocalScale(scale);
 }
 
-void Player::OnChangeDirection(EVENT_TYPE, engine::Component* sender, const EventPayload& param) {
+void Player::OnChangeDirection(EVENT_TYPE, engine::Component* sender, const DIRECTION& param) {
     if (sender == nullptr) return;
     const glm::vec3 runner = GetTransform().WorldPosition();
     const glm::vec3 corner = sender->GetTransform().WorldPosition();
     const float offset = direction == DIRECTION::FORWARD ? runner.z - corner.z : runner.x - corner.x;
     if (std::abs(offset) > CORNER_ACCEPTANCE) return;
-    direction = param.ValueOr(DIRECTION::FORWARD);
+    direction = param;
     const float duration = TurnDuration(offset, GetSpeed(), GetEngine().FixedDeltaTime());
     const float yaw = Functions::GetCurrentDirection(direction).x * 90.0f;
     GetEngine().Tweens().Rotate(GetTransform(), {0.0f, yaw, 0.0f}, duration, engine::RotateMode::Shortest);
@@ -247,23 +241,23 @@ engine::Sequence Player::CorrectCenter(float delay, engine::Handle<engine::Scene
     }
 }
 
-void Player::OnPass(EVENT_TYPE, engine::Component* sender, const EventPayload&) {
+void Player::OnPass(EVENT_TYPE, engine::Component* sender, const NoPayload&) {
     GameSound::PlayClip(PassSoundClipName(passStack));
     Vibration::Vibrate(50);
     SetSpeed(SpeedAfterPass(GetSpeed(), maxSpeed, speedAdder));
     engine::Transform* dummy = DummyTransform();
     const glm::vec3 shape = dummy != nullptr ? dummy->LocalScale() : glm::vec3(1.0f);
-    EventManager::Raise(EVENT_TYPE::CREATE_EFFECT_POSITIVE, sender, shape);
+    EventManager::Raise<EVENT_TYPE::CREATE_EFFECT_POSITIVE>(sender, shape);
     if (isBoost) {
-        EventManager::Raise(EVENT_TYPE::CREATE_EFFECT_EXPLOSION, sender, shape);
+        EventManager::Raise<EVENT_TYPE::CREATE_EFFECT_EXPLOSION>(sender, shape);
         GameSound::Play(SOUND_TYPE::CHARACTER_DEAD);
     } else {
         passStack = PassStackAfterPass(passStack, false);
-        EventManager::Raise(EVENT_TYPE::CREATE_POP_TEXT, sender);
+        EventManager::Raise<EVENT_TYPE::CREATE_POP_TEXT>(sender);
     }
 }
 
-void Player::OnBoost(EVENT_TYPE, engine::Component*, const EventPayload&) {
+void Player::OnBoost(EVENT_TYPE, engine::Component*, const NoPayload&) {
     if (hitFlag) return;
     GameSound::Play(SOUND_TYPE::GET_BOOST);
     passStack = 7;
@@ -294,12 +288,12 @@ engine::Sequence Player::Boost(float delay) {
     SetSpeed(last);
     SetEffectsPlaying(false);
     if (engine::SceneObject* collider = onBoostCollider.Get()) collider->SetActive(false);
-    EventManager::Raise(EVENT_TYPE::ON_END_BOOST, this);
+    EventManager::Raise<EVENT_TYPE::ON_END_BOOST>(this);
     co_await Seconds(0.5f);
     isBoost = false;
 }
 
-void Player::OnHit(EVENT_TYPE, engine::Component*, const EventPayload&) {
+void Player::OnHit(EVENT_TYPE, engine::Component*, const NoPayload&) {
     if (hitFlag || isBoost) return;
     GameSound::Play(SOUND_TYPE::CHARACTER_DEAD);
     passStack = 0;
@@ -307,7 +301,7 @@ void Player::OnHit(EVENT_TYPE, engine::Component*, const EventPayload&) {
     StartSequence(Hit());
     StopSequence(move_);
     StopSequence(projection_);
-    EventManager::Raise(EVENT_TYPE::DEAD, this);
+    EventManager::Raise<EVENT_TYPE::DEAD>(this);
     SetSwipeListening(false);
     if (Character* character = GetCharacter()) character->SetState(Character::STATE::DEAD);
     SetBeamScale(glm::vec3(0.0f));
@@ -324,7 +318,7 @@ engine::Sequence Player::Hit() {
     hitFlag = false;
 }
 
-void Player::OnRevive(EVENT_TYPE, engine::Component*, const EventPayload&) {
+void Player::OnRevive(EVENT_TYPE, engine::Component*, const NoPayload&) {
     SetSwipeListening(true);
     GameSound::Play(SOUND_TYPE::GET_BOOST);
     move_ = StartSequence(Move(0.0f));
@@ -335,7 +329,7 @@ void Player::OnRevive(EVENT_TYPE, engine::Component*, const EventPayload&) {
         dummy->SetLocalPosition({0.0f, CHARACTER_OFFSET_Y, 0.0f});
 }
 
-void Player::OnFinish(EVENT_TYPE, engine::Component*, const EventPayload&) {
+void Player::OnFinish(EVENT_TYPE, engine::Component*, const NoPayload&) {
     SetSwipeListening(false);
     GameSound::Play(SOUND_TYPE::CHARACTER_GOAL);
     StopSequence(move_);

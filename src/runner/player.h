@@ -65,15 +65,15 @@ public:
     // Replaces the character with the selected skin's.
     void SetCharacter();
 
-    void OnChangeDirection(EVENT_TYPE eventType, engine::Component* sender, const EventPayload& param);
-    void OnSwipeInput(EVENT_TYPE eventType, engine::Component* sender, const EventPayload& param);
-    void OnHit(EVENT_TYPE eventType, engine::Component* sender, const EventPayload& param);
-    void OnPass(EVENT_TYPE eventType, engine::Component* sender, const EventPayload& param);
-    void OnBoost(EVENT_TYPE eventType, engine::Component* sender, const EventPayload& param);
-    void OnFinish(EVENT_TYPE eventType, engine::Component* sender, const EventPayload& param);
-    void OnGameStart(EVENT_TYPE eventType, engine::Component* sender, const EventPayload& param);
-    void OnRevive(EVENT_TYPE eventType, engine::Component* sender, const EventPayload& param);
-    void OnChangeSkin(EVENT_TYPE eventType, engine::Component* sender, const EventPayload& param);
+    void OnChangeDirection(EVENT_TYPE eventType, engine::Component* sender, const DIRECTION& param);
+    void OnSwipeInput(EVENT_TYPE eventType, engine::Component* sender, const glm::vec2& param);
+    void OnHit(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
+    void OnPass(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
+    void OnBoost(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
+    void OnFinish(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
+    void OnGameStart(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
+    void OnRevive(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
+    void OnChangeSkin(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
 
     void OnCreated() override;
     void OnFirstActive() override;

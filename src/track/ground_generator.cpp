@@ -81,19 +81,14 @@ GroundGenerator::GroundGenerator() : generator_(0.0f) {}
 void GroundGenerator::OnCreated() {
     generator_.moneyProp = GameManager::Instance()->GetCommonValue("jewelProp");
     groundList.clear();
-    EventManager::Subscribe(EVENT_TYPE::GENERATE_GROUNDS, *this, &GroundGenerator::OnGenerateGrounds);
+    EventManager::Subscribe<EVENT_TYPE::GENERATE_GROUNDS>(*this, &GroundGenerator::OnGenerateGrounds);
 }
 
 void GroundGenerator::OnDestroyed() {
-    EventManager::Unsubscribe(EVENT_TYPE::GENERATE_GROUNDS, *this, &GroundGenerator::OnGenerateGrounds);
+    EventManager::Unsubscribe<EVENT_TYPE::GENERATE_GROUNDS>(*this, &GroundGenerator::OnGenerateGrounds);
 }
 
-void GroundGenerator::OnGenerateGrounds(EVENT_TYPE, engine::Component*, const EventPayload& param) {
-    const auto* sections = param.Get<std::vector<Section>>();
-    if (sections == nullptr) {
-        core::Log(core::LogLevel::Error, "track", "GENERATE_GROUNDS came without sections; nothing is laid");
-        return;
-    }
+void GroundGenerator::OnGenerateGrounds(EVENT_TYPE, engine::Component*, const track::GroundsRequest& param) {
     std::shared_ptr<const ObstacleTableData> tables = tables_;
     if (!tables) {
         auto loaded = LoadedObstacleTable();
@@ -104,10 +99,9 @@ void GroundGenerator::OnGenerateGrounds(EVENT_TYPE, engine::Component*, const Ev
         // The process-wide store outlives every generator; this only borrows it.
         tables = std::shared_ptr<const ObstacleTableData>(std::shared_ptr<void>(), *loaded);
     }
-    const int32_t level = GameManager::Instance()->GetLevel();
     PoolTrackLayer layer(*this);
-    const float progressLength = generator_.GenerateGrounds(*sections, level, *tables, layer);
-    EventManager::Raise(EVENT_TYPE::START_PROGRESS_UI, this, progressLength);
+    const float progressLength = generator_.GenerateGrounds(param.sections, param.level, *tables, layer);
+    EventManager::Raise<EVENT_TYPE::START_PROGRESS_UI>(this, progressLength);
 }
 
 }  // namespace track

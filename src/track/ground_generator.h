@@ -10,6 +10,7 @@
 #include "track/ground.h"
 #include "track/obstacle_table.h"
 #include "track/section.h"
+#include "track/track_events.h"
 #include "track/track_generator.h"
 
 namespace track {
@@ -29,7 +30,8 @@ public:
 
     // Lays the whole track in one call. A payload that is not a list of sections is logged and
     // ignored, as are tables that cannot be loaded.
-    void OnGenerateGrounds(EVENT_TYPE eventType, engine::Component* sender, const EventPayload& param);
+    void OnGenerateGrounds(EVENT_TYPE eventType, engine::Component* sender,
+                           const track::GroundsRequest& param);
 
     glm::vec3 GetLastPosition() const { return generator_.GetLastPosition(); }
     glm::vec3 GetNextPosition() const { return generator_.GetNextPosition(); }

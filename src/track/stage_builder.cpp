@@ -10,31 +10,26 @@
 namespace track {
 
 void StageBuilder::OnCreated() {
-    EventManager::Subscribe(EVENT_TYPE::BUILD_STAGE, *this, &StageBuilder::OnBuildStage);
+    EventManager::Subscribe<EVENT_TYPE::BUILD_STAGE>(*this, &StageBuilder::OnBuildStage);
 }
 
 void StageBuilder::OnDestroyed() {
-    EventManager::Unsubscribe(EVENT_TYPE::BUILD_STAGE, *this, &StageBuilder::OnBuildStage);
+    EventManager::Unsubscribe<EVENT_TYPE::BUILD_STAGE>(*this, &StageBuilder::OnBuildStage);
 }
 
-void StageBuilder::OnBuildStage(EVENT_TYPE, engine::Component*, const EventPayload& param) {
-    const Stage* stage = param.Get<Stage>();
-    if (stage == nullptr) {
-        core::Log(core::LogLevel::Error, "track", "BUILD_STAGE came without a Stage; no track is built");
-        return;
-    }
-    CreateSections(*stage);
+void StageBuilder::OnBuildStage(EVENT_TYPE, engine::Component*, const track::StageRequest& param) {
+    CreateSections(param);
 }
 
-void StageBuilder::CreateSections(const Stage& stage) {
+void StageBuilder::CreateSections(const StageRequest& request) {
     const float groundInsertProp = GameManager::Instance()->GetCommonValue("groundInsertProp");
-    auto sections = SectionBuilder::CreateSections(stage, groundInsertProp);
+    auto sections = SectionBuilder::CreateSections(request.stage, groundInsertProp);
     if (!sections) {
         core::Log(core::LogLevel::Error, "track", "no track for this stage: " + sections.error());
         return;
     }
-    EventManager::Raise(EVENT_TYPE::GENERATE_GROUNDS, this,
-                        EventPayload::Object<std::vector<Section>>(std::move(*sections)));
+    EventManager::Raise<EVENT_TYPE::GENERATE_GROUNDS>(this,
+                                                      GroundsRequest{request.level, std::move(*sections)});
 }
 
 }  // namespace track

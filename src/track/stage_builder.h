@@ -4,6 +4,7 @@
 #include "core/events/event_type.h"
 #include "engine/scene/component.h"
 #include "track/level_tables.h"
+#include "track/track_events.h"
 
 namespace track {
 
@@ -15,10 +16,10 @@ public:
     void OnDestroyed() override;
 
     // A payload that is not a Stage counts as none: logged, and no track is built.
-    void OnBuildStage(EVENT_TYPE eventType, engine::Component* sender, const EventPayload& param);
+    void OnBuildStage(EVENT_TYPE eventType, engine::Component* sender, const track::StageRequest& param);
     // Shapes the sections with the common value "groundInsertProp" and raises GENERATE_GROUNDS with
     // them. A stage the table rules forbid is logged and builds nothing.
-    void CreateSections(const Stage& stage);
+    void CreateSections(const StageRequest& request);
 };
 
 }  // namespace track

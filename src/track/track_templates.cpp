@@ -21,6 +21,7 @@
 #include "track/pass.h"
 #include "track/stage_builder.h"
 #include "track/track_dimensions.h"
+#include "track/track_events.h"
 #include "track/track_looks.h"
 #include "track/track_trace.h"
 
@@ -148,8 +149,11 @@ void BuildBooster(SceneObject& root) {
 }
 
 void RegisterTracePayloads() {
-    EventPayload::RegisterConverter<Stage>(StageToJson);
-    EventPayload::RegisterConverter<std::vector<Section>>(SectionsToJson);
+    // The trace shows the records as before the level travelled with them.
+    EventPayload::RegisterConverter<StageRequest>(
+        [](const StageRequest& request) { return StageToJson(request.stage); });
+    EventPayload::RegisterConverter<GroundsRequest>(
+        [](const GroundsRequest& request) { return SectionsToJson(request.sections); });
 }
 
 }  // namespace

@@ -44,13 +44,13 @@ using Calls = std::vector<std::string>;
 
 TEST_F(EventBus, DuplicateSubscriptionRunsTwiceAndOneOffRemovesOnlyOne) {
     Listener& a = Make("a");
-    Bus().On(EVENT_TYPE::DEAD, onEvent(a, &Listener::OnEvent));
-    Bus().On(EVENT_TYPE::DEAD, onEvent(a, &Listener::OnEvent));
+    Bus().On(EVENT_TYPE::DEAD, onEvent::Raw(a, &Listener::OnEvent));
+    Bus().On(EVENT_TYPE::DEAD, onEvent::Raw(a, &Listener::OnEvent));
     Raise();
     EXPECT_EQ(calls, (Calls{"a", "a"}));
 
     calls.clear();
-    Bus().Off(EVENT_TYPE::DEAD, onEvent(a, &Listener::OnEvent));
+    Bus().Off(EVENT_TYPE::DEAD, onEvent::Raw(a, &Listener::OnEvent));
     Raise();
     EXPECT_EQ(calls, (Calls{"a"}));
 }
@@ -58,17 +58,17 @@ TEST_F(EventBus, DuplicateSubscriptionRunsTwiceAndOneOffRemovesOnlyOne) {
 TEST_F(EventBus, ListenersAreEqualBySameTargetAndSameMethodOnly) {
     Listener& a = Make("a");
     Listener& b = Make("b");
-    EXPECT_EQ(onEvent(a, &Listener::OnEvent), onEvent(a, &Listener::OnEvent));
-    EXPECT_FALSE(onEvent(a, &Listener::OnEvent) == onEvent(b, &Listener::OnEvent));
-    EXPECT_FALSE(onEvent(a, &Listener::OnEvent) == onEvent(a, &Listener::OnOther));
+    EXPECT_EQ(onEvent::Raw(a, &Listener::OnEvent), onEvent::Raw(a, &Listener::OnEvent));
+    EXPECT_FALSE(onEvent::Raw(a, &Listener::OnEvent) == onEvent::Raw(b, &Listener::OnEvent));
+    EXPECT_FALSE(onEvent::Raw(a, &Listener::OnEvent) == onEvent::Raw(a, &Listener::OnOther));
 
-    Bus().On(EVENT_TYPE::DEAD, onEvent(a, &Listener::OnEvent));
-    Bus().On(EVENT_TYPE::DEAD, onEvent(a, &Listener::OnOther));
-    Bus().On(EVENT_TYPE::DEAD, onEvent(b, &Listener::OnEvent));
+    Bus().On(EVENT_TYPE::DEAD, onEvent::Raw(a, &Listener::OnEvent));
+    Bus().On(EVENT_TYPE::DEAD, onEvent::Raw(a, &Listener::OnOther));
+    Bus().On(EVENT_TYPE::DEAD, onEvent::Raw(b, &Listener::OnEvent));
     // A freshly made listener finds the earlier subscription; one not subscribed changes nothing.
-    Bus().Off(EVENT_TYPE::DEAD, onEvent(a, &Listener::OnOther));
-    Bus().Off(EVENT_TYPE::DEAD, onEvent(b, &Listener::OnOther));
-    Bus().Off(EVENT_TYPE::REVIVE, onEvent(a, &Listener::OnEvent));
+    Bus().Off(EVENT_TYPE::DEAD, onEvent::Raw(a, &Listener::OnOther));
+    Bus().Off(EVENT_TYPE::DEAD, onEvent::Raw(b, &Listener::OnOther));
+    Bus().Off(EVENT_TYPE::REVIVE, onEvent::Raw(a, &Listener::OnEvent));
     Raise();
     EXPECT_EQ(calls, (Calls{"a", "b"}));
 }
@@ -80,9 +80,9 @@ TEST_F(EventBus, ListenerAddedDuringDispatchRunsInThatDispatch) {
     a.onCall = [&] {
         if (added) return;
         added = true;
-        Bus().On(EVENT_TYPE::DEAD, onEvent(late, &Listener::OnEvent));
+        Bus().On(EVENT_TYPE::DEAD, onEvent::Raw(late, &Listener::OnEvent));
     };
-    Bus().On(EVENT_TYPE::DEAD, onEvent(a, &Listener::OnEvent));
+    Bus().On(EVENT_TYPE::DEAD, onEvent::Raw(a, &Listener::OnEvent));
     Raise();
     EXPECT_EQ(calls, (Calls{"a", "late"}));
 }
@@ -91,15 +91,15 @@ TEST_F(EventBus, RemovalDuringDispatchShiftsTheNextListenerOut) {
     Listener& a = Make("a");
     Listener& b = Make("b");
     Listener& c = Make("c");
-    a.onCall = [&] { Bus().Off(EVENT_TYPE::DEAD, onEvent(a, &Listener::OnEvent)); };
+    a.onCall = [&] { Bus().Off(EVENT_TYPE::DEAD, onEvent::Raw(a, &Listener::OnEvent)); };
     for (Listener* listener : {&a, &b, &c})
-        Bus().On(EVENT_TYPE::DEAD, onEvent(*listener, &Listener::OnEvent));
+        Bus().On(EVENT_TYPE::DEAD, onEvent::Raw(*listener, &Listener::OnEvent));
     Raise();
     EXPECT_EQ(calls, (Calls{"a", "c"}));
 
     // Changing another type's list during a dispatch (what the game does) affects nothing here.
     calls.clear();
-    b.onCall = [&] { Bus().Off(EVENT_TYPE::REVIVE, onEvent(c, &Listener::OnEvent)); };
+    b.onCall = [&] { Bus().Off(EVENT_TYPE::REVIVE, onEvent::Raw(c, &Listener::OnEvent)); };
     Raise();
     EXPECT_EQ(calls, (Calls{"b", "c"}));
 }
@@ -107,11 +107,11 @@ TEST_F(EventBus, RemovalDuringDispatchShiftsTheNextListenerOut) {
 TEST_F(EventBus, EmptiedListStaysUntilTheNextSceneLoadCompactsIt) {
     Listener& a = Make("a");
     Listener& b = Make("b");
-    Bus().On(EVENT_TYPE::DEAD, onEvent(a, &Listener::OnEvent));
-    Bus().On(EVENT_TYPE::REVIVE, onEvent(a, &Listener::OnEvent));
-    Bus().On(EVENT_TYPE::REVIVE, onEvent(b, &Listener::OnEvent));
-    Bus().Off(EVENT_TYPE::DEAD, onEvent(a, &Listener::OnEvent));
-    Bus().Off(EVENT_TYPE::REVIVE, onEvent(a, &Listener::OnEvent));
+    Bus().On(EVENT_TYPE::DEAD, onEvent::Raw(a, &Listener::OnEvent));
+    Bus().On(EVENT_TYPE::REVIVE, onEvent::Raw(a, &Listener::OnEvent));
+    Bus().On(EVENT_TYPE::REVIVE, onEvent::Raw(b, &Listener::OnEvent));
+    Bus().Off(EVENT_TYPE::DEAD, onEvent::Raw(a, &Listener::OnEvent));
+    Bus().Off(EVENT_TYPE::REVIVE, onEvent::Raw(a, &Listener::OnEvent));
 
     ASSERT_TRUE(Bus().HasEntry(EVENT_TYPE::DEAD));
     EXPECT_TRUE(Bus().ListenersOf(EVENT_TYPE::DEAD)->empty());
@@ -134,7 +134,7 @@ TEST_F(EventBus, ListenerWhoseTargetIsGoneIsDroppedNotCalled) {
     Listener& b = Make("b");
     Listener& c = Make("c");
     for (Listener* listener : {&a, &b, &c})
-        Bus().On(EVENT_TYPE::DEAD, onEvent(*listener, &Listener::OnEvent));
+        Bus().On(EVENT_TYPE::DEAD, onEvent::Raw(*listener, &Listener::OnEvent));
     b.Object().Destroy();
     engine.FlushDestroyed();
     Raise();
@@ -149,8 +149,8 @@ TEST_F(EventBus, ListenerExceptionEndsTheDispatchAndReachesTheRaiser) {
     Listener& a = Make("a");
     Listener& b = Make("b");
     a.onCall = [] { throw std::runtime_error("listener failed"); };
-    Bus().On(EVENT_TYPE::DEAD, onEvent(a, &Listener::OnEvent));
-    Bus().On(EVENT_TYPE::DEAD, onEvent(b, &Listener::OnEvent));
+    Bus().On(EVENT_TYPE::DEAD, onEvent::Raw(a, &Listener::OnEvent));
+    Bus().On(EVENT_TYPE::DEAD, onEvent::Raw(b, &Listener::OnEvent));
     EXPECT_THROW(Raise(), std::runtime_error);
     EXPECT_EQ(calls, (Calls{"a"}));
 }
@@ -171,6 +171,73 @@ TEST_F(EventBus, TraceSeesEveryDispatchWithTypeSenderAndPayload) {
     EXPECT_EQ(lines[0].dump(), R"({"type":"ON_ENTER_CORNER","sender":"Listener","payload":2})");
     EXPECT_EQ(lines[1]["payload"].dump(), "[1.5,-2.0]");
     EXPECT_EQ(lines[2].dump(), R"({"type":"FB_EVENT_INTERSTITIAL","sender":null,"payload":"Clear"})");
+}
+
+// A listener of declared payloads, as game code writes one.
+class TypedListener : public engine::Component {
+public:
+    void OnSwipe(EVENT_TYPE, engine::Component*, const glm::vec2& delta) { swipes.push_back(delta); }
+    void OnDead(EVENT_TYPE, engine::Component*, const NoPayload&) { ++deaths; }
+    void OnReward(EVENT_TYPE, engine::Component*, const std::string& what) { rewards.push_back(what); }
+
+    std::vector<glm::vec2> swipes;
+    int deaths = 0;
+    std::vector<std::string> rewards;
+};
+
+template <EVENT_TYPE E, class P>
+concept CanRaiseWith = requires(P payload) {
+    EventManager::Raise<E>(nullptr, payload);
+};
+template <EVENT_TYPE E>
+concept CanRaiseEmpty = requires {
+    EventManager::Raise<E>();
+};
+template <EVENT_TYPE E, class T>
+concept CanSubscribe = requires(T& target, onEvent::Method<T, glm::vec2> method) {
+    EventManager::Subscribe<E>(target, method);
+};
+
+// The point of the table: a wrong payload does not compile, in either direction.
+static_assert(CanRaiseWith<EVENT_TYPE::ON_SWIPE_INPUT, glm::vec2>);
+static_assert(!CanRaiseWith<EVENT_TYPE::ON_SWIPE_INPUT, float>);
+static_assert(!CanRaiseWith<EVENT_TYPE::SET_PAGE, float>, "no silent conversion between numbers");
+static_assert(CanRaiseWith<EVENT_TYPE::FB_EVENT_REWARD, const char*>);
+static_assert(!CanRaiseWith<EVENT_TYPE::DEAD, int>, "an event of no payload takes none");
+static_assert(CanRaiseEmpty<EVENT_TYPE::DEAD>);
+static_assert(!CanRaiseEmpty<EVENT_TYPE::ON_SWIPE_INPUT>, "a payload event needs its payload");
+static_assert(CanSubscribe<EVENT_TYPE::ON_SWIPE_INPUT, TypedListener>);
+static_assert(!CanSubscribe<EVENT_TYPE::UPDATE_PROGRESS_UI, TypedListener>,
+              "a float event has no vec2 reader");
+
+TEST_F(EventBus, TypedListenersReadTheDeclaredPayloadAndDataCannotRaiseAPayloadEvent) {
+    TypedListener& typed = engine.Scenes().KeepAlive().CreateObject("typed").AddComponent<TypedListener>();
+    EventManager::Subscribe<EVENT_TYPE::ON_SWIPE_INPUT>(typed, &TypedListener::OnSwipe);
+    EventManager::Subscribe<EVENT_TYPE::DEAD>(typed, &TypedListener::OnDead);
+    EventManager::Subscribe<EVENT_TYPE::FB_EVENT_REWARD>(typed, &TypedListener::OnReward);
+    EventManager::Raise<EVENT_TYPE::ON_SWIPE_INPUT>(nullptr, glm::vec2(0.5f, -1.0f));
+    EventManager::Raise<EVENT_TYPE::DEAD>();
+    EventManager::Raise<EVENT_TYPE::FB_EVENT_REWARD>(nullptr, "Continue");
+    EventManager::RaiseNamedByData(EVENT_TYPE::DEAD, nullptr);
+    EXPECT_EQ(typed.swipes, (std::vector<glm::vec2>{{0.5f, -1.0f}}));
+    EXPECT_EQ(typed.deaths, 2);
+    EXPECT_EQ(typed.rewards, (std::vector<std::string>{"Continue"}));
+
+    LogCapture log;
+    const auto logged = [&log](const std::string& part) {
+        for (const std::string& line : log.lines)
+            if (line.find(part) != std::string::npos) return true;
+        return false;
+    };
+    EventManager::RaiseNamedByData(EVENT_TYPE::ON_SWIPE_INPUT, nullptr);
+    Bus().DispatchEvent(EVENT_TYPE::ON_SWIPE_INPUT, nullptr, 3.0f);
+    EXPECT_EQ(typed.swipes.size(), 1u) << "neither reaches a listener with a payload it does not carry";
+    EXPECT_TRUE(logged("ON_SWIPE_INPUT carries a payload"));
+    EXPECT_TRUE(logged("another payload than the event declares"));
+
+    EventManager::Unsubscribe<EVENT_TYPE::DEAD>(typed, &TypedListener::OnDead);
+    EventManager::Raise<EVENT_TYPE::DEAD>();
+    EXPECT_EQ(typed.deaths, 2) << "unsubscribing a typed listener finds it again";
 }
 
 struct Sample {

@@ -15,12 +15,12 @@ class InterstitialWatcher : public engine::Component {
 public:
     std::vector<std::string> triggers;
     void OnCreated() override {
-        EventManager::Subscribe(EVENT_TYPE::FB_EVENT_INTERSTITIAL, *this,
-                                &InterstitialWatcher::OnInterstitial);
+        EventManager::Subscribe<EVENT_TYPE::FB_EVENT_INTERSTITIAL>(*this,
+                                                                   &InterstitialWatcher::OnInterstitial);
     }
-    void OnInterstitial(EVENT_TYPE, engine::Component* sender, const EventPayload& param) {
+    void OnInterstitial(EVENT_TYPE, engine::Component* sender, const std::string& param) {
         EXPECT_EQ(sender, GameManager::Existing());
-        triggers.push_back(param.ValueOr(std::string()));
+        triggers.push_back(param);
     }
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/platform/core_services.h"
 #include "core/utils/utils.h"
 #include "core/utils/vibration.h"
 
@@ -37,14 +38,14 @@ public:
 TEST(Vibration, ReachesTheServiceWhileItLivesAndIgnoresEmptyDurations) {
     Vibration::Vibrate(50);  // no service yet: nothing happens
     auto vibrator = std::make_shared<CountingVibrator>();
-    Vibration::SetService(vibrator);
+    core::Services().vibration = vibrator;
     Vibration::Vibrate(50);
     Vibration::Vibrate(0);
     Vibration::Vibrate(-5);
     EXPECT_EQ(vibrator->total, 50);
     vibrator.reset();
     Vibration::Vibrate(50);  // the service is gone: still nothing happens
-    Vibration::SetService({});
+    core::Services().vibration.reset();
 }
 
 }  // namespace

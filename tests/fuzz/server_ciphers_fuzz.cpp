@@ -2,12 +2,13 @@
 // refuse damaged or foreign text, never crash on it.
 #include "fuzz_input.h"
 #include "services/server/server_ciphers.h"
+#include "services/services_ports.h"
 
 namespace {
 
 const bool KEYS_SET = [] {
-    DataEncryption::SetKey("fuzz data encryption key");
-    ServerProtocolEncryption::SetKey("fuzz server protocol key text");
+    services::Services().dataEncryptionKey = "fuzz data encryption key";
+    services::Services().serverProtocolKey = "fuzz server protocol key text";
     return true;
 }();
 

@@ -10,6 +10,7 @@
 #include "core/platform/core_services.h"
 #include "engine/engine.h"
 #include "services/analytics/app_events_connection.h"
+#include "services/services_ports.h"
 
 namespace level_test {
 
@@ -47,10 +48,10 @@ public:
     std::vector<EVENT_TYPE> types;
 
     void OnCreated() override {
-        for (EVENT_TYPE type : types) EventManager::Subscribe(type, *this, &BusRecorder::OnAny);
+        for (EVENT_TYPE type : types) EventManager::SubscribeRaw(type, *this, &BusRecorder::OnAny);
     }
     void OnDestroyed() override {
-        for (EVENT_TYPE type : types) EventManager::Unsubscribe(type, *this, &BusRecorder::OnAny);
+        for (EVENT_TYPE type : types) EventManager::UnsubscribeRaw(type, *this, &BusRecorder::OnAny);
     }
     void OnAny(EVENT_TYPE type, engine::Component* sender, const EventPayload& payload) {
         seen.push_back({type, sender, payload, GetEngine().Time()});
@@ -72,12 +73,13 @@ protected:
         core::Services().preferences = store;
         services::AppEventsConnection::Reset();
         services::AppEventsConnection::Connect(appEvents);
-        services::AppEventsConnection::SetPlatform({"LinuxPlayer"});
+        services::Services().appEventPlatform = {"LinuxPlayer"};
         engine = std::make_unique<engine::Engine>();
     }
     ~LevelFixture() override {
         engine.reset();
         services::AppEventsConnection::Reset();
+        services::ResetServices();
         core::ResetServices();
     }
 

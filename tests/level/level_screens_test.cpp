@@ -121,7 +121,7 @@ TEST_F(LevelScreens, HudAndFailedResult) {
     Shot("level_hud_start.png");
     Tap({360.0f, 900.0f});
     Seconds(1.2f);
-    EventManager::Raise(EVENT_TYPE::CREATE_POP_TEXT);
+    EventManager::Raise<EVENT_TYPE::CREATE_POP_TEXT>();
     Seconds(0.35f);
     Shot("level_hud_running.png");
 
@@ -139,8 +139,8 @@ TEST_F(LevelScreens, ClearedResultWithJewelBurst) {
     LoadGame();
     Tap({360.0f, 900.0f});
     Seconds(0.5f);
-    for (int i = 0; i < 7; ++i) EventManager::Raise(EVENT_TYPE::ON_GET_MONEY);
-    EventManager::Raise(EVENT_TYPE::ON_ENTER_GOAL);
+    for (int i = 0; i < 7; ++i) EventManager::Raise<EVENT_TYPE::ON_GET_MONEY>();
+    EventManager::Raise<EVENT_TYPE::ON_ENTER_GOAL>();
     Seconds(2.5f + 1.06f);
     ASSERT_TRUE(PopupManager::Instance()->IsOpendPopupObject(PopupType::GameOver));
     Shot("level_result_cleared.png");

@@ -99,7 +99,7 @@ protected:
 };
 
 TEST_F(ResultScreenTest, FailedResultCountsDownThenOnlyNoThanksRemainsAndReloadsTheLevel) {
-    EventManager::Raise(EVENT_TYPE::DEAD);
+    EventManager::Raise<EVENT_TYPE::DEAD>();
     EXPECT_NEAR(UntilResult(), 1.5f, 0.03f);
     GameOverUI& result = *Result();
     EXPECT_EQ(result.TextTitle, "LEVEL 1");
@@ -136,7 +136,7 @@ TEST_F(ResultScreenTest, FailedResultCountsDownThenOnlyNoThanksRemainsAndReloads
 }
 
 TEST_F(ResultScreenTest, TheCardsCaptionsReadAtFourAndAHalfToOneOnTheCardAndItsChip) {
-    EventManager::Raise(EVENT_TYPE::DEAD);
+    EventManager::Raise<EVENT_TYPE::DEAD>();
     UntilResult();
     ASSERT_NE(Result(), nullptr);
     std::vector<engine::UiLabel*> labels;
@@ -159,7 +159,7 @@ TEST_F(ResultScreenTest, TheCardsCaptionsReadAtFourAndAHalfToOneOnTheCardAndItsC
 // Every text of the game screen and the result popup against what is behind it: the opaque
 // image it sits on, or, over the 3D world, its own outline.
 TEST_F(ResultScreenTest, EveryTextReadsAtFourAndAHalfToOneAgainstWhatIsBehindIt) {
-    EventManager::Raise(EVENT_TYPE::DEAD);
+    EventManager::Raise<EVENT_TYPE::DEAD>();
     UntilResult();
     ASSERT_NE(Result(), nullptr);
     std::vector<engine::UiLabel*> labels;
@@ -211,7 +211,7 @@ TEST_F(ResultScreenTest, HudIconsReadAtThreeToOneOverEveryThemesSky) {
 }
 
 TEST_F(ResultScreenTest, ReviveNeedsAVideoWatchedToTheEnd) {
-    EventManager::Raise(EVENT_TYPE::DEAD);
+    EventManager::Raise<EVENT_TYPE::DEAD>();
     UntilResult();
     Button(*Result(), "ContinueButton").Click();
     ASSERT_EQ(videosShown, 1);
@@ -231,8 +231,8 @@ TEST_F(ResultScreenTest, ReviveNeedsAVideoWatchedToTheEnd) {
 }
 
 TEST_F(ResultScreenTest, ClearedResultPaysAtOnceFliesTenJewelsAndPaysTheBonusOnce) {
-    for (int i = 0; i < 7; ++i) EventManager::Raise(EVENT_TYPE::ON_GET_MONEY);
-    EventManager::Raise(EVENT_TYPE::ON_ENTER_GOAL);
+    for (int i = 0; i < 7; ++i) EventManager::Raise<EVENT_TYPE::ON_GET_MONEY>();
+    EventManager::Raise<EVENT_TYPE::ON_ENTER_GOAL>();
     EXPECT_NEAR(UntilResult(), 2.5f, 0.03f);
     const double opened = engine->Time();
     GameOverUI& result = *Result();
@@ -277,7 +277,7 @@ TEST_F(ResultScreenTest, ClearedResultPaysAtOnceFliesTenJewelsAndPaysTheBonusOnc
 
 TEST_F(ResultScreenTest, NothingEarnedStillFliesTenJewelsAndClosingAtLevelThreeAsksForARating) {
     GameManager::Instance()->AddLevel(2);
-    EventManager::Raise(EVENT_TYPE::ON_ENTER_GOAL);
+    EventManager::Raise<EVENT_TYPE::ON_ENTER_GOAL>();
     UntilResult();
     EXPECT_EQ(Result()->rewardAmount, 0);
     EXPECT_EQ(Result()->TextTitle, "LEVEL 3");
@@ -313,10 +313,10 @@ TEST_F(ResultScreenTest, ASecondMoneyPopRestartsTheSquashFromFullSize) {
     auto* counter = engine->Scenes().FindObjectOfType<level::MoneyUI>();
     ASSERT_NE(counter, nullptr);
     engine::Transform& icon = counter->moneyIcon.Get()->GetTransform();
-    EventManager::Raise(EVENT_TYPE::MONEY_UI_POP);
+    EventManager::Raise<EVENT_TYPE::MONEY_UI_POP>();
     engine->RunFrames(4);
     EXPECT_NE(icon.LocalScale(), glm::vec3(1.0f));
-    EventManager::Raise(EVENT_TYPE::MONEY_UI_POP);
+    EventManager::Raise<EVENT_TYPE::MONEY_UI_POP>();
     EXPECT_EQ(icon.LocalScale(), glm::vec3(1.0f));
     engine->RunFrames(2);
     EXPECT_GT(icon.LocalScale().x, 1.05f);  // squashing wide again: the first step of a fresh pop

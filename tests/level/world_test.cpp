@@ -16,6 +16,7 @@
 #include "level/world.h"
 #include "level_fixture.h"
 #include "track/level_tables.h"
+#include "track/track_events.h"
 
 namespace {
 
@@ -54,9 +55,10 @@ TEST_F(WorldTest, SceneStartRequestsTheSavedLevelsStageThenPaintsOneTheme) {
     ASSERT_EQ(bus->seen.size(), 2u);
     EXPECT_EQ(bus->seen[0].type, EVENT_TYPE::BUILD_STAGE);
     EXPECT_EQ(bus->seen[0].sender, world);
-    const track::Stage* stage = bus->seen[0].payload.Get<track::Stage>();
-    ASSERT_NE(stage, nullptr);
-    EXPECT_EQ(stage->level, 0);
+    const track::StageRequest* request = bus->seen[0].payload.Get<track::StageRequest>();
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->level, 0);
+    EXPECT_EQ(request->stage.level, 0);
 
     EXPECT_EQ(bus->seen[1].type, EVENT_TYPE::SET_BG_COLOR);
     const int theme = bus->seen[1].payload.ValueOr(-1);
@@ -92,7 +94,7 @@ TEST_F(WorldTest, JewelsCountUpWithoutTouchingTheSavedBalance) {
     engine::SceneObject& jewel = engine->CreateObject("Money");
     jewel.GetTransform().SetWorldPosition({1.0f, 2.0f, 3.0f});
     auto& sender = jewel.AddComponent<BusRecorder>(std::vector<EVENT_TYPE>{});
-    for (int i = 0; i < 3; ++i) EventManager::Raise(EVENT_TYPE::ON_GET_MONEY, &sender);
+    for (int i = 0; i < 3; ++i) EventManager::Raise<EVENT_TYPE::ON_GET_MONEY>(&sender);
     EXPECT_EQ(world->GetEarned(), 3);
     EXPECT_EQ(bus->Count(EVENT_TYPE::UPDATE_MONEY_UI), 3);
     EXPECT_EQ(GameManager::Instance()->GetMoney(), 0);
@@ -102,17 +104,17 @@ TEST_F(WorldTest, GoalRaisesEndGameBeforeTheSavedLevelMovesOn) {
     int levelDuringEndGame = -1;
     struct Probe : engine::Component {
         int* seen = nullptr;
-        void OnEndGame(EVENT_TYPE, engine::Component*, const EventPayload& param) {
-            EXPECT_TRUE(param.ValueOr(false));
+        void OnEndGame(EVENT_TYPE, engine::Component*, const bool& cleared) {
+            EXPECT_TRUE(cleared);
             *seen = GameManager::Instance()->GetLevel();
         }
     };
     auto& probe = engine->CreateObject("Probe").AddComponent<Probe>();
     probe.seen = &levelDuringEndGame;
-    EventManager::Subscribe(EVENT_TYPE::END_GAME, probe, &Probe::OnEndGame);
+    EventManager::Subscribe<EVENT_TYPE::END_GAME>(probe, &Probe::OnEndGame);
 
     appEvents->initialized = true;
-    EventManager::Raise(EVENT_TYPE::ON_ENTER_GOAL);
+    EventManager::Raise<EVENT_TYPE::ON_ENTER_GOAL>();
     EXPECT_EQ(levelDuringEndGame, 0);
     EXPECT_EQ(GameManager::Instance()->GetLevel(), 1);
     ASSERT_EQ(appEvents->logged.size(), 1u);
@@ -121,11 +123,11 @@ TEST_F(WorldTest, GoalRaisesEndGameBeforeTheSavedLevelMovesOn) {
 }
 
 TEST_F(WorldTest, NothingIsLoggedOrQueuedBeforeTheAppEventLayerIsInitialised) {
-    EventManager::Raise(EVENT_TYPE::START_GAME);
-    EventManager::Raise(EVENT_TYPE::DEAD);
+    EventManager::Raise<EVENT_TYPE::START_GAME>();
+    EventManager::Raise<EVENT_TYPE::DEAD>();
     EXPECT_TRUE(appEvents->logged.empty());
     appEvents->Init();
-    EventManager::Raise(EVENT_TYPE::REVIVE);
+    EventManager::Raise<EVENT_TYPE::REVIVE>();
     ASSERT_EQ(appEvents->logged.size(), 1u);
     EXPECT_EQ(appEvents->logged[0].name, "LEVEL_CONTINUED");
     EXPECT_EQ(appEvents->logged[0].valueToSum, 1.0f);
@@ -189,7 +191,7 @@ TEST_F(WorldTest, EachOfTheSevenEventsCarriesItsParametersInOrderAndTyped) {
     appEvents->Init();
     for (const AnalyticsCase& entry : cases) {
         appEvents->logged.clear();
-        EventManager::Raise(entry.trigger, nullptr, entry.payload);
+        EventManager::Instance()->DispatchEvent(entry.trigger, nullptr, entry.payload);
         ASSERT_EQ(appEvents->logged.size(), 1u) << entry.name;
         EXPECT_EQ(appEvents->logged[0].name, entry.name);
         EXPECT_EQ(Shape(appEvents->logged[0].params), entry.shape) << entry.name;
@@ -207,14 +209,14 @@ TEST_F(WorldTest, ValuesComeFromTheSavedProgressTheProgressBarAndTheJewelsOfTheL
 
     auto& bar = engine->CreateObject("Progress").AddComponent<level::ProgressUI>();
     world->progressBar = engine::Handle<level::ProgressUI>(bar);
-    EventManager::Raise(EVENT_TYPE::START_PROGRESS_UI, nullptr, 90.0f);
-    EventManager::Raise(EVENT_TYPE::UPDATE_PROGRESS_UI, nullptr, 45.0f);
+    EventManager::Raise<EVENT_TYPE::START_PROGRESS_UI>(nullptr, 90.0f);
+    EventManager::Raise<EVENT_TYPE::UPDATE_PROGRESS_UI>(nullptr, 45.0f);
     world->OnGetMoney(EVENT_TYPE::ON_GET_MONEY, nullptr, {});
     world->OnGetMoney(EVENT_TYPE::ON_GET_MONEY, nullptr, {});
 
     appEvents->Init();
-    EventManager::Raise(EVENT_TYPE::DEAD);
-    EventManager::Raise(EVENT_TYPE::FB_EVENT_REWARD, nullptr, "Clear Jewel");
+    EventManager::Raise<EVENT_TYPE::DEAD>();
+    EventManager::Raise<EVENT_TYPE::FB_EVENT_REWARD>(nullptr, "Clear Jewel");
     ASSERT_EQ(appEvents->logged.size(), 2u);
     const services::AppEventParams& failed = appEvents->logged[0].params;
     EXPECT_EQ(
@@ -240,11 +242,11 @@ TEST_F(WorldTest, TheLocalLayerWritesEachEventToTheDataFolderAndTheTraceOnceInit
     std::vector<nlohmann::ordered_json> traced;
     services::ConnectLocalAppEvents(
         folder, [&traced](const nlohmann::ordered_json& record) { traced.push_back(record); }, "LinuxPlayer");
-    EventManager::Raise(EVENT_TYPE::START_GAME);
+    EventManager::Raise<EVENT_TYPE::START_GAME>();
     EXPECT_TRUE(traced.empty());
 
     core::Services().initAppEvents();
-    EventManager::Raise(EVENT_TYPE::START_GAME);
+    EventManager::Raise<EVENT_TYPE::START_GAME>();
     ASSERT_EQ(traced.size(), 1u);
     EXPECT_EQ(traced[0]["kind"], "app_event");
     EXPECT_EQ(traced[0]["name"], "LEVEL_STARTED");

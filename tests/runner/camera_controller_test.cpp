@@ -33,7 +33,7 @@ TEST_F(CameraTest, FramesTheWaitingRunnerFromTheSide) {
 
 TEST_F(CameraTest, ChasesOnceTheGlideIsWithinReach) {
     runner::Player& player = MakePlayer();
-    EventManager::Raise(EVENT_TYPE::START_GAME);
+    EventManager::Raise<EVENT_TYPE::START_GAME>();
     int steps = 0;
     float distanceAtLock = 0.0f;
     while (recorder->Count(EVENT_TYPE::ON_LOCK) == 0 && steps < 200) {
@@ -63,13 +63,13 @@ TEST_F(CameraTest, BlurStaysOnUntilTheLastBoostEnds) {
     MakePlayer();
     auto* view = camera.GetComponent<engine::CameraView>();
     EXPECT_FALSE(view->filters.radialBlur);
-    EventManager::Raise(EVENT_TYPE::ON_GET_BOOST);
+    EventManager::Raise<EVENT_TYPE::ON_GET_BOOST>();
     EXPECT_TRUE(view->filters.radialBlur);
-    EventManager::Raise(EVENT_TYPE::ON_END_BOOST);
+    EventManager::Raise<EVENT_TYPE::ON_END_BOOST>();
     EXPECT_FALSE(view->filters.radialBlur);
-    EventManager::Raise(EVENT_TYPE::REVIVE);
+    EventManager::Raise<EVENT_TYPE::REVIVE>();
     EXPECT_TRUE(view->filters.radialBlur);
-    EventManager::Raise(EVENT_TYPE::ON_ENTER_GOAL);
+    EventManager::Raise<EVENT_TYPE::ON_ENTER_GOAL>();
     EXPECT_FALSE(view->filters.radialBlur);
 }
 

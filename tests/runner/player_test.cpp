@@ -14,7 +14,7 @@ namespace {
 using runner_test::RunnerFixture;
 
 void Raise(EVENT_TYPE type, engine::Component* sender = nullptr, const EventPayload& param = {}) {
-    EventManager::Raise(type, sender, param);
+    EventManager::Instance()->DispatchEvent(type, sender, param);
 }
 
 TEST_F(RunnerFixture, SpeedsComeFromTheTableAndTheLevel) {

@@ -31,12 +31,12 @@ public:
 
     void Watch(std::initializer_list<EVENT_TYPE> types) {
         for (EVENT_TYPE type : types) {
-            EventManager::Subscribe(type, *this, &BusRecorder::Note);
+            EventManager::SubscribeRaw(type, *this, &BusRecorder::Note);
             watched_.push_back(type);
         }
     }
     void OnDestroyed() override {
-        for (EVENT_TYPE type : watched_) EventManager::Unsubscribe(type, *this, &BusRecorder::Note);
+        for (EVENT_TYPE type : watched_) EventManager::UnsubscribeRaw(type, *this, &BusRecorder::Note);
     }
     int Count(EVENT_TYPE type) const {
         int count = 0;

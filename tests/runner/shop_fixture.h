@@ -30,10 +30,10 @@ public:
     std::vector<EVENT_TYPE> events;
     std::vector<int> pages;
     void OnCreated() override {
-        for (EVENT_TYPE type : Watched()) EventManager::Subscribe(type, *this, &ShopEventLog::OnEvent);
+        for (EVENT_TYPE type : Watched()) EventManager::SubscribeRaw(type, *this, &ShopEventLog::OnEvent);
     }
     void OnDestroyed() override {
-        for (EVENT_TYPE type : Watched()) EventManager::Unsubscribe(type, *this, &ShopEventLog::OnEvent);
+        for (EVENT_TYPE type : Watched()) EventManager::UnsubscribeRaw(type, *this, &ShopEventLog::OnEvent);
     }
     void OnEvent(EVENT_TYPE type, engine::Component*, const EventPayload& param) {
         events.push_back(type);

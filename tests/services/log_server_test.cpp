@@ -10,6 +10,7 @@
 #include "loopback_services.h"
 #include "services/analytics/webhook_transport.h"
 #include "services/logserver/game_server_log_manager.h"
+#include "services/services_ports.h"
 
 namespace {
 
@@ -18,11 +19,11 @@ protected:
     void SetUp() override {
         LoopbackServices::SetUp();
         core::Services().utcNowUnixSeconds = [this] { return now; };
-        GameServerLogManager::Url = GameServerLogManager::UrlForHost(host->Address());
+        services::Services().logServerUrl = GameServerLogManager::UrlForHost(host->Address());
         GameServerLogManager::AdvertisingID.reset();
     }
     void TearDown() override {
-        GameServerLogManager::Url.clear();
+        services::Services().logServerUrl.clear();
         LoopbackServices::TearDown();
     }
 
@@ -87,7 +88,7 @@ TEST_F(LogServerTest, PurchaseLogGoesToPaymentWithItsData) {
 }
 
 TEST_F(LogServerTest, WithoutAnAddressNothingIsSent) {
-    GameServerLogManager::Url.clear();
+    services::Services().logServerUrl.clear();
     auto& manager = engine->CreateObject("log").AddComponent<GameServerLogManager>();
     Settle();
     manager.SendInAppLog("a", "1", "r");

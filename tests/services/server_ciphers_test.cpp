@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "services/server/server_ciphers.h"
+#include "services/services_ports.h"
 
 TEST(ServerCiphers, EachRoundTripsAndRefusesAWrongKeyOrDamage) {
     const std::string text = "{\"coin\":10,\"name\":\"\xED\x85\x8C\xEC\x8A\xA4\xED\x8A\xB8\"}";
@@ -18,7 +19,7 @@ TEST(ServerCiphers, EachRoundTripsAndRefusesAWrongKeyOrDamage) {
     EXPECT_FALSE(aes.Decrypt("zz"));
     EXPECT_FALSE(AESWrapper("short").Encrypt(text)) << "a key shorter than 16 bytes is refused";
 
-    DataEncryption::SetKey("Pjs7y6CfizD5UnSz");
+    services::Services().dataEncryptionKey = "Pjs7y6CfizD5UnSz";
     const auto sealed = DataEncryption::EncryptText(text);
     ASSERT_TRUE(sealed);
     EXPECT_EQ(DataEncryption::DecryptText(*sealed), text);
@@ -26,15 +27,15 @@ TEST(ServerCiphers, EachRoundTripsAndRefusesAWrongKeyOrDamage) {
     const std::vector<uint8_t> bytes = {0, 1, 2, 255};
     EXPECT_EQ(DataEncryption::DecryptBytes(*DataEncryption::EncryptBytes(bytes)), bytes);
 
-    ServerProtocolEncryption::SetKey("ZKV1GY6oxmjWYQ7tUtGoJLlM");
+    services::Services().serverProtocolKey = "ZKV1GY6oxmjWYQ7tUtGoJLlM";
     const auto protocol = ServerProtocolEncryption::Encrypt(text);
     ASSERT_TRUE(protocol);
     EXPECT_EQ(ServerProtocolEncryption::Decrypt(*protocol), text);
-    ServerProtocolEncryption::SetKey("another key of 24 chars!");
+    services::Services().serverProtocolKey = "another key of 24 chars!";
     EXPECT_NE(ServerProtocolEncryption::Decrypt(*protocol), std::optional<std::string>(text));
-    ServerProtocolEncryption::SetKey("short");
+    services::Services().serverProtocolKey = "short";
     EXPECT_FALSE(ServerProtocolEncryption::Encrypt(text));
-    ServerProtocolEncryption::SetKey("");
+    services::Services().serverProtocolKey = "";
     EXPECT_FALSE(ServerProtocolEncryption::Encrypt(text));
 
     const std::string mixed = XOR::EncryptToBase64(text, "k3y");

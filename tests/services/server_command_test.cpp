@@ -36,7 +36,7 @@ struct Heard {
 class ServerCommandTest : public services_test::LoopbackServices {
 protected:
     void TearDown() override {
-        NetworkManager::SetReachabilitySource({});
+        services::Services().reachability = nullptr;
         LoopbackServices::TearDown();
     }
 
@@ -161,7 +161,7 @@ TEST_F(ServerCommandTest, OfflineDropsTheCommandAndCancelsTheOneInFlight) {
     engine->Frame();
     EXPECT_EQ(client->PendingCount(), 1u);
 
-    NetworkManager::SetReachabilitySource([] { return NetworkReachability::Offline; });
+    services::Services().reachability = [] { return NetworkReachability::Offline; };
     Heard dropped;
     Manager().PushWebCommand(Form("payment", 0, dropped));
     EXPECT_FALSE(Manager().IsConnecting);
@@ -173,7 +173,7 @@ TEST_F(ServerCommandTest, OfflineDropsTheCommandAndCancelsTheOneInFlight) {
 
     for (auto status : {NetworkReachability::PendingVerification, NetworkReachability::Error,
                         NetworkReachability::Mismatch, NetworkReachability::Verified}) {
-        NetworkManager::SetReachabilitySource([status] { return status; });
+        services::Services().reachability = [status] { return status; };
         Heard heard;
         Manager().PushWebCommand(Form("payment", 0, heard));
         Settle();

@@ -17,13 +17,12 @@ public:
     const engine::Component* lastSender = nullptr;
 
     void OnCreated() override {
-        EventManager::Subscribe(EVENT_TYPE::UPDATE_LEVEL_UI, *this, &LevelWatcher::OnUpdate);
+        EventManager::Subscribe<EVENT_TYPE::UPDATE_LEVEL_UI>(*this, &LevelWatcher::OnUpdate);
     }
     void OnDestroyed() override {
-        EventManager::Unsubscribe(EVENT_TYPE::UPDATE_LEVEL_UI, *this, &LevelWatcher::OnUpdate);
+        EventManager::Unsubscribe<EVENT_TYPE::UPDATE_LEVEL_UI>(*this, &LevelWatcher::OnUpdate);
     }
-    void OnUpdate(EVENT_TYPE, engine::Component* sender, const EventPayload& param) {
-        EXPECT_TRUE(param.IsEmpty());
+    void OnUpdate(EVENT_TYPE, engine::Component* sender, const NoPayload&) {
         lastSender = sender;
         seen.push_back(GameManager::Instance()->GetLevel());
     }

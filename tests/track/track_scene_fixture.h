@@ -17,6 +17,7 @@
 #include "engine/world/world_stages.h"
 #include "track/ground_generator.h"
 #include "track/stage_builder.h"
+#include "track/track_events.h"
 #include "track/track_templates.h"
 #include "track_test_tables.h"
 
@@ -38,10 +39,10 @@ public:
                                            EVENT_TYPE::ON_GET_MONEY,     EVENT_TYPE::ON_GET_BOOST};
 
     void OnCreated() override {
-        for (EVENT_TYPE type : HEARD) EventManager::Subscribe(type, *this, &EventLog::OnEvent);
+        for (EVENT_TYPE type : HEARD) EventManager::SubscribeRaw(type, *this, &EventLog::OnEvent);
     }
     void OnDestroyed() override {
-        for (EVENT_TYPE type : HEARD) EventManager::Unsubscribe(type, *this, &EventLog::OnEvent);
+        for (EVENT_TYPE type : HEARD) EventManager::UnsubscribeRaw(type, *this, &EventLog::OnEvent);
     }
     void OnEvent(EVENT_TYPE type, engine::Component* sender, const EventPayload& param) {
         seen.push_back({type, sender, param});
@@ -101,8 +102,8 @@ protected:
         generator->SetTables(std::make_shared<const ObstacleTableData>(std::move(tables)));
     }
 
-    void Lay(const Stage& stage) {
-        EventManager::Raise(EVENT_TYPE::BUILD_STAGE, nullptr, EventPayload::Object(stage));
+    void Lay(const Stage& stage, int32_t level = 0) {
+        EventManager::Raise<EVENT_TYPE::BUILD_STAGE>(nullptr, StageRequest{level, stage});
     }
 
     engine::SceneObject& Tile(size_t index) const { return generator->groundList.at(index).Get()->Object(); }

@@ -294,10 +294,10 @@ TEST_F(TrackScene, ThePoolHandsBackEverythingRearmed) {
 
 TEST_F(TrackScene, BuildsNothingFromAMissingOrForbiddenStage) {
     Build({{{1}, 1, 20, 0}});
-    EventManager::Raise(EVENT_TYPE::BUILD_STAGE, nullptr, EventPayload(3));
+    EventManager::Instance()->DispatchEvent(EVENT_TYPE::BUILD_STAGE, nullptr, EventPayload(3));
     Lay(Stage(0, 1, 0, 3, 4));  // no room for start and goal
     Lay(Stage(0, 4, 3, 3, 4));  // more corners than middle sections
-    EventManager::Raise(EVENT_TYPE::GENERATE_GROUNDS, nullptr, EventPayload(3));
+    EventManager::Instance()->DispatchEvent(EVENT_TYPE::GENERATE_GROUNDS, nullptr, EventPayload(3));
     EXPECT_EQ(log->Of(EVENT_TYPE::GENERATE_GROUNDS).size(), 1u);  // only the raise above
     EXPECT_TRUE(log->Of(EVENT_TYPE::START_PROGRESS_UI).empty());
     EXPECT_TRUE(generator->groundList.empty());

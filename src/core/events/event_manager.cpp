@@ -69,6 +69,22 @@ void EventManager::DispatchEvent(EVENT_TYPE eventType, engine::Component* sender
     }
 }
 
+void EventManager::RaiseNamedByData(EVENT_TYPE eventType, engine::Component* sender) {
+    if (!EventCarriesNothing(eventType)) {
+        core::Log(
+            core::LogLevel::Error, "events",
+            std::string(EventTypeName(eventType)) + " carries a payload, which data cannot give; not raised");
+        return;
+    }
+    Instance()->DispatchEvent(eventType, sender, {});
+}
+
+void onEvent::ReportMismatch(EVENT_TYPE eventType) {
+    core::Log(core::LogLevel::Error, "events",
+              "a listener of " + std::string(EventTypeName(eventType)) +
+                  " was raised with another payload than the event declares; it is skipped");
+}
+
 std::string EventManager::SenderClassName(const engine::Component* sender) {
     return sender != nullptr ? core::ShortTypeName(typeid(*sender)) : std::string();
 }

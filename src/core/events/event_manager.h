@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "core/events/event_payload.h"
+#include "core/events/event_payload_of.h"
 #include "core/events/event_type.h"
 #include "core/events/on_event.h"
 #include "core/singleton/mono_singleton.h"
@@ -21,6 +25,7 @@ public:
     using TraceHook =
         std::function<void(EVENT_TYPE eventType, const engine::Component* sender, const EventPayload& param)>;
 
+    // The untyped core of the bus, for tools and tests that watch events whatever they carry.
     void On(EVENT_TYPE eventType, onEvent listener);
     // Removes the first listener equal to this one (same target, same method); nothing when none is.
     void Off(EVENT_TYPE eventType, const onEvent& listener);
@@ -46,22 +51,57 @@ public:
     static nlohmann::ordered_json TraceFields(EVENT_TYPE eventType, const engine::Component* sender,
                                               const EventPayload& param);
 
-    // Shorthands for the usual subscribe-when-created, unsubscribe-when-destroyed pattern. Removal
-    // goes to the existing bus only: a component destroyed while the app shuts down must not make
-    // a new one.
+    // Subscribes the target's method to E, for the usual subscribe-when-created,
+    // unsubscribe-when-destroyed pattern. The method reads E's declared payload, so a listener of
+    // the wrong payload does not compile. Removal goes to the existing bus only: a component
+    // destroyed while the app shuts down must not make a new one.
+    template <EVENT_TYPE E, class T>
+    static void Subscribe(T& target, std::type_identity_t<onEvent::Method<T, PayloadOf<E>>> method) {
+        Instance()->On(E, onEvent::Of<E, T>(target, method));
+    }
+    template <EVENT_TYPE E, class T>
+    static void Unsubscribe(T& target, std::type_identity_t<onEvent::Method<T, PayloadOf<E>>> method) {
+        if (EventManager* bus = Existing()) bus->Off(E, onEvent::Of<E, T>(target, method));
+    }
+    // A listener of the payload as it travels, whatever the event: for tools and tests that watch
+    // several events at once.
     template <class T>
-    static void Subscribe(EVENT_TYPE eventType, T& target, onEvent::Method<T> method) {
-        Instance()->On(eventType, onEvent(target, method));
+    static void SubscribeRaw(EVENT_TYPE eventType, T& target, onEvent::RawMethod<T> method) {
+        Instance()->On(eventType, onEvent::Raw(target, method));
     }
     template <class T>
-    static void Unsubscribe(EVENT_TYPE eventType, T& target, onEvent::Method<T> method) {
-        if (EventManager* bus = Existing()) bus->Off(eventType, onEvent(target, method));
+    static void UnsubscribeRaw(EVENT_TYPE eventType, T& target, onEvent::RawMethod<T> method) {
+        if (EventManager* bus = Existing()) bus->Off(eventType, onEvent::Raw(target, method));
     }
-    // Raises on the bus, making it first when needed.
-    static void Raise(EVENT_TYPE eventType, engine::Component* sender = nullptr,
-                      const EventPayload& param = {}) {
-        Instance()->DispatchEvent(eventType, sender, param);
+    // The same for a table of Listen<E, &T::Method>() rows, in the table's order.
+    template <class T, std::size_t N>
+    static void SubscribeAll(T& target, const EventSubscription<T> (&table)[N]) {
+        for (const EventSubscription<T>& row : table) Instance()->On(row.type, row.listener(target));
     }
+    template <class T, std::size_t N>
+    static void UnsubscribeAll(T& target, const EventSubscription<T> (&table)[N]) {
+        EventManager* bus = Existing();
+        if (bus == nullptr) return;
+        for (const EventSubscription<T>& row : table) bus->Off(row.type, row.listener(target));
+    }
+
+    // Raises E on the bus (making the bus first when needed): with no payload for the events that
+    // carry nothing, and with exactly E's declared payload for the others (a text may be given as
+    // a literal).
+    template <EVENT_TYPE E>
+    requires std::is_same_v<PayloadOf<E>, NoPayload>
+    static void Raise(engine::Component* sender = nullptr) { Instance()->DispatchEvent(E, sender, {}); }
+    template <EVENT_TYPE E, class P>
+    requires(!std::is_same_v<PayloadOf<E>, NoPayload> &&
+             (std::is_same_v<std::remove_cvref_t<P>, PayloadOf<E>> ||
+              (std::is_same_v<PayloadOf<E>, std::string> &&
+               std::is_convertible_v<P, std::string_view>))) static void Raise(engine::Component* sender,
+                                                                               P&& payload) {
+        Instance()->DispatchEvent(E, sender, EventPayload::From(PayloadOf<E>(std::forward<P>(payload))));
+    }
+    // Raises an event named by data (an item's event). Data gives no payload, so an event that
+    // carries one is refused with an error instead of reaching its listeners empty.
+    static void RaiseNamedByData(EVENT_TYPE eventType, engine::Component* sender);
 
 protected:
     void OnCreated() override;

@@ -14,10 +14,15 @@
 
 #include "core/game_enums.h"
 
+// The payload of the events that carry nothing.
+struct NoPayload {
+    bool operator==(const NoPayload&) const = default;
+};
+
 // What a bus event carries: nothing, a boxed value (int, float, bool, DIRECTION, 2- or 3-vector), a
-// text, or a record such as a Stage or the list of Sections. Each listener knows the payload type of
-// the events it subscribes to and reads it with Get<T>(). Records are shared, immutable copies, so a
-// listener that keeps a payload can never see it dangle.
+// text, or a record such as a Stage or the track's GroundsRequest. Which one is declared per event in
+// event_payload_of.h, and the typed Raise and Subscribe of EventManager pack and unpack it. Records are
+// shared, immutable copies, so a listener that keeps a payload can never see it dangle.
 class EventPayload {
 public:
     EventPayload() = default;
@@ -38,6 +43,19 @@ public:
         payload.value_ =
             Record{std::make_shared<const std::decay_t<T>>(std::move(value)), &typeid(std::decay_t<T>)};
         return payload;
+    }
+
+    // The travelling form of a declared payload (see event_payload_of.h): a boxed value or text
+    // as itself, a record copied into shared storage, nothing for NoPayload.
+    template <class P>
+    static EventPayload From(P value) {
+        if constexpr (std::is_same_v<P, NoPayload>) {
+            return {};
+        } else if constexpr (IsBoxed<P>) {
+            return EventPayload(std::move(value));
+        } else {
+            return Object(std::move(value));
+        }
     }
 
     bool IsEmpty() const { return std::holds_alternative<std::monostate>(value_); }

@@ -124,7 +124,7 @@ void GameManager::OnApplicationQuit() {
 
 void GameManager::OnInterstitialDue(std::string_view trigger) {
     CallIfSet(core::Services().adNetwork.ShowInterstitalAd);
-    EventManager::Raise(EVENT_TYPE::FB_EVENT_INTERSTITIAL, this, std::string(trigger));
+    EventManager::Raise<EVENT_TYPE::FB_EVENT_INTERSTITIAL>(this, std::string(trigger));
 }
 
 PlayerProgress& GameManager::Progress() {

@@ -15,6 +15,7 @@
 #include "engine/base/result.h"
 
 class Attribution;
+class VibrationService;
 
 namespace core {
 
@@ -70,6 +71,10 @@ struct CoreServices {
     // The device clock, passed in: game code never reads a wall clock itself.
     std::function<LocalDateTime()> localNow;
     std::function<std::int64_t()> utcNowUnixSeconds;
+
+    // The vibration motor, observed only: the platform owns it, and once it is gone vibrating
+    // does nothing. None by default.
+    std::weak_ptr<VibrationService> vibration;
 
     // Opens a link outside the game (the store page); the platform checks the scheme.
     std::function<void(std::string_view url)> openUrl;

@@ -99,7 +99,7 @@ PlatformConnection::PlatformConnection(engine::PlatformServices& platform, const
     }
     if (platform.vibrator) {
         parts_->vibration = std::make_shared<PlatformVibration>(*platform.vibrator);
-        Vibration::SetService(parts_->vibration);
+        services.vibration = parts_->vibration;
     }
     services.localNow = LocalNow;
     services.utcNowUnixSeconds = [] {
@@ -110,7 +110,6 @@ PlatformConnection::PlatformConnection(engine::PlatformServices& platform, const
 }
 
 PlatformConnection::~PlatformConnection() {
-    Vibration::SetService({});
     ResetServices();
 }
 

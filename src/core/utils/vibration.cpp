@@ -2,20 +2,9 @@
 
 #include <utility>
 
-namespace {
-
-std::weak_ptr<VibrationService>& Service() {
-    static std::weak_ptr<VibrationService> service;
-    return service;
-}
-
-}  // namespace
-
-void Vibration::SetService(std::weak_ptr<VibrationService> service) {
-    Service() = std::move(service);
-}
+#include "core/platform/core_services.h"
 
 void Vibration::Vibrate(std::int64_t milliseconds) {
     if (milliseconds <= 0) return;
-    if (const auto service = Service().lock()) service->Vibrate(milliseconds);
+    if (const auto service = core::Services().vibration.lock()) service->Vibrate(milliseconds);
 }

@@ -10,13 +10,11 @@ public:
     virtual void Vibrate(std::int64_t milliseconds) = 0;
 };
 
-// The game's way to buzz the device (the runner does so on every wall passed). It only observes the
-// service: the platform layer owns it, and once it is gone vibrating does nothing.
+// The game's way to buzz the device (the runner does so on every wall passed), through the core
+// services' vibration motor (core::Services().vibration).
 class Vibration {
 public:
     Vibration() = delete;
-
-    static void SetService(std::weak_ptr<VibrationService> service);
 
     // Durations of zero or less do nothing: no device treats them as a request.
     static void Vibrate(std::int64_t milliseconds);

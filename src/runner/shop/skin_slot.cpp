@@ -45,11 +45,11 @@ std::shared_ptr<engine::Material> ShopMaterialFor(const engine::Material& paint,
 }
 
 void SkinSlot::OnCreated() {
-    EventManager::Subscribe(EVENT_TYPE::CHANGE_SKIN, *this, &SkinSlot::OnChangeSkin);
+    EventManager::Subscribe<EVENT_TYPE::CHANGE_SKIN>(*this, &SkinSlot::OnChangeSkin);
 }
 
 void SkinSlot::OnDestroyed() {
-    EventManager::Unsubscribe(EVENT_TYPE::CHANGE_SKIN, *this, &SkinSlot::OnChangeSkin);
+    EventManager::Unsubscribe<EVENT_TYPE::CHANGE_SKIN>(*this, &SkinSlot::OnChangeSkin);
 }
 
 runner::Character* SkinSlot::GetCharacter() const {
@@ -161,11 +161,11 @@ void SkinSlot::OnPointerClick(engine::PointerEventData& /*event*/) {
     GetTransform().SetLocalScale(glm::vec3(1.0f));
     if (runner::Character* character = character_.Get()) character->StartSequenceByName("Turn");
     game->SetSelected(index_);
-    EventManager::Raise(EVENT_TYPE::CHANGE_SKIN, this);
+    EventManager::Raise<EVENT_TYPE::CHANGE_SKIN>(this);
 }
 
 void SkinSlot::OnChangeSkin(EVENT_TYPE /*eventType*/, engine::Component* /*sender*/,
-                            const EventPayload& /*param*/) {
+                            const NoPayload& /*param*/) {
     if (!circulate) UpdateSlot();
 }
 

@@ -73,7 +73,7 @@ void SkinUI::OnFirstActive() {
     ui::SetSizeDelta(Object(), {ui::GetSizeDelta(Object()).x, banner + 1300.0f});
     ui::SetAnchoredPosition(Object(), {0.0f, -1000.0f});
     StartSequence(OpenElastic());
-    EventManager::Raise(EVENT_TYPE::OPEN_SKIN_UI, this);
+    EventManager::Raise<EVENT_TYPE::OPEN_SKIN_UI>(this);
     // The counter has moved itself onto the shop in answer.
     for (int i = 0; i < Object().ChildCount() && !moneyUI; ++i) {
         if (auto* counter = Object().Child(i).GetComponent<level::MoneyUI>()) Bind(*counter);
@@ -81,7 +81,7 @@ void SkinUI::OnFirstActive() {
 }
 
 void SkinUI::OnDestroyed() {
-    if (subscribedToPages_) EventManager::Unsubscribe(EVENT_TYPE::SET_PAGE, *this, &SkinUI::OnSetPage);
+    if (subscribedToPages_) EventManager::Unsubscribe<EVENT_TYPE::SET_PAGE>(*this, &SkinUI::OnSetPage);
     subscribedToPages_ = false;
 }
 
@@ -99,7 +99,7 @@ void SkinUI::Open(PopupType popupType, Action actionEvent, Action actionNegative
                 std::move(actionCloseEvent), holdOK, holdNegative);
     GameSound::Play(SOUND_TYPE::POPUP_OPEN);
     if (!subscribedToPages_) {
-        EventManager::Subscribe(EVENT_TYPE::SET_PAGE, *this, &SkinUI::OnSetPage);
+        EventManager::Subscribe<EVENT_TYPE::SET_PAGE>(*this, &SkinUI::OnSetPage);
         subscribedToPages_ = true;
     }
     SetInteractable(true);
@@ -152,8 +152,7 @@ std::optional<std::vector<int>> SkinUI::isBuyable() const {
     return unowned;
 }
 
-void SkinUI::OnSetPage(EVENT_TYPE /*eventType*/, engine::Component* /*sender*/,
-                       const EventPayload& /*param*/) {
+void SkinUI::OnSetPage(EVENT_TYPE /*eventType*/, engine::Component* /*sender*/, const int& /*param*/) {
     const float price = CurrentPrice();
     if (engine::SceneObject* label = buyButtonText.Get()) ui::SetLabelText(*label, PlainNumber(price));
     engine::SceneObject* button = buyButton.Get();
@@ -178,7 +177,7 @@ void SkinUI::OnEventBuySkin() {
         (*unowned)[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(unowned->size())))];
     StartSequence(Circulate(target));
     game->AddMoney(-static_cast<int>(price));
-    EventManager::Raise(EVENT_TYPE::UPDATE_MONEY_UI, this);
+    EventManager::Raise<EVENT_TYPE::UPDATE_MONEY_UI>(this);
     if (PaginationUI* strip = pagination.Get()) strip->SetPage(strip->page());
 }
 
@@ -199,7 +198,7 @@ engine::Sequence SkinUI::Circulate(int targetIndex) {
     }
     game->AddSkin(targetIndex);
     lastWonSkin_ = targetIndex;
-    EventManager::Raise(EVENT_TYPE::SKIN_UNLOCK, this);
+    EventManager::Raise<EVENT_TYPE::SKIN_UNLOCK>(this);
 
     SkinSlot* previous = nullptr;
     for (const RouletteStep& step : RouletteSchedule(static_cast<int>(list.size()), targetPosition)) {
@@ -243,8 +242,8 @@ void SkinUI::OnEventWatchAd() {
         }
         GameManager* game = GameManager::Instance();
         game->AddMoney(static_cast<int>(game->GetCommonValue("adRewardAmount")));
-        EventManager::Raise(EVENT_TYPE::FB_EVENT_REWARD, shop, "Bonus Jewel");
-        EventManager::Raise(EVENT_TYPE::UPDATE_MONEY_UI, shop);
+        EventManager::Raise<EVENT_TYPE::FB_EVENT_REWARD>(shop, "Bonus Jewel");
+        EventManager::Raise<EVENT_TYPE::UPDATE_MONEY_UI>(shop);
         if (shop == nullptr) return;
         if (PaginationUI* strip = shop->pagination.Get()) strip->SetPage(strip->page());
     });
@@ -291,12 +290,12 @@ engine::Sequence SkinUI::CreateEffect(float delay, engine::Handle<engine::SceneO
     const float flight = jewel->OnCreated(*counter);
     if (!last) co_return;
     co_await engine::Seconds(flight);
-    EventManager::Raise(EVENT_TYPE::UPDATE_MONEY_UI, this);
+    EventManager::Raise<EVENT_TYPE::UPDATE_MONEY_UI>(this);
 }
 
 void SkinUI::OnEventClose() {
     if (rouletteRunning_ || !interactable) return;
-    EventManager::Raise(EVENT_TYPE::ON_CLOSE_SKIN_UI, this);
+    EventManager::Raise<EVENT_TYPE::ON_CLOSE_SKIN_UI>(this);
     if (level::MoneyUI* counter = moneyUI.Get()) {
         counter->Init();
         ui::SetAnchoredPosition(counter->Object(), counterHome_);
@@ -305,7 +304,7 @@ void SkinUI::OnEventClose() {
     // Closing destroys the shop at the end of the phase, so this object is still whole below.
     Popup::OnEventClose();
     GameSound::Play(SOUND_TYPE::POPUP_CLOSE);
-    if (subscribedToPages_) EventManager::Unsubscribe(EVENT_TYPE::SET_PAGE, *this, &SkinUI::OnSetPage);
+    if (subscribedToPages_) EventManager::Unsubscribe<EVENT_TYPE::SET_PAGE>(*this, &SkinUI::OnSetPage);
     subscribedToPages_ = false;
 }
 

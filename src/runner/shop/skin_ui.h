@@ -55,7 +55,7 @@ public:
     void Bind(level::MoneyUI& counter);
     void StartEffect(engine::SceneObject& counter, int money);
     void CreateEffectExplosion();
-    void OnSetPage(EVENT_TYPE eventType, engine::Component* sender, const EventPayload& param);
+    void OnSetPage(EVENT_TYPE eventType, engine::Component* sender, const int& param);
 
     float CurrentPrice() const;
     bool IsRouletteRunning() const { return rouletteRunning_; }

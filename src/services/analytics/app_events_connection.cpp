@@ -3,13 +3,13 @@
 #include <utility>
 
 #include "core/platform/core_services.h"
+#include "services/services_ports.h"
 
 namespace services {
 namespace {
 
 struct Connection {
     std::shared_ptr<AppEvents> appEvents;
-    AppEventPlatform platform{"Headless"};
 };
 
 Connection& State() {
@@ -27,12 +27,8 @@ AppEvents* AppEventsConnection::Current() {
     return State().appEvents.get();
 }
 
-void AppEventsConnection::SetPlatform(AppEventPlatform platform) {
-    State().platform = std::move(platform);
-}
-
 const AppEventPlatform& AppEventsConnection::Platform() {
-    return State().platform;
+    return Services().appEventPlatform;
 }
 
 void AppEventsConnection::Reset() {
@@ -43,7 +39,7 @@ std::shared_ptr<LocalAppEvents> ConnectLocalAppEvents(const std::filesystem::pat
                                                       TraceSink trace, std::string platformName) {
     auto local = std::make_shared<LocalAppEvents>(dataFolder, std::move(trace));
     AppEventsConnection::Connect(local);
-    AppEventsConnection::SetPlatform({std::move(platformName)});
+    Services().appEventPlatform = {std::move(platformName)};
     std::weak_ptr<LocalAppEvents> weak = local;
     core::Services().initAppEvents = [weak] {
         if (auto events = weak.lock()) events->Init();

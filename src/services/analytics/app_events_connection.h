@@ -21,8 +21,7 @@ public:
     static void Connect(std::shared_ptr<AppEvents> appEvents);
     // The connected SDK, or nullptr.
     static AppEvents* Current();
-    static void SetPlatform(AppEventPlatform platform);
-    // "Headless" until the app names the running platform.
+    // The platform of services::Services(): "Headless" until the app names the running one.
     static const AppEventPlatform& Platform();
     // Back to no SDK and the headless platform (tests).
     static void Reset();

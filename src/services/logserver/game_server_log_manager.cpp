@@ -6,6 +6,7 @@
 #include "engine/net/http_awaitable.h"
 #include "engine/net/http_client.h"
 #include "services/logserver/net_req_body.h"
+#include "services/services_ports.h"
 
 namespace {
 
@@ -54,25 +55,26 @@ void GameServerLogManager::OnApplicationPause(bool paused) {
 }
 
 engine::Sequence GameServerLogManager::connectGameServer(bool isAppStart) {
-    if (Url.empty()) co_return;
+    if (services::Services().logServerUrl.empty()) co_return;
     NetReqBody body;
     body.COMMON = MakeCommon(isAppStart ? "first" : "resume");
     // Neither the answer nor a failure changes anything; the wait only ties the request to this
     // object's life.
     engine::HttpFormFields fields;
     fields.emplace_back("reqData", ToJson(body));
-    engine::HttpRequest request = engine::HttpRequest::PostForm(Url, std::move(fields));
+    engine::HttpRequest request =
+        engine::HttpRequest::PostForm(services::Services().logServerUrl, std::move(fields));
     (void)co_await engine::HttpAwaitable(std::move(request));
 }
 
 void GameServerLogManager::SendInAppLog(const std::string& order_id, const std::string& price,
                                         const std::string& receipt) {
-    if (Url.empty() || !engine::Engine::HasCurrent()) return;
+    if (services::Services().logServerUrl.empty() || !engine::Engine::HasCurrent()) return;
     engine::HttpClient* client = engine::Engine::Current().Http();
     if (client == nullptr) return;
     NetReqBodyInAppLog body;
     body.COMMON = MakeCommon("");
     body.DATA = {price, order_id, receipt};
-    client->Send(
-        engine::HttpRequest::PostForm(Url + "payment", engine::HttpFormFields{{"reqData", ToJson(body)}}));
+    client->Send(engine::HttpRequest::PostForm(services::Services().logServerUrl + "payment",
+                                               engine::HttpFormFields{{"reqData", ToJson(body)}}));
 }

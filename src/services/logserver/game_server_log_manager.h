@@ -13,8 +13,6 @@
 // form POST with the single field "reqData"; answers and failures are ignored.
 class GameServerLogManager : public engine::Component {
 public:
-    // The log server's address, ending in "/tamblin_ng/"; empty sends nothing.
-    inline static std::string Url;
     inline static std::optional<std::string> AdvertisingID;
     // A return after more than this many seconds away sends a "resume" message.
     static constexpr int64_t RESUME_AFTER_SECONDS = 30 * 60;

@@ -20,10 +20,6 @@ std::string ManagerPacketKey() {
 
 }  // namespace web_command_detail
 
-void NetworkManager::SetReachabilitySource(std::function<NetworkReachability()> source) {
-    reachability_ = std::move(source);
-}
-
 void NetworkManager::OnCreated() {
     MonoSingleton::OnCreated();
     const std::string& server = core::Services().gameSettings.GameServerURL;
@@ -46,8 +42,9 @@ void NetworkManager::StopNetwork(const std::string& /*errMsg*/, std::shared_ptr<
 
 void NetworkManager::PushWebCommand(std::shared_ptr<WebCommandBase> cmd) {
     if (!cmd) return;
-    const NetworkReachability status =
-        reachability_ ? reachability_() : NetworkReachability::PendingVerification;
+    const NetworkReachability status = services::Services().reachability
+                                           ? services::Services().reachability()
+                                           : NetworkReachability::PendingVerification;
     if (status == NetworkReachability::Offline) {
         StopNetwork();
         return;

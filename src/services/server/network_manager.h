@@ -9,15 +9,7 @@
 #include "engine/loop/sequence.h"
 #include "engine/net/http_types.h"
 #include "services/server/web_command.h"
-
-// The reachability monitor's states, as the framework reads them.
-enum class NetworkReachability {
-    Offline = 0,
-    PendingVerification = 1,
-    Error = 2,
-    Mismatch = 3,
-    Verified = 4
-};
+#include "services/services_ports.h"
 
 // Sends the game server's commands and hands their answers back, one timed sequence per command
 // in flight. A transport failure of any command abandons every command in flight: none of their
@@ -42,17 +34,10 @@ public:
                      bool showErrorPopup = false);
     std::string GetPacketKey() const { return EncryptOn ? packetKey : std::string(); }
 
-    // Where the manager learns whether the network is there (the reachability monitor, once the
-    // app connects it). Without a source the network counts as not yet verified, which lets
-    // commands through.
-    static void SetReachabilitySource(std::function<NetworkReachability()> source);
-
 protected:
     void OnCreated() override;
 
 private:
     static engine::HttpRequest POST(const WebCommandBase& cmd);
     engine::Sequence WaitForRequest(engine::HttpRequest request, std::shared_ptr<WebCommandBase> cmd);
-
-    inline static std::function<NetworkReachability()> reachability_;
 };

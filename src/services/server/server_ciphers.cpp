@@ -2,8 +2,21 @@
 
 #include "core/base64.h"
 #include "services/server/cipher_box.h"
+#include "services/services_ports.h"
 
 using server_ciphers::Algorithm;
+
+namespace {
+
+const std::string& DataKey() {
+    return services::Services().dataEncryptionKey;
+}
+
+const std::string& ProtocolKey() {
+    return services::Services().serverProtocolKey;
+}
+
+}  // namespace
 
 std::optional<std::string> AESWrapper::Encrypt(std::string_view plain) const {
     auto sealed = server_ciphers::Seal(Algorithm::Aes128Cbc, key_, plain);
@@ -17,16 +30,12 @@ std::optional<std::string> AESWrapper::Decrypt(std::string_view hex) const {
     return server_ciphers::Open(Algorithm::Aes128Cbc, key_, *bytes);
 }
 
-void DataEncryption::SetKey(std::string key) {
-    key_ = std::move(key);
-}
-
 bool DataEncryption::HasKey() {
-    return key_.size() >= server_ciphers::KeyLength(Algorithm::Aes128Cbc);
+    return DataKey().size() >= server_ciphers::KeyLength(Algorithm::Aes128Cbc);
 }
 
 std::optional<std::string> DataEncryption::EncryptText(std::string_view plain) {
-    auto sealed = server_ciphers::Seal(Algorithm::Aes128Cbc, key_, plain);
+    auto sealed = server_ciphers::Seal(Algorithm::Aes128Cbc, DataKey(), plain);
     if (!sealed) return std::nullopt;
     return core::Base64Encode(*sealed);
 }
@@ -34,12 +43,12 @@ std::optional<std::string> DataEncryption::EncryptText(std::string_view plain) {
 std::optional<std::string> DataEncryption::DecryptText(std::string_view base64) {
     const auto bytes = core::Base64Decode(base64);
     if (!bytes) return std::nullopt;
-    return server_ciphers::Open(Algorithm::Aes128Cbc, key_, *bytes);
+    return server_ciphers::Open(Algorithm::Aes128Cbc, DataKey(), *bytes);
 }
 
 std::optional<std::vector<uint8_t>> DataEncryption::EncryptBytes(const std::vector<uint8_t>& plain) {
     auto sealed =
-        server_ciphers::Seal(Algorithm::Aes128Cbc, key_,
+        server_ciphers::Seal(Algorithm::Aes128Cbc, DataKey(),
                              std::string_view(reinterpret_cast<const char*>(plain.data()), plain.size()));
     if (!sealed) return std::nullopt;
     return std::vector<uint8_t>(sealed->begin(), sealed->end());
@@ -47,18 +56,14 @@ std::optional<std::vector<uint8_t>> DataEncryption::EncryptBytes(const std::vect
 
 std::optional<std::vector<uint8_t>> DataEncryption::DecryptBytes(const std::vector<uint8_t>& sealed) {
     auto plain =
-        server_ciphers::Open(Algorithm::Aes128Cbc, key_,
+        server_ciphers::Open(Algorithm::Aes128Cbc, DataKey(),
                              std::string_view(reinterpret_cast<const char*>(sealed.data()), sealed.size()));
     if (!plain) return std::nullopt;
     return std::vector<uint8_t>(plain->begin(), plain->end());
 }
 
-void ServerProtocolEncryption::SetKey(std::string key) {
-    key_ = std::move(key);
-}
-
 std::optional<std::string> ServerProtocolEncryption::Encrypt(std::string_view plain) {
-    auto sealed = server_ciphers::Seal(Algorithm::TripleDesCbc, key_, plain);
+    auto sealed = server_ciphers::Seal(Algorithm::TripleDesCbc, ProtocolKey(), plain);
     if (!sealed) return std::nullopt;
     return core::Base64Encode(*sealed);
 }
@@ -66,7 +71,7 @@ std::optional<std::string> ServerProtocolEncryption::Encrypt(std::string_view pl
 std::optional<std::string> ServerProtocolEncryption::Decrypt(std::string_view base64) {
     const auto bytes = core::Base64Decode(base64);
     if (!bytes) return std::nullopt;
-    return server_ciphers::Open(Algorithm::TripleDesCbc, key_, *bytes);
+    return server_ciphers::Open(Algorithm::TripleDesCbc, ProtocolKey(), *bytes);
 }
 
 std::vector<uint8_t> XOR::Apply(const std::vector<uint8_t>& bytes, std::string_view key) {

@@ -24,15 +24,11 @@ private:
 class DataEncryption {
 public:
     DataEncryption() = delete;
-    static void SetKey(std::string key);
     static bool HasKey();
     static std::optional<std::string> EncryptText(std::string_view plain);
     static std::optional<std::string> DecryptText(std::string_view base64);
     static std::optional<std::vector<uint8_t>> EncryptBytes(const std::vector<uint8_t>& plain);
     static std::optional<std::vector<uint8_t>> DecryptBytes(const std::vector<uint8_t>& sealed);
-
-private:
-    inline static std::string key_;
 };
 
 // Triple-DES text cipher (Base64) with the build's key, the setting "ServerProtocolKey" (24 bytes
@@ -40,12 +36,8 @@ private:
 class ServerProtocolEncryption {
 public:
     ServerProtocolEncryption() = delete;
-    static void SetKey(std::string key);
     static std::optional<std::string> Encrypt(std::string_view plain);
     static std::optional<std::string> Decrypt(std::string_view base64);
-
-private:
-    inline static std::string key_;
 };
 
 // Marks a field to be XOR-enciphered before sending, or deciphered after reading.

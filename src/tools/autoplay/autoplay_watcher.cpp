@@ -12,11 +12,11 @@ constexpr EVENT_TYPE WATCHED[] = {EVENT_TYPE::START_GAME, EVENT_TYPE::END_GAME, 
 }  // namespace
 
 void AutoplayWatcher::OnCreated() {
-    for (EVENT_TYPE type : WATCHED) EventManager::Subscribe(type, *this, &AutoplayWatcher::OnGameEvent);
+    for (EVENT_TYPE type : WATCHED) EventManager::SubscribeRaw(type, *this, &AutoplayWatcher::OnGameEvent);
 }
 
 void AutoplayWatcher::OnDestroyed() {
-    for (EVENT_TYPE type : WATCHED) EventManager::Unsubscribe(type, *this, &AutoplayWatcher::OnGameEvent);
+    for (EVENT_TYPE type : WATCHED) EventManager::UnsubscribeRaw(type, *this, &AutoplayWatcher::OnGameEvent);
 }
 
 void AutoplayWatcher::OnGameEvent(EVENT_TYPE eventType, engine::Component*, const EventPayload&) {

@@ -7,13 +7,13 @@ namespace tools {
 
 void TempLevelSet::LevelUp() {
     GameManager::Instance()->AddLevel(1);
-    EventManager::Raise(EVENT_TYPE::UPDATE_LEVEL_UI, this);
+    EventManager::Raise<EVENT_TYPE::UPDATE_LEVEL_UI>(this);
 }
 
 void TempLevelSet::LevelDown() {
     GameManager* manager = GameManager::Instance();
     if (manager->GetLevel() > 0) manager->AddLevel(-1);
-    EventManager::Raise(EVENT_TYPE::UPDATE_LEVEL_UI, this);
+    EventManager::Raise<EVENT_TYPE::UPDATE_LEVEL_UI>(this);
 }
 
 }  // namespace tools

@@ -11,6 +11,7 @@
 #include "services/server/net_request_resume.h"
 #include "services/server/network_manager.h"
 #include "services/server/web_command.h"
+#include "services/services_ports.h"
 #include "tools/local_services.h"
 
 namespace tools::panel_net {
@@ -55,7 +56,7 @@ std::string SendResume() {
 }
 
 std::string SendInAppLog(const std::string& receipt) {
-    if (GameServerLogManager::Url.empty()) return "in-app log: no LogServerURL set, nothing sent";
+    if (services::Services().logServerUrl.empty()) return "in-app log: no LogServerURL set, nothing sent";
     GameServerLogManager* logs = engine::Engine::Current().Scenes().FindObjectOfType<GameServerLogManager>();
     if (logs == nullptr) return "in-app log: no log manager in this run";
     logs->SendInAppLog("InputIAP_ID", "499", receipt);
@@ -72,9 +73,9 @@ std::string SendWebhookTest() {
 }
 
 std::string LogServerState() {
-    if (GameServerLogManager::Url.empty()) return "off  \xC2\xB7  no LogServerURL set";
+    if (services::Services().logServerUrl.empty()) return "off  \xC2\xB7  no LogServerURL set";
     const auto newest = Newest("/tamblin_ng/");
-    if (!newest) return Host() ? "nothing received yet" : "sending to " + GameServerLogManager::Url;
+    if (!newest) return Host() ? "nothing received yet" : "sending to " + services::Services().logServerUrl;
     const auto message = nlohmann::json::parse(FormValue(newest->form, "reqData"), nullptr, false);
     std::string event = "message";
     if (newest->path.ends_with("/payment")) {
