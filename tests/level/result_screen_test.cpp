@@ -27,6 +27,7 @@
 #include "level/money_ui.h"
 #include "level/timer_ui.h"
 #include "level_fixture.h"
+#include "support/label_contrast.h"
 
 namespace {
 
@@ -169,19 +170,8 @@ TEST_F(ResultScreenTest, EveryTextReadsAtFourAndAHalfToOneAgainstWhatIsBehindIt)
     }
     ASSERT_GE(labels.size(), 10u);
     for (const engine::UiLabel* label : labels) {
-        float best = 0.0f;
-        for (const engine::Transform* up = label->GetTransform().Parent(); up != nullptr; up = up->Parent()) {
-            const auto* image = up->Object().GetComponent<engine::UiImage>();
-            if (image != nullptr && image->color.a >= 0.9f) {
-                best = engine::ContrastRatio(label->color, image->color);
-                break;
-            }
-        }
-        if (label->outline >= 3.0f && label->outlineColor.a >= 0.6f) {
-            const glm::vec4 rim(glm::vec3(label->outlineColor), 1.0f);
-            best = std::max(best, engine::ContrastRatio(label->color, rim));
-        }
-        EXPECT_GE(best, 4.5f) << label->Object().Name() << " \"" << label->Text() << "\"";
+        EXPECT_GE(test_support::ContrastBehind(*label), 4.5f)
+            << label->Object().Name() << " \"" << label->Text() << "\"";
     }
 }
 

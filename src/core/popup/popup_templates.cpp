@@ -17,13 +17,13 @@ namespace {
 
 namespace colors = popup_colors;
 
-// White reads at under 2:1 on the bright green and amber faces; the card's ink at over 6:1.
+// White reads at under 3:1 on the bright faces; a deep ink at over 5:1.
 PopupButtonSpec Primary(std::string text, glm::vec4 color, glm::vec4 lip) {
     return {std::move(text),
             PopupButtonRole::OK,
             color,
             lip,
-            engine::ReadableOn(color, colors::CARD, colors::INK),
+            engine::ReadableOn(color, colors::CARD, colors::BUTTON_INK),
             {}};
 }
 

@@ -142,8 +142,9 @@ PopupZelGoogleFamiliesPolicy& BuildAgeGatePopup(engine::Engine& engine) {
     SceneObject& face =
         engine::CreateUiObject(accept, "Face", BOTTOM, {0.0f, 10.0f}, {560.0f, 136.0f}, BOTTOM);
     UiImage& faceImage = AddRounded(face, colors::GREEN, 68.0f);
-    UiLabel& caption = AddLabel(engine::CreateStretchedUiObject(face, "Text", {24.0f, 0.0f}, {24.0f, 0.0f}),
-                                52.0f, engine::ReadableOn(colors::GREEN, colors::CARD, colors::INK), true);
+    UiLabel& caption =
+        AddLabel(engine::CreateStretchedUiObject(face, "Text", {24.0f, 0.0f}, {24.0f, 0.0f}), 52.0f,
+                 engine::ReadableOn(colors::GREEN, colors::CARD, colors::BUTTON_INK), true);
     caption.shrinkToFit = true;
     caption.minFontSize = 30.0f;
     auto& button = accept.AddComponent<engine::UiButton>();
