@@ -127,6 +127,15 @@ Apply Path(std::optional<std::filesystem::path> Options::*member) {
     };
 }
 
+Apply WholeIn(std::optional<int> Options::*member, int low, int high) {
+    return [member, low, high](Options& options, std::string_view text) {
+        const auto value = ParseWhole<int>(text);
+        if (!value || *value < low || *value > high) return false;
+        options.*member = value;
+        return true;
+    };
+}
+
 const std::vector<ValueOption>& Values() {
     static const std::vector<ValueOption> values = {
         {"--seed", "a whole number from 0 to 18446744073709551615",
@@ -166,6 +175,16 @@ const std::vector<ValueOption>& Values() {
              return true;
          }},
         {"--gather-maps", "a folder", Path(&Options::gatherMaps)},
+        {"--record-level", "a file", Path(&Options::recordLevel)},
+        {"--record-input", "a file", Path(&Options::recordInput)},
+        {"--balance-report",
+         "FIRST..LAST (saved level numbers 0 to 999999, FIRST <= LAST) or one level number",
+         [](Options& o, std::string_view text) { return (o.balanceReport = ParseRange(text)).has_value(); }},
+        {"--seeds", "a number of seeds, 1 to 1000", WholeIn(&Options::seeds, 1, 1000)},
+        {"--out", "a folder", Path(&Options::outDir)},
+        {"--compare", "an assets folder", Path(&Options::compareAssets)},
+        {"--fail-every", "a number of attempts, 2 to 1000", WholeIn(&Options::failEvery, 2, 1000)},
+        {"--jobs", "a number of games at a time, 1 to 256", WholeIn(&Options::jobs, 1, 256)},
     };
     return values;
 }
@@ -190,6 +209,19 @@ public:
                                : options_.autoplayRevive ? "--autoplay-revive"
                                                          : "--autoplay-shop";
             return Error{std::string(name) + " tells the bot what to do: add --autoplay"};
+        }
+        if (!options_.balanceReport && (options_.seeds || options_.outDir || options_.compareAssets ||
+                                        options_.failEvery || options_.jobs)) {
+            const char* name = options_.seeds           ? "--seeds"
+                               : options_.outDir        ? "--out"
+                               : options_.compareAssets ? "--compare"
+                               : options_.failEvery     ? "--fail-every"
+                                                        : "--jobs";
+            return Error{std::string(name) +
+                         " is an option of the balance report: add --balance-report FIRST..LAST"};
+        }
+        if (options_.balanceReport && options_.seed) {
+            return Error{"--balance-report plays seeds 1 to N (--seeds N); --seed does not apply"};
         }
         return options_;
     }
@@ -380,6 +412,18 @@ Developer:
   --report                  print a summary report at the end
   --local-services          start the maker's services on a free loopback port and talk to them
                             (requests are kept in local-services/requests.db in the data folder)
+  --record-level FILE       write what the first level laid and how its first attempt went (JSON)
+  --record-input FILE       write every press, move and release as an input script for --input
+
+Balance report (headless; plays every level with the bot):
+  --balance-report FIRST..LAST
+                            measure difficulty, economy and ad pacing of these levels and write
+                            report.html and levels.csv
+  --seeds N                 seeds per level (default 3)
+  --out DIR                 where the report goes (default balance-report)
+  --compare DIR             measure this assets folder too and draw both on the same charts
+  --fail-every K            the ad timeline with a failure every K-th attempt (default 4)
+  --jobs N                  games played at a time (default: the cores, at most 4)
 
 Obstacle-map editor (--scene editor):
   --editor-out DIR          where saved maps go (default: obstacle-maps in the data folder)

@@ -63,6 +63,16 @@ struct Options {
     bool localServices = false;
     // The terminal shows the log's info lines too, not only warnings and errors.
     bool verbose = false;
+    // What one level and its touches came to, for the balance report's runs (and for anyone).
+    std::optional<std::filesystem::path> recordLevel;
+    std::optional<std::filesystem::path> recordInput;
+    // The balance report over these levels, with its own options.
+    std::optional<LevelRange> balanceReport;
+    std::optional<int> seeds;
+    std::optional<std::filesystem::path> outDir;
+    std::optional<std::filesystem::path> compareAssets;
+    std::optional<int> failEvery;
+    std::optional<int> jobs;
 };
 
 // Parses the arguments after the program name. "--name value" and "--name=value" are both accepted.

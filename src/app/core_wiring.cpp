@@ -53,12 +53,14 @@ CoreServicesConnection::CoreServicesConnection(engine::Engine& engine, engine::P
         if (engine::UiInput* input = engine::UiInput::Find(engine)) input->SetEnabled(enabled);
     };
 
+    // A headless run's wall clock: its start stamp plus the app's running time, which goes on
+    // while the app is paused, as a phone's clock does while the game is in the background.
     if (headless) {
         services.utcNowUnixSeconds = [&engine] {
-            return HEADLESS_EPOCH + static_cast<std::int64_t>(engine.UnscaledTime());
+            return HEADLESS_EPOCH + static_cast<std::int64_t>(engine.RunningTime());
         };
         services.localNow = [&engine] {
-            const std::time_t now = HEADLESS_EPOCH + static_cast<std::time_t>(engine.UnscaledTime());
+            const std::time_t now = HEADLESS_EPOCH + static_cast<std::time_t>(engine.RunningTime());
             std::tm utc{};
             gmtime_r(&now, &utc);
             return ToLocalDateTime(utc);

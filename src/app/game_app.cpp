@@ -1,5 +1,6 @@
 #include "app/game_app.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "app/command_line.h"
 #include "app/core_wiring.h"
@@ -63,10 +65,14 @@
 #include "services/server/server_ciphers.h"
 #include "services/services_ports.h"
 #include "tools/autoplay/autoplay_hooks.h"
+#include "tools/balance_report/balance_report.h"
+#include "tools/balance_report/level_recorder.h"
+#include "tools/balance_report/pointer_recorder.h"
 #include "tools/editor/editor_layout.h"
 #include "tools/editor/map_gathering.h"
 #include "tools/level_check.h"
 #include "tools/local_services.h"
+#include "tools/service_panel/service_panel.h"
 #include "tools/service_panel/service_panel_net.h"
 
 namespace app {
@@ -78,6 +84,8 @@ constexpr int GAME_FRAME_RATE = 50;
 constexpr double HEADLESS_FRAME_TIME = 1.0 / GAME_FRAME_RATE;
 // Longest sleep of a minimised window between looks at its events.
 constexpr double MINIMISED_WAIT_SECONDS = 0.5;
+// What requests still in flight at quit get to end, headless runs included.
+constexpr std::chrono::milliseconds QUIT_REQUEST_WAIT{1000};
 // Headless runs without --seed are still reproducible.
 constexpr uint64_t HEADLESS_DEFAULT_SEED = 1;
 constexpr int FAILURE_EXIT_CODE = 1;
@@ -140,6 +148,8 @@ private:
     std::unique_ptr<CoreServicesConnection> coreServices_;
     std::shared_ptr<services::LocalAppEvents> appEvents_;
     std::unique_ptr<UiPointerTarget> pointer_;
+    // With --record-input: every pointer source goes through it on its way to the UI.
+    std::unique_ptr<tools::balance_report::PointerRecorder> recorder_;
     std::unique_ptr<InputStage> input_;
     std::unique_ptr<engine::WorldStages> world_;
     std::unique_ptr<engine::CanvasRenderStage> canvas_;
@@ -312,6 +322,13 @@ engine::Result<void> GameRun::ConnectAds() {
     ads.protectedStore = platform_->protectedPreferences.get();
     ads.trace = &trace_;
     ads.headless = options_.headless;
+    // The developer panel fills the screen as the game scene does: a banner that shows itself in
+    // the other scenes would lie over it (the panel starts the game manager, and with it the ads,
+    // at its first Level + or -).
+    ads.isGameScene = [engine = engine_.get()] {
+        return engine->Scenes().Find("Game") != nullptr ||
+               engine->Scenes().Find(tools::SERVICES_SCENE) != nullptr;
+    };
     ads.hooks.showLoading = [] { UIManager::Instance()->ShowLoading(); };
     ads.hooks.hideLoading = [] { UIManager::Instance()->HideLoading(); };
     auto connected = services::ConnectAdvertising(*engine_, settings_, std::move(ads));
@@ -407,7 +424,18 @@ engine::Result<void> GameRun::StartEngine() {
 
     pointer_ = std::make_unique<UiPointerTarget>(*engine_);
     pointer_->Input().SetPlatformShowsKeyboard(window_->ShowsScreenKeyboard());
-    input_ = std::make_unique<InputStage>(*window_, *pointer_, platform_->quit);
+    engine::PointerTarget* pointer = pointer_.get();
+    if (options_.recordInput) {
+        recorder_ = std::make_unique<tools::balance_report::PointerRecorder>(
+            *pointer_, [engine = engine_.get()] { return engine->RunningTime(); },
+            [this](glm::vec2 screen) {
+                // The canvas scaler's mapping is a plain scale.
+                const glm::vec2 scale = input_->CanvasToScreen({1.0f, 1.0f});
+                return screen / scale;
+            });
+        pointer = recorder_.get();
+    }
+    input_ = std::make_unique<InputStage>(*window_, *pointer, platform_->quit);
     if (script_) input_->SetScript(std::move(*script_));
     engine_->AddStage(*input_);
     engine_->AddStage(*coreServices_);
@@ -432,11 +460,13 @@ engine::Result<void> GameRun::StartEngine() {
             *engine_,
             tools::autoplay::AutoplaySettings{options_.autoplayRevive, options_.autoplayShop,
                                               options_.levels},
-            *pointer_, [input = input_.get()](glm::vec2 units) { return input->CanvasToScreen(units); }});
+            *pointer, [input = input_.get()](glm::vec2 units) { return input->CanvasToScreen(units); }});
         bot_ = tools::autoplay::AutoplayHooks::Start(*autoplayContext_);
         if (!bot_) return engine::Error{"--autoplay: this build has no autoplay bot yet"};
         input_->SetBot(bot_.get());
     }
+
+    if (options_.recordLevel) tools::balance_report::InstallLevelRecorder(*engine_, *options_.recordLevel);
 
     if (firstScene == FIRST_SCENE) {
         // Created before the first scene and kept across loads: it asks before the first level.
@@ -522,10 +552,13 @@ void GameRun::Loop() {
         figures_.peakTriangles = std::max(figures_.peakTriangles, stats.triangles);
     }
     if (platform_->quit.IsRequested()) engine::Log::Info(TAG, "quitting: " + platform_->quit.Reason());
-    // Messages already on their way (a launch log, say) get a moment to arrive; a headless run
-    // is over long before a real server answers.
-    if (platform_->http->PendingCount() != 0 && !platform_->http->Drain(std::chrono::seconds(3))) {
-        engine::Log::Warning(TAG, "quitting with requests still in flight");
+    // Messages already on their way (a launch log, say) get a moment to arrive, a short one: a
+    // player who quits is not kept waiting by a server that does not answer. Nothing is kept for
+    // the next launch: every message of the game is fire-and-forget, the purchase record too
+    // (the store has already been told the purchase is complete).
+    if (platform_->http->PendingCount() != 0 && !platform_->http->Drain(QUIT_REQUEST_WAIT)) {
+        engine::Log::Warning(TAG, "quitting with " + std::to_string(platform_->http->PendingCount()) +
+                                      " requests still in flight");
     }
     engine_->NotifyApplicationQuit();
 
@@ -545,6 +578,11 @@ int GameRun::Finish() {
     if (options_.stats) PrintStats(std::cout, figures_);
     if (options_.report) PrintReport(std::cout, figures_, bot_.get());
     std::cout.flush();
+    if (recorder_) {
+        if (auto saved = tools::balance_report::SaveInputScript(recorder_->Recorded(), *options_.recordInput);
+            !saved)
+            exitCode = Fail(saved.error());
+    }
 
     Teardown();
     // Teardown still writes trace lines; only after it is the file complete, or known not to be.
@@ -565,6 +603,7 @@ void GameRun::Teardown() {
     // The canvas stage goes before the world's stages it is connected to, and both before the engine.
     canvas_.reset();
     world_.reset();
+    recorder_.reset();
     pointer_.reset();
     if (engine_) engine_->SetHttpClient(nullptr);
     http_.reset();
@@ -576,6 +615,10 @@ void GameRun::Teardown() {
     tools::panel_net::SetLocalServices(nullptr);
     coreServices_.reset();
     services::ResetServices();
+    // The local host waits up to its keep-alive time (5 s) for each connection left open to it
+    // before it stops; the client closes them all as it goes.
+    if (localServices_ && platform_) platform_->http.reset();
+    localServices_.reset();
 }
 
 int GameRun::Run() {
@@ -645,6 +688,30 @@ int CheckLevels(const Options& options) {
     return RunLevelCheck(assets, check, std::cout);
 }
 
+// The report starts this same program for every game it plays.
+std::filesystem::path OwnExecutable(const char* argv0) {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) return self;
+    return std::filesystem::absolute(argv0, error);
+}
+
+int BalanceReport(const Options& options, const char* argv0) {
+    tools::balance_report::BalanceReportOptions report;
+    report.first = options.balanceReport->first;
+    report.last = options.balanceReport->last;
+    report.seeds = options.seeds.value_or(report.seeds);
+    report.outDir = options.outDir.value_or(report.outDir);
+    report.assets = options.assetsDir ? *options.assetsDir : engine::DefaultAssetsFolder();
+    if (!options.assetsDir) report.assetsName = "shipped";
+    report.compareAssets = options.compareAssets;
+    report.failEvery = options.failEvery.value_or(report.failEvery);
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    report.jobs = options.jobs.value_or(std::min(cores, report.jobs));
+    report.executable = OwnExecutable(argv0);
+    return tools::balance_report::RunBalanceReport(report, std::cout, std::cerr);
+}
+
 }  // namespace
 
 int RunGame(int argc, const char* const* argv) {
@@ -662,6 +729,7 @@ int RunGame(int argc, const char* const* argv) {
         return 0;
     }
     if (options->checkLevels) return CheckLevels(*options);
+    if (options->balanceReport) return BalanceReport(*options, argc > 0 ? argv[0] : "velloway");
     if (options->gatherMaps) {
         const std::filesystem::path assets =
             options->assetsDir ? *options->assetsDir : engine::DefaultAssetsFolder();

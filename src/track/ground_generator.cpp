@@ -1,5 +1,6 @@
 #include "track/ground_generator.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -74,7 +75,60 @@ private:
     std::vector<engine::Handle<engine::SceneObject>> tiles_;
 };
 
+// Hands every call to the pool's layer first, then to the observer.
+class ObservedTrackLayer final : public TrackLayer {
+public:
+    ObservedTrackLayer(TrackLayer& laying, TrackLayer& observer) : laying_(laying), observer_(observer) {}
+
+    void OnSectionStart(size_t sectionIndex, const Section& section,
+                        const ObstacleSheetData& group) override {
+        laying_.OnSectionStart(sectionIndex, section, group);
+        observer_.OnSectionStart(sectionIndex, section, group);
+    }
+    void LayGround(TileId tile, const glm::vec3& worldPosition) override {
+        laying_.LayGround(tile, worldPosition);
+        observer_.LayGround(tile, worldPosition);
+    }
+    void AddCorner(TileId tile) override {
+        laying_.AddCorner(tile);
+        observer_.AddCorner(tile);
+    }
+    void AddGoalPoint(TileId tile) override {
+        laying_.AddGoalPoint(tile);
+        observer_.AddGoalPoint(tile);
+    }
+    void LayObstacle(TileId tile, int32_t obstacleIndex, const ObstacleMap& map) override {
+        laying_.LayObstacle(tile, obstacleIndex, map);
+        observer_.LayObstacle(tile, obstacleIndex, map);
+    }
+    void LayBooster(TileId tile) override {
+        laying_.LayBooster(tile);
+        observer_.LayBooster(tile);
+    }
+    void LayMoney(TileId tile) override {
+        laying_.LayMoney(tile);
+        observer_.LayMoney(tile);
+    }
+    void InitGround(TileId tile, const GroundTile& ground) override {
+        laying_.InitGround(tile, ground);
+        observer_.InitGround(tile, ground);
+    }
+
+private:
+    TrackLayer& laying_;
+    TrackLayer& observer_;
+};
+
+TrackLayer*& LayingObserver() {
+    static TrackLayer* observer = nullptr;
+    return observer;
+}
+
 }  // namespace
+
+void GroundGenerator::SetLayingObserver(TrackLayer* observer) {
+    LayingObserver() = observer;
+}
 
 GroundGenerator::GroundGenerator() : generator_(0.0f) {}
 
@@ -99,7 +153,10 @@ void GroundGenerator::OnGenerateGrounds(EVENT_TYPE, engine::Component*, const tr
         // The process-wide store outlives every generator; this only borrows it.
         tables = std::shared_ptr<const ObstacleTableData>(std::shared_ptr<void>(), *loaded);
     }
-    PoolTrackLayer layer(*this);
+    PoolTrackLayer pool(*this);
+    std::optional<ObservedTrackLayer> observed;
+    if (TrackLayer* observer = LayingObserver()) observed.emplace(pool, *observer);
+    TrackLayer& layer = observed ? static_cast<TrackLayer&>(*observed) : pool;
     const float progressLength = generator_.GenerateGrounds(param.sections, param.level, *tables, layer);
     EventManager::Raise<EVENT_TYPE::START_PROGRESS_UI>(this, progressLength);
 }

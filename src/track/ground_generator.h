@@ -45,6 +45,11 @@ public:
     // Tools and tests hand in their own.
     void SetTables(std::shared_ptr<const ObstacleTableData> tables) { tables_ = std::move(tables); }
 
+    // Told every call of every generator's laying pass after the pool has served it, so a tool can
+    // see what the game laid without drawing anything itself. None by default; the observer must
+    // outlive the generators it watches.
+    static void SetLayingObserver(TrackLayer* observer);
+
 private:
     TrackGenerator generator_;
     std::shared_ptr<const ObstacleTableData> tables_;

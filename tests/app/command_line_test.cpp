@@ -186,6 +186,40 @@ TEST(CommandLine, HelpListsEveryOption) {
     EXPECT_EQ(VersionText(), "velloway " VELLOWAY_VERSION);
 }
 
+TEST(CommandLine, BalanceReportOptionsReachTheirFieldsAndNeedTheReport) {
+    auto options =
+        Parse({"--balance-report", "0..59", "--seeds", "5", "--out", "r", "--compare=other", "--fail-every",
+               "3", "--jobs", "2", "--record-level", "l.json", "--record-input", "i.jsonl"});
+    ASSERT_TRUE(options.ok()) << options.error();
+    ASSERT_TRUE(options->balanceReport);
+    EXPECT_EQ(options->balanceReport->first, 0);
+    EXPECT_EQ(options->balanceReport->last, 59);
+    EXPECT_EQ(options->seeds, 5);
+    EXPECT_EQ(options->outDir, "r");
+    EXPECT_EQ(options->compareAssets, "other");
+    EXPECT_EQ(options->failEvery, 3);
+    EXPECT_EQ(options->jobs, 2);
+    EXPECT_EQ(options->recordLevel, "l.json");
+    EXPECT_EQ(options->recordInput, "i.jsonl");
+    const std::vector<std::pair<std::vector<std::string_view>, const char*>> refused = {
+        {{"--seeds", "3"}, "--seeds is an option of the balance report"},
+        {{"--compare", "a"}, "--compare is an option of the balance report"},
+        {{"--balance-report", "4..2"}, "bad value \"4..2\" for --balance-report"},
+        {{"--balance-report", "0..3", "--seeds", "0"}, "bad value \"0\" for --seeds"},
+        {{"--balance-report", "0..3", "--fail-every", "1"}, "bad value \"1\" for --fail-every"},
+        {{"--balance-report", "0..3", "--seed", "2"}, "--seed does not apply"},
+    };
+    for (const auto& [arguments, expected] : refused) {
+        const auto rejected = Parse(arguments);
+        ASSERT_FALSE(rejected.ok()) << expected;
+        EXPECT_NE(rejected.error().find(expected), std::string::npos) << rejected.error();
+    }
+    for (const char* option : {"--balance-report", "--seeds", "--out", "--compare", "--fail-every", "--jobs",
+                               "--record-level", "--record-input"}) {
+        EXPECT_NE(HelpText().find(option), std::string::npos) << option;
+    }
+}
+
 TEST(CommandLine, EditorOptionsReachTheirFieldsAndAreListed) {
     auto options =
         Parse({"--scene", "editor", "--editor-out", "maps", "--editor-load=5", "--gather-maps", "drawn"});

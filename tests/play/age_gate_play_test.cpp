@@ -82,6 +82,50 @@ TEST_F(AgeGatePlay, FromTheKeyboardEnterAcceptsTheTypedAgeAndSpaceStartsTheLevel
     EXPECT_NEAR(FirstEventTime(run, "START_GAME"), 2.0, 0.05) << run.traceText;
 }
 
+// "Ask except at the first launch": a fresh install plays at once, the next launch asks.
+TEST_F(AgeGatePlay, AskLaterPoliciesAskNothingAtTheFirstLaunch) {
+    host->SetAgePolicy(3);
+    const GameResult first = RunGame({"--input", Script("one_tap.jsonl").string()}, PointedAtTheHost(2.0));
+    ASSERT_EQ(first.exitCode, 0) << first.Describe();
+    EXPECT_NEAR(FirstEventTime(first, "START_GAME"), 1.0, 0.05) << first.traceText;
+
+    const GameResult later = RunGame({"--input", Script("one_tap.jsonl").string()}, PointedAtTheHost(2.0));
+    ASSERT_EQ(later.exitCode, 0) << later.Describe();
+    EXPECT_LT(FirstEventTime(later, "START_GAME"), 0.0) << "the touch went to the question";
+}
+
+// A policy service that never answers: touches wait for the gate with a sign on screen, until
+// the request's own time-out lets the gate pass as with no answer.
+TEST_F(AgeGatePlay, ASilentPolicyServiceShowsTheWaitAndEndsAtItsOwnTimeOut) {
+    tools::ServiceFaults silent;
+    silent.silent = true;
+    host->SetFaults(silent);
+    struct Case {
+        const char* timeout;
+        bool signShown;
+        double started;
+    };
+    for (const Case& c : {Case{"5", true, -1.0}, Case{"0.3", false, 1.0}}) {
+        SCOPED_TRACE(c.timeout);
+        RunSettings settings = PointedAtTheHost(2.0);
+        settings.environment["VELLOWAY_POLICYTIMEOUT"] = c.timeout;
+        const GameResult run = RunGame({"--input", Script("one_tap.jsonl").string()}, settings);
+        ASSERT_EQ(run.exitCode, 0) << run.Describe();
+        double signAt = -1.0;
+        for (const auto& line : run.OfKind("log")) {
+            if (line.value("message", "") == "waiting for the policy service")
+                signAt = line["t"].get<double>();
+        }
+        if (c.signShown) {
+            EXPECT_NEAR(signAt, 0.55, 0.06) << run.traceText;
+            EXPECT_LT(FirstEventTime(run, "START_GAME"), 0.0) << "the touch waits for the gate";
+        } else {
+            EXPECT_LT(signAt, 0.0) << run.traceText;
+            EXPECT_NEAR(FirstEventTime(run, "START_GAME"), c.started, 0.05) << run.traceText;
+        }
+    }
+}
+
 TEST_F(AgeGatePlay, EveryPlayerAChildTagsEveryAdRequestAfterTheAnswer) {
     host->SetAgePolicy(2);
     const GameResult run = RunGame({"--input", Script("one_tap.jsonl").string()}, PointedAtTheHost(4.0));

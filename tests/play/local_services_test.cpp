@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "play_fixture.h"
@@ -47,6 +48,27 @@ TEST_F(LocalServicesPlay, TheLaunchLogGoesOutAndTheHostKeepsIt) {
     ASSERT_EQ(kept.size(), 1u);
     ASSERT_EQ(kept[0].form.size(), 1u);
     EXPECT_EQ(kept[0].form[0].second, message);
+}
+
+// A headless run's clock goes on while it is paused, so a long pause is a long absence.
+TEST_F(LocalServicesPlay, OnlyAReturnAfterMoreThanThirtyMinutesSendsAResumeMessage) {
+    for (const auto& [pausedSeconds, resumeMessages] : {std::pair{1801.5, 1}, std::pair{1799.5, 0}}) {
+        SCOPED_TRACE(pausedSeconds);
+        const std::string script = Path("pause.jsonl").string();
+        WriteFile(script, "{\"t\": 1.0, \"type\": \"pause\"}\n{\"t\": " +
+                              std::to_string(1.0 + pausedSeconds) + ", \"type\": \"resume\"}\n");
+        play::RunSettings settings;
+        settings.quitAfter = pausedSeconds + 2.0;
+        const play::GameResult run = RunGame({"--local-services", "--input", script}, settings);
+        ASSERT_EQ(run.exitCode, 0) << run.Describe();
+        int resumes = 0;
+        for (const auto& row : run.OfKind("http")) {
+            if (!row.value("url", "").ends_with("/tamblin_ng/")) continue;
+            const std::string message = row["fields"]["reqData"];
+            resumes += message.find(R"("byEvent":"resume")") != std::string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(resumes, resumeMessages) << run.traceText.substr(0, 4000);
+    }
 }
 
 TEST_F(LocalServicesPlay, WithoutServiceAddressesNothingIsRequested) {

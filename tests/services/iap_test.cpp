@@ -439,10 +439,22 @@ TEST_F(PurchaseFlow, RestoringAsksTheStoreOnlyOnApplePlatforms) {
     }
 }
 
-TEST_F(PurchaseFlow, ABrokenStoreKeyStopsTheConnection) {
-    settings.storePublicKey = "AAAA";
-    services::PurchasingOptions options;
-    const auto connected = services::ConnectPurchasing(engine, settings, options);
+// A key that is there but cannot be used turns the store off, and only the store; no key at all
+// is a build without its store listing and stops the start.
+TEST_F(PurchaseFlow, ABrokenStoreKeyTurnsTheStoreOffAndNoKeyStopsTheStart) {
+    for (const std::string key : {"AAAA", "not Base64 at all!"}) {
+        SCOPED_TRACE(key);
+        settings.storePublicKey = key;
+        Connect();
+        Run(1.1f);
+        EXPECT_FALSE(Manager().IsStoreInitialized);
+        EXPECT_NE(Manager().StoreOffReason().find("\"StorePublicKey\""), std::string::npos);
+        EXPECT_FALSE(Manager().BuyProduct(0, nullptr, nullptr));
+        EXPECT_TRUE(StoreActions().empty());
+        connection.reset();
+    }
+    settings.storePublicKey.clear();
+    const auto connected = services::ConnectPurchasing(engine, settings, services::PurchasingOptions{});
     ASSERT_FALSE(connected.ok());
     EXPECT_NE(connected.error().find("StorePublicKey"), std::string::npos);
 }

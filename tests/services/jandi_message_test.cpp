@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/config/settings.h"
 #include "services/analytics/app_event_manager.h"
 
 namespace {
@@ -77,6 +78,34 @@ TEST(JandiMessageTest, WebhookAddressesAreCheckedWithoutRepeatingTheToken) {
         const auto result = ValidateJandiWebhookUrl(bad);
         ASSERT_FALSE(result.ok()) << bad;
         EXPECT_EQ(result.error().find(token.substr(1, 20)), std::string::npos);
+    }
+}
+
+// The setting's check and the manager's agree: the token goes in the clear only to this machine.
+TEST(JandiMessageTest, TheSettingAndTheManagerAcceptTheSameAddresses) {
+    const std::string path = "/connect-api/webhook/12345678/0123456789abcdef0123456789abcdef";
+    const struct {
+        std::string url;
+        bool accepted;
+    } cases[] = {
+        {"https://wh.jandi.com" + path, true},
+        {"http://127.0.0.1:8765" + path, true},
+        {"http://localhost" + path, true},
+        {"http://[::1]:9" + path, true},
+        {"http://wh.jandi.com" + path, false},
+        {"http://127.0.0.2" + path, false},
+        {"http://localhost.evil.example" + path, false},
+    };
+    for (const auto& c : cases) {
+        core::Settings settings;
+        settings.crk = "Pw4Ghu8Rk2XcbeqvLMaYtnsJF";
+        settings.bundleName = "com.velloway.game";
+        settings.jandiWebhookUrl = c.url;
+        EXPECT_EQ(ValidateJandiWebhookUrl(c.url).ok(), c.accepted) << c.url;
+        // The settings' other checks come after this one; only its verdict matters here.
+        const auto valid = settings.Validate();
+        const bool refused = !valid.ok() && valid.error().find("JandiWebhookURL") != std::string::npos;
+        EXPECT_EQ(!refused, c.accepted) << c.url;
     }
 }
 

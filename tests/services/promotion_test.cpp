@@ -244,7 +244,11 @@ TEST_F(PromotionTest, FailedUndecodableOrOversizedPicturesLeaveTheirPlacementEmp
     // The banner is missing on the host: that download fails, the pop-up still comes.
     fs::remove(host->DataDir() / "images" / "xpm_banner_v1.png");
     Load();
-    EXPECT_TRUE(Shown(placements.banner));
+    // A placement without its picture stays hidden and opens nothing.
+    EXPECT_FALSE(Shown(placements.banner));
+    placements.banner->OnPressDownloadButton();
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(Shown(placements.popup));
     EXPECT_EQ(Art(placements.banner).texture, nullptr);
     EXPECT_TRUE(Art(placements.popup).texture);
     EXPECT_FALSE(store->HasKey("BannerName"));
@@ -262,6 +266,8 @@ TEST_F(PromotionTest, FailedUndecodableOrOversizedPicturesLeaveTheirPlacementEmp
         const bool brokenBanner = variant == tools::CampaignArtVariant::BrokenBanner;
         EXPECT_EQ(Art(placements.banner).texture == nullptr, brokenBanner);
         EXPECT_EQ(Art(placements.popup).texture == nullptr, !brokenBanner);
+        EXPECT_EQ(Shown(placements.banner), !brokenBanner);
+        EXPECT_EQ(Shown(placements.popup), brokenBanner);
         EXPECT_EQ(store->HasKey(brokenBanner ? "BannerName" : "PopupName"), false);
         EXPECT_FALSE(fs::exists(Cached(brokenBanner ? "xpm_banner_broken.png" : "xpm_popup_oversized.png")));
     }

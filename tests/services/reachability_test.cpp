@@ -115,13 +115,16 @@ TEST_F(ReachabilityFlow, EachOfTheHostsFaultsGivesItsStateAndEveryChangeIsLogged
         tools::ServiceFaults faults;
         Status expected;
     };
-    std::vector<Step> steps(3);
+    std::vector<Step> steps(4);
     steps[0].faults.status = 503;
     steps[0].expected = Status::Error;
     steps[1].faults.garbage = true;  // an answer, but a portal's page instead of the expected text
     steps[1].expected = Status::Mismatch;
     steps[2].faults.failRate = 1.0;  // the connection is dropped without an answer
     steps[2].expected = Status::Error;
+    // The probe was taken and dropped unanswered: the network is there, the server is not well.
+    steps[3].faults.closeAfterReadPath = "/reachability";
+    steps[3].expected = Status::Error;
     for (const Step& step : steps) {
         services.Host().SetFaults(step.faults);
         Verifier().ProbeNow();

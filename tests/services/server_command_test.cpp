@@ -16,6 +16,12 @@
 
 namespace {
 
+tools::ServiceFaults FaultsWith(void (*set)(tools::ServiceFaults&)) {
+    tools::ServiceFaults faults;
+    set(faults);
+    return faults;
+}
+
 // An answer that declares itself failed unless its result is "success".
 class ResultPacket : public ResPacketBase, public IPacketBaseError {
 public:
@@ -140,7 +146,7 @@ TEST_F(ServerCommandTest, AnswersReachTheHandlerAsTheirKindAllows) {
 }
 
 TEST_F(ServerCommandTest, ATransportFailureAbandonsEveryCommandInFlight) {
-    host->SetFaults({400, 0.0, std::nullopt, false});
+    host->SetFaults(FaultsWith([](tools::ServiceFaults& f) { f.delayMs = 400; }));
     Heard slow;
     Manager().PushWebCommand(Form("resume", 0, slow));
     Heard failing;
@@ -155,7 +161,7 @@ TEST_F(ServerCommandTest, ATransportFailureAbandonsEveryCommandInFlight) {
 }
 
 TEST_F(ServerCommandTest, OfflineDropsTheCommandAndCancelsTheOneInFlight) {
-    host->SetFaults({400, 0.0, std::nullopt, false});
+    host->SetFaults(FaultsWith([](tools::ServiceFaults& f) { f.delayMs = 400; }));
     Heard first;
     Manager().StartNetwork(Form("resume", 0, first));
     engine->Frame();

@@ -18,6 +18,12 @@
 
 namespace {
 
+tools::ServiceFaults FaultsWith(void (*set)(tools::ServiceFaults&)) {
+    tools::ServiceFaults faults;
+    set(faults);
+    return faults;
+}
+
 using namespace std::chrono_literals;
 using engine::HttpErrorKind;
 using engine::HttpRequest;
@@ -166,10 +172,25 @@ TEST_F(ServiceHostTest, FaultsChangeEveryAnswer) {
     engine::HttpClientSettings impatient;
     impatient.totalTimeoutSeconds = 0.2;
     const std::vector<Case> cases = {
-        {"status", {0, 0.0, 503, false}, HttpErrorKind::None, 503, true},
-        {"garbage", {0, 0.0, std::nullopt, true}, HttpErrorKind::None, 200, false},
-        {"dropped", {0, 1.0, std::nullopt, false}, HttpErrorKind::Error, 0, false},
-        {"slow", {600, 0.0, std::nullopt, false}, HttpErrorKind::TimedOut, 0, false},
+        {"status", FaultsWith([](tools::ServiceFaults& f) { f.status = 503; }), HttpErrorKind::None, 503,
+         true},
+        {"garbage", FaultsWith([](tools::ServiceFaults& f) { f.garbage = true; }), HttpErrorKind::None, 200,
+         false},
+        {"dropped", FaultsWith([](tools::ServiceFaults& f) { f.failRate = 1.0; }), HttpErrorKind::Error, 0,
+         false},
+        {"slow", FaultsWith([](tools::ServiceFaults& f) { f.delayMs = 600; }), HttpErrorKind::TimedOut, 0,
+         false},
+        {"closed unanswered", FaultsWith([](tools::ServiceFaults& f) { f.closeAfterReadPath = "/common/"; }),
+         HttpErrorKind::Error, 0, false},
+        {"silent", FaultsWith([](tools::ServiceFaults& f) { f.silent = true; }), HttpErrorKind::TimedOut, 0,
+         false},
+        {"redirected on this host", FaultsWith([](tools::ServiceFaults& f) { f.redirectStatus = 307; }),
+         HttpErrorKind::None, 200, true},
+        {"redirected elsewhere", FaultsWith([](tools::ServiceFaults& f) {
+             f.redirectStatus = 307;
+             f.redirectTarget = "http://127.0.0.1:9";
+         }),
+         HttpErrorKind::Error, 0, false},
     };
     for (const Case& c : cases) {
         host->SetFaults(c.faults);
@@ -182,10 +203,41 @@ TEST_F(ServiceHostTest, FaultsChangeEveryAnswer) {
     EXPECT_EQ(Fetch(HttpRequest::PostForm(Url("/common/gg_family"), {})).status, 200);
 }
 
+// One client for the whole test: its second request finds the first one's connection kept alive,
+// which is where a transport re-sends a request on its own.
+TEST_F(ServiceHostTest, APostTheServerTookAndDroppedArrivesOnceAndEndsAsAnError) {
+    engine::HttpClientSettings settings;
+    settings.totalTimeoutSeconds = 2.0;
+    engine::HttpClient client(settings);
+    const auto fetch = [&](HttpRequest request) {
+        std::optional<HttpResponse> result;
+        client.Send(std::move(request), [&](const HttpResponse& response) { result = response; });
+        for (int i = 0; i < 200 && !result; ++i) client.WaitForActivity(25ms);
+        return result.value_or(HttpResponse{});
+    };
+    ASSERT_EQ(fetch(HttpRequest::Get(Url("/reachability"))).status, 200);
+    ASSERT_EQ(fetch(HttpRequest::PostForm(Url("/tamblin_ng/"), {{"reqData", "{}"}})).status, 200);
+
+    host->SetFaults(FaultsWith([](tools::ServiceFaults& f) { f.closeAfterReadPath = "/game/payment"; }));
+    const HttpResponse dropped = fetch(HttpRequest::PostForm(Url("/game/payment"), {{"order_id", "x"}}));
+    EXPECT_EQ(dropped.error, HttpErrorKind::Error) << dropped.errorText;
+    EXPECT_NE(dropped.errorText.find("sent"), std::string::npos) << dropped.errorText;
+    EXPECT_EQ(host->Requests().Find("/game/payment").size(), 1u);
+
+    // A reused connection that takes a request and never answers it timed out; it was connected.
+    host->SetFaults(FaultsWith([](tools::ServiceFaults& f) { f.silent = true; }));
+    HttpRequest probe = HttpRequest::Get(Url("/reachability"));
+    probe.totalTimeoutSeconds = 0.3;
+    const HttpResponse unanswered = fetch(std::move(probe));
+    EXPECT_EQ(unanswered.error, HttpErrorKind::TimedOut) << unanswered.errorText;
+}
+
 TEST(ServiceHostOptions, ParseEveryOptionAndRefuseBadOnes) {
     auto parsed = tools::ParseServiceHostArguments(
-        {"--port", "8765", "--data-dir", "d", "--age-policy", "3", "--campaign", "off", "--campaign-version",
-         "4", "--delay-ms", "20", "--fail-rate", "0.5", "--status", "500", "--garbage"});
+        {"--port",      "8765",     "--data-dir",         "d",   "--age-policy",  "3",
+         "--campaign",  "off",      "--campaign-version", "4",   "--delay-ms",    "20",
+         "--fail-rate", "0.5",      "--status",           "500", "--garbage",     "--close-after-read",
+         "/game/",      "--silent", "--redirect",         "307", "--redirect-to", "http://127.0.0.1:9"});
     ASSERT_TRUE(parsed.ok()) << parsed.error();
     const auto& o = parsed->options;
     EXPECT_EQ(o.port, 8765);
@@ -197,12 +249,19 @@ TEST(ServiceHostOptions, ParseEveryOptionAndRefuseBadOnes) {
     EXPECT_DOUBLE_EQ(o.faults.failRate, 0.5);
     EXPECT_EQ(o.faults.status, 500);
     EXPECT_TRUE(o.faults.garbage);
-    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{{"--age-policy", "4"},
-                                                                                     {"--fail-rate", "2"},
-                                                                                     {"--campaign", "maybe"},
-                                                                                     {"--port"},
-                                                                                     {"--status", "42"},
-                                                                                     {"--nope"}}) {
+    EXPECT_EQ(o.faults.closeAfterReadPath, "/game/");
+    EXPECT_TRUE(o.faults.silent);
+    EXPECT_EQ(o.faults.redirectStatus, 307);
+    EXPECT_EQ(o.faults.redirectTarget, "http://127.0.0.1:9");
+    for (const std::vector<std::string>& bad :
+         std::vector<std::vector<std::string>>{{"--age-policy", "4"},
+                                               {"--fail-rate", "2"},
+                                               {"--campaign", "maybe"},
+                                               {"--port"},
+                                               {"--status", "42"},
+                                               {"--redirect", "200"},
+                                               {"--close-after-read", "x"},
+                                               {"--nope"}}) {
         EXPECT_FALSE(tools::ParseServiceHostArguments(bad).ok()) << bad[0];
     }
 }

@@ -51,15 +51,23 @@ void PlayerDataManager::SavePayInfo() {
 }
 
 void PlayerDataManager::AddPurchase(float dollars) {
+    // A purchase that came before the first frame must not save over statistics not yet read.
+    EnsureLoaded();
     const auto& now = core::Services().utcNowUnixSeconds;
     pay_.AddPurchase(dollars, now ? now() : 0);
     SavePayInfo();
 }
 
 void PlayerDataManager::OnFirstActive() {
+    EnsureLoaded();
+}
+
+void PlayerDataManager::EnsureLoaded() {
+    if (loaded_) return;
     core::CoreServices& services = core::Services();
     core::PreferenceStore* store = services.preferences.get();
     if (store == nullptr) return;
+    loaded_ = true;
 
     pay_.PayCount = store->GetInt(DevicePreferenceKeys::KEY_PAY_COUNT, 0);
     pay_.PayTotalDollar = store->GetFloat(DevicePreferenceKeys::KEY_PAY_TOTAL, 0.0f);

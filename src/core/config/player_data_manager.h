@@ -8,6 +8,9 @@
 
 // Owns the device-level settings that are not game progress, kept in the clear in the preference
 // store: the device identifier, the sound options, the purchase statistics and the last login.
+// There is one per run, placed in the first scene and reached through Instance() by everyone; it
+// reads its entries when it first becomes active, or at the first purchase if that comes sooner.
+// A second one would take the first one's login stamp for an earlier start.
 class PlayerDataManager : public MonoSingleton<PlayerDataManager> {
 public:
     static constexpr std::string_view KEY_DEVICE_ID = DevicePreferenceKeys::KEY_DEVICE_ID;
@@ -36,6 +39,10 @@ protected:
     void OnFirstActive() override;
 
 private:
+    // Reads the stored entries and stamps this start, once.
+    void EnsureLoaded();
+
+    bool loaded_ = false;
     SoundOptions sound_;
     PayInfo pay_;
     LastLogin lastLogin_;

@@ -8,6 +8,8 @@
 #include <optional>
 #include <span>
 
+#include "engine/net/url.h"
+
 namespace core {
 namespace {
 
@@ -56,6 +58,7 @@ const Field FIELDS[] = {
     {"ServerProtocolKey", &Settings::serverProtocolKey, engine::SettingKind::Key, true},
     {"HttpConnectTimeout", &Settings::httpConnectTimeout, engine::SettingKind::Id, false},
     {"HttpTimeout", &Settings::httpTimeout, engine::SettingKind::Id, false},
+    {"PolicyTimeout", &Settings::policyTimeout, engine::SettingKind::Id, false},
 };
 
 constexpr std::span<const Field> Fields() {
@@ -123,18 +126,6 @@ bool IsApplicationId(std::string_view text) {
 }
 
 // Base64 letters with at most two '=' of padding at the end.
-bool IsBase64(std::string_view text) {
-    std::size_t padding = 0;
-    while (padding < text.size() && text[text.size() - 1 - padding] == '=') {
-        ++padding;
-    }
-    const std::string_view body = text.substr(0, text.size() - padding);
-    if (body.empty() || padding > 2) {
-        return false;
-    }
-    return AllOf(body, [](char c) { return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '+' || c == '/'; });
-}
-
 // "<scheme>://<host>" then optionally a path, query or fragment; no spaces anywhere. Returns the
 // host, or nothing when the text is not such an address.
 std::optional<std::string_view> WebAddressHost(std::string_view text,
@@ -161,28 +152,19 @@ bool IsWebAddress(std::string_view text) {
     return WebAddressHost(text, {"http", "https"}).has_value();
 }
 
-bool IsLoopbackHost(std::string_view host) {
-    const std::size_t colon = host.starts_with('[') ? host.find("]:") : host.rfind(':');
-    const std::string_view name =
-        colon == std::string_view::npos ? host : host.substr(0, colon + (host.starts_with('[') ? 1 : 0));
-    const std::string_view port = colon == std::string_view::npos
-                                      ? std::string_view()
-                                      : host.substr(colon + (host.starts_with('[') ? 2 : 1));
-    if (colon != std::string_view::npos && (port.empty() || port.size() > 5 || !AllOf(port, IsAsciiDigit))) {
+// https://HOST/connect-api/webhook/<8 digits>/<32 hex digits>. The token travels in the address, so
+// only this machine (the local service host) may be reached without TLS: the same rule as the
+// app-event manager's.
+bool IsWebhookAddress(std::string_view text) {
+    if (!engine::IsSecretSafeAddress(text)) {
         return false;
     }
-    return name == "127.0.0.1" || name == "localhost" || name == "[::1]";
-}
-
-// https://HOST/connect-api/webhook/<8 digits>/<32 hex digits>. The token travels in the address, so
-// only a loopback host (the local service host) may be reached without TLS.
-bool IsWebhookAddress(std::string_view text) {
     std::optional<std::string_view> host = WebAddressHost(text, {"https"});
     std::size_t schemeLength = std::string_view("https://").size();
     if (!host) {
         host = WebAddressHost(text, {"http"});
         schemeLength = std::string_view("http://").size();
-        if (!host || !IsLoopbackHost(*host)) {
+        if (!host) {
             return false;
         }
     }
@@ -252,9 +234,7 @@ std::optional<Problem> FindStoreProblem(const Settings& s) {
     if (!s.storePageUrl.empty() && !WebAddressHost(s.storePageUrl, {"market", "http", "https"})) {
         return Problem{"StorePageURL", "must start with market://, http:// or https://"};
     }
-    if (!s.storePublicKey.empty() && !IsBase64(s.storePublicKey)) {
-        return Problem{"StorePublicKey", "must be Base64 text"};
-    }
+    // StorePublicKey is checked by the store, which turns itself off when it cannot use the key.
     if (!IsShortSeconds(s.localStoreInitSeconds)) {
         return Problem{"LocalStoreInitSeconds", "must be a number of seconds from 0 to 99.999"};
     }
@@ -283,9 +263,6 @@ std::optional<Problem> FindAddressProblem(const Settings& s) {
             return Problem{key, "must be empty (off) or an http:// or https:// address"};
         }
     }
-    if (!s.gameServerUrl.empty() && s.gameServerUrl.back() != '/') {
-        return Problem{"GameServerURL", "must end with \"/\" (command paths are appended to it)"};
-    }
     if (!s.jandiWebhookUrl.empty() && !IsWebhookAddress(s.jandiWebhookUrl)) {
         return Problem{
             "JandiWebhookURL",
@@ -307,6 +284,9 @@ std::optional<Problem> FindCipherAndTimeoutProblem(const Settings& s) {
     }
     if (!Seconds(s.httpTimeout)) {
         return Problem{"HttpTimeout", "must be a number of seconds above 0 and at most 600"};
+    }
+    if (!Seconds(s.policyTimeout)) {
+        return Problem{"PolicyTimeout", "must be a number of seconds above 0 and at most 600"};
     }
     return std::nullopt;
 }
@@ -394,6 +374,10 @@ double Settings::HttpConnectTimeoutSeconds() const {
 
 double Settings::HttpTimeoutSeconds() const {
     return Seconds(httpTimeout).value_or(15.0);
+}
+
+double Settings::PolicyTimeoutSeconds() const {
+    return Seconds(policyTimeout).value_or(5.0);
 }
 
 std::vector<std::string> Settings::SecretValues() const {

@@ -70,6 +70,8 @@ struct Settings {
     // The HTTP client's own time-outs in seconds (decimal text); every request has both.
     std::string httpConnectTimeout = "5";
     std::string httpTimeout = "15";
+    // The whole of the age-policy request, in seconds: past it the gate passes as with no answer.
+    std::string policyTimeout = "5";
 
     // Which implementation serves ads, app events, attribution, purchases and reachability.
     std::string vendor = "local";
@@ -80,6 +82,7 @@ struct Settings {
     // The time-outs as numbers (Validate has checked them).
     double HttpConnectTimeoutSeconds() const;
     double HttpTimeoutSeconds() const;
+    double PolicyTimeoutSeconds() const;
     // The non-empty secret values, for redaction. For the webhook address that is its token, so
     // a trace still shows where a message went.
     std::vector<std::string> SecretValues() const;

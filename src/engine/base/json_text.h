@@ -19,6 +19,14 @@ struct JsonTextPlace {
     std::string path;
 };
 
+// How deep a server's answer may nest its arrays and objects. A reader's memory and time grow
+// with the depth, and no answer of the services comes near it.
+inline constexpr int MAX_ANSWER_NESTING = 64;
+
+// Whether arrays and objects nest deeper than `limit` anywhere in `text` (texts in strings do not
+// count): a look at the bytes, cheap next to a parse.
+bool NestsDeeperThan(std::string_view text, int limit);
+
 // Line and column of byte `offset` of `text` (both 1-based).
 JsonTextPlace PlaceInText(std::string_view text, std::size_t offset);
 
@@ -139,6 +147,17 @@ Result<Json> ParseJsonText(std::string_view text, std::string_view source) {
                                                  sax.Failed() ? sax.Message() : "not valid JSON")};
     }
     return result;
+}
+
+// ParseJsonText for a server's answer: one nested deeper than MAX_ANSWER_NESTING is refused
+// before it is read.
+template <class Json = nlohmann::json>
+Result<Json> ParseJsonAnswer(std::string_view text, std::string_view source) {
+    if (NestsDeeperThan(text, MAX_ANSWER_NESTING)) {
+        return Error{std::string(source) + ": nested deeper than " + std::to_string(MAX_ANSWER_NESTING) +
+                     " levels"};
+    }
+    return ParseJsonText<Json>(text, source);
 }
 
 }  // namespace engine

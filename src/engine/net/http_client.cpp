@@ -2,15 +2,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <deque>
 #include <exception>
+#include <future>
 #include <map>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/net/curl_library.h"
+#include "engine/net/http_redirect.h"
+#include "engine/net/http_report.h"
 #include "engine/platform/log.h"
-#include "engine/trace/trace_writer.h"
 
 namespace engine {
 namespace {
@@ -63,13 +64,18 @@ public:
         HttpResponse response;
         size_t cap = 0;
         bool capExceeded = false;
+        int redirects = 0;
         HttpCompletion onDone;
         char errorBuffer[CURL_ERROR_SIZE] = {};
+        std::function<std::any(const HttpResponse&)> prepare;
+        // The worker reading the answer; while it runs, nothing else touches `response`.
+        std::future<std::any> preparing;
 
         // Set with `easy`: a transfer that has a handle was made after libcurl was loaded.
         const CurlLibrary* curl = nullptr;
 
         ~Transfer() {
+            if (preparing.valid()) preparing.wait();
             if (headers != nullptr) curl->slistFreeAll(headers);
             if (easy != nullptr) curl->easyCleanup(easy);
         }
@@ -92,10 +98,11 @@ public:
     void CancelAll();
     bool IsPending(HttpRequestId id) const { return transfers_.count(id.value) != 0; }
     size_t PendingCount() const { return transfers_.size(); }
+    bool AnyPendingAfter(uint64_t id) const { return transfers_.upper_bound(id) != transfers_.end(); }
+    uint64_t NewestId() const { return nextId_ - 1; }
+    std::vector<HttpRequestEnd> RecentEnds() const { return {ends_.begin(), ends_.end()}; }
     void Poll();
-    void Wait(std::chrono::milliseconds limit) {
-        if (multi_ != nullptr) curl_->multiPoll(multi_, nullptr, 0, static_cast<int>(limit.count()), nullptr);
-    }
+    void Wait(std::chrono::milliseconds limit);
 
 private:
     static size_t OnBody(char* data, size_t size, size_t count, void* user);
@@ -105,8 +112,12 @@ private:
     Result<void> StartCurl();
     bool Configure(Transfer& transfer, const HttpRequest& request);
     void TraceStart(const Transfer& transfer, const HttpRequest& request);
-    void TraceDone(const Transfer& transfer);
+    void TraceDone(const Transfer& transfer, const HttpResponse& response);
     void Finish(Transfer& transfer, CURLcode code);
+    // A redirect that is followed sends the transfer again and answers true.
+    bool FollowRedirect(Transfer& transfer);
+    // Hands a finished transfer with a `prepare` to a worker; false when it has none.
+    bool StartPreparing(Transfer& transfer);
 
     HttpClientSettings settings_;
     TraceWriter* trace_;
@@ -115,6 +126,9 @@ private:
     std::map<uint64_t, std::unique_ptr<Transfer>> transfers_;
     // Transfers refused before they started; they complete at the next poll, never inside Send.
     std::vector<uint64_t> refused_;
+    // Cancelled while a worker read their answer: kept until the worker is done with them.
+    std::vector<std::unique_ptr<Transfer>> abandoned_;
+    std::deque<HttpRequestEnd> ends_;
     uint64_t nextId_ = 1;
 };
 
@@ -163,9 +177,10 @@ bool HttpClientCore::Configure(Transfer& transfer, const HttpRequest& request) {
     setOption(easy, CURLOPT_ERRORBUFFER, transfer.errorBuffer);
     setOption(easy, CURLOPT_NOSIGNAL, 1L);
     setOption(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    setOption(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    setOption(easy, CURLOPT_FOLLOWLOCATION, settings_.maxRedirects > 0 ? 1L : 0L);
-    setOption(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, settings_.maxRedirects)));
+    // Redirects are decided by DecideRedirect, not by libcurl, which would turn a POST into a
+    // GET on a 301-303 and carry a form to any host a 307 names.
+    setOption(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    if (!settings_.userAgent.empty()) setOption(easy, CURLOPT_USERAGENT, settings_.userAgent.c_str());
     setOption(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     setOption(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     setOption(easy, CURLOPT_CONNECTTIMEOUT_MS,
@@ -177,6 +192,11 @@ bool HttpClientCore::Configure(Transfer& transfer, const HttpRequest& request) {
     setOption(easy, CURLOPT_HEADERFUNCTION, &HttpClientCore::OnHeader);
     setOption(easy, CURLOPT_HEADERDATA, &transfer);
     if (request.method == HttpMethod::Post) {
+        // libcurl sends a request again, unasked, when a kept-alive connection it reused turns
+        // out to be closed, and cannot know whether the server had read it first. A POST is not
+        // safe to repeat (a purchase record would arrive twice), so it always gets a connection
+        // of its own, on which nothing is ever re-sent.
+        setOption(easy, CURLOPT_FRESH_CONNECT, 1L);
         setOption(easy, CURLOPT_POST, 1L);
         setOption(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.body.size()));
         setOption(easy, CURLOPT_POSTFIELDS, transfer.body.data());
@@ -201,41 +221,14 @@ bool HttpClientCore::Configure(Transfer& transfer, const HttpRequest& request) {
 }
 
 void HttpClientCore::TraceStart(const Transfer& transfer, const HttpRequest& request) {
-    Log::Debug(TAG, std::string(HttpMethodName(transfer.method)) + " " + transfer.url + " (#" +
-                        std::to_string(transfer.id) + ")");
-    if (trace_ == nullptr || !trace_->IsOpen()) return;
-    nlohmann::ordered_json row;
-    row["id"] = transfer.id;
-    row["method"] = HttpMethodName(transfer.method);
-    row["url"] = transfer.url;
-    if (request.formFields) {
-        nlohmann::ordered_json fields = nlohmann::ordered_json::object();
-        for (const auto& [name, value] : *request.formFields) fields[name] = value;
-        row["fields"] = std::move(fields);
-    } else if (transfer.method == HttpMethod::Post) {
-        row["body"] = transfer.body;
-    }
-    trace_->Write("http", row);
+    ReportRequestStart(trace_, HttpRequestId{transfer.id}, request, transfer.body);
 }
 
-void HttpClientCore::TraceDone(const Transfer& transfer) {
-    const HttpResponse& response = transfer.response;
-    const std::string summary = std::string(HttpMethodName(transfer.method)) + " " + transfer.url + " (#" +
-                                std::to_string(transfer.id) + ")";
-    if (response.error == HttpErrorKind::None) {
-        Log::Debug(TAG, summary + " -> " + std::to_string(response.status) + ", " +
-                            std::to_string(response.body.size()) + " bytes");
-    } else {
-        Log::Warning(TAG,
-                     summary + " failed (" + HttpErrorKindName(response.error) + "): " + response.errorText);
-    }
-    if (trace_ == nullptr || !trace_->IsOpen()) return;
-    nlohmann::ordered_json row;
-    row["id"] = transfer.id;
-    row["status"] = response.status;
-    row["bytes"] = response.body.size();
-    row["error"] = HttpErrorKindName(response.error);
-    trace_->Write("http_done", row);
+void HttpClientCore::TraceDone(const Transfer& transfer, const HttpResponse& response) {
+    ends_.push_back(HttpRequestEnd{HttpRequestId{transfer.id}, transfer.method, transfer.url, response.status,
+                                   response.error});
+    if (ends_.size() > HttpClient::RECENT_ENDS) ends_.pop_front();
+    ReportRequestEnd(trace_, HttpRequestId{transfer.id}, transfer.method, transfer.url, response);
 }
 
 HttpRequestId HttpClientCore::Send(HttpRequest request, HttpCompletion onDone) {
@@ -244,6 +237,7 @@ HttpRequestId HttpClientCore::Send(HttpRequest request, HttpCompletion onDone) {
     transfer->method = request.method;
     transfer->url = request.url;
     transfer->onDone = std::move(onDone);
+    transfer->prepare = std::move(request.prepare);
     transfer->cap =
         request.bodyLimit == HttpBodyLimit::Image ? settings_.maxImageBytes : settings_.maxBodyBytes;
     transfer->body = request.formFields ? UrlEncodeForm(*request.formFields) : request.body;
@@ -278,10 +272,11 @@ void HttpClientCore::Cancel(HttpRequestId id) {
     std::unique_ptr<Transfer> transfer = std::move(found->second);
     transfers_.erase(found);
     if (transfer->easy != nullptr) curl_->multiRemoveHandle(multi_, transfer->easy);
-    transfer->response = HttpResponse{};
-    transfer->response.error = HttpErrorKind::Aborted;
-    transfer->response.errorText = "cancelled";
-    TraceDone(*transfer);
+    HttpResponse cancelled;
+    cancelled.error = HttpErrorKind::Aborted;
+    cancelled.errorText = "cancelled";
+    TraceDone(*transfer, cancelled);
+    if (transfer->preparing.valid()) abandoned_.push_back(std::move(transfer));
 }
 
 void HttpClientCore::CancelAll() {
@@ -298,23 +293,96 @@ void HttpClientCore::Finish(Transfer& transfer, CURLcode code) {
     }
     const std::string curlText =
         transfer.errorBuffer[0] != '\0' ? transfer.errorBuffer : curl_->easyStrerror(code);
+    // Whether any of the request was written: a connection reused from an earlier request has no
+    // connect time of its own, so only this tells "never left" from "sent, no answer".
+    long requestBytes = 0;
+    curl_->easyGetinfo(transfer.easy, CURLINFO_REQUEST_SIZE, &requestBytes);
     response.status = 0;
     response.headers.clear();
     response.body.clear();
-    if (code == CURLE_WRITE_ERROR && transfer.capExceeded) {
+    response.errorText = curlText;
+    switch (code) {
+        case CURLE_WRITE_ERROR:
+            response.error = HttpErrorKind::Error;
+            if (transfer.capExceeded)
+                response.errorText = "answer larger than " + std::to_string(transfer.cap) + " bytes";
+            break;
+        case CURLE_OPERATION_TIMEDOUT:
+            response.error = requestBytes == 0 ? HttpErrorKind::ConnectTimedOut : HttpErrorKind::TimedOut;
+            break;
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_CONNECT:
+            response.error = HttpErrorKind::CouldNotConnect;
+            break;
+        case CURLE_ABORTED_BY_CALLBACK:
+            response.error = HttpErrorKind::Aborted;
+            break;
+        case CURLE_GOT_NOTHING:
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR:
+        case CURLE_PARTIAL_FILE:
+            response.error = HttpErrorKind::Error;
+            response.errorText = std::string(requestBytes > 0 ? "sent, but " : "") +
+                                 "the connection closed before a whole answer came (" + curlText + ")";
+            break;
+        default:
+            response.error = HttpErrorKind::Error;
+            break;
+    }
+}
+
+bool HttpClientCore::FollowRedirect(Transfer& transfer) {
+    HttpResponse& response = transfer.response;
+    if (response.error != HttpErrorKind::None) return false;
+    const std::string location(response.Header("Location").value_or(""));
+    const RedirectStep step = DecideRedirect(transfer.method, transfer.url, response.status, location,
+                                             transfer.redirects, settings_.maxRedirects);
+    if (step.kind == RedirectStep::Kind::NotARedirect) return false;
+    if (step.kind == RedirectStep::Kind::Refuse) {
+        response = HttpResponse{};
         response.error = HttpErrorKind::Error;
-        response.errorText = "answer larger than " + std::to_string(transfer.cap) + " bytes";
-    } else if (code == CURLE_OPERATION_TIMEDOUT) {
-        curl_off_t connected = 0;
-        curl_->easyGetinfo(transfer.easy, CURLINFO_CONNECT_TIME_T, &connected);
-        response.error = connected == 0 ? HttpErrorKind::ConnectTimedOut : HttpErrorKind::TimedOut;
-        response.errorText = curlText;
-    } else if (code == CURLE_ABORTED_BY_CALLBACK) {
-        response.error = HttpErrorKind::Aborted;
-        response.errorText = curlText;
-    } else {
-        response.error = HttpErrorKind::Error;
-        response.errorText = curlText;
+        response.errorText = step.reason;
+        return false;
+    }
+    Log::Debug(TAG, "#" + std::to_string(transfer.id) + " redirected (" + std::to_string(response.status) +
+                        ") to " + step.url);
+    ++transfer.redirects;
+    transfer.url = step.url;
+    transfer.response = HttpResponse{};
+    transfer.capExceeded = false;
+    transfer.errorBuffer[0] = '\0';
+    curl_->multiRemoveHandle(multi_, transfer.easy);
+    curl_->easySetopt(transfer.easy, CURLOPT_URL, transfer.url.c_str());
+    if (curl_->multiAddHandle(multi_, transfer.easy) != CURLM_OK) {
+        transfer.response.error = HttpErrorKind::Error;
+        transfer.response.errorText = "the redirect to " + transfer.url + " could not be sent";
+        return false;
+    }
+    return true;
+}
+
+bool HttpClientCore::StartPreparing(Transfer& transfer) {
+    if (!transfer.prepare || transfer.response.error != HttpErrorKind::None) return false;
+    transfer.preparing =
+        std::async(std::launch::async, [&transfer] { return transfer.prepare(transfer.response); });
+    return true;
+}
+
+void HttpClientCore::Wait(std::chrono::milliseconds limit) {
+    const bool preparing = std::any_of(transfers_.begin(), transfers_.end(),
+                                       [](const auto& entry) { return entry.second->preparing.valid(); });
+    if (!preparing) {
+        if (multi_ != nullptr) curl_->multiPoll(multi_, nullptr, 0, static_cast<int>(limit.count()), nullptr);
+        return;
+    }
+    // Workers have no descriptor to wait on: look at the network briefly, then at the workers.
+    if (multi_ != nullptr) curl_->multiPoll(multi_, nullptr, 0, 1, nullptr);
+    for (auto& [id, transfer] : transfers_) {
+        if (transfer->preparing.valid()) {
+            transfer->preparing.wait_for(std::min(limit, std::chrono::milliseconds(5)));
+            return;
+        }
     }
 }
 
@@ -327,6 +395,9 @@ void HttpClientCore::Poll() {
         }
     }
     refused_.clear();
+    std::erase_if(abandoned_, [](const std::unique_ptr<Transfer>& transfer) {
+        return transfer->preparing.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
 
     int running = 0;
     int queued = 0;
@@ -339,14 +410,32 @@ void HttpClientCore::Poll() {
         const auto found = transfers_.find(transfer->id);
         if (found == transfers_.end()) continue;
         Finish(*transfer, message->data.result);
+        if (FollowRedirect(*transfer)) continue;
         curl_->multiRemoveHandle(multi_, transfer->easy);
+        if (StartPreparing(*transfer)) continue;
         done.push_back(std::move(found->second));
         transfers_.erase(found);
+    }
+    for (auto it = transfers_.begin(); it != transfers_.end();) {
+        Transfer& transfer = *it->second;
+        if (!transfer.preparing.valid() ||
+            transfer.preparing.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        try {
+            transfer.response.prepared = transfer.preparing.get();
+        } catch (const std::exception& exception) {
+            transfer.response.error = HttpErrorKind::Error;
+            transfer.response.errorText = std::string("the answer could not be read: ") + exception.what();
+        }
+        done.push_back(std::move(it->second));
+        it = transfers_.erase(it);
     }
 
     // Completions run after the bookkeeping, so a completion may send or cancel freely.
     for (auto& transfer : done) {
-        TraceDone(*transfer);
+        TraceDone(*transfer, transfer->response);
         if (!transfer->onDone) continue;
         try {
             transfer->onDone(transfer->response);
@@ -398,9 +487,13 @@ void HttpClient::WaitForActivity(std::chrono::milliseconds limit) {
 }
 
 bool HttpClient::Drain(std::chrono::milliseconds limit) {
+    return DrainNewerThan(HttpRequestId{}, limit);
+}
+
+bool HttpClient::DrainNewerThan(HttpRequestId after, std::chrono::milliseconds limit) {
     const auto until = std::chrono::steady_clock::now() + limit;
     core_->Poll();
-    while (core_->PendingCount() != 0) {
+    while (core_->AnyPendingAfter(after.value)) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
@@ -408,6 +501,14 @@ bool HttpClient::Drain(std::chrono::milliseconds limit) {
         core_->Poll();
     }
     return true;
+}
+
+std::vector<HttpRequestEnd> HttpClient::RecentEnds() const {
+    return core_->RecentEnds();
+}
+
+HttpRequestId HttpClient::NewestRequestId() const {
+    return HttpRequestId{core_->NewestId()};
 }
 
 HttpRequestGroup::HttpRequestGroup(HttpClient& client) : core_(client.core_) {}

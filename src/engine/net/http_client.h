@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/net/http_report.h"
 #include "engine/net/http_types.h"
 
 namespace engine {
@@ -21,6 +23,8 @@ struct HttpClientSettings {
     size_t maxBodyBytes = 4u << 20;
     size_t maxImageBytes = 8u << 20;
     int maxRedirects = 3;
+    // Sent with every request.
+    std::string userAgent = GameUserAgent();
 };
 
 using HttpCompletion = std::function<void(const HttpResponse& response)>;
@@ -28,12 +32,12 @@ using HttpCompletion = std::function<void(const HttpResponse& response)>;
 // The game's HTTP client, on libcurl's multi interface. Nothing blocks: Send queues a transfer,
 // and Poll, called once a frame on the main loop, moves every transfer on and delivers the
 // completions that are due, on the calling thread, never from inside Send. Only http and https
-// are spoken (for redirects too, at most maxRedirects of them), TLS is verified, bodies past the
-// cap fail the request as an error, and the 100-continue expectation is never sent.
+// are spoken, TLS is verified, bodies past the cap fail the request as an error, and the
+// 100-continue expectation is never sent. Redirects are followed by the rules of DecideRedirect
+// (http_redirect.h), at most maxRedirects of them; a POST is never sent twice.
 //
 // Every request writes an "http" trace row when it starts and an "http_done" row when it ends
-// (both carrying the request id), and a log line tagged "http"; known secrets are masked as "***"
-// by the trace and the log themselves.
+// (both carrying the request id), and a log line tagged "http" (see http_report.h).
 class HttpClient {
 public:
     explicit HttpClient(HttpClientSettings settings = {}, TraceWriter* trace = nullptr);
@@ -55,8 +59,16 @@ public:
     // Polls until nothing is pending or `limit` has passed; true when nothing is pending. The app
     // calls it at quit so that messages already on their way are not cut off.
     bool Drain(std::chrono::milliseconds limit);
+    // The same, for the requests sent after `after` only (older ones may stay pending).
+    bool DrainNewerThan(HttpRequestId after, std::chrono::milliseconds limit);
+    // The id of the last request sent (unset before the first).
+    HttpRequestId NewestRequestId() const;
 
     const HttpClientSettings& Settings() const { return settings_; }
+    // The last requests to end (at most RECENT_ENDS of them), oldest first: for tools that show
+    // what came of what was sent.
+    static constexpr size_t RECENT_ENDS = 16;
+    std::vector<HttpRequestEnd> RecentEnds() const;
 
 private:
     friend class HttpRequestGroup;

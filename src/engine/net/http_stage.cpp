@@ -5,10 +5,12 @@
 namespace engine {
 
 void HttpStage::OnInput(Engine& /*engine*/) {
-    if (answersNextFrame_ && client_.PendingCount() != 0) {
-        const HttpClientSettings& settings = client_.Settings();
-        const double limitSeconds = settings.connectTimeoutSeconds + settings.totalTimeoutSeconds + 1.0;
-        (void)client_.Drain(std::chrono::milliseconds(static_cast<long long>(limitSeconds * 1000.0)));
+    const HttpRequestId newest = client_.NewestRequestId();
+    if (answersNextFrame_ && newest.value > waitedFor_.value) {
+        const HttpRequestId after = waitedFor_;
+        waitedFor_ = newest;
+        (void)client_.DrainNewerThan(
+            after, std::chrono::milliseconds(static_cast<long long>(ANSWER_WAIT_SECONDS * 1000.0)));
         return;
     }
     client_.Poll();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/loop/frame_stage.h"
+#include "engine/net/http_types.h"
 
 namespace engine {
 
@@ -14,13 +15,18 @@ public:
     void OnInput(Engine& engine) override;
 
     // Headless runs are the same every time for a seed and a script: there every answer arrives
-    // in the frame after its request was sent, the frame waiting (in wall time, never longer than
-    // the request's own time-outs) until it has.
+    // in the frame after its request was sent, the frame waiting for it in wall time. The wait
+    // ends after ANSWER_WAIT_SECONDS (or the request's own time-outs, when shorter): a server
+    // that takes longer, or never answers, costs a headless run that much once, not its full
+    // time-out, and its answer comes in whichever later frame it arrives.
     void SetAnswersNextFrame(bool on) { answersNextFrame_ = on; }
+    static constexpr double ANSWER_WAIT_SECONDS = 1.0;
 
 private:
     HttpClient& client_;
     bool answersNextFrame_ = false;
+    // Requests up to this one have had their wait.
+    HttpRequestId waitedFor_;
 };
 
 }  // namespace engine

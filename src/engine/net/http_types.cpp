@@ -49,6 +49,8 @@ const char* HttpErrorKindName(HttpErrorKind kind) {
     switch (kind) {
         case HttpErrorKind::None:
             return "none";
+        case HttpErrorKind::CouldNotConnect:
+            return "could-not-connect";
         case HttpErrorKind::ConnectTimedOut:
             return "connect-timed-out";
         case HttpErrorKind::TimedOut:

@@ -105,6 +105,11 @@ Result<Image> DecodePicture(std::span<const uint8_t> bytes, const std::string& w
                      std::to_string(header->size.y) + " pixels, more than " + std::to_string(maxSide) +
                      " a side"};
     }
+    if (static_cast<int64_t>(header->size.x) * header->size.y > MAX_PICTURE_PIXELS) {
+        return Error{"image: " + what + " is " + std::to_string(header->size.x) + " x " +
+                     std::to_string(header->size.y) + " pixels, more than " +
+                     std::to_string(MAX_PICTURE_PIXELS / 1'000'000) + " megapixels"};
+    }
     const Result<const ImageLibrary*> decoders = ImageLibrary::Get();
     if (!decoders) return Error{decoders.error()};
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

@@ -18,6 +18,8 @@ class Texture;
 // The largest picture taken from a file or a download, per side: anything bigger would cost more
 // memory than any screen of the game can show.
 inline constexpr int MAX_PICTURE_SIDE = 4096;
+// Decoded pixels a downloaded picture may have: 16 megapixels (64 MB as RGBA).
+inline constexpr int64_t MAX_PICTURE_PIXELS = 16'000'000;
 
 enum class PictureFormat { Png, Jpeg };
 
@@ -33,8 +35,8 @@ Result<PictureHeader> ReadPictureHeader(std::span<const uint8_t> bytes);
 Result<void> SavePng(const Image& image, const std::string& path);
 // Any format SDL2_image reads, at any size (the game's own files and tests).
 Result<Image> LoadImageFile(const std::string& path);
-// A PNG or JPEG of at most `maxSide` pixels a side; anything else, a truncated or corrupt file
-// included, is an error naming `what`.
+// A PNG or JPEG of at most `maxSide` pixels a side and MAX_PICTURE_PIXELS in all; anything else, a truncated
+// or corrupt file included, is an error naming `what`.
 Result<Image> DecodePicture(std::span<const uint8_t> bytes, const std::string& what,
                             int maxSide = MAX_PICTURE_SIDE);
 Result<Image> DecodeImage(const std::vector<uint8_t>& bytes);

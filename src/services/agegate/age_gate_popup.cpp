@@ -1,6 +1,7 @@
 #include "services/agegate/age_gate_popup.h"
 
 #include "core/config/settings.h"
+#include "core/log.h"
 #include "core/platform/core_services.h"
 #include "core/popup/popup_look.h"
 #include "core/text/localizing_strings.h"
@@ -64,6 +65,42 @@ public:
         if (UiImage* image = lip.Get()) image->color = enabled ? colors::GREEN_LIP : colors::GREY_LIP * 0.85f;
     }
 };
+
+// A small sign over the level while the policy service is slow to answer: touches wait for the
+// gate, and a player should see that something is on its way rather than a game that ignores them.
+class GateWaitSign : public engine::Component {
+public:
+    static constexpr float SHOW_AFTER_SECONDS = 0.5f;
+    engine::Handle<SceneObject> sign;
+    engine::Handle<PopupZelGoogleFamiliesPolicy> gate;
+
+    void OnFrame() override {
+        const PopupZelGoogleFamiliesPolicy* policy = gate.Get();
+        const bool waiting = policy != nullptr && policy->IsWaitingForTheService();
+        waited_ = waiting ? waited_ + GetEngine().UnscaledDeltaTime() : 0.0f;
+        const bool show = waiting && waited_ >= SHOW_AFTER_SECONDS;
+        SceneObject* object = sign.Get();
+        if (object == nullptr || object->ActiveSelf() == show) return;
+        object->SetActive(show);
+        if (show) core::Log(core::LogLevel::Info, "agegate", "waiting for the policy service");
+    }
+
+private:
+    float waited_ = 0.0f;
+};
+
+void AddWaitSign(SceneObject& hold, PopupZelGoogleFamiliesPolicy& gate) {
+    SceneObject& sign =
+        engine::CreateUiObject(hold, "AgeGateWaitSign", TOP, {0.0f, -330.0f}, {420.0f, 96.0f});
+    UiImage& pill = AddRounded(sign, {0.16f, 0.1f, 0.3f, 0.78f}, 48.0f);
+    pill.raycastTarget = false;
+    UiLabel& text = AddLabel(engine::CreateStretchedUiObject(sign, "Text"), 38.0f, colors::CARD, true);
+    text.text = "One moment\xE2\x80\xA6";
+    sign.SetActive(false);
+    auto& look = hold.AddComponent<GateWaitSign>();
+    look.sign = sign.GetHandle();
+    look.gate = engine::Handle<PopupZelGoogleFamiliesPolicy>(gate);
+}
 
 SceneObject& AddLink(SceneObject& card, const char* name, const char* text, glm::vec2 position,
                      PopupZelGoogleFamiliesPolicy& gate, void (PopupZelGoogleFamiliesPolicy::*press)()) {
@@ -171,7 +208,9 @@ PopupZelGoogleFamiliesPolicy& StartAgeGate(engine::Engine& engine, const core::S
     engine::CreateStretchedUiObject(hold, "Catcher").AddComponent<UiImage>().color = glm::vec4(0.0f);
 
     PopupZelGoogleFamiliesPolicy& gate = BuildAgeGatePopup(engine);
+    AddWaitSign(hold, gate);
     gate.PolicyServerURL = settings.policyServerUrl;
+    gate.PolicyTimeoutSeconds = settings.PolicyTimeoutSeconds();
     gate.StudioID = settings.studioId;
     gate.ProjectID = settings.projectId;
     gate.URLOutLinkForPP = settings.privacyPolicyUrl;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/json_text.h"
 #include "services/answer_fields.h"
 
 namespace {
@@ -14,8 +15,9 @@ using services::TextField;
 }  // namespace
 
 std::optional<POPUP_SHOWN_STATUS> POPUP_SHOWN_STATUS::Parse(std::string_view json) {
-    const Json record = Json::parse(json, nullptr, false);
-    if (record.is_discarded() || !record.is_object()) return std::nullopt;
+    const auto parsed = engine::ParseJsonAnswer<Json>(json, "policy answer");
+    if (!parsed || !parsed->is_object()) return std::nullopt;
+    const Json& record = *parsed;
     POPUP_SHOWN_STATUS status;
     status.popup_on_android = IntField(record, "popup_on_android");
     status.popup_on_ios = IntField(record, "popup_on_ios");

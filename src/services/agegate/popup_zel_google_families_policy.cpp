@@ -1,7 +1,9 @@
 #include "services/agegate/popup_zel_google_families_policy.h"
 
 #include <algorithm>
+#include <any>
 #include <charconv>
+#include <optional>
 
 #include "core/config/player_data_manager.h"
 #include "core/log.h"
@@ -11,6 +13,7 @@
 #include "engine/canvas/ui_text_field.h"
 #include "engine/engine.h"
 #include "engine/net/http_awaitable.h"
+#include "engine/net/url.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "services/agegate/age_gate_texts.h"
@@ -66,8 +69,16 @@ engine::Sequence PopupZelGoogleFamiliesPolicy::checkGameServer(bool onlyValueChe
         fields.emplace_back(std::string("studio_id"), StudioID);
         fields.emplace_back(std::string("app_id"), ProjectID);
         engine::HttpRequest request =
-            engine::HttpRequest::PostForm(PolicyServerURL + SERVICE_PATH, std::move(fields));
+            engine::HttpRequest::PostForm(engine::JoinUrl(PolicyServerURL, SERVICE_PATH), std::move(fields));
+        // Touches wait for this answer, so it gets a time-out of its own, shorter than the client's.
+        request.totalTimeoutSeconds = PolicyTimeoutSeconds;
+        request.prepare = [](const engine::HttpResponse& answered) -> std::any {
+            return answered.Succeeded() && !answered.body.empty() ? POPUP_SHOWN_STATUS::Parse(answered.body)
+                                                                  : std::nullopt;
+        };
+        waiting_ = true;
         const engine::HttpResponse response = co_await engine::HttpAwaitable(std::move(request));
+        waiting_ = false;
         // An error status is no answer, whatever its body says.
         if (!response.Finished()) {
             core::Log(core::LogLevel::Warning, TAG, "policy service unreachable: " + response.errorText);
@@ -75,7 +86,8 @@ engine::Sequence PopupZelGoogleFamiliesPolicy::checkGameServer(bool onlyValueChe
             core::Log(core::LogLevel::Warning, TAG,
                       "policy service answered status " + std::to_string(response.status) + "; ignored");
         } else if (!response.body.empty()) {
-            if (auto parsed = POPUP_SHOWN_STATUS::Parse(response.body)) {
+            const auto* prepared = response.Prepared<std::optional<POPUP_SHOWN_STATUS>>();
+            if (auto parsed = prepared ? *prepared : POPUP_SHOWN_STATUS::Parse(response.body)) {
                 answer = std::move(*parsed);
                 switch (answer.popup_on_android) {
                     case 1:

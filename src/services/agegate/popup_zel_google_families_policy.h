@@ -44,6 +44,8 @@ public:
 
     // Base address of the policy service; empty: no request is made and the gate passes at once.
     std::string PolicyServerURL;
+    // The whole request's time-out in seconds; an answer later than that counts as none.
+    double PolicyTimeoutSeconds = 5.0;
     std::string StudioID = "VW";
     std::string ProjectID = "0";
     std::string URLOutLinkForPP;
@@ -71,6 +73,8 @@ public:
 
     // The question is on screen, waiting for the player.
     bool IsAsking() const { return asking_; }
+    // The policy service has been asked and has not answered yet.
+    bool IsWaitingForTheService() const { return waiting_; }
 
 protected:
     void OnCreated() override;
@@ -82,5 +86,6 @@ private:
     void OpenLink(const std::string& url, const char* what);
 
     bool asking_ = false;
+    bool waiting_ = false;
     bool passed_ = false;
 };

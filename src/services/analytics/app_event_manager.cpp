@@ -4,6 +4,8 @@
 #include <cctype>
 #include <utility>
 
+#include "engine/net/url.h"
+
 nlohmann::ordered_json JandiAppEvent::ToJson() const {
     nlohmann::ordered_json json;
     json["body"] = body;
@@ -68,6 +70,10 @@ bool IsHexDigits(std::string_view text, std::size_t count) {
 }  // namespace
 
 engine::Result<void> ValidateJandiWebhookUrl(std::string_view url) {
+    if ((url.starts_with("https://") || url.starts_with("http://")) && !engine::IsSecretSafeAddress(url)) {
+        return engine::Error{
+            "the Jandi webhook address carries its token: https://, or http:// to this machine only"};
+    }
     std::string_view rest = url;
     if (rest.starts_with("https://")) {
         rest.remove_prefix(8);

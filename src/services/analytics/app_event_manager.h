@@ -50,6 +50,9 @@ public:
                                             std::string_view deviceId);
     static JandiRequest BuildJandiRequest(const JandiAppEvent& message);
 
+    // Where the messages go (it carries the token: never to be shown or logged).
+    const std::string& WebhookUrl() const { return webhookUrl_; }
+
 private:
     services::HttpPost& http_;
     std::string webhookUrl_;

@@ -32,6 +32,9 @@ public:
         // The product table; the build's own unless a test gives another.
         std::vector<std::string> productIds{"InputIAP_ID"};
         std::vector<std::string> priceDollar{"499"};
+        // Why the store is off although the platform has one (a setting it cannot use); empty
+        // when it is not. A store that is off has no service.
+        std::string storeOff;
     };
 
     // The setup every manager created from now on starts with; an instance alive already keeps its
@@ -54,6 +57,8 @@ public:
     void RestorePurchases();
     static bool IsApplePlatform(std::string_view platform);
     bool CanRestorePurchases() const;
+    // Why the store is off (see Setup::storeOff); empty when it is not.
+    const std::string& StoreOffReason() const { return setup.storeOff; }
 
     // "$ 4.99" from "$4.99": a space between a one-character currency sign and the amount.
     static std::string GetPrettyLocalizedPriceString(const std::string& s);

@@ -3,10 +3,11 @@
 #include "core/platform/core_services.h"
 #include "engine/engine.h"
 #include "engine/net/http_client.h"
+#include "engine/net/url.h"
 
 std::string IAPPayLogger::URL() {
     const std::string& base = core::Services().gameSettings.GameServerURL;
-    return base.empty() ? std::string() : base + "payment";
+    return engine::JoinUrl(base, "payment");
 }
 
 IAPPayLogger::Fields IAPPayLogger::MakeFields(const std::string& order_id, const std::string& currency_code,

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <utility>
 
-#include "core/config/player_data_manager.h"
 #include "core/config/settings.h"
+#include "core/log.h"
 #include "core/platform/core_services.h"
 #include "engine/engine.h"
 #include "engine/trace/trace_writer.h"
@@ -33,7 +33,10 @@ engine::Result<std::unique_ptr<PurchasingConnection>> ConnectPurchasing(engine::
         return engine::Error{"setting Vendor: \"" + settings.vendor +
                              "\" has no purchasing service in this build"};
     }
-    if (auto key = CheckStorePublicKey(settings.storePublicKey); !key) return engine::Error{key.error()};
+    // No key is a build without its store listing; a key that is there but unusable turns the
+    // store off and leaves the game to play.
+    const engine::Result<void> key = CheckStorePublicKey(settings.storePublicKey);
+    if (!key && settings.storePublicKey.empty()) return engine::Error{key.error()};
     purchasing::LocalStoreConfig config;
     if (options.local) {
         config = *options.local;
@@ -56,11 +59,17 @@ engine::Result<std::unique_ptr<PurchasingConnection>> ConnectPurchasing(engine::
         const auto& clock = core::Services().utcNowUnixSeconds;
         return clock ? clock() : int64_t{0};
     };
-    connection->store_ = std::make_shared<purchasing::LocalStore>(std::move(config), std::move(trace), now);
-    connection->sheet_ = engine::Handle<LocalStoreSheet>(CreateLocalStoreSheet(engine, connection->store_));
-
     IAPManager::Setup setup;
-    setup.service = connection->store_;
+    if (key) {
+        connection->store_ =
+            std::make_shared<purchasing::LocalStore>(std::move(config), std::move(trace), now);
+        connection->sheet_ =
+            engine::Handle<LocalStoreSheet>(CreateLocalStoreSheet(engine, connection->store_));
+        setup.service = connection->store_;
+    } else {
+        setup.storeOff = key.error();
+        core::Log(core::LogLevel::Error, "iap", key.error() + "; the store is off, the game plays on");
+    }
     setup.storePublicKey = settings.storePublicKey;
     setup.platform = options.platform;
     IAPManager::SetSetupForNewInstances(setup);
@@ -72,9 +81,6 @@ engine::Result<std::unique_ptr<PurchasingConnection>> ConnectPurchasing(engine::
         // starts with the app, not with the first purchase.
         IAPManager::Instance();
     }
-    // The pay statistics must be loaded before a purchase adds to them: a manager made on demand
-    // by the first purchase would load its entries after the purchase had saved over them.
-    PlayerDataManager::Instance();
     return connection;
 }
 

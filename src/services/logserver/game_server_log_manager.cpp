@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/net/http_awaitable.h"
 #include "engine/net/http_client.h"
+#include "engine/net/url.h"
 #include "services/logserver/net_req_body.h"
 #include "services/services_ports.h"
 
@@ -21,10 +22,7 @@ NetReqCommon MakeCommon(std::string byEvent) {
 }  // namespace
 
 std::string GameServerLogManager::UrlForHost(const std::string& hostAddress) {
-    if (hostAddress.empty()) return {};
-    std::string base = hostAddress;
-    while (!base.empty() && base.back() == '/') base.pop_back();
-    return base + "/tamblin_ng/";
+    return engine::JoinUrl(hostAddress, "/tamblin_ng/");
 }
 
 int64_t GameServerLogManager::Now() {
@@ -75,6 +73,6 @@ void GameServerLogManager::SendInAppLog(const std::string& order_id, const std::
     NetReqBodyInAppLog body;
     body.COMMON = MakeCommon("");
     body.DATA = {price, order_id, receipt};
-    client->Send(engine::HttpRequest::PostForm(services::Services().logServerUrl + "payment",
+    client->Send(engine::HttpRequest::PostForm(engine::JoinUrl(services::Services().logServerUrl, "payment"),
                                                engine::HttpFormFields{{"reqData", ToJson(body)}}));
 }

@@ -17,8 +17,8 @@ public:
     // A return after more than this many seconds away sends a "resume" message.
     static constexpr int64_t RESUME_AFTER_SECONDS = 30 * 60;
 
-    // The log server's address for a host address (scheme and host): the host followed by
-    // "/tamblin_ng/"; empty stays empty.
+    // The log server's address for a host address: the host followed by "/tamblin_ng/" (not
+    // doubled when the address already ends in it); empty stays empty.
     static std::string UrlForHost(const std::string& hostAddress);
 
     void SendInAppLog(const std::string& order_id, const std::string& price, const std::string& receipt);

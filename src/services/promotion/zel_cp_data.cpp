@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/json_text.h"
 #include "services/answer_fields.h"
 
 namespace {
@@ -55,8 +56,9 @@ std::string_view ZelXPMSourceName(ZelXPMSource source) {
 }
 
 std::optional<ZelCPData> ZelCPData::Parse(std::string_view json) {
-    const Json record = Json::parse(json, nullptr, false);
-    if (record.is_discarded() || !record.is_object()) return std::nullopt;
+    const auto parsed = engine::ParseJsonAnswer<Json>(json, "promotion answer");
+    if (!parsed || !parsed->is_object()) return std::nullopt;
+    const Json& record = *parsed;
     ZelCPData data;
     data.show_on = IntField(record, "show_on");
     data.data_version.table_version = IntField(RecordField(record, "data_version"), "table_version");

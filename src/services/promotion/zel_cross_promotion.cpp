@@ -1,11 +1,14 @@
 #include "services/promotion/zel_cross_promotion.h"
 
 #include <algorithm>
+#include <any>
+#include <optional>
 #include <stdexcept>
 
 #include "core/log.h"
 #include "core/platform/core_services.h"
 #include "engine/net/http_awaitable.h"
+#include "engine/net/url.h"
 #include "engine/window/image_file.h"
 
 namespace {
@@ -21,14 +24,20 @@ void Warn(const std::string& message) {
     core::Log(core::LogLevel::Warning, TAG, message);
 }
 
-// The picture in `bytes`, or none (logged) when it is not one the game shows.
-std::shared_ptr<const engine::Texture> Decode(std::span<const uint8_t> bytes, const std::string& name) {
-    auto image = engine::DecodePicture(bytes, name);
+using DecodedPicture = std::shared_ptr<engine::Result<engine::Image>>;
+
+// The picture as a texture, or none (logged) when it is not one the game shows.
+std::shared_ptr<const engine::Texture> ToTexture(engine::Result<engine::Image> image,
+                                                 const std::string& name) {
     if (!image) {
         Warn(image.error());
         return nullptr;
     }
     return std::make_shared<engine::Texture>(std::move(*image), "promotion " + name);
+}
+
+std::shared_ptr<const engine::Texture> Decode(std::span<const uint8_t> bytes, const std::string& name) {
+    return ToTexture(engine::DecodePicture(bytes, name), name);
 }
 
 }  // namespace
@@ -65,14 +74,19 @@ void ZelCrossPromotion::LoadData() {
         return;
     }
     if (!requests_) requests_ = std::make_unique<engine::HttpRequestGroup>(*client);
-    requests_->Send(
-        engine::HttpRequest::PostForm(serviceUrl_ + SERVICE_PATH, {{"app_key", APP_KEY}, {"device", "aos"}}),
-        [this](const engine::HttpResponse& response) { OnAnswer(response); });
+    engine::HttpRequest request = engine::HttpRequest::PostForm(engine::JoinUrl(serviceUrl_, SERVICE_PATH),
+                                                                {{"app_key", APP_KEY}, {"device", "aos"}});
+    // Read on the client's worker: a huge or deeply nested answer never stalls a frame.
+    request.prepare = [](const engine::HttpResponse& response) -> std::any {
+        return response.Succeeded() ? ZelCPData::Parse(response.body) : std::nullopt;
+    };
+    requests_->Send(std::move(request), [this](const engine::HttpResponse& response) { OnAnswer(response); });
 }
 
 void ZelCrossPromotion::OnAnswer(const engine::HttpResponse& response) {
     if (response.Succeeded()) {
-        if (auto parsed = ZelCPData::Parse(response.body)) {
+        const auto* prepared = response.Prepared<std::optional<ZelCPData>>();
+        if (auto parsed = prepared ? *prepared : ZelCPData::Parse(response.body)) {
             data = std::move(*parsed);
             IsEnable = data.show_on == 1;
             if (IsEnable) {
@@ -153,15 +167,22 @@ engine::Sequence ZelCrossPromotion::downloadImage(std::string url, std::string f
     }
     engine::HttpRequest request = engine::HttpRequest::Get(url + fileName);
     request.bodyLimit = engine::HttpBodyLimit::Image;
+    // Decoded on the client's worker, as large pictures take a while.
+    request.prepare = [fileName](const engine::HttpResponse& response) -> std::any {
+        if (!response.Succeeded()) return {};
+        const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(response.body.data()),
+                                             response.body.size());
+        return std::make_shared<engine::Result<engine::Image>>(engine::DecodePicture(bytes, fileName));
+    };
     const engine::HttpResponse response = co_await engine::HttpAwaitable(std::move(request));
     if (!response.Succeeded()) {
         Warn("cannot fetch " + fileName + " (" +
              (response.Finished() ? "status " + std::to_string(response.status) : response.errorText) + ")");
         co_return;
     }
-    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(response.body.data()),
-                                         response.body.size());
-    std::shared_ptr<const engine::Texture> texture = Decode(bytes, fileName);
+    const DecodedPicture* decoded = response.Prepared<DecodedPicture>();
+    if (decoded == nullptr || !*decoded) co_return;
+    std::shared_ptr<const engine::Texture> texture = ToTexture(std::move(**decoded), fileName);
     if (!texture) co_return;  // nothing stored, nothing shown
     TextureSlot(source) = std::move(texture);
     cache_.Delete(fileName);

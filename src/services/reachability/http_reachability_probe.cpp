@@ -1,25 +1,8 @@
 #include "services/reachability/http_reachability_probe.h"
 
-#include <array>
-#include <string_view>
 #include <utility>
 
 namespace reachability {
-namespace {
-
-// libcurl's words for a connection that never came about (refused, unreachable, unresolved). The
-// client reports them all as plain errors; the verifier tells them from a transfer that broke off.
-bool NeverConnected(std::string_view text) {
-    constexpr std::array<std::string_view, 5> markers = {"Couldn't connect", "Failed to connect",
-                                                         "Could not resolve", "Connection refused",
-                                                         "Network is unreachable"};
-    for (const std::string_view marker : markers) {
-        if (text.find(marker) != std::string_view::npos) return true;
-    }
-    return false;
-}
-
-}  // namespace
 
 ProbeAnswer HttpReachabilityProbe::Translate(const engine::HttpResponse& response) {
     ProbeAnswer answer;
@@ -30,6 +13,9 @@ ProbeAnswer HttpReachabilityProbe::Translate(const engine::HttpResponse& respons
             answer.kind = ProbeAnswer::Kind::Answered;
             answer.body = response.body;
             break;
+        // Only a probe that never left says the network is down; one that went out and got no
+        // answer in time found a network with a slow or broken server on it.
+        case engine::HttpErrorKind::CouldNotConnect:
         case engine::HttpErrorKind::ConnectTimedOut:
             answer.kind = ProbeAnswer::Kind::NoConnection;
             break;
@@ -40,8 +26,7 @@ ProbeAnswer HttpReachabilityProbe::Translate(const engine::HttpResponse& respons
             answer.kind = ProbeAnswer::Kind::Failed;
             break;
         case engine::HttpErrorKind::Error:
-            answer.kind = NeverConnected(response.errorText) ? ProbeAnswer::Kind::NoConnection
-                                                             : ProbeAnswer::Kind::Failed;
+            answer.kind = ProbeAnswer::Kind::Failed;
             break;
     }
     return answer;

@@ -1,8 +1,12 @@
 #include "services/server/network_manager.h"
 
+#include <any>
+#include <memory>
+
 #include "core/platform/core_services.h"
 #include "core/utils/utils.h"
 #include "engine/net/http_awaitable.h"
+#include "engine/net/url.h"
 
 namespace web_command_detail {
 
@@ -10,6 +14,10 @@ std::string ManagerUrl() {
     if (NetworkManager* manager = NetworkManager::Existing()) return manager->URL;
     if (!engine::Engine::HasCurrent()) return {};
     return NetworkManager::Instance()->URL;
+}
+
+std::string JoinManagerUrl(const std::string& subUrl) {
+    return engine::JoinUrl(ManagerUrl(), subUrl);
 }
 
 std::string ManagerPacketKey() {
@@ -55,6 +63,11 @@ void NetworkManager::PushWebCommand(std::shared_ptr<WebCommandBase> cmd) {
     }
     cmd->Pack();
     engine::HttpRequest request = POST(*cmd);
+    // Inflated and parsed on the client's worker: a huge answer never stalls a frame.
+    request.prepare = [compressed = cmd->IsRetComressed](const engine::HttpResponse& response) -> std::any {
+        return std::make_shared<web_command_detail::ReadAnswer>(
+            web_command_detail::ReadAnswerText(compressed, response.body));
+    };
     StartSequence(WaitForRequest(std::move(request), std::move(cmd)));
 }
 
@@ -82,6 +95,9 @@ engine::Sequence NetworkManager::WaitForRequest(engine::HttpRequest request,
         StopNetwork();
         co_return;
     }
+    using Prepared = std::shared_ptr<web_command_detail::ReadAnswer>;
+    if (const Prepared* prepared = response.Prepared<Prepared>(); prepared != nullptr && *prepared)
+        cmd->preparedAnswer = std::move(**prepared);
     if (cmd->IsRetComressed) {
         cmd->SetResponseByteData(response.body);
     } else {

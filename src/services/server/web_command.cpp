@@ -77,21 +77,54 @@ void WebCommandBase::SetResponseByteData(std::string bytes) {
 
 namespace web_command_detail {
 
-std::optional<nlohmann::json> ParseAnswer(const std::string& text) {
+namespace {
+
+// The text read as a JSON object, or the problem in words.
+std::optional<nlohmann::json> ParseObject(const std::string& text, std::string& problem) {
     size_t begin = 0;
     size_t end = text.size();
     while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
     while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
-    auto json = engine::ParseJsonText(std::string_view(text).substr(begin, end - begin), "server answer");
+    auto json = engine::ParseJsonAnswer(std::string_view(text).substr(begin, end - begin), "server answer");
     if (!json) {
-        core::Log(core::LogLevel::Warning, "net", json.error());
+        problem = json.error();
         return std::nullopt;
     }
     if (!json->is_object()) {
-        core::Log(core::LogLevel::Warning, "net", "server answer: the top level is not a JSON object");
+        problem = "server answer: the top level is not a JSON object";
         return std::nullopt;
     }
     return std::move(*json);
+}
+
+}  // namespace
+
+std::optional<nlohmann::json> ParseAnswer(const std::string& text) {
+    std::string problem;
+    auto json = ParseObject(text, problem);
+    if (!json) LogAnswerProblem(problem);
+    return json;
+}
+
+ReadAnswer ReadAnswerText(bool compressed, const std::string& body) {
+    ReadAnswer answer;
+    if (body.empty()) return answer;
+    answer.empty = false;
+    if (compressed) {
+        // A broken stream, or one that would inflate past the cap, is an unreadable answer.
+        answer.inflated = Inflate(body);
+        if (!answer.inflated) {
+            answer.problem =
+                "server answer unreadable: the compressed answer is broken or inflates past the cap";
+            return answer;
+        }
+    }
+    answer.json = ParseObject(compressed ? *answer.inflated : body, answer.problem);
+    return answer;
+}
+
+void LogAnswerProblem(const std::string& problem) {
+    core::Log(core::LogLevel::Warning, "net", problem);
 }
 
 void ReportUnreadableAnswer(const std::string& reason) {

@@ -10,9 +10,23 @@
 #include <type_traits>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 #include "services/server/packet_base.h"
+
+namespace web_command_detail {
+// What reading an answer gave: nothing (an empty answer), the text read as a JSON object, or a
+// problem to log (broken or oversized gzip, not JSON, not an object, nested too deep). Made on
+// the HTTP client's worker, so it logs nothing itself.
+struct ReadAnswer {
+    bool empty = true;
+    std::optional<std::string> inflated;
+    std::optional<nlohmann::json> json;
+    std::string problem;
+};
+}  // namespace web_command_detail
 
 // One command to the game server: where it goes, the request it packs and the answer it unpacks.
 // Commands are numbered under a lock, the only shared state of the framework.
@@ -43,6 +57,8 @@ public:
     std::optional<std::string> ResponseStringData;
     float TimeOut = 0.0f;
     std::string URL;
+    // The answer as already read off the main loop; UnPack reads it itself when there is none.
+    std::optional<web_command_detail::ReadAnswer> preparedAnswer;
 
     virtual void Pack() {}
     virtual void UnPack(bool /*compressed*/) {}
@@ -114,7 +130,12 @@ public:
 
 // Where the framework reads the manager's address and key; defined with NetworkManager.
 namespace web_command_detail {
+ReadAnswer ReadAnswerText(bool compressed, const std::string& body);
+// Logs why an answer could not be read.
+void LogAnswerProblem(const std::string& problem);
 std::string ManagerUrl();
+// The manager's address followed by a command path, with one "/" between them.
+std::string JoinManagerUrl(const std::string& subUrl);
 std::string ManagerPacketKey();
 // The answer text read as JSON, or none when it is not a JSON object.
 std::optional<nlohmann::json> ParseAnswer(const std::string& text);
@@ -133,7 +154,7 @@ std::shared_ptr<WebCommand<RES_PACKET>> WebCommand<RES_PACKET>::MakeCommand(
     command->req = std::move(req);
     command->IsRetry = tryRetry;
     command->requestBodyJson = true;
-    command->MakeParam(web_command_detail::ManagerUrl() + subUrl)
+    command->MakeParam(web_command_detail::JoinManagerUrl(subUrl))
         .AES128(web_command_detail::ManagerPacketKey());
     return command;
 }
@@ -150,7 +171,7 @@ std::shared_ptr<WebCommand<RES_PACKET>> WebCommand<RES_PACKET>::MakeForm(
     command->IsRetry = tryRetry;
     command->IgnoreNetworkOrder = ignoreNetworkOrder;
     command->requestBodyJson = false;
-    command->MakeParam(web_command_detail::ManagerUrl() + subUrl)
+    command->MakeParam(web_command_detail::JoinManagerUrl(subUrl))
         .AES128(web_command_detail::ManagerPacketKey());
     return command;
 }
@@ -168,25 +189,22 @@ void WebCommand<RES_PACKET>::Pack() {
 
 template <class RES_PACKET>
 void WebCommand<RES_PACKET>::UnPack(bool compressed) {
-    if (compressed) {
-        if (!ResponseByteData || ResponseByteData->empty()) return;
-        // A broken stream, or one that would inflate past the cap, is an unreadable answer.
-        const auto inflated = web_command_detail::Inflate(*ResponseByteData);
-        if (!inflated) {
-            web_command_detail::ReportUnreadableAnswer(
-                "the compressed answer is broken or inflates past the cap");
-            res = nullptr;
-            return;
-        }
-        ResponseStringData = *inflated;
-    } else if (!ResponseStringData || ResponseStringData->empty()) {
-        return;
+    web_command_detail::ReadAnswer answer;
+    if (preparedAnswer) {
+        answer = std::move(*preparedAnswer);
+        preparedAnswer.reset();
+    } else {
+        const std::optional<std::string>& data = compressed ? ResponseByteData : ResponseStringData;
+        answer = web_command_detail::ReadAnswerText(compressed, data.value_or(std::string()));
     }
-    const auto json = web_command_detail::ParseAnswer(*ResponseStringData);
-    if (!json) {
+    if (answer.empty) return;
+    if (answer.inflated) ResponseStringData = std::move(*answer.inflated);
+    if (!answer.json) {
+        web_command_detail::LogAnswerProblem(answer.problem);
         res = nullptr;
         return;
     }
+    const auto& json = answer.json;
     try {
         auto packet = std::make_shared<RES_PACKET>();
         packet->ReadFields(*json);

@@ -2,6 +2,11 @@
 
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <ctime>
 #include <fstream>
@@ -59,6 +64,24 @@ std::string Summary(const RecordedRequest& request) {
 
 constexpr const char* JSON = "application/json";
 
+// Ends the connection of the request that came from `peerPort` to the host's `hostPort`, before
+// any answer is written. The HTTP server shows handlers no socket, so the descriptor is found by
+// its two ends; it is only shut down, and the server closes it as it would any dropped connection.
+void DropConnectionFrom(int peerPort, int hostPort) {
+    for (int fd = 3; fd < 4096; ++fd) {
+        sockaddr_in peer{};
+        socklen_t size = sizeof peer;
+        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) != 0) continue;
+        if (peer.sin_family != AF_INET || ntohs(peer.sin_port) != peerPort) continue;
+        sockaddr_in local{};
+        size = sizeof local;
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &size) != 0) continue;
+        if (ntohs(local.sin_port) != hostPort) continue;
+        ::shutdown(fd, SHUT_RDWR);
+        return;
+    }
+}
+
 }  // namespace
 
 ServiceHost::ServiceHost(ServiceHostOptions options) : options_(std::move(options)) {}
@@ -106,6 +129,7 @@ engine::Result<std::unique_ptr<ServiceHost>> ServiceHost::Start(ServiceHostOptio
 }
 
 void ServiceHost::Stop() {
+    stopping_ = true;
     if (server_) server_->stop();
     if (thread_.joinable()) thread_.join();
 }
@@ -199,8 +223,28 @@ bool ServiceHost::Receive(const httplib::Request& request, httplib::Response& re
         drop = faults.failRate > 0.0 &&
                std::uniform_real_distribution<double>(0.0, 1.0)(random_) < faults.failRate;
     }
-    if (options_.printLine) options_.printLine(Summary(record) + (drop ? " -> dropped" : ""));
+    const bool closeAfterRead =
+        !faults.closeAfterReadPath.empty() && request.path.rfind(faults.closeAfterReadPath, 0) == 0;
+    const char* fate = drop             ? " -> dropped"
+                       : closeAfterRead ? " -> closed unanswered"
+                       : faults.silent  ? " -> held unanswered"
+                                        : "";
+    if (options_.printLine) options_.printLine(Summary(record) + fate);
     if (faults.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(faults.delayMs));
+    if (closeAfterRead || faults.silent) {
+        // Held until the host stops (a client's own time-out ends it sooner), then closed.
+        while (faults.silent && !stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        DropConnectionFrom(request.remote_port, port_);
+        requests_->SetStatus(recordId, -1);
+        return false;
+    }
+    if (faults.redirectStatus && record.query.find("redirected=1") == std::string::npos) {
+        const std::string base = faults.redirectTarget.empty() ? Address() : faults.redirectTarget;
+        response.status = *faults.redirectStatus;
+        response.set_header("Location", base + request.path + "?redirected=1");
+        requests_->SetStatus(recordId, response.status);
+        return false;
+    }
     if (drop) {
         // Promise a body and close the connection before any of it: the client sees the
         // connection dropped mid-answer.

@@ -35,6 +35,16 @@ struct ServiceFaults {
     std::optional<int> status;
     // Answers that are not JSON.
     bool garbage = false;
+    // Requests whose path starts with this are read whole, and then their connection is closed
+    // without a byte of answer (the server took the request and died).
+    std::string closeAfterReadPath;
+    // Requests are read whole and never answered: the connection is held until the host stops.
+    bool silent = false;
+    // When set, every request is answered with this redirect status, to the same path (with
+    // "redirected=1" in its query, which is then answered as usual) on `redirectTarget`, or on
+    // this host when that is empty.
+    std::optional<int> redirectStatus;
+    std::string redirectTarget;
 };
 
 struct ServiceHostOptions {
@@ -126,6 +136,7 @@ private:
     std::map<std::string, std::string> gameAnswers_;
     std::mt19937 random_{12345};
     int packetOrder_ = 0;
+    std::atomic<bool> stopping_{false};
 };
 
 }  // namespace tools

@@ -31,14 +31,30 @@ engine::Result<ServiceHostCommand> ParseServiceHostArguments(const std::vector<s
             command.help = true;
         } else if (option == "--garbage") {
             options.faults.garbage = true;
-        } else if (option == "--port" || option == "--age-policy" || option == "--campaign-version" ||
-                   option == "--delay-ms" || option == "--status") {
+        } else if (option == "--silent") {
+            options.faults.silent = true;
+        } else if (option == "--close-after-read") {
             auto text = value();
             if (!text) return engine::Error{text.error()};
-            const long low = option == "--status" ? 100 : (option == "--campaign-version" ? 1 : 0);
+            if (!text->starts_with("/"))
+                return engine::Error{"--close-after-read needs a path starting with /"};
+            options.faults.closeAfterReadPath = *text;
+        } else if (option == "--redirect-to") {
+            auto text = value();
+            if (!text) return engine::Error{text.error()};
+            options.faults.redirectTarget = *text;
+        } else if (option == "--port" || option == "--age-policy" || option == "--campaign-version" ||
+                   option == "--delay-ms" || option == "--status" || option == "--redirect") {
+            auto text = value();
+            if (!text) return engine::Error{text.error()};
+            const long low = option == "--status"             ? 100
+                             : option == "--redirect"         ? 300
+                             : option == "--campaign-version" ? 1
+                                                              : 0;
             const long high = option == "--port"               ? 65535
                               : option == "--age-policy"       ? 3
                               : option == "--status"           ? 599
+                              : option == "--redirect"         ? 399
                               : option == "--campaign-version" ? 1'000'000
                                                                : 600'000;
             auto number = Whole(option, *text, low, high);
@@ -49,6 +65,7 @@ engine::Result<ServiceHostCommand> ParseServiceHostArguments(const std::vector<s
             if (option == "--campaign-version") options.campaignVersion = n;
             if (option == "--delay-ms") options.faults.delayMs = n;
             if (option == "--status") options.faults.status = n;
+            if (option == "--redirect") options.faults.redirectStatus = n;
         } else if (option == "--campaign") {
             auto text = value();
             if (!text) return engine::Error{text.error()};
@@ -106,6 +123,10 @@ Faults, for tests:
   --fail-rate P         drop the connection of a request with chance P (0..1)
   --status CODE         answer every request with this HTTP status
   --garbage             answer with text that is not JSON
+  --close-after-read PATH  read requests under PATH whole, then close the connection unanswered
+  --silent              read every request and never answer (held until the host stops)
+  --redirect CODE       answer every request with this redirect status to the same path on this
+                        host (or --redirect-to ADDRESS), the redirected request answered as usual
 )";
 }
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/game/game_manager.h"
+#include "core/log.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/ui_building.h"
 #include "engine/canvas/ui_button.h"
@@ -34,8 +35,9 @@ const glm::vec4 kWaiting = engine::ColorFromHex("#F2B53A");
 const glm::vec4 kBad = engine::ColorFromHex("#E5484D");
 const glm::vec4 kOdd = engine::ColorFromHex("#8E6CF0");
 const glm::vec4 kIdle = engine::ColorFromHex("#B8BDC8");
+const glm::vec4 kRestoreColor = engine::ColorFromHex("#4C8DF6");
 
-constexpr float kRowHeight = 104.0f;
+constexpr float kRowHeight = 96.0f;
 constexpr float kCardTop = -250.0f;
 constexpr float kCardPadding = 24.0f;
 
@@ -77,6 +79,7 @@ std::string NetworkText(const IRVManager* manager) {
 
 std::string StoreText(const IAPManager* manager) {
     if (manager == nullptr) return "no store on this platform";
+    if (!manager->StoreOffReason().empty()) return "store off: " + manager->StoreOffReason();
     if (manager->IsStoreInitialized) {
         std::string text = "ready";
         if (const purchasing::Product* product = manager->GetProduct(0)) {
@@ -92,6 +95,7 @@ std::string StoreText(const IAPManager* manager) {
 
 glm::vec4 StoreColor(const IAPManager* manager) {
     if (manager == nullptr) return kIdle;
+    if (!manager->StoreOffReason().empty()) return kBad;
     if (manager->IsStoreInitialized) return kGood;
     return manager->IsStoreInitFailed ? kBad : kWaiting;
 }
@@ -168,16 +172,18 @@ void ServicePanel::Build() {
         }
     }
 
-    const float top = kCardTop - cardHeight - 110.0f;
+    const float top = kCardTop - cardHeight - 100.0f;
     const glm::vec2 half{465.0f, 130.0f};
     const float left = -242.0f;
     const float right = 242.0f;
-    const float step = 160.0f;
+    const float step = 145.0f;
     AddButton(
         root, "PanelBuyButton", "Buy product", {left, top}, half, kGood, [this] { Buy(); }, *this);
-    AddButton(
-        root, "PanelRestoreButton", "Restore", {right, top}, half, engine::ColorFromHex("#4C8DF6"),
-        [this] { Restore(); }, *this);
+    SceneObject& restore = AddButton(
+        root, "PanelRestoreButton", "Restore", {right, top}, half, kRestoreColor, [this] { Restore(); },
+        *this);
+    restore_ = engine::Handle<engine::UiButton>(*restore.GetComponent<engine::UiButton>());
+    restoreFace_ = engine::Handle<UiImage>(*restore.GetComponent<UiImage>());
     AddButton(
         root, "PanelResumeButton", "Resume command", {left, top - step}, half,
         engine::ColorFromHex("#7B5CF0"), [this] { SendResume(); }, *this);
@@ -194,13 +200,16 @@ void ServicePanel::Build() {
         root, "PanelLevelUp", "Level +", {right, top - 3.0f * step}, half, engine::ColorFromHex("#3A3556"),
         [this] { LevelUp(); }, *this);
 
+    // Above the promotion's pictures along the bottom edge, which would cover it.
     SceneObject& footer =
-        engine::CreateUiObject(root, "PanelFooter", {0.5f, 0.0f}, {0.0f, 70.0f}, {960.0f, 60.0f});
+        engine::CreateUiObject(root, "PanelFooter", {0.5f, 0.0f}, {0.0f, 200.0f}, {960.0f, 60.0f});
     footer_ = engine::Handle(Label(footer, "", 32.0f, kMuted));
     Refresh();
 }
 
 void ServicePanel::Tell(std::string text) {
+    // In the log too, so that a scripted run shows what the panel said.
+    core::Log(core::LogLevel::Info, "panel", text);
     lastAction_ = std::move(text);
     if (UiLabel* footer = footer_.Get()) footer->text = lastAction_;
 }
@@ -231,9 +240,12 @@ void ServicePanel::Buy() {
             }
         });
     if (!started) {
+        const std::string why = manager->StoreOffReason().empty()
+                                    ? std::string("the store is not initialised")
+                                    : "store off: " + manager->StoreOffReason();
         purchaseColor_ = kBad;
-        purchase_ = "refused  \xC2\xB7  the store is not initialised";
-        Tell("BuyProduct refused: the store is not initialised");
+        purchase_ = "refused  \xC2\xB7  " + why;
+        Tell("BuyProduct refused: " + why);
         return;
     }
     purchaseColor_ = kWaiting;
@@ -264,8 +276,7 @@ void ServicePanel::SendInAppLog() {
 }
 
 void ServicePanel::SendWebhookTest() {
-    webhook_ = panel_net::SendWebhookTest();
-    Tell(webhook_);
+    Tell(panel_net::SendWebhookTest());
 }
 
 void ServicePanel::LevelUp() {
@@ -305,8 +316,16 @@ void ServicePanel::Refresh() {
         SetRow(Row::LogServer, logServer, AnswerColor(logServer));
         const std::string gameServer = panel_net::GameServerState();
         SetRow(Row::GameServer, gameServer, AnswerColor(gameServer));
+        const std::string webhook = panel_net::WebhookState();
+        SetRow(Row::Webhook, webhook, AnswerColor(webhook));
     }
-    SetRow(Row::Webhook, webhook_, kIdle);
+    // Shown disabled where the platform's store keeps no purchases to restore.
+    const bool canRestore = store != nullptr && store->CanRestorePurchases();
+    if (engine::UiButton* button = restore_.Get();
+        button != nullptr && button->Interactable() != canRestore) {
+        button->SetInteractable(canRestore);
+        if (UiImage* face = restoreFace_.Get()) face->color = canRestore ? kRestoreColor : kIdle;
+    }
     SetRow(Row::AgeGate, DescribeAgeGate(),
            PopupZelGoogleFamiliesPolicy::ShowPopup || PopupZelGoogleFamiliesPolicy::ShutDown ? kGood : kIdle);
     const GameManager* game = GameManager::Existing();

@@ -12,6 +12,7 @@
 
 namespace engine {
 class Scene;
+class UiButton;
 class UiImage;
 class UiLabel;
 }  // namespace engine
@@ -60,9 +61,10 @@ private:
 
     std::array<RowViews, static_cast<size_t>(Row::Count)> rows_;
     engine::Handle<engine::UiLabel> footer_;
+    engine::Handle<engine::UiButton> restore_;
+    engine::Handle<engine::UiImage> restoreFace_;
     std::string purchase_ = "nothing bought yet";
     glm::vec4 purchaseColor_ = engine::ColorFromHex("#B8BDC8");
-    std::string webhook_ = "nothing sent yet";
     std::string lastAction_;
     std::string lastReceipt_;
     float secondsToNetworkRows_ = 0.0f;

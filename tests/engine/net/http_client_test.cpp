@@ -7,6 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <any>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -20,7 +22,9 @@
 #include "engine/engine.h"
 #include "engine/net/http_awaitable.h"
 #include "engine/net/http_client.h"
+#include "engine/net/http_redirect.h"
 #include "engine/net/http_stage.h"
+#include "engine/net/url.h"
 #include "engine/platform/log.h"
 #include "engine/scene/component.h"
 #include "engine/scene/scene_object.h"
@@ -62,6 +66,18 @@ public:
         server.Get("/to-file", [](const httplib::Request&, httplib::Response& response) {
             response.set_redirect("file:///etc/hostname");
         });
+        // "/redirect/CODE?to=URL" answers CODE to URL, for GET and POST alike.
+        const auto redirect = [this](const httplib::Request& request, httplib::Response& response) {
+            ++redirectsServed;
+            response.status = std::stoi(request.matches[1]);
+            response.set_header("Location", request.get_param_value("to"));
+        };
+        server.Get(R"(/redirect/(\d+))", redirect);
+        server.Post(R"(/redirect/(\d+))", redirect);
+        server.Get("/echo", [this](const httplib::Request& request, httplib::Response& response) {
+            lastHeaders = request.headers;
+            response.set_content("got", "text/plain");
+        });
         server.Get("/missing", [](const httplib::Request&, httplib::Response& response) {
             response.status = 404;
             response.set_content("no", "text/plain");
@@ -83,6 +99,7 @@ public:
     std::thread thread;
     std::string lastBody;
     httplib::Headers lastHeaders;
+    std::atomic<int> redirectsServed{0};
 };
 
 // Sends one request and polls until it ends (bounded).
@@ -206,7 +223,7 @@ TEST(HttpClient, EndsEachWayWithItsKind) {
          HttpErrorKind::Error, 0},
         {"images have their own cap", "/big?bytes=4000", smallCap, engine::HttpBodyLimit::Image,
          HttpErrorKind::None, 200},
-        {"three redirects are followed",
+        {"three redirects on the same server are followed",
          "/hop/3",
          {},
          engine::HttpBodyLimit::Default,
@@ -246,7 +263,7 @@ TEST(HttpClient, RefusedAddressesFailAtTheNextPollNotInsideSend) {
     }
 }
 
-TEST(HttpClient, ClosedPortIsAnError) {
+TEST(HttpClient, AClosedPortCouldNotConnect) {
     int port = 0;
     {
         LoopbackServer closed;
@@ -255,8 +272,144 @@ TEST(HttpClient, ClosedPortIsAnError) {
     engine::HttpClient client;
     const auto response = Fetch(client, HttpRequest::Get("http://127.0.0.1:" + std::to_string(port) + "/"));
     ASSERT_TRUE(response);
-    EXPECT_EQ(response->error, HttpErrorKind::Error);
+    EXPECT_EQ(response->error, HttpErrorKind::CouldNotConnect);
+    EXPECT_STREQ(engine::HttpErrorKindName(response->error), "could-not-connect");
     EXPECT_FALSE(response->errorText.empty());
+}
+
+// Through a real server: what each redirect does to a GET and to a POST, and what the second
+// server (another port: another origin) receives.
+TEST(HttpClient, RedirectsKeepTheMethodTheBodyAndTheServer) {
+    LoopbackServer server;
+    LoopbackServer elsewhere;
+    struct Case {
+        const char* name;
+        bool post;
+        int status;
+        std::string target;
+        HttpErrorKind error;
+        std::string body;
+    };
+    const std::vector<Case> cases = {
+        {"a GET follows a 302 on its server", false, 302, server.Url("/echo"), HttpErrorKind::None, "got"},
+        {"relative locations too", false, 301, "/echo", HttpErrorKind::None, "got"},
+        {"a POST follows a 307 with its body", true, 307, server.Url("/echo"), HttpErrorKind::None,
+         "echo:order=1"},
+        {"and a 308", true, 308, server.Url("/echo"), HttpErrorKind::None, "echo:order=1"},
+        {"a POST follows no 302", true, 302, server.Url("/echo"), HttpErrorKind::Error, ""},
+        {"nor a 303", true, 303, server.Url("/echo"), HttpErrorKind::Error, ""},
+        {"a POST's 307 to another server is refused", true, 307, elsewhere.Url("/echo"), HttpErrorKind::Error,
+         ""},
+        {"a GET's too", false, 302, elsewhere.Url("/echo"), HttpErrorKind::Error, ""},
+    };
+    engine::HttpClient client;
+    for (const Case& c : cases) {
+        const std::string url =
+            server.Url("/redirect/" + std::to_string(c.status) + "?to=" + engine::UrlEncode(c.target));
+        const auto response =
+            Fetch(client, c.post ? HttpRequest::PostForm(url, {{"order", "1"}}) : HttpRequest::Get(url));
+        ASSERT_TRUE(response) << c.name;
+        EXPECT_EQ(response->error, c.error) << c.name << ": " << response->errorText;
+        EXPECT_EQ(response->body, c.body) << c.name;
+        if (c.error != HttpErrorKind::None) {
+            EXPECT_NE(response->errorText.find(std::to_string(c.status)), std::string::npos) << c.name;
+            EXPECT_NE(response->errorText.find(c.target), std::string::npos) << c.name;
+        }
+    }
+    EXPECT_TRUE(elsewhere.lastHeaders.empty()) << "nothing reaches the other server";
+}
+
+TEST(HttpRedirect, DecidesByMethodOriginAndCount) {
+    using Kind = engine::RedirectStep::Kind;
+    using engine::HttpMethod;
+    struct Case {
+        HttpMethod method;
+        const char* from;
+        int status;
+        const char* location;
+        int sofar;
+        Kind kind;
+    };
+    const std::vector<Case> cases = {
+        {HttpMethod::Get, "http://a:80/x", 200, "http://a/y", 0, Kind::NotARedirect},
+        {HttpMethod::Get, "http://a/x", 304, "http://a/y", 0, Kind::NotARedirect},
+        {HttpMethod::Get, "http://a/x", 302, "", 0, Kind::NotARedirect},
+        {HttpMethod::Get, "http://a/x", 302, "http://A:80/y", 0, Kind::Follow},
+        {HttpMethod::Get, "http://a/x", 302, "http://a/y", 3, Kind::Refuse},
+        {HttpMethod::Get, "https://a/x", 301, "http://a/y", 0, Kind::Refuse},
+        {HttpMethod::Get, "https://a/x", 308, "https://a:443/y", 0, Kind::Follow},
+        {HttpMethod::Get, "http://a/x", 307, "http://a:8080/y", 0, Kind::Refuse},
+        {HttpMethod::Get, "http://a/x", 307, "http://a.evil/y", 0, Kind::Refuse},
+        {HttpMethod::Post, "http://a/x", 301, "http://a/y", 0, Kind::Refuse},
+        {HttpMethod::Post, "http://a/x", 307, "y", 0, Kind::Follow},
+        {HttpMethod::Post, "http://u@a/x", 308, "//b/y", 0, Kind::Refuse},
+    };
+    for (const Case& c : cases) {
+        const engine::RedirectStep step =
+            engine::DecideRedirect(c.method, c.from, c.status, c.location, c.sofar, 3);
+        EXPECT_EQ(step.kind, c.kind) << c.from << " " << c.status << " " << c.location << ": " << step.reason;
+    }
+    EXPECT_EQ(engine::DecideRedirect(HttpMethod::Post, "http://a/b/c", 307, "d?e", 0, 3).url,
+              "http://a/b/d?e");
+}
+
+TEST(JoinUrl, OneSlashBetweenBaseAndPathAndNoPathTwice) {
+    const std::vector<std::array<const char*, 3>> cases = {
+        {"http://h:1", "/tamblin_ng/", "http://h:1/tamblin_ng/"},
+        {"http://h:1/", "/tamblin_ng/", "http://h:1/tamblin_ng/"},
+        {"http://h:1/tamblin_ng/", "/tamblin_ng/", "http://h:1/tamblin_ng/"},
+        {"http://h:1/tamblin_ng", "/tamblin_ng/", "http://h:1/tamblin_ng/"},
+        {"http://h:1/game", "payment", "http://h:1/game/payment"},
+        {"http://h:1/game/", "payment", "http://h:1/game/payment"},
+        {"http://h:1/game//", "/resume", "http://h:1/game/resume"},
+        {"http://h:1/x/tamblin_ng/", "tamblin_ng/payment", "http://h:1/x/tamblin_ng/tamblin_ng/payment"},
+        {"http://tamblin_ng", "/tamblin_ng/", "http://tamblin_ng/tamblin_ng/"},
+        {"", "/common/gg_family", ""},
+    };
+    for (const auto& [base, path, joined] : cases)
+        EXPECT_EQ(engine::JoinUrl(base, path), joined) << base << " + " << path;
+}
+
+TEST(HttpClient, EveryRequestSaysWhoSendsIt) {
+    LoopbackServer server;
+    engine::HttpClient client;
+    ASSERT_TRUE(Fetch(client, HttpRequest::Get(server.Url("/echo"))));
+    const auto agent = server.lastHeaders.find("User-Agent");
+    ASSERT_NE(agent, server.lastHeaders.end());
+    EXPECT_EQ(agent->second, std::string("velloway/") + VELLOWAY_VERSION + " (Linux)");
+}
+
+// The heavy reading of an answer happens on a worker, and its result comes with the completion
+// on the polling thread, in the same poll-to-completion order as any other answer.
+TEST(HttpClient, AnswersArePreparedOffThePollingThread) {
+    LoopbackServer server;
+    engine::HttpClient client;
+    HttpRequest request = HttpRequest::Get(server.Url("/big?bytes=10"));
+    const std::thread::id poller = std::this_thread::get_id();
+    request.prepare = [](const HttpResponse& response) -> std::any {
+        return std::make_pair(std::this_thread::get_id(), response.body.size());
+    };
+    std::optional<std::thread::id> completedOn;
+    std::optional<std::pair<std::thread::id, size_t>> prepared;
+    client.Send(std::move(request), [&](const HttpResponse& response) {
+        completedOn = std::this_thread::get_id();
+        if (const auto* result = response.Prepared<std::pair<std::thread::id, size_t>>()) prepared = *result;
+    });
+    EXPECT_TRUE(client.Drain(3s));
+    ASSERT_TRUE(prepared);
+    EXPECT_EQ(completedOn, poller);
+    EXPECT_NE(prepared->first, poller);
+    EXPECT_EQ(prepared->second, 10u);
+
+    // A worker's exception ends the request as an error, and cancelling one mid-work calls nothing.
+    HttpRequest failing = HttpRequest::Get(server.Url("/big?bytes=10"));
+    failing.prepare = [](const HttpResponse&) -> std::any { throw std::runtime_error("bad nesting"); };
+    std::optional<HttpResponse> failed;
+    client.Send(std::move(failing), [&](const HttpResponse& response) { failed = response; });
+    EXPECT_TRUE(client.Drain(3s));
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->error, HttpErrorKind::Error);
+    EXPECT_NE(failed->errorText.find("bad nesting"), std::string::npos);
 }
 
 // A loopback listener that never accepts, its one-slot queue already taken: new connections

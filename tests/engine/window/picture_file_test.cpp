@@ -57,6 +57,8 @@ TEST(PictureFile, WhatDoesNotDecodeOrIsTooLargeIsAnErrorNotAPicture) {
     corrupt.resize(40);  // header intact, pixel data cut off
     std::vector<uint8_t> huge = PngBytes(1, 1);
     huge[16] = 0, huge[17] = 0, huge[18] = 0x13, huge[19] = 0x88;  // claims 5000 pixels wide
+    std::vector<uint8_t> square = PngBytes(1, 1);
+    square[18] = square[22] = 0x10, square[19] = square[23] = 0x00;  // claims 4096 x 4096
     const std::string text = "<html>not found</html>";
     const struct {
         const char* name;
@@ -68,6 +70,7 @@ TEST(PictureFile, WhatDoesNotDecodeOrIsTooLargeIsAnErrorNotAPicture) {
         {"truncated", corrupt, "cannot read"},
         {"huge header", huge, "more than 4096"},
         {"one pixel too wide", PngBytes(MAX_PICTURE_SIDE + 1, 1), "more than 4096"},
+        {"every side allowed, too many pixels", square, "more than 16 megapixels"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
