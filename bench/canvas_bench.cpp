@@ -28,7 +28,7 @@ namespace {
 struct ShopUi {
     Engine engine;
     UiInput input{engine};
-    std::shared_ptr<Mesh> body = MeshBuilder::Make(MeshBuilder::Capsule(), "body");
+    std::shared_ptr<Mesh> body = mesh_builder::Make(mesh_builder::Capsule(), "body");
     std::shared_ptr<Material> paint = std::make_shared<Material>(ShaderKind::Lit);
 
     ShopUi() {

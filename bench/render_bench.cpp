@@ -29,9 +29,9 @@ glm::mat4 Trs(glm::vec3 position, glm::vec3 scale) {
 // A long straight track with ten walls of 300 blocks each, the sky and a small HUD.
 struct BenchScene {
     std::shared_ptr<Mesh> block =
-        MeshBuilder::Make(MeshBuilder::RoundedBox(glm::vec3(1.0f), 0.12f, 1), "block");
+        mesh_builder::Make(mesh_builder::RoundedBox(glm::vec3(1.0f), 0.12f, 1), "block");
     std::shared_ptr<Mesh> tile =
-        MeshBuilder::Make(MeshBuilder::RoundedBox(glm::vec3(1.0f), 0.04f, 2), "tile");
+        mesh_builder::Make(mesh_builder::RoundedBox(glm::vec3(1.0f), 0.04f, 2), "tile");
     std::shared_ptr<Material> blocks = std::make_shared<Material>(ShaderKind::Lit, "blocks");
     std::shared_ptr<Material> tiles = std::make_shared<Material>(ShaderKind::Lit, "tiles");
     std::shared_ptr<Material> sky = std::make_shared<Material>(ShaderKind::Gradient, "sky");

@@ -55,7 +55,7 @@ struct LevelScene {
     engine::Engine engine;
     engine::NullRenderer renderer;
     std::unique_ptr<engine::WorldStages> stages = engine::InstallWorldStages(engine, &renderer);
-    std::shared_ptr<engine::Mesh> block = engine::MeshBuilder::Make(engine::MeshBuilder::Box(), "block");
+    std::shared_ptr<engine::Mesh> block = engine::mesh_builder::Make(engine::mesh_builder::Box(), "block");
     std::shared_ptr<engine::Material> pink = std::make_shared<engine::Material>(engine::ShaderKind::Lit);
     std::shared_ptr<engine::Material> blue = std::make_shared<engine::Material>(engine::ShaderKind::Lit);
     SceneObject* runner = nullptr;

@@ -74,6 +74,7 @@
 #include "tools/local_services.h"
 #include "tools/service_panel/service_panel.h"
 #include "tools/service_panel/service_panel_net.h"
+#include "tools/tools_ports.h"
 
 namespace app {
 namespace {
@@ -237,7 +238,7 @@ engine::Result<void> GameRun::StartLocalServices() {
     auto started = tools::StartLocalServices(host);
     if (!started) return engine::Error{"--local-services: " + started.error()};
     localServices_ = std::move(*started);
-    tools::panel_net::SetLocalServices(localServices_.get());
+    tools::Services().localServices = localServices_.get();
     if (auto applied = core::ApplySettings(settings_, localServices_->GameSettings()); !applied) {
         return engine::Error{"--local-services: " + applied.error()};
     }
@@ -612,7 +613,7 @@ void GameRun::Teardown() {
     level::Services().showRewardAVIAd = nullptr;
     ads_.reset();
     purchasing_.reset();
-    tools::panel_net::SetLocalServices(nullptr);
+    tools::Services() = tools::ToolsPorts{};
     coreServices_.reset();
     services::ResetServices();
     // The local host waits up to its keep-alive time (5 s) for each connection left open to it

@@ -15,9 +15,9 @@
 namespace engine {
 namespace {
 
-constexpr uint32_t kNone = UINT32_MAX;
+constexpr uint32_t NONE = UINT32_MAX;
 // Waits end on the frame whose time reaches them; the slack absorbs rounding of summed frame times.
-constexpr double kTimeSlack = 1e-6;
+constexpr double TIME_SLACK = 1e-6;
 
 }  // namespace
 
@@ -86,8 +86,8 @@ void SequenceScheduler::StopOwnedBy(Component& owner) {
     // Restart from the head after every stop: destroying a frame may stop or start others.
     for (;;) {
         uint32_t index = owner.firstSequence_;
-        while (index != kNone && slots_.At(index).stopRequested) index = slots_.At(index).ownerNext;
-        if (index == kNone) return;
+        while (index != NONE && slots_.At(index).stopRequested) index = slots_.At(index).ownerNext;
+        if (index == NONE) return;
         Stop(HandleOf(index));
     }
 }
@@ -158,22 +158,22 @@ void SequenceScheduler::Finish(uint32_t index, bool completed) {
 void SequenceScheduler::Link(uint32_t index, Component& owner) {
     Slot& slot = slots_.At(index);
     slot.owner = &owner;
-    slot.ownerPrev = kNone;
+    slot.ownerPrev = NONE;
     slot.ownerNext = owner.firstSequence_;
-    if (owner.firstSequence_ != kNone) slots_.At(owner.firstSequence_).ownerPrev = index;
+    if (owner.firstSequence_ != NONE) slots_.At(owner.firstSequence_).ownerPrev = index;
     owner.firstSequence_ = index;
 }
 
 void SequenceScheduler::Unlink(uint32_t index) {
     Slot& slot = slots_.At(index);
-    if (slot.ownerPrev != kNone) {
+    if (slot.ownerPrev != NONE) {
         slots_.At(slot.ownerPrev).ownerNext = slot.ownerNext;
     } else if (slot.owner != nullptr) {
         slot.owner->firstSequence_ = slot.ownerNext;
     }
-    if (slot.ownerNext != kNone) slots_.At(slot.ownerNext).ownerPrev = slot.ownerPrev;
-    slot.ownerPrev = kNone;
-    slot.ownerNext = kNone;
+    if (slot.ownerNext != NONE) slots_.At(slot.ownerNext).ownerPrev = slot.ownerPrev;
+    slot.ownerPrev = NONE;
+    slot.ownerNext = NONE;
 }
 
 bool SequenceScheduler::WaitSatisfied(const Slot& slot, uint64_t frame, uint64_t step, double time) const {
@@ -182,7 +182,7 @@ bool SequenceScheduler::WaitSatisfied(const Slot& slot, uint64_t frame, uint64_t
         case WaitKind::NextFrame:
             return slot.waitFrame < frame;
         case WaitKind::Seconds:
-            return slot.waitFrame < frame && time + kTimeSlack >= slot.waitUntil;
+            return slot.waitFrame < frame && time + TIME_SLACK >= slot.waitUntil;
         case WaitKind::Sequence:
         case WaitKind::Tween:
         case WaitKind::SceneLoad:

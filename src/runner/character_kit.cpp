@@ -16,7 +16,7 @@
 namespace runner {
 namespace {
 
-constexpr float kPi = glm::pi<float>();
+constexpr float PI = glm::pi<float>();
 
 void Translate(engine::MeshData& data, glm::vec3 offset) {
     for (engine::Vertex& vertex : data.vertices) vertex.position += offset;
@@ -45,8 +45,8 @@ engine::MeshData Cone(int slices) {
     const glm::vec3 apex{0.0f, 0.5f, 0.0f};
     const float slope = 0.5f;  // radius over height
     for (int i = 0; i < slices; ++i) {
-        const float a0 = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(slices);
-        const float a1 = 2.0f * kPi * static_cast<float>(i + 1) / static_cast<float>(slices);
+        const float a0 = 2.0f * PI * static_cast<float>(i) / static_cast<float>(slices);
+        const float a1 = 2.0f * PI * static_cast<float>(i + 1) / static_cast<float>(slices);
         const glm::vec3 p0{0.5f * std::sin(a0), -0.5f, 0.5f * std::cos(a0)};
         const glm::vec3 p1{0.5f * std::sin(a1), -0.5f, 0.5f * std::cos(a1)};
         const auto sideNormal = [&](float angle) {
@@ -71,10 +71,10 @@ engine::MeshData Cone(int slices) {
 engine::MeshData Torus(float major, float minor, int segments, int sides) {
     engine::MeshData data;
     for (int i = 0; i <= segments; ++i) {
-        const float u = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
+        const float u = 2.0f * PI * static_cast<float>(i) / static_cast<float>(segments);
         const glm::vec3 ring{std::cos(u), 0.0f, std::sin(u)};
         for (int j = 0; j <= sides; ++j) {
-            const float v = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(sides);
+            const float v = 2.0f * PI * static_cast<float>(j) / static_cast<float>(sides);
             const glm::vec3 normal = ring * std::cos(v) + glm::vec3(0.0f, std::sin(v), 0.0f);
             Push(data, ring * major + normal * minor, normal);
         }
@@ -94,7 +94,7 @@ engine::MeshData Torus(float major, float minor, int segments, int sides) {
 }  // namespace
 
 CharacterKit::CharacterKit() {
-    using namespace engine::MeshBuilder;
+    using namespace engine::mesh_builder;
     engine::MeshData bodyData = RoundedBox(glm::vec3(1.0f), 0.28f, 6);
     Translate(bodyData, {0.0f, 0.5f, 0.0f});
     body = Make(std::move(bodyData), "character body");

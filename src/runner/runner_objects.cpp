@@ -148,9 +148,9 @@ engine::ParticleSettings SmokeSettings() {
 // The beam spans the character's unit box across and runs forward from it: scaled by
 // (width, height, distance) it is the runner's cross-section carried to the surface ahead.
 std::shared_ptr<const engine::Mesh> BeamMesh() {
-    engine::MeshData data = engine::MeshBuilder::Box(glm::vec3(1.0f));
+    engine::MeshData data = engine::mesh_builder::Box(glm::vec3(1.0f));
     for (engine::Vertex& vertex : data.vertices) vertex.position += glm::vec3(0.0f, 0.5f, 0.5f);
-    return engine::MeshBuilder::Make(std::move(data), "runner beam");
+    return engine::mesh_builder::Make(std::move(data), "runner beam");
 }
 
 // A soft dark spot on the tile under the runner: it sets the character on the track instead of
@@ -161,7 +161,7 @@ void AddBlobShadow(engine::SceneObject& runner, const std::shared_ptr<const engi
     material->SetColor("_Color", Rgba(0x2A1E3C, 0.5f));
     material->blend = engine::BlendMode::Alpha;
     const std::shared_ptr<const engine::Mesh> plane =
-        engine::MeshBuilder::Make(engine::MeshBuilder::Plane(glm::vec2(1.0f)), "runner shadow");
+        engine::mesh_builder::Make(engine::mesh_builder::Plane(glm::vec2(1.0f)), "runner shadow");
     engine::SceneObject& shadow = runner.CreateChild("BlobShadow");
     shadow.GetTransform().SetLocalPosition({0.0f, SHADOW_HEIGHT, 0.0f});
     shadow.GetTransform().SetLocalScale({1.9f, 1.0f, 2.2f});

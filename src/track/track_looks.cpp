@@ -70,8 +70,8 @@ engine::MeshData Chevron(float width, float height, float bar, float thickness) 
 }
 
 TrackLooks MakeLooks() {
-    using engine::MeshBuilder::Make;
-    namespace mb = engine::MeshBuilder;
+    using engine::mesh_builder::Make;
+    namespace mb = engine::mesh_builder;
     TrackLooks looks;
     looks.tile = Make(mb::RoundedBox({TILE_SIZE - TILE_GAP, TILE_THICKNESS, TILE_SIZE - TILE_GAP}, 0.08f, 2),
                       "track_tile");

@@ -85,7 +85,7 @@ TEST(CharacterTemplates, LineupRendersOffscreen) {
         auto floorMaterial = std::make_shared<engine::Material>(engine::ShaderKind::Lit, "lineup floor");
         floorMaterial->SetColor("_Color", engine::Rgba(0xFFF6FB));
         floor.AddComponent<engine::MeshRenderer>(
-            engine::MeshBuilder::Make(engine::MeshBuilder::Plane({40.0f, 40.0f}), "lineup floor"),
+            engine::mesh_builder::Make(engine::mesh_builder::Plane({40.0f, 40.0f}), "lineup floor"),
             floorMaterial);
 
         for (int skin = 0; skin < runner::CHARACTER_COUNT; ++skin) {

@@ -189,7 +189,7 @@ TEST_F(AdvertisingTest, ATestAdCoversEvenTheUiDrawnAbovePopups) {
     // The result popup's buttons sit on the layer above the popup backdrop, on a lower canvas.
     engine::Canvas& popups = engine::CreateCanvas(engine.Scenes().ActiveScene(), "Popups", 50);
     engine::SceneObject& button = engine::CreateStretchedUiObject(popups.Object(), "CloseButton");
-    button.SetLayer(engine::kAbovePopupBackdropLayer);
+    button.SetLayer(engine::ABOVE_POPUP_BACKDROP_LAYER);
     button.AddComponent<engine::UiImage>().raycastTarget = true;
     int clicks = 0;
     button.AddComponent<engine::UiButton>().AddOnClick(button, [&clicks] { ++clicks; });
@@ -208,8 +208,8 @@ TEST_F(AdvertisingTest, ATestAdCoversEvenTheUiDrawnAbovePopups) {
     tapMiddle();
     EXPECT_EQ(clicks, 1);  // the ad took the tap
     // Drawn on top as well: the ad's nodes come after the button's in the draw order.
-    EXPECT_EQ(Screen().TestAdObject()->Layer(), engine::kAbovePopupBackdropLayer);
-    EXPECT_EQ(Screen().CloseButtonObject()->Layer(), engine::kAbovePopupBackdropLayer);
+    EXPECT_EQ(Screen().TestAdObject()->Layer(), engine::ABOVE_POPUP_BACKDROP_LAYER);
+    EXPECT_EQ(Screen().CloseButtonObject()->Layer(), engine::ABOVE_POPUP_BACKDROP_LAYER);
 }
 
 TEST_F(AdvertisingTest, HeadlessAdsCloseThemselvesAMomentAfterTheirCountdown) {

@@ -52,7 +52,8 @@ protected:
         auto runnerLook = std::make_shared<engine::Material>(engine::ShaderKind::Lit, "stand-in");
         runnerLook->SetColor("_Color", engine::ColorFromHex("#FFC83D"));
         stand.AddComponent<engine::MeshRenderer>(
-            engine::MeshBuilder::Make(engine::MeshBuilder::RoundedBox(glm::vec3(1.0f), 0.2f, 3), "stand-in"),
+            engine::mesh_builder::Make(engine::mesh_builder::RoundedBox(glm::vec3(1.0f), 0.2f, 3),
+                                       "stand-in"),
             runnerLook);
 
         cameraObject = &scene.CreateObject("Main Camera");

@@ -6,6 +6,7 @@
 #include "engine/anim/tween_system.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/rect_transform.h"
+#include "engine/canvas/ui_building.h"
 #include "engine/canvas/ui_button.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_label.h"
@@ -28,35 +29,20 @@ constexpr float CARD_RADIUS = 64.0f;
 constexpr float BUTTON_HEIGHT = 136.0f;
 constexpr float LIP_DEPTH = 10.0f;
 
-UiLabel& AddLabel(SceneObject& object, std::string text, float size, glm::vec4 color, bool bold) {
-    UiLabel& label = object.AddComponent<UiLabel>();
-    label.text = std::move(text);
-    label.fontSize = size;
-    label.color = color;
-    label.bold = bold;
-    return label;
-}
-
-UiImage& AddRounded(SceneObject& object, glm::vec4 color, float radius) {
-    UiImage& image = object.AddComponent<UiImage>();
-    image.color = color;
-    image.cornerRadius = radius;
-    return image;
-}
-
 // A pill with a darker lip under it; pressing squashes the whole button.
-SceneObject& AddPill(SceneObject& parent, const PopupButtonSpec& spec, glm::vec2 position, float width) {
+SceneObject& AddPill(SceneObject& parent, const PopupButtonLook& spec, glm::vec2 position, float width) {
     const std::string name = spec.objectName.empty() ? "Button" + spec.text : spec.objectName;
     SceneObject& button =
         engine::CreateUiObject(parent, name, BOTTOM, position, {width, BUTTON_HEIGHT + LIP_DEPTH}, BOTTOM);
     SceneObject& lip =
         engine::CreateUiObject(button, "Lip", BOTTOM, {0.0f, 0.0f}, {width, BUTTON_HEIGHT}, BOTTOM);
-    AddRounded(lip, spec.lip, BUTTON_HEIGHT * 0.5f).raycastTarget = false;
+    engine::AddImage(lip, spec.lip, BUTTON_HEIGHT * 0.5f, true).raycastTarget = false;
     SceneObject& face =
         engine::CreateUiObject(button, "Face", BOTTOM, {0.0f, LIP_DEPTH}, {width, BUTTON_HEIGHT}, BOTTOM);
-    UiImage& faceImage = AddRounded(face, spec.color, BUTTON_HEIGHT * 0.5f);
+    UiImage& faceImage = engine::AddImage(face, spec.color, BUTTON_HEIGHT * 0.5f, true);
     SceneObject& text = engine::CreateStretchedUiObject(face, "Text", {24.0f, 0.0f}, {24.0f, 0.0f});
-    UiLabel& label = AddLabel(text, spec.text, 52.0f, spec.textColor, true);
+    UiLabel& label = engine::AddLabel(
+        text, spec.text, {.fontSize = 52.0f, .color = spec.textColor, .bold = true, .shrinkToFit = false});
     label.shrinkToFit = true;
     label.minFontSize = 30.0f;
     auto& pill = button.AddComponent<engine::UiButton>();
@@ -64,16 +50,16 @@ SceneObject& AddPill(SceneObject& parent, const PopupButtonSpec& spec, glm::vec2
     return button;
 }
 
-void AddBadge(SceneObject& card, const PopupBoxSpec& spec) {
+void AddBadge(SceneObject& card, const PopupBoxLook& spec) {
     SceneObject& badge = engine::CreateUiObject(card, "Badge", TOP, {0.0f, 0.0f}, {176.0f, 176.0f});
-    UiImage& ring = AddRounded(badge, popup_colors::CARD, 88.0f);
+    UiImage& ring = engine::AddImage(badge, popup_colors::CARD, 88.0f, true);
     ring.raycastTarget = false;
     ring.shadow.enabled = true;
     ring.shadow.offset = {0.0f, -8.0f};
     ring.shadow.softness = 24.0f;
     ring.shadow.color = glm::vec4(0.1f, 0.05f, 0.2f, 0.22f);
     SceneObject& disc = engine::CreateUiObject(badge, "Disc", CENTER, {0.0f, 0.0f}, {144.0f, 144.0f});
-    AddRounded(disc, spec.badgeColor, 72.0f).raycastTarget = false;
+    engine::AddImage(disc, spec.badgeColor, 72.0f, true).raycastTarget = false;
     SceneObject& icon = engine::CreateUiObject(disc, "Icon", CENTER, {0.0f, 0.0f}, {84.0f, 84.0f});
     UiImage& iconImage = icon.AddComponent<UiImage>();
     iconImage.sprite = spec.badgeIcon;
@@ -101,13 +87,13 @@ void AddStars(SceneObject& card, float y) {
 
 }  // namespace
 
-void BuildPopupBox(SceneObject& root, PopupCommon& popup, const PopupBoxSpec& spec) {
+void BuildPopupBox(SceneObject& root, PopupCommon& popup, const PopupBoxLook& spec) {
     if (root.GetComponent<engine::RectTransform>() == nullptr) root.AddComponent<engine::RectTransform>();
     engine::RectOf(root).SetStretch();
     root.AddComponent<engine::CanvasGroup>();
 
     SceneObject& card = engine::CreateUiObject(root, "Card", CENTER, {0.0f, 0.0f}, spec.cardSize);
-    UiImage& cardImage = AddRounded(card, popup_colors::CARD, CARD_RADIUS);
+    UiImage& cardImage = engine::AddImage(card, popup_colors::CARD, CARD_RADIUS, true);
     cardImage.shadow.enabled = true;
     cardImage.shadow.offset = {0.0f, -22.0f};
     cardImage.shadow.softness = 48.0f;
@@ -119,7 +105,9 @@ void BuildPopupBox(SceneObject& root, PopupCommon& popup, const PopupBoxSpec& sp
     const float buttonsTop = 64.0f + BUTTON_HEIGHT + LIP_DEPTH;
     SceneObject& title =
         engine::CreateUiObject(card, "Title", TOP, {0.0f, -120.0f}, {spec.cardSize.x - 120.0f, 96.0f}, TOP);
-    UiLabel& titleLabel = AddLabel(title, spec.title, 68.0f, popup_colors::INK, true);
+    UiLabel& titleLabel =
+        engine::AddLabel(title, spec.title,
+                         {.fontSize = 68.0f, .color = popup_colors::INK, .bold = true, .shrinkToFit = false});
     titleLabel.shrinkToFit = true;
     titleLabel.minFontSize = 40.0f;
 
@@ -129,7 +117,9 @@ void BuildPopupBox(SceneObject& root, PopupCommon& popup, const PopupBoxSpec& sp
         std::max(80.0f, spec.cardSize.y - messageTop - buttonsTop - starsHeight - 40.0f);
     SceneObject& message = engine::CreateUiObject(card, "Message", TOP, {0.0f, -messageTop},
                                                   {spec.cardSize.x - 140.0f, messageHeight}, TOP);
-    UiLabel& messageLabel = AddLabel(message, spec.message, 44.0f, popup_colors::INK_SOFT, false);
+    UiLabel& messageLabel = engine::AddLabel(
+        message, spec.message,
+        {.fontSize = 44.0f, .color = popup_colors::INK_SOFT, .bold = false, .shrinkToFit = false});
     messageLabel.wrap = true;
     messageLabel.shrinkToFit = true;
     messageLabel.minFontSize = 28.0f;
@@ -144,7 +134,7 @@ void BuildPopupBox(SceneObject& root, PopupCommon& popup, const PopupBoxSpec& sp
                             ? (rowWidth - gap * static_cast<float>(count - 1)) / static_cast<float>(count)
                             : std::min(rowWidth, 560.0f);
     for (std::size_t i = 0; i < count; ++i) {
-        const PopupButtonSpec& button = spec.buttons[i];
+        const PopupButtonLook& button = spec.buttons[i];
         const float x =
             count > 1 ? -rowWidth * 0.5f + width * 0.5f + static_cast<float>(i) * (width + gap) : 0.0f;
         SceneObject& pill = AddPill(card, button, {x, 64.0f}, width);
@@ -164,7 +154,7 @@ void BuildPopupBox(SceneObject& root, PopupCommon& popup, const PopupBoxSpec& sp
 
     SceneObject& close =
         engine::CreateUiObject(card, "Close", {1.0f, 1.0f}, {-28.0f, -28.0f}, {88.0f, 88.0f}, {1.0f, 1.0f});
-    AddRounded(close, popup_colors::GREY, 44.0f);
+    engine::AddImage(close, popup_colors::GREY, 44.0f, true);
     SceneObject& cross = engine::CreateUiObject(close, "Cross", CENTER, {0.0f, 0.0f}, {40.0f, 40.0f});
     UiImage& crossImage = cross.AddComponent<UiImage>();
     crossImage.sprite = "close";

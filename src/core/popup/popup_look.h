@@ -42,7 +42,7 @@ inline constexpr glm::vec4 GOLD{1.0f, 0.784f, 0.239f, 1.0f};         // #FFC83D
 // Which handler of the popup a pill button ends in.
 enum class PopupButtonRole { OK, Negative };
 
-struct PopupButtonSpec {
+struct PopupButtonLook {
     std::string text;
     PopupButtonRole role = PopupButtonRole::OK;
     glm::vec4 color = popup_colors::GREEN;
@@ -54,12 +54,12 @@ struct PopupButtonSpec {
 
 // One generic box: the card with a round badge on its top edge, the title, the message, a row of
 // pill buttons and a close cross in the corner.
-struct PopupBoxSpec {
+struct PopupBoxLook {
     std::string title;
     std::string message;
     std::string badgeIcon;  // a UI sprite name ("question", "check", "star")
     glm::vec4 badgeColor = popup_colors::BLUE;
-    std::vector<PopupButtonSpec> buttons;
+    std::vector<PopupButtonLook> buttons;
     glm::vec2 cardSize{880.0f, 700.0f};
     // Five gold stars under the message (the rating request).
     bool stars = false;
@@ -67,7 +67,7 @@ struct PopupBoxSpec {
 
 // Builds the box on a popup template's root, wiring its buttons to the popup's handlers and its
 // labels to the popup's texts.
-void BuildPopupBox(engine::SceneObject& root, PopupCommon& popup, const PopupBoxSpec& spec);
+void BuildPopupBox(engine::SceneObject& root, PopupCommon& popup, const PopupBoxLook& spec);
 
 // Gives a popup's card a short pop when it is shown: the whole popup fades in while the card grows
 // from a little smaller with a slight overshoot.

@@ -18,7 +18,7 @@ namespace {
 namespace colors = popup_colors;
 
 // White reads at under 3:1 on the bright faces; a deep ink at over 5:1.
-PopupButtonSpec Primary(std::string text, glm::vec4 color, glm::vec4 lip) {
+PopupButtonLook Primary(std::string text, glm::vec4 color, glm::vec4 lip) {
     return {std::move(text),
             PopupButtonRole::OK,
             color,
@@ -27,18 +27,18 @@ PopupButtonSpec Primary(std::string text, glm::vec4 color, glm::vec4 lip) {
             {}};
 }
 
-PopupButtonSpec Secondary(std::string text) {
+PopupButtonLook Secondary(std::string text) {
     return {std::move(text), PopupButtonRole::Negative, colors::GREY, colors::GREY_LIP, colors::INK, {}};
 }
 
 // A button the bot and the tests find by name.
-PopupButtonSpec Named(PopupButtonSpec button, std::string objectName) {
+PopupButtonLook Named(PopupButtonLook button, std::string objectName) {
     button.objectName = std::move(objectName);
     return button;
 }
 
 template <class T>
-void RegisterBox(engine::TemplateRegistry& templates, PopupType type, PopupBoxSpec spec) {
+void RegisterBox(engine::TemplateRegistry& templates, PopupType type, PopupBoxLook spec) {
     const std::string name = PopupTemplateName(type);
     if (templates.Has(name)) return;
     templates.Register(name, [spec = std::move(spec)](engine::SceneObject& root) {

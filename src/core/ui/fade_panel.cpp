@@ -12,6 +12,22 @@ float AdvanceFade(FadeState state, float& fadeDeltaTime, float duration, float f
     return state == FadeState::FadeOut ? 1.0f - progress : progress;
 }
 
+void StepFade(FadeState& state, float& fadeDeltaTime, float duration, float frameTime, FadePanel* panel,
+              engine::SceneObject& screen, const std::function<void()>& onFadedIn,
+              const std::function<void()>& onFadedOut) {
+    const float opacity = AdvanceFade(state, fadeDeltaTime, duration, frameTime);
+    if (panel != nullptr) panel->SetAlpha(opacity);
+    if (state == FadeState::FadeIn && opacity == 1.0f) {
+        state = FadeState::None;
+        // A copy: the action may start the next fade and replace itself.
+        if (std::function<void()> done = onFadedIn) done();
+    } else if (state == FadeState::FadeOut && opacity == 0.0f) {
+        screen.SetActive(false);
+        state = FadeState::None;
+        if (std::function<void()> done = onFadedOut) done();
+    }
+}
+
 void FadePanel::Apply() {
     auto* group = Object().GetComponent<engine::CanvasGroup>();
     if (group != nullptr) group->SetAlpha(alpha_);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <glm/vec4.hpp>
 
 #include "engine/scene/component.h"
@@ -35,3 +37,10 @@ enum class FadeState : int { None = 0, FadeIn = 1, FadeOut = 2 };
 // One frame of a fade of `duration` seconds: advances the elapsed time (never past the duration) and
 // gives the opacity, rising while fading in and falling while fading out.
 float AdvanceFade(FadeState state, float& fadeDeltaTime, float duration, float frameTime);
+
+// One frame of the loading screens' one fade: advances the fade in `state` over `duration`, shows
+// the opacity on `panel` (when there is one), and at the end stops, deactivates `screen` after a
+// fade-out and runs that end's action.
+void StepFade(FadeState& state, float& fadeDeltaTime, float duration, float frameTime, FadePanel* panel,
+              engine::SceneObject& screen, const std::function<void()>& onFadedIn,
+              const std::function<void()>& onFadedOut);

@@ -21,14 +21,6 @@ void UIModalLoading::FadeOut(Action onEventFadeOutEnd) {
 void UIModalLoading::OnFrame() {
     if (CurFadeState == FadeState::None) return;
     const float duration = CurFadeState == FadeState::FadeIn ? FadeInTimes : FadeOutTimes;
-    const float opacity = AdvanceFade(CurFadeState, fadeDeltaTime, duration, GetEngine().DeltaTime());
-    if (FadePanel* panel = PanelObject.Get()) panel->SetAlpha(opacity);
-    if (CurFadeState == FadeState::FadeIn && opacity == 1.0f) {
-        CurFadeState = FadeState::None;
-        if (Action done = OnCompleteFadeIn) done();
-    } else if (CurFadeState == FadeState::FadeOut && opacity == 0.0f) {
-        Object().SetActive(false);
-        CurFadeState = FadeState::None;
-        if (Action done = OnCompleteFadeOut) done();
-    }
+    StepFade(CurFadeState, fadeDeltaTime, duration, GetEngine().DeltaTime(), PanelObject.Get(), Object(),
+             OnCompleteFadeIn, OnCompleteFadeOut);
 }

@@ -46,15 +46,6 @@ void UISceneLoading::FadeOut(Action onEventFadeOutEnd) {
 void UISceneLoading::OnFrame() {
     if (CurFadeState == FadeState::None) return;
     const float duration = CurFadeState == FadeState::FadeIn ? fadeInTime : fadeOutTime;
-    const float opacity = AdvanceFade(CurFadeState, fadeDeltaTime, duration, GetEngine().DeltaTime());
-    FadePanel* panel = currentPanel.Get();
-    if (panel != nullptr) panel->SetAlpha(opacity);
-    if (CurFadeState == FadeState::FadeIn && opacity == 1.0f) {
-        CurFadeState = FadeState::None;
-        if (Action done = OnCompleteFadeIn) done();
-    } else if (CurFadeState == FadeState::FadeOut && opacity == 0.0f) {
-        Object().SetActive(false);
-        CurFadeState = FadeState::None;
-        if (Action done = OnCompleteFadeOut) done();
-    }
+    StepFade(CurFadeState, fadeDeltaTime, duration, GetEngine().DeltaTime(), currentPanel.Get(), Object(),
+             OnCompleteFadeIn, OnCompleteFadeOut);
 }

@@ -6,9 +6,9 @@
 namespace engine {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+constexpr float PI = 3.14159265358979f;
 // The customary overshoot of the back curves (about 10 %).
-constexpr float kBack = 1.70158f;
+constexpr float BACK = 1.70158f;
 
 }  // namespace
 
@@ -24,11 +24,11 @@ float Evaluate(Ease ease, float t) {
         case Ease::InOutQuad:
             return t < 0.5f ? 2.0f * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 2.0f) / 2.0f;
         case Ease::InSine:
-            return 1.0f - std::cos(t * kPi / 2.0f);
+            return 1.0f - std::cos(t * PI / 2.0f);
         case Ease::OutSine:
-            return std::sin(t * kPi / 2.0f);
+            return std::sin(t * PI / 2.0f);
         case Ease::InOutSine:
-            return -(std::cos(kPi * t) - 1.0f) / 2.0f;
+            return -(std::cos(PI * t) - 1.0f) / 2.0f;
         case Ease::InCubic:
             return t * t * t;
         case Ease::OutCubic:
@@ -57,13 +57,13 @@ float Evaluate(Ease ease, float t) {
             return t < 0.5f ? std::pow(2.0f, 20.0f * t - 10.0f) / 2.0f
                             : (2.0f - std::pow(2.0f, -20.0f * t + 10.0f)) / 2.0f;
         case Ease::InBack:
-            return (kBack + 1.0f) * t * t * t - kBack * t * t;
+            return (BACK + 1.0f) * t * t * t - BACK * t * t;
         case Ease::OutBack: {
             const float u = t - 1.0f;
-            return 1.0f + (kBack + 1.0f) * u * u * u + kBack * u * u;
+            return 1.0f + (BACK + 1.0f) * u * u * u + BACK * u * u;
         }
         case Ease::InOutBack: {
-            const float c = kBack * 1.525f;
+            const float c = BACK * 1.525f;
             return t < 0.5f
                        ? (std::pow(2.0f * t, 2.0f) * ((c + 1.0f) * 2.0f * t - c)) / 2.0f
                        : (std::pow(2.0f * t - 2.0f, 2.0f) * ((c + 1.0f) * (t * 2.0f - 2.0f) + c) + 2.0f) /

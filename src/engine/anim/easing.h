@@ -30,7 +30,7 @@ enum class Ease : uint8_t {
     InOutBack,
 };
 
-inline constexpr Ease kDefaultEase = Ease::OutQuad;
+inline constexpr Ease DEFAULT_EASE = Ease::OutQuad;
 
 // Eased progress for t in [0, 1]: 0 at 0 and 1 at 1; the back curves overshoot in between.
 float Evaluate(Ease ease, float t);

@@ -18,7 +18,7 @@ namespace engine {
 namespace {
 
 // Summed frame times land a hair short of a duration; count that as the end.
-constexpr float kEndSlack = 1e-5f;
+constexpr float END_SLACK = 1e-5f;
 
 Transform* TransformOf(HandleId id) {
     SceneObject* object = Handle<SceneObject>::FromId(id).Get();
@@ -28,7 +28,7 @@ Transform* TransformOf(HandleId id) {
 glm::vec3 RandomDirection(bool planar) {
     glm::vec3 direction = Random::InsideUnitSphere();
     if (planar) direction.z = 0.0f;
-    if (glm::length(direction) < 1e-3f) direction = planar ? glm::vec3(1.0f, 0.0f, 0.0f) : kUp;
+    if (glm::length(direction) < 1e-3f) direction = planar ? glm::vec3(1.0f, 0.0f, 0.0f) : UP;
     return glm::normalize(direction);
 }
 
@@ -36,7 +36,7 @@ glm::vec3 RandomDirection(bool planar) {
 glm::vec3 Deviate(const glm::vec3& direction, float maxDegrees, bool planar) {
     const float degrees = Random::Range(-maxDegrees, maxDegrees);
     glm::vec3 axis = planar ? glm::vec3(0.0f, 0.0f, 1.0f) : glm::cross(direction, Random::InsideUnitSphere());
-    if (glm::length(axis) < 1e-4f) axis = glm::cross(direction, std::abs(direction.y) < 0.9f ? kUp : kRight);
+    if (glm::length(axis) < 1e-4f) axis = glm::cross(direction, std::abs(direction.y) < 0.9f ? UP : RIGHT);
     return glm::normalize(AngleAxis(degrees, axis) * direction);
 }
 
@@ -374,7 +374,7 @@ void TweenSystem::Update(float deltaTime, float unscaledDeltaTime) {
             slot.started = true;
         }
         slot.elapsed += step;
-        const bool done = slot.duration <= 0.0f || slot.elapsed >= slot.duration - kEndSlack;
+        const bool done = slot.duration <= 0.0f || slot.elapsed >= slot.duration - END_SLACK;
         const float progress = done ? 1.0f : slot.elapsed / slot.duration;
         if (!Apply(slots_.At(handle.index), progress)) {
             Free(handle.index);

@@ -140,7 +140,7 @@ private:
         bool snapping = false;
         bool fadeOut = false;
         Property property = Property::LocalPosition;
-        Ease ease = kDefaultEase;
+        Ease ease = DEFAULT_EASE;
         uint8_t axis = 0;
         HandleId target;
         float duration = 0.0f;

@@ -14,15 +14,28 @@ UiImage& AddImage(SceneObject& object, glm::vec4 color, float cornerRadius, bool
     return image;
 }
 
+UiImage& AddImage(SceneObject& object, const ImageLook& look) {
+    UiImage& image = object.AddComponent<UiImage>();
+    image.color = look.color;
+    image.cornerRadius = look.cornerRadius;
+    image.sprite = look.sprite;
+    image.raycastTarget = look.catchesTouches;
+    return image;
+}
+
 UiLabel& AddLabel(SceneObject& object, std::string text, float fontSize, glm::vec4 color, bool bold,
                   TextAlign alignment) {
+    return AddLabel(object, std::move(text), LabelLook{fontSize, color, bold, alignment, true});
+}
+
+UiLabel& AddLabel(SceneObject& object, std::string text, const LabelLook& look) {
     UiLabel& label = object.AddComponent<UiLabel>();
     label.text = std::move(text);
-    label.fontSize = fontSize;
-    label.color = color;
-    label.bold = bold;
-    label.alignment = alignment;
-    label.shrinkToFit = true;
+    label.fontSize = look.fontSize;
+    label.color = look.color;
+    label.bold = look.bold;
+    label.alignment = look.alignment;
+    label.shrinkToFit = look.shrinkToFit;
     return label;
 }
 

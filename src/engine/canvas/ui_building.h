@@ -20,4 +20,27 @@ UiImage& AddImage(SceneObject& object, glm::vec4 color, float cornerRadius = 0.0
 UiLabel& AddLabel(SceneObject& object, std::string text, float fontSize, glm::vec4 color, bool bold = false,
                   TextAlign alignment = TextAlign::Center);
 
+// How an image looks: its colour, rounding, sprite (none: a plain rectangle) and whether it takes
+// touches (an image does unless told otherwise).
+struct ImageLook {
+    glm::vec4 color{1.0f};
+    float cornerRadius = 0.0f;
+    std::string sprite;
+    bool catchesTouches = true;
+};
+
+UiImage& AddImage(SceneObject& object, const ImageLook& look);
+
+// How a label reads: its size, colour, weight, alignment and whether it shrinks to fit its
+// rectangle.
+struct LabelLook {
+    float fontSize = 48.0f;
+    glm::vec4 color{1.0f};
+    bool bold = false;
+    TextAlign alignment = TextAlign::Center;
+    bool shrinkToFit = true;
+};
+
+UiLabel& AddLabel(SceneObject& object, std::string text, const LabelLook& look);
+
 }  // namespace engine

@@ -10,8 +10,8 @@ namespace engine {
 
 namespace {
 
-constexpr float kSquashSeconds = 0.06f;
-constexpr float kReleaseSeconds = 0.16f;
+constexpr float SQUASH_SECONDS = 0.06f;
+constexpr float RELEASE_SECONDS = 0.16f;
 
 }  // namespace
 
@@ -95,12 +95,12 @@ void UiButton::Squash(bool pressed) {
     Transform& transform = GetTransform();
     if (pressed) {
         restScale_ = transform.LocalScale();
-        squashTween_ = tweens.Scale(transform, restScale_ * pressedScale, kSquashSeconds)
+        squashTween_ = tweens.Scale(transform, restScale_ * pressedScale, SQUASH_SECONDS)
                            .SetEase(Ease::OutQuad)
                            .SetIgnoreTimeScale();
     } else {
         squashTween_ =
-            tweens.Scale(transform, restScale_, kReleaseSeconds).SetEase(Ease::OutBack).SetIgnoreTimeScale();
+            tweens.Scale(transform, restScale_, RELEASE_SECONDS).SetEase(Ease::OutBack).SetIgnoreTimeScale();
     }
     squashed_ = pressed;
 }

@@ -22,9 +22,9 @@ CanvasRect ToCanvasRect(const UiRect& rect) {
 }
 
 bool IsTranslation(const glm::mat4& m) {
-    constexpr float kEpsilon = 1e-5f;
-    return std::abs(m[0][0] - 1.0f) < kEpsilon && std::abs(m[1][1] - 1.0f) < kEpsilon &&
-           std::abs(m[0][1]) < kEpsilon && std::abs(m[1][0]) < kEpsilon;
+    constexpr float EPSILON = 1e-5f;
+    return std::abs(m[0][0] - 1.0f) < EPSILON && std::abs(m[1][1] - 1.0f) < EPSILON &&
+           std::abs(m[0][1]) < EPSILON && std::abs(m[1][0]) < EPSILON;
 }
 
 glm::mat3 To2D(const glm::mat4& m) {
@@ -127,7 +127,7 @@ void UiNodePainter::PaintImage(const UiImage& image, const CanvasSnapshot::Node&
             // The outline is stored as a fraction of the distance field's spread over the icon box.
             const float unitsPerIconUnit = std::max(drawn.Size().x, drawn.Size().y) * 0.5f;
             sprite.border = unitsPerIconUnit > 0.0f
-                                ? image.iconOutline / unitsPerIconUnit / (2.0f * SpriteAtlas::kDistanceSpread)
+                                ? image.iconOutline / unitsPerIconUnit / (2.0f * SpriteAtlas::DISTANCE_SPREAD)
                                 : 0.0f;
             border = image.iconOutlineColor;
             border.a *= node.alpha;

@@ -18,9 +18,9 @@ namespace engine {
 
 namespace {
 
-constexpr int kCell = 192;
+constexpr int CELL = 192;
 // The icon's 2 x 2 box plus a little room for antialiasing at the edge.
-constexpr float kExtent = 1.04f;
+constexpr float EXTENT = 1.04f;
 
 // Coverage and brightness of an icon at a point of its 2 x 2 box.
 struct Sample {
@@ -44,10 +44,10 @@ Sample FilmCamera(glm::vec2 p) {
 }
 
 Sample Rays(glm::vec2 p) {
-    constexpr int kRays = 12;
+    constexpr int RAYS = 12;
     const float radius = glm::length(p);
     const float angle = std::atan2(p.y, p.x);
-    const float wedge = glm::two_pi<float>() / kRays;
+    const float wedge = glm::two_pi<float>() / RAYS;
     // Distance to the middle of the nearest ray, as an arc length, against half a ray's width.
     const float offset = std::abs(std::remainder(angle, wedge));
     const float distance = (offset - wedge * 0.26f) * std::max(radius, 0.05f);
@@ -58,15 +58,15 @@ Sample Rays(glm::vec2 p) {
 
 Image Draw(const std::vector<std::pair<std::string, IconFunction>>& icons, int columns, bool paint) {
     const int rows = static_cast<int>((icons.size() + columns - 1) / columns);
-    Image image(columns * kCell, rows * kCell);
-    const float pixel = 2.0f * kExtent / kCell;
+    Image image(columns * CELL, rows * CELL);
+    const float pixel = 2.0f * EXTENT / CELL;
     for (std::size_t i = 0; paint && i < icons.size(); ++i) {
-        const int cellX = static_cast<int>(i % columns) * kCell;
-        const int cellY = static_cast<int>(i / columns) * kCell;
-        for (int y = 0; y < kCell; ++y) {
-            for (int x = 0; x < kCell; ++x) {
-                const glm::vec2 p(((x + 0.5f) / kCell * 2.0f - 1.0f) * kExtent,
-                                  -((y + 0.5f) / kCell * 2.0f - 1.0f) * kExtent);
+        const int cellX = static_cast<int>(i % columns) * CELL;
+        const int cellY = static_cast<int>(i / columns) * CELL;
+        for (int y = 0; y < CELL; ++y) {
+            for (int x = 0; x < CELL; ++x) {
+                const glm::vec2 p(((x + 0.5f) / CELL * 2.0f - 1.0f) * EXTENT,
+                                  -((y + 0.5f) / CELL * 2.0f - 1.0f) * EXTENT);
                 const Sample sample = icons[i].second(p);
                 const float coverage = std::clamp(0.5f - sample.distance / pixel, 0.0f, 1.0f) * sample.alpha;
                 uint8_t* px = image.At(cellX + x, cellY + y);
@@ -113,21 +113,21 @@ UiSprites::UiSprites(std::shared_ptr<const SpriteAtlas> atlas) : atlas_(std::mov
     }
 
     const std::vector<std::pair<std::string, IconFunction>> icons{{"video", FilmCamera}, {"rays", Rays}};
-    constexpr int kColumns = 2;
-    Image image = Draw(icons, kColumns, paint);
+    constexpr int COLUMNS = 2;
+    Image image = Draw(icons, COLUMNS, paint);
     const float width = static_cast<float>(image.width);
     const float height = static_cast<float>(image.height);
     auto texture = std::make_shared<Texture>(std::move(image), "ui_icons");
     texture->SetMipmaps(true);
     extra_ = texture;
-    const float inset = (kExtent - 1.0f) / (2.0f * kExtent) * kCell;
+    const float inset = (EXTENT - 1.0f) / (2.0f * EXTENT) * CELL;
     for (std::size_t i = 0; i < icons.size(); ++i) {
-        const float x = static_cast<float>(i % kColumns) * kCell;
-        const float y = static_cast<float>(i / kColumns) * kCell;
+        const float x = static_cast<float>(i % COLUMNS) * CELL;
+        const float y = static_cast<float>(i / COLUMNS) * CELL;
         Sprite sprite = Sprite::FromTexture(extra_);
         sprite.name = icons[i].first;
-        sprite.uvRect = {(x + inset) / width, (y + inset) / height, (kCell - 2 * inset) / width,
-                         (kCell - 2 * inset) / height};
+        sprite.uvRect = {(x + inset) / width, (y + inset) / height, (CELL - 2 * inset) / width,
+                         (CELL - 2 * inset) / height};
         sprite.nativeSize = {100.0f, 100.0f};
         sprites_.insert_or_assign(sprite.name, sprite);
     }

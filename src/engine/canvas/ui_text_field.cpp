@@ -220,7 +220,7 @@ void UiTextField::OpenKeypad() {
     // Over everything, as a phone's own keyboard is: a canvas of its own, first among those on the
     // layer that draws above every other.
     Canvas& canvas = CreateCanvas(GetEngine().Scenes().KeepAlive(), "TextFieldKeypad", KEYPAD_SORT_ORDER);
-    canvas.Object().SetLayer(kAbovePopupBackdropLayer);
+    canvas.Object().SetLayer(ABOVE_POPUP_BACKDROP_LAYER);
     keypad_ = canvas.Object().GetHandle();
     SceneObject& pad = CreateUiObject(canvas.Object(), "Keypad");
     RectOf(pad).SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});

@@ -23,7 +23,7 @@ UiNodeId UiNodeIdOf(const SceneObject& object) {
 }
 
 SceneObject* ObjectOfUiNode(UiNodeId id) {
-    if (id == kNoUiNode) return nullptr;
+    if (id == NO_UI_NODE) return nullptr;
     const HandleId handle{static_cast<uint32_t>(id >> 32), static_cast<uint32_t>(id & 0xffffffffu)};
     SceneObject* object = Handle<SceneObject>::FromId(handle).Get();
     return object != nullptr && !object->IsDestroying() ? object : nullptr;

@@ -9,7 +9,7 @@ namespace {
 
 // Frame times that are whole multiples of the step (headless runs) must give whole steps even
 // after rounding of the accumulated sum.
-constexpr double kStepSlack = 1e-9;
+constexpr double STEP_SLACK = 1e-9;
 
 }  // namespace
 
@@ -35,7 +35,7 @@ void Clock::BeginFrame(double unscaledDelta) {
 
 int Clock::TakePhysicsSteps() {
     const double step = settings_.fixedDeltaTime;
-    auto steps = static_cast<int64_t>(std::floor((accumulator_ + kStepSlack) / step));
+    auto steps = static_cast<int64_t>(std::floor((accumulator_ + STEP_SLACK) / step));
     if (steps <= 0) return 0;
     if (steps > settings_.maxPhysicsStepsPerFrame) {
         // Drop the time the cap cut off, keep the fraction of a step already under way.

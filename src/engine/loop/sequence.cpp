@@ -24,9 +24,9 @@ public:
 
     void* Allocate(std::size_t size) {
         const std::size_t sizeClass = ClassOf(size);
-        if (sizeClass >= kClasses) return ::operator new(size);
+        if (sizeClass >= CLASSES) return ::operator new(size);
         Block*& head = free_[sizeClass];
-        if (head == nullptr) return ::operator new(sizeClass* kGranule);
+        if (head == nullptr) return ::operator new(sizeClass* GRANULE);
         Block* block = head;
         head = block->next;
         return block;
@@ -34,7 +34,7 @@ public:
 
     void Release(void* memory, std::size_t size) {
         const std::size_t sizeClass = ClassOf(size);
-        if (sizeClass >= kClasses) {
+        if (sizeClass >= CLASSES) {
             ::operator delete(memory);
             return;
         }
@@ -47,11 +47,11 @@ private:
     struct Block {
         Block* next;
     };
-    static constexpr std::size_t kGranule = 64;
-    static constexpr std::size_t kClasses = 64;
-    static std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule; }
+    static constexpr std::size_t GRANULE = 64;
+    static constexpr std::size_t CLASSES = 64;
+    static std::size_t ClassOf(std::size_t size) { return (size + GRANULE - 1) / GRANULE; }
 
-    std::array<Block*, kClasses> free_{};
+    std::array<Block*, CLASSES> free_{};
 };
 
 FramePool& Frames() {

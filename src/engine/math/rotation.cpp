@@ -10,9 +10,9 @@ namespace engine {
 
 glm::quat EulerToQuat(const glm::vec3& degrees) {
     const glm::vec3 r = glm::radians(degrees);
-    const glm::quat yaw = glm::angleAxis(r.y, kUp);
-    const glm::quat pitch = glm::angleAxis(r.x, kRight);
-    const glm::quat roll = glm::angleAxis(r.z, kForward);
+    const glm::quat yaw = glm::angleAxis(r.y, UP);
+    const glm::quat pitch = glm::angleAxis(r.x, RIGHT);
+    const glm::quat roll = glm::angleAxis(r.z, FORWARD);
     return yaw * pitch * roll;
 }
 
@@ -44,7 +44,7 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
     const glm::vec3 z = forward / length;
     glm::vec3 x = glm::cross(up, z);
     if (glm::dot(x, x) < 1e-12f) {
-        x = glm::cross(std::abs(z.y) < 0.9f ? kUp : kForward, z);
+        x = glm::cross(std::abs(z.y) < 0.9f ? UP : FORWARD, z);
     }
     x = glm::normalize(x);
     const glm::vec3 y = glm::cross(z, x);

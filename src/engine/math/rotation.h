@@ -7,9 +7,9 @@ namespace engine {
 
 // The game's world axes: +x right, +y up, +z forward. Positive yaw turns forward towards +x,
 // positive pitch tips forward downwards, the way the level data's angles are written.
-inline constexpr glm::vec3 kRight{1.0f, 0.0f, 0.0f};
-inline constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
-inline constexpr glm::vec3 kForward{0.0f, 0.0f, 1.0f};
+inline constexpr glm::vec3 RIGHT{1.0f, 0.0f, 0.0f};
+inline constexpr glm::vec3 UP{0.0f, 1.0f, 0.0f};
+inline constexpr glm::vec3 FORWARD{0.0f, 0.0f, 1.0f};
 
 // Rotation from Euler angles in degrees (x pitch, y yaw, z roll), applied roll first, then pitch,
 // then yaw.
@@ -22,7 +22,7 @@ glm::quat AngleAxis(float degrees, const glm::vec3& axis);
 
 // Rotation whose forward (+z) points along forward and whose up is as close to up as possible.
 // A zero forward gives the identity; forward parallel to up picks another up.
-glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = kUp);
+glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = UP);
 
 // The normalised linear blend of two rotations along the shorter hemisphere; t is clamped to
 // [0, 1]. Cheaper than a spherical blend and what per-step smoothing wants.

@@ -93,7 +93,7 @@ std::optional<std::string_view> HttpResponse::Header(std::string_view name) cons
 }
 
 std::string UrlEncode(std::string_view text) {
-    static const char* const DIGITS = "0123456789ABCDEF";
+    constexpr const char* DIGITS = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {

@@ -12,11 +12,11 @@ namespace engine {
 namespace {
 
 // Shader modes; the canvas fragment shader switches on these.
-constexpr float kModeSolid = 0.0f;
-constexpr float kModeShape = 1.0f;
-constexpr float kModeIcon = 2.0f;
-constexpr float kModeTexture = 3.0f;
-constexpr float kModeBackdrop = 4.0f;
+constexpr float MODE_SOLID = 0.0f;
+constexpr float MODE_SHAPE = 1.0f;
+constexpr float MODE_ICON = 2.0f;
+constexpr float MODE_TEXTURE = 3.0f;
+constexpr float MODE_BACKDROP = 4.0f;
 
 void PackColor(uint8_t out[4], glm::vec4 color) {
     for (int i = 0; i < 4; ++i) out[i] = ChannelToByte(color[i]);
@@ -38,11 +38,11 @@ float FillMethodCode(FillMethod method) {
 
 uint32_t FeaturesOf(const glm::vec4& shape, const glm::vec4& fill) {
     uint32_t features = 0;
-    if (shape.w == kModeShape) features |= shape.z > 0.0f ? kCanvasSoftShape : kCanvasRoundedShape;
-    if (shape.w == kModeIcon) features |= fill.w > 0.0f ? kCanvasIcon | kCanvasIconOutline : kCanvasIcon;
-    if (shape.w == kModeTexture) features |= kCanvasTexture;
-    if (shape.w == kModeBackdrop) features |= kCanvasBackdrop;
-    if (fill.x != 0.0f && fill.y < 1.0f) features |= kCanvasPartialFill;
+    if (shape.w == MODE_SHAPE) features |= shape.z > 0.0f ? CanvasSoftShape : CanvasRoundedShape;
+    if (shape.w == MODE_ICON) features |= fill.w > 0.0f ? CanvasIcon | CanvasIconOutline : CanvasIcon;
+    if (shape.w == MODE_TEXTURE) features |= CanvasTexture;
+    if (shape.w == MODE_BACKDROP) features |= CanvasBackdrop;
+    if (fill.x != 0.0f && fill.y < 1.0f) features |= CanvasPartialFill;
     return features;
 }
 
@@ -135,11 +135,11 @@ bool Canvas2D::FeaturesFit(const CanvasBatch& batch, uint32_t features, float ar
     // A batch is shaded with every piece any of its quads uses (a software renderer runs them all
     // for each pixel), so a large quad joins only a batch that needs about what it needs: pixels
     // shaded for nothing cost more than another draw call once they reach a share of the canvas.
-    constexpr float kWastedShare = 0.04f;
+    constexpr float WASTED_SHARE = 0.04f;
     const auto pieces = [](uint32_t bits) { return static_cast<float>(std::popcount(bits)); };
     const float wasted =
         area * pieces(batch.features & ~features) + batch.area * pieces(features & ~batch.features);
-    return wasted <= kWastedShare * std::abs(size_.x * size_.y);
+    return wasted <= WASTED_SHARE * std::abs(size_.x * size_.y);
 }
 
 void Canvas2D::DrawSprite(const CanvasRect& rect, const Sprite& sprite, glm::vec4 color,
@@ -156,34 +156,34 @@ void Canvas2D::DrawSprite(const CanvasRect& rect, const Sprite& sprite, glm::vec
     const float smallestHalf = std::min(quad.shapeHalf.x, quad.shapeHalf.y);
     switch (sprite.kind) {
         case SpriteKind::Solid:
-            quad.shape = {0, 0, 0, kModeSolid};
+            quad.shape = {0, 0, 0, MODE_SOLID};
             break;
         case SpriteKind::RoundedRect:
-            quad.shape = {std::min(sprite.radius, smallestHalf), sprite.border, 0, kModeShape};
+            quad.shape = {std::min(sprite.radius, smallestHalf), sprite.border, 0, MODE_SHAPE};
             break;
         case SpriteKind::Circle:
-            quad.shape = {smallestHalf, sprite.border, 0, kModeShape};
+            quad.shape = {smallestHalf, sprite.border, 0, MODE_SHAPE};
             break;
         case SpriteKind::Ring:
-            quad.shape = {smallestHalf, std::max(sprite.border, 0.5f), 0, kModeShape};
+            quad.shape = {smallestHalf, std::max(sprite.border, 0.5f), 0, MODE_SHAPE};
             quad.borderColor = color;
             quad.color = glm::vec4(0.0f);
             break;
         case SpriteKind::Shadow:
             quad.rect = {rect.min - sprite.softness, rect.max + sprite.softness};
             quad.shape = {std::min(sprite.radius, smallestHalf), 0, std::max(sprite.softness, 0.01f),
-                          kModeShape};
+                          MODE_SHAPE};
             break;
         case SpriteKind::Icon:
             quad.uvRect = sprite.uvRect;
-            quad.shape = {0, 0, 0, kModeIcon};
+            quad.shape = {0, 0, 0, MODE_ICON};
             quad.fill.w = sprite.border;
             break;
         case SpriteKind::Texture:
             if (!sprite.texture) return;
             quad.uvRect = sprite.uvRect;
             quad.texture = sprite.texture;
-            quad.shape = {0, 0, 0, kModeTexture};
+            quad.shape = {0, 0, 0, MODE_TEXTURE};
             break;
     }
     AddQuad(quad);
@@ -220,7 +220,7 @@ void Canvas2D::DrawIcon(const CanvasRect& rect, std::string_view name, glm::vec4
     // The outline is stored as a fraction of the distance field's spread, which spans the icon box.
     const float unitsPerIconUnit = std::max(rect.Size().x, rect.Size().y) * 0.5f;
     icon.border =
-        unitsPerIconUnit > 0.0f ? outline / unitsPerIconUnit / (2.0f * SpriteAtlas::kDistanceSpread) : 0.0f;
+        unitsPerIconUnit > 0.0f ? outline / unitsPerIconUnit / (2.0f * SpriteAtlas::DISTANCE_SPREAD) : 0.0f;
     DrawSprite(rect, icon, color, {}, outlineColor);
 }
 
@@ -238,7 +238,7 @@ void Canvas2D::DrawBackdrop(const CanvasRect& rect, glm::vec4 tint) {
     quad.shapeCenter = rect.Center();
     quad.shapeHalf = rect.Size() * 0.5f;
     quad.color = tint;
-    quad.shape = {0, 0, 0, kModeBackdrop};
+    quad.shape = {0, 0, 0, MODE_BACKDROP};
     // Screen position of the rect in [0, 1] with rows from the top, as the backdrop is stored.
     quad.uvRect = {rect.min.x / size_.x, 1.0f - rect.max.y / size_.y, rect.Size().x / size_.x,
                    rect.Size().y / size_.y};
@@ -347,7 +347,7 @@ void Canvas2D::DrawText(std::string_view text, const CanvasRect& rect, const Tex
             quad.shapeHalf = quad.rect.Size() * 0.5f;
             quad.color = color;
             quad.texture = image.texture;
-            quad.shape = {0, 0, 0, kModeTexture};
+            quad.shape = {0, 0, 0, MODE_TEXTURE};
             AddQuad(quad);
         };
         if (style.shadowOffset != glm::vec2(0.0f) && style.shadowColor.a > 0.0f) {

@@ -77,14 +77,14 @@ struct CanvasVertex {
 // every branch of a shader for every pixel, so a renderer may draw a batch with a shader that
 // leaves out what none of its quads uses; plain colour needs no bit.
 enum CanvasShaderFeature : uint32_t {
-    kCanvasRoundedShape = 1u << 0,  // rounded rectangles, circles and rings with crisp edges
-    kCanvasSoftShape = 1u << 1,     // shadows: rounded rectangles with a blurred edge
-    kCanvasIcon = 1u << 2,          // distance-field icons of the atlas
-    kCanvasIconOutline = 1u << 3,   // icons with an outline
-    kCanvasTexture = 1u << 4,       // pictures and text
-    kCanvasBackdrop = 1u << 5,      // the blurred frame behind popups
-    kCanvasPartialFill = 1u << 6,   // images shown in part (horizontal, vertical or radial fill)
-    kCanvasAllFeatures = (1u << 7) - 1,
+    CanvasRoundedShape = 1u << 0,  // rounded rectangles, circles and rings with crisp edges
+    CanvasSoftShape = 1u << 1,     // shadows: rounded rectangles with a blurred edge
+    CanvasIcon = 1u << 2,          // distance-field icons of the atlas
+    CanvasIconOutline = 1u << 3,   // icons with an outline
+    CanvasTexture = 1u << 4,       // pictures and text
+    CanvasBackdrop = 1u << 5,      // the blurred frame behind popups
+    CanvasPartialFill = 1u << 6,   // images shown in part (horizontal, vertical or radial fill)
+    CanvasAllFeatures = (1u << 7) - 1,
 };
 
 // A run of indices drawn with one texture and one clip rectangle.

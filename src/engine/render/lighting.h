@@ -23,12 +23,12 @@ struct PointLight {
 // The light of one pass: a pastel sky/ground ambient, one sun, a few point lights and a distance
 // fade into the background colours (so far tiles melt into the sky instead of ending hard).
 struct Lighting {
-    static constexpr int kMaxPointLights = 8;
+    static constexpr int MAX_POINT_LIGHTS = 8;
 
     glm::vec3 skyColor{0.78f, 0.80f, 0.92f};
     glm::vec3 groundColor{0.52f, 0.48f, 0.58f};
     DirectionalLight sun;
-    std::vector<PointLight> pointLights;  // beyond kMaxPointLights the nearest to the camera win
+    std::vector<PointLight> pointLights;  // beyond MAX_POINT_LIGHTS the nearest to the camera win
     bool fog = true;
     float fogStart = 40.0f;
     float fogEnd = 140.0f;

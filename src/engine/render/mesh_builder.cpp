@@ -6,11 +6,11 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
-namespace engine::MeshBuilder {
+namespace engine::mesh_builder {
 
 namespace {
 
-constexpr float kPi = glm::pi<float>();
+constexpr float PI = glm::pi<float>();
 
 // Builders only have to get positions and normals right; this settles every triangle's winding
 // against its vertex normals so that back-face culling works for all shapes alike.
@@ -66,7 +66,7 @@ void PushFlatTriangle(MeshData& data, glm::vec3 a, glm::vec3 b, glm::vec3 c) {
 struct FaceAxes {
     glm::vec3 normal, u, v;
 };
-constexpr FaceAxes kCubeFaces[6] = {
+constexpr FaceAxes CUBE_FACES[6] = {
     {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
     {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
     {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
@@ -77,7 +77,7 @@ constexpr FaceAxes kCubeFaces[6] = {
 MeshData Box(glm::vec3 size) {
     MeshData data;
     const glm::vec3 half = size * 0.5f;
-    for (const FaceAxes& face : kCubeFaces) {
+    for (const FaceAxes& face : CUBE_FACES) {
         PushGrid(data, 1, 1, [&](int i, int j) {
             const glm::vec3 p = face.normal + face.u * (i * 2.0f - 1.0f) + face.v * (j * 2.0f - 1.0f);
             return Vertex{p * half, face.normal, {static_cast<float>(i), 1.0f - j}};
@@ -98,15 +98,15 @@ MeshData RoundedBox(glm::vec3 size, float radius, int segments) {
     auto stops = [&](float innerHalf) {
         std::vector<float> values;
         for (int k = segments; k >= 1; --k)
-            values.push_back(-innerHalf - radius * std::tan(kPi / 4 * k / segments));
+            values.push_back(-innerHalf - radius * std::tan(PI / 4 * k / segments));
         values.push_back(-innerHalf);
         if (innerHalf > 1e-6f) values.push_back(innerHalf);
         for (int k = 1; k <= segments; ++k)
-            values.push_back(innerHalf + radius * std::tan(kPi / 4 * k / segments));
+            values.push_back(innerHalf + radius * std::tan(PI / 4 * k / segments));
         return values;
     };
     MeshData data;
-    for (const FaceAxes& face : kCubeFaces) {
+    for (const FaceAxes& face : CUBE_FACES) {
         const glm::vec3 absU = glm::abs(face.u), absV = glm::abs(face.v), absN = glm::abs(face.normal);
         const std::vector<float> us = stops(glm::dot(inner, absU));
         const std::vector<float> vs = stops(glm::dot(inner, absV));
@@ -129,8 +129,8 @@ MeshData Sphere(float radius, int slices, int stacks) {
     slices = std::max(slices, 3);
     stacks = std::max(stacks, 2);
     PushGrid(data, slices, stacks, [&](int i, int j) {
-        const float theta = 2.0f * kPi * i / slices;
-        const float phi = kPi * j / stacks;
+        const float theta = 2.0f * PI * i / slices;
+        const float phi = PI * j / stacks;
         const glm::vec3 normal(std::sin(phi) * std::cos(theta), std::cos(phi),
                                std::sin(phi) * std::sin(theta));
         return Vertex{
@@ -149,8 +149,8 @@ MeshData Capsule(float radius, float height, int slices, int capStacks) {
     PushGrid(data, slices, rings, [&](int i, int j) {
         const bool top = j <= capStacks;
         const float phi =
-            top ? kPi * 0.5f * j / capStacks : kPi * 0.5f * (1.0f + float(j - capStacks - 1) / capStacks);
-        const float theta = 2.0f * kPi * i / slices;
+            top ? PI * 0.5f * j / capStacks : PI * 0.5f * (1.0f + float(j - capStacks - 1) / capStacks);
+        const float theta = 2.0f * PI * i / slices;
         const glm::vec3 normal(std::sin(phi) * std::cos(theta), std::cos(phi),
                                std::sin(phi) * std::sin(theta));
         const glm::vec3 position = normal * radius + glm::vec3(0, top ? offset : -offset, 0);
@@ -166,7 +166,7 @@ MeshData Cylinder(float radius, float height, int slices) {
     slices = std::max(slices, 3);
     const float half = height * 0.5f;
     PushGrid(data, slices, 1, [&](int i, int j) {
-        const float theta = 2.0f * kPi * i / slices;
+        const float theta = 2.0f * PI * i / slices;
         const glm::vec3 normal(std::cos(theta), 0, std::sin(theta));
         return Vertex{normal * radius + glm::vec3(0, j == 0 ? half : -half, 0),
                       normal,
@@ -177,7 +177,7 @@ MeshData Cylinder(float radius, float height, int slices) {
         const uint32_t center = Push(data, {0, half * side, 0}, normal, {0.5f, 0.5f});
         const uint32_t first = static_cast<uint32_t>(data.vertices.size());
         for (int i = 0; i <= slices; ++i) {
-            const float theta = 2.0f * kPi * i / slices;
+            const float theta = 2.0f * PI * i / slices;
             Push(data, {std::cos(theta) * radius, half * side, std::sin(theta) * radius}, normal,
                  {0.5f + 0.5f * std::cos(theta), 0.5f - 0.5f * std::sin(theta)});
         }
@@ -194,7 +194,7 @@ MeshData Gem(float radius, float height, int sides) {
     const float tableY = height * 0.32f, girdleY = height * 0.1f, girdleLowY = height * 0.04f;
     const float pointY = -height * 0.68f;
     const float tableRadius = radius * 0.58f;
-    const float step = 2.0f * kPi / sides;
+    const float step = 2.0f * PI / sides;
     auto ring = [&](float r, float y, float angle) {
         return glm::vec3(std::cos(angle) * r, y, std::sin(angle) * r);
     };
@@ -258,4 +258,4 @@ std::shared_ptr<Mesh> Make(MeshData data, const char* name) {
     return std::make_shared<Mesh>(std::move(data), name);
 }
 
-}  // namespace engine::MeshBuilder
+}  // namespace engine::mesh_builder

@@ -8,7 +8,7 @@ namespace engine {
 
 // Builds the game's primitive shapes in code, centred on the origin, in the world's axes (x right,
 // y up, z forward). Sizes are full extents, so Box({1,1,1}) spans -0.5 .. 0.5 like a unit cube.
-namespace MeshBuilder {
+namespace mesh_builder {
 
 MeshData Box(glm::vec3 size = glm::vec3(1.0f));
 // A box whose edges and corners are rounded by `radius` (clamped to half the smallest side).
@@ -26,6 +26,6 @@ MeshData Quad(glm::vec2 size = glm::vec2(1.0f));
 
 std::shared_ptr<Mesh> Make(MeshData data, const char* name);
 
-}  // namespace MeshBuilder
+}  // namespace mesh_builder
 
 }  // namespace engine

@@ -30,7 +30,7 @@ struct IconSample {
 
 using IconFunction = std::function<IconSample(glm::vec2)>;
 
-constexpr float kPi = glm::pi<float>();
+constexpr float PI = glm::pi<float>();
 
 IconSample Plain(float distance) {
     return {distance, glm::vec3(1.0f)};
@@ -89,7 +89,7 @@ std::vector<std::pair<std::string, IconFunction>> IconFunctions() {
         const glm::vec2 centre(0.0f, 0.38f);
         const float radius = 0.4f;
         // Hook from the left over the top down to the lower right, then the stem and the dot.
-        const float start = kPi * 0.95f, end = -kPi * 0.3f;
+        const float start = PI * 0.95f, end = -PI * 0.3f;
         const float hook = sdf::Arc(p - centre, radius, (start + end) * 0.5f, (start - end) * 0.5f, 0.26f);
         const glm::vec2 hookEnd = centre + radius * glm::vec2(std::cos(end), std::sin(end));
         const float stem = sdf::Segment(p, hookEnd, {0.0f, -0.3f}, 0.26f);
@@ -128,7 +128,7 @@ std::vector<std::pair<std::string, IconFunction>> IconFunctions() {
     icons.emplace_back("ring", [](glm::vec2 p) { return Plain(std::abs(sdf::Circle(p, 0.8f)) - 0.14f); });
     icons.emplace_back("lock", [](glm::vec2 p) {
         float d = sdf::Box(p - glm::vec2(0, -0.3f), {0.68f, 0.52f}, 0.14f);
-        d = sdf::Union(d, sdf::Arc(p - glm::vec2(0, 0.22f), 0.4f, kPi * 0.5f, kPi * 0.5f, 0.2f));
+        d = sdf::Union(d, sdf::Arc(p - glm::vec2(0, 0.22f), 0.4f, PI * 0.5f, PI * 0.5f, 0.2f));
         d = sdf::Union(d, sdf::Segment(p, {-0.4f, 0.22f}, {-0.4f, 0.05f}, 0.2f));
         d = sdf::Union(d, sdf::Segment(p, {0.4f, 0.22f}, {0.4f, 0.05f}, 0.2f));
         d = sdf::Subtract(d, sdf::Segment(p, {0, -0.2f}, {0, -0.45f}, 0.16f));
@@ -174,17 +174,17 @@ SpriteAtlas::SpriteAtlas(bool paint) {
     const auto icons = IconFunctions();
     const int columns = 5;
     const int rows = static_cast<int>((icons.size() + columns - 1) / columns);
-    Image atlas(columns * kCellSize, rows * kCellSize);
-    const float extent = 1.0f + kCellMargin;
+    Image atlas(columns * CELL_SIZE, rows * CELL_SIZE);
+    const float extent = 1.0f + CELL_MARGIN;
     for (size_t i = 0; i < icons.size(); ++i) {
-        const int cellX = static_cast<int>(i % columns) * kCellSize;
-        const int cellY = static_cast<int>(i / columns) * kCellSize;
-        for (int y = 0; paint && y < kCellSize; ++y) {
-            for (int x = 0; x < kCellSize; ++x) {
-                const glm::vec2 p(((x + 0.5f) / kCellSize * 2.0f - 1.0f) * extent,
-                                  -((y + 0.5f) / kCellSize * 2.0f - 1.0f) * extent);
+        const int cellX = static_cast<int>(i % columns) * CELL_SIZE;
+        const int cellY = static_cast<int>(i / columns) * CELL_SIZE;
+        for (int y = 0; paint && y < CELL_SIZE; ++y) {
+            for (int x = 0; x < CELL_SIZE; ++x) {
+                const glm::vec2 p(((x + 0.5f) / CELL_SIZE * 2.0f - 1.0f) * extent,
+                                  -((y + 0.5f) / CELL_SIZE * 2.0f - 1.0f) * extent);
                 const IconSample sample = icons[i].second(p);
-                const float alpha = std::clamp(0.5f - sample.distance / (2.0f * kDistanceSpread), 0.0f, 1.0f);
+                const float alpha = std::clamp(0.5f - sample.distance / (2.0f * DISTANCE_SPREAD), 0.0f, 1.0f);
                 uint8_t* px = atlas.At(cellX + x, cellY + y);
                 for (int c = 0; c < 3; ++c) px[c] = ChannelToByte(sample.shade[c]);
                 px[3] = ChannelToByte(alpha);
@@ -194,9 +194,9 @@ SpriteAtlas::SpriteAtlas(bool paint) {
         sprite.name = icons[i].first;
         sprite.kind = SpriteKind::Icon;
         // Show only the icon's 2 x 2 box; the margin stays outside the quad.
-        const float inset = kCellMargin / (2.0f * extent) * kCellSize;
+        const float inset = CELL_MARGIN / (2.0f * extent) * CELL_SIZE;
         sprite.uvRect = {(cellX + inset) / atlas.width, (cellY + inset) / atlas.height,
-                         (kCellSize - 2 * inset) / atlas.width, (kCellSize - 2 * inset) / atlas.height};
+                         (CELL_SIZE - 2 * inset) / atlas.width, (CELL_SIZE - 2 * inset) / atlas.height};
         sprite.nativeSize = {100.0f, 100.0f};
         sprites_.emplace(sprite.name, sprite);
     }

@@ -18,10 +18,10 @@ namespace engine {
 // "sound_off", "arrow", "dots", "circle", "ring", "lock", "gear", "home", "plus", "pause".
 class SpriteAtlas {
 public:
-    static constexpr int kCellSize = 128;
+    static constexpr int CELL_SIZE = 128;
     // The icon's shape spans the cell's inner 2 x 2 units; this much more is margin for the field.
-    static constexpr float kCellMargin = 0.22f;
-    static constexpr float kDistanceSpread = 0.2f;  // units of the icon's 2 x 2 box per 0.5 of alpha
+    static constexpr float CELL_MARGIN = 0.22f;
+    static constexpr float DISTANCE_SPREAD = 0.2f;  // units of the icon's 2 x 2 box per 0.5 of alpha
 
     // Without `paint` the texture keeps its size and every sprite its place, but its pixels stay
     // clear (for a run that shows nothing).

@@ -84,9 +84,9 @@ public:
 
     // Per-step and per-frame callbacks. Do not call these base versions from an override: the base
     // marks the component as not needing that callback, which keeps the per-frame lists short.
-    virtual void OnPhysicsStep() { unusedHooks_ |= kPhysicsBit; }
-    virtual void OnFrame() { unusedHooks_ |= kFrameBit; }
-    virtual void OnLateFrame() { unusedHooks_ |= kLateBit; }
+    virtual void OnPhysicsStep() { unusedHooks_ |= PHYSICS_BIT; }
+    virtual void OnFrame() { unusedHooks_ |= FRAME_BIT; }
+    virtual void OnLateFrame() { unusedHooks_ |= LATE_BIT; }
 
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
@@ -133,10 +133,10 @@ private:
     friend class SceneObject;
     friend class SequenceScheduler;
 
-    static constexpr uint8_t kPhysicsBit = 1;
-    static constexpr uint8_t kFrameBit = 2;
-    static constexpr uint8_t kLateBit = 4;
-    static constexpr uint32_t kNoSequence = UINT32_MAX;
+    static constexpr uint8_t PHYSICS_BIT = 1;
+    static constexpr uint8_t FRAME_BIT = 2;
+    static constexpr uint8_t LATE_BIT = 4;
+    static constexpr uint32_t NO_SEQUENCE = UINT32_MAX;
 
     detail::HandleSlot slot_;
     SceneObject* object_ = nullptr;
@@ -148,7 +148,7 @@ private:
     uint8_t unusedHooks_ = 0;
     PointerHookMask pointerHooks_ = 0;
     std::array<int32_t, 3> listSlots_{-1, -1, -1};
-    uint32_t firstSequence_ = kNoSequence;
+    uint32_t firstSequence_ = NO_SEQUENCE;
     std::uint32_t typeIndex_ = 0;
 };
 

@@ -70,7 +70,7 @@ void Lifecycle::Reconcile(Component& component) {
         RemoveFromLists(component);
         engine_.Guard("OnDeactivated", &component, [&] { component.OnDeactivated(); });
     }
-    if (!live && component.firstSequence_ != Component::kNoSequence) {
+    if (!live && component.firstSequence_ != Component::NO_SEQUENCE) {
         engine_.Sequences().StopOwnedBy(component);
     }
 }

@@ -225,13 +225,13 @@ glm::vec3 Transform::InverseTransformDirection(const glm::vec3& direction) const
 }
 
 glm::vec3 Transform::Forward() const {
-    return WorldRotation() * kForward;
+    return WorldRotation() * FORWARD;
 }
 glm::vec3 Transform::Right() const {
-    return WorldRotation() * kRight;
+    return WorldRotation() * RIGHT;
 }
 glm::vec3 Transform::Up() const {
-    return WorldRotation() * kUp;
+    return WorldRotation() * UP;
 }
 
 void Transform::MarkDirty() {

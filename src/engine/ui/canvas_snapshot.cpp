@@ -22,7 +22,7 @@ UiDrawKey CanvasSnapshot::DrawKeyOf(int index) const {
 }
 
 bool CanvasSnapshot::DrawsAbovePopupBackdrop(int index) const {
-    return nodes_.at(static_cast<std::size_t>(index)).layer == kAbovePopupBackdropLayer;
+    return nodes_.at(static_cast<std::size_t>(index)).layer == ABOVE_POPUP_BACKDROP_LAYER;
 }
 
 std::array<glm::vec2, 4> CanvasSnapshot::WorldCorners(int index) const {

@@ -17,7 +17,7 @@ namespace engine {
 
 // One screen-space canvas of a snapshot.
 struct CanvasInfo {
-    UiNodeId id = kNoUiNode;
+    UiNodeId id = NO_UI_NODE;
     // Higher sort orders draw later and take touches first (the popup canvas above the game's).
     int sortOrder = 0;
     CanvasScaling scaling;
@@ -38,7 +38,7 @@ struct UiDrawKey {
 class CanvasSnapshot {
 public:
     struct Node {
-        UiNodeId id = kNoUiNode;
+        UiNodeId id = NO_UI_NODE;
         int parent = -1;  // index in Nodes(); -1 for a canvas root
         int canvas = 0;   // index in Canvases()
         // False for a plain object (a 3D model) placed under the canvas: drawn in tree order, never hit.

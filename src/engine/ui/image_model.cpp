@@ -54,12 +54,12 @@ std::vector<glm::vec2> RadialFillPolygon(float amount, bool clockwise) {
         const float reach = 0.5f / std::max(std::abs(direction.x), std::abs(direction.y));
         return glm::vec2{0.5f} + direction * reach;
     };
-    constexpr float quarter = std::numbers::pi_v<float> * 0.5f;
-    const float end = fill * 4.0f * quarter;
+    constexpr float QUARTER = std::numbers::pi_v<float> * 0.5f;
+    const float end = fill * 4.0f * QUARTER;
 
     std::vector<glm::vec2> polygon{glm::vec2{0.5f}, glm::vec2{0.5f, 1.0f}};
     for (int corner = 0; corner < 4; ++corner) {
-        const float angle = quarter * (static_cast<float>(corner) + 0.5f);
+        const float angle = QUARTER * (static_cast<float>(corner) + 0.5f);
         if (angle >= end) {
             break;
         }

@@ -13,10 +13,10 @@ namespace engine {
 // Names one UI node for the scene binding: typically a scene object's weak handle (index and
 // generation) packed into 64 bits, so a node destroyed between two pointer events is simply not found.
 using UiNodeId = std::uint64_t;
-inline constexpr UiNodeId kNoUiNode = 0;
+inline constexpr UiNodeId NO_UI_NODE = 0;
 
 // Object layer whose UI is drawn (and hit) above the popups' blurred backdrop.
-inline constexpr int kAbovePopupBackdropLayer = 20;
+inline constexpr int ABOVE_POPUP_BACKDROP_LAYER = 20;
 
 // The same order as PointerHook, so a component's hook mask is its node's event mask.
 enum class UiEventKind : std::uint8_t { Down, Up, Click, Enter, Exit, BeginDrag, Drag, EndDrag };
@@ -35,7 +35,7 @@ constexpr bool Handles(UiEventMask mask, UiEventKind kind) {
     return (mask & MaskOf(kind)) != 0;
 }
 
-inline constexpr UiEventMask kDragEvents =
+inline constexpr UiEventMask DRAG_EVENTS =
     MaskOf(UiEventKind::BeginDrag, UiEventKind::Drag, UiEventKind::EndDrag);
 
 // Alpha and input switches that a group applies to its node and everything below it.

@@ -88,21 +88,21 @@ void UiInputDispatcher::Press(int pointerId, glm::vec2 position, const CanvasSna
     state.dragging = false;
 
     const Chain chain = ChainAt(snapshot, position);
-    state.pressed = chain.empty() ? kNoUiNode : chain.front().id;
+    state.pressed = chain.empty() ? NO_UI_NODE : chain.front().id;
     state.current = state.pressed;
     state.downTarget = FirstHandler(chain, UiEventKind::Down);
     state.upTarget = FirstHandler(chain, UiEventKind::Up);
     state.clickTarget = FirstHandler(chain, UiEventKind::Click);
-    const Link* drag = FirstHandler(chain, kDragEvents);
-    state.dragTarget = drag ? drag->id : kNoUiNode;
+    const Link* drag = FirstHandler(chain, DRAG_EVENTS);
+    state.dragTarget = drag ? drag->id : NO_UI_NODE;
     state.dragHandles = drag ? drag->handles : 0;
-    state.eligibleForClick = state.clickTarget != kNoUiNode;
+    state.eligibleForClick = state.clickTarget != NO_UI_NODE;
 
     const std::uint64_t session = state.session;
     if (!Rehover(pointerId, session, chain)) {
         return;
     }
-    if (PointerState* live = Live(pointerId, session); live && live->downTarget != kNoUiNode) {
+    if (PointerState* live = Live(pointerId, session); live && live->downTarget != NO_UI_NODE) {
         Send(live->downTarget, UiEventKind::Down, pointerId, *live);
     }
 }
@@ -117,13 +117,13 @@ void UiInputDispatcher::Move(int pointerId, glm::vec2 position, const CanvasSnap
     state.position = position;
     const std::uint64_t session = state.session;
     const Chain chain = ChainAt(snapshot, position);
-    state.current = chain.empty() ? kNoUiNode : chain.front().id;
+    state.current = chain.empty() ? NO_UI_NODE : chain.front().id;
 
     if (!Rehover(pointerId, session, chain)) {
         return;
     }
     PointerState* live = Live(pointerId, session);
-    if (!live || !live->down || live->dragTarget == kNoUiNode || live->delta == glm::vec2{0.0f}) {
+    if (!live || !live->down || live->dragTarget == NO_UI_NODE || live->delta == glm::vec2{0.0f}) {
         return;
     }
     if (!live->dragging && glm::distance(live->position, live->pressPosition) >= dragThreshold_) {
@@ -131,9 +131,9 @@ void UiInputDispatcher::Move(int pointerId, glm::vec2 position, const CanvasSnap
         live->eligibleForClick = false;
         SendDrag(UiEventKind::BeginDrag, pointerId, *live);
         live = Live(pointerId, session);
-        if (live && live->upTarget != kNoUiNode && live->upTarget != live->dragTarget) {
+        if (live && live->upTarget != NO_UI_NODE && live->upTarget != live->dragTarget) {
             const UiNodeId released = live->upTarget;
-            live->upTarget = kNoUiNode;
+            live->upTarget = NO_UI_NODE;
             Send(released, UiEventKind::Up, pointerId, *live);
             live = Live(pointerId, session);
         }
@@ -155,23 +155,23 @@ void UiInputDispatcher::Release(int pointerId, glm::vec2 position, const CanvasS
     state.delta = position - state.position;
     state.position = position;
     const Chain chain = ChainAt(snapshot, position);
-    state.current = chain.empty() ? kNoUiNode : chain.front().id;
+    state.current = chain.empty() ? NO_UI_NODE : chain.front().id;
 
     if (state.down) {
-        if (state.upTarget != kNoUiNode) {
+        if (state.upTarget != NO_UI_NODE) {
             Send(state.upTarget, UiEventKind::Up, pointerId, state);
         }
         if (enabled_ && state.eligibleForClick && !state.dragging &&
             FirstHandler(chain, UiEventKind::Click) == state.clickTarget) {
             Send(state.clickTarget, UiEventKind::Click, pointerId, state);
         }
-        state.upTarget = kNoUiNode;
+        state.upTarget = NO_UI_NODE;
     }
     Finish(pointerId, std::move(state));
 }
 
 void UiInputDispatcher::Finish(int pointerId, PointerState state) {
-    if (state.down && state.upTarget != kNoUiNode) {
+    if (state.down && state.upTarget != NO_UI_NODE) {
         Send(state.upTarget, UiEventKind::Up, pointerId, state);
     }
     if (state.down && state.dragging) {
@@ -230,14 +230,14 @@ void UiInputDispatcher::Send(UiNodeId target, UiEventKind kind, int pointerId, c
     data.position = state.position;
     data.delta = state.delta;
     data.pressPosition = state.pressPosition;
-    data.pressed = state.down ? state.pressed : kNoUiNode;
+    data.pressed = state.down ? state.pressed : NO_UI_NODE;
     data.hovered = state.current;
     data.dragging = state.dragging;
     sink_.Deliver(target, kind, data);
 }
 
 void UiInputDispatcher::SendDrag(UiEventKind kind, int pointerId, const PointerState& state) {
-    if (state.dragTarget != kNoUiNode && Handles(state.dragHandles, kind)) {
+    if (state.dragTarget != NO_UI_NODE && Handles(state.dragHandles, kind)) {
         Send(state.dragTarget, kind, pointerId, state);
     }
 }
@@ -259,7 +259,7 @@ UiInputDispatcher::Chain UiInputDispatcher::ChainAt(const CanvasSnapshot& snapsh
 
 UiNodeId UiInputDispatcher::FirstHandler(const Chain& chain, UiEventKind kind) {
     const Link* link = FirstHandler(chain, MaskOf(kind));
-    return link ? link->id : kNoUiNode;
+    return link ? link->id : NO_UI_NODE;
 }
 
 const UiInputDispatcher::Link* UiInputDispatcher::FirstHandler(const Chain& chain, UiEventMask mask) {

@@ -46,7 +46,7 @@ public:
 
 private:
     struct Link {
-        UiNodeId id = kNoUiNode;
+        UiNodeId id = NO_UI_NODE;
         UiEventMask handles = 0;
     };
     using Chain = std::vector<Link>;  // hit node first, then its ancestors
@@ -59,12 +59,12 @@ private:
         glm::vec2 position{0.0f};
         glm::vec2 delta{0.0f};
         glm::vec2 pressPosition{0.0f};
-        UiNodeId pressed = kNoUiNode;
-        UiNodeId current = kNoUiNode;  // hit by the latest sample
-        UiNodeId downTarget = kNoUiNode;
-        UiNodeId upTarget = kNoUiNode;
-        UiNodeId clickTarget = kNoUiNode;
-        UiNodeId dragTarget = kNoUiNode;
+        UiNodeId pressed = NO_UI_NODE;
+        UiNodeId current = NO_UI_NODE;  // hit by the latest sample
+        UiNodeId downTarget = NO_UI_NODE;
+        UiNodeId upTarget = NO_UI_NODE;
+        UiNodeId clickTarget = NO_UI_NODE;
+        UiNodeId dragTarget = NO_UI_NODE;
         UiEventMask dragHandles = 0;
         Chain hover;
     };

@@ -10,26 +10,18 @@
 #include <system_error>
 #include "engine/render/texture.h"
 #include "engine/window/image_library.h"
+#include "engine/window/sdl_surface.h"
 
 namespace engine {
 
 namespace {
 
-Result<Image> FromSurface(SDL_Surface* surface, const std::string& what) {
+Result<Image> FromSurface(SDL_Surface* decoded, const std::string& what) {
+    const Surface surface(decoded);
     if (!surface) return Error{"image: cannot read " + what + ": " + IMG_GetError()};
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(surface);
+    const Surface rgba = ToRgba(surface);
     if (!rgba) return Error{"image: cannot convert " + what + ": " + SDL_GetError()};
-    Image image(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(image.At(0, y),
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return image;
+    return CopyRgbaPixels(rgba);
 }
 
 uint32_t BigEndian(std::span<const uint8_t> bytes, size_t at, int count) {
@@ -136,18 +128,15 @@ Result<void> SavePng(const Image& image, const std::string& path) {
     if (image.Empty()) return Error{"image: nothing to save to " + path};
     const Result<const ImageLibrary*> encoder = ImageLibrary::Get();
     if (!encoder) return Error{encoder.error()};
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.pixels.data()), image.width,
-                                           image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    Surface surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.pixels.data()), image.width,
+                                                       image.height, 32, image.width * 4,
+                                                       SDL_PIXELFORMAT_RGBA32));
     if (!surface) return Error{std::string("image: ") + SDL_GetError()};
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "wb");
-    if (!file) {
-        SDL_FreeSurface(surface);
-        return Error{"image: cannot write " + path + ": " + SDL_GetError()};
-    }
-    const bool encoded = (*encoder)->savePngStream(surface, file, 0) == 0;
+    if (!file) return Error{"image: cannot write " + path + ": " + SDL_GetError()};
+    const bool encoded = (*encoder)->savePngStream(surface.get(), file, 0) == 0;
     std::string problem = encoded ? std::string() : std::string(IMG_GetError());
-    SDL_FreeSurface(surface);
+    surface.reset();
     // A full disk often shows only when the buffered rest is flushed on close: that counts too.
     const bool closed = SDL_RWclose(file) == 0;
     if (encoded && !closed) problem = SDL_GetError();

@@ -1,4 +1,5 @@
 #include "engine/window/ttf_text_rasterizer.h"
+#include "engine/window/sdl_surface.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
@@ -204,22 +205,12 @@ Image TtfTextRasterizer::Render(std::string_view utf8, FontWeight weight, int pi
     if (!font || utf8.empty()) return {};
     TTF_SetFontOutline(font, std::max(outlinePixels, 0));
     const std::string text(utf8);
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    const Surface rendered(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}));
     TTF_SetFontOutline(font, 0);
     if (!rendered) return {};
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(rendered);
+    const Surface rgba = ToRgba(rendered);
     if (!rgba) return {};
-    Image image(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(image.At(0, y),
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return image;
+    return CopyRgbaPixels(rgba);
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/window/window.h"
+#include "engine/window/sdl_surface.h"
 
 #include <SDL2/SDL.h>
 
@@ -29,11 +30,10 @@ SDL_Window* AsSdl(void* window) {
 void SetIcon(SDL_Window* window) {
     constexpr int ICON_SIZE = 64;
     Image icon = DrawAppIcon(ICON_SIZE);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height, 32,
-                                                              icon.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (surface == nullptr) return;
-    SDL_SetWindowIcon(window, surface);
-    SDL_FreeSurface(surface);
+    const Surface surface(SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height, 32,
+                                                             icon.width * 4, SDL_PIXELFORMAT_RGBA32));
+    if (!surface) return;
+    SDL_SetWindowIcon(window, surface.get());
 }
 
 // Keeps the GL driver libraries loaded until the process ends. SDL unloads them with the last GL

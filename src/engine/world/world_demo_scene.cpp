@@ -24,10 +24,10 @@
 namespace engine {
 namespace {
 
-constexpr float kTileSize = 4.0f;
-constexpr float kTileGap = 0.16f;
-constexpr float kTileDepth = 0.6f;
-constexpr float kBlock = 0.5f;
+constexpr float TILE_SIZE = 4.0f;
+constexpr float TILE_GAP = 0.16f;
+constexpr float TILE_DEPTH = 0.6f;
+constexpr float BLOCK = 0.5f;
 
 std::shared_ptr<Material> Lit(const char* name, const char* hex) {
     auto material = std::make_shared<Material>(ShaderKind::Lit, name);
@@ -37,10 +37,10 @@ std::shared_ptr<Material> Lit(const char* name, const char* hex) {
 
 struct DemoLook {
     std::shared_ptr<Mesh> tile =
-        MeshBuilder::Make(MeshBuilder::RoundedBox(glm::vec3(1.0f), 0.04f, 2), "tile");
+        mesh_builder::Make(mesh_builder::RoundedBox(glm::vec3(1.0f), 0.04f, 2), "tile");
     std::shared_ptr<Mesh> block =
-        MeshBuilder::Make(MeshBuilder::RoundedBox(glm::vec3(1.0f), 0.12f, 1), "block");
-    std::shared_ptr<Mesh> capsule = MeshBuilder::Make(MeshBuilder::Capsule(0.5f, 2.0f, 28, 7), "capsule");
+        mesh_builder::Make(mesh_builder::RoundedBox(glm::vec3(1.0f), 0.12f, 1), "block");
+    std::shared_ptr<Mesh> capsule = mesh_builder::Make(mesh_builder::Capsule(0.5f, 2.0f, 28, 7), "capsule");
     std::shared_ptr<Material> tileLight = Lit("tile_light", "#FFFFFF");
     std::shared_ptr<Material> tileDark = Lit("tile_dark", "#ECE6FF");
     std::shared_ptr<Material> blocks = Lit("blocks", "#FFFFFF");
@@ -59,9 +59,9 @@ struct DemoLook {
 
 void AddTile(Scene& scene, const DemoLook& look, glm::vec3 center, int index) {
     SceneObject& tile = scene.CreateObject("Tile");
-    const float size = kTileSize - kTileGap;
-    tile.GetTransform().SetLocalPosition(center - glm::vec3(0.0f, kTileDepth * 0.5f, 0.0f));
-    tile.GetTransform().SetLocalScale({size, kTileDepth, size});
+    const float size = TILE_SIZE - TILE_GAP;
+    tile.GetTransform().SetLocalPosition(center - glm::vec3(0.0f, TILE_DEPTH * 0.5f, 0.0f));
+    tile.GetTransform().SetLocalScale({size, TILE_DEPTH, size});
     tile.AddComponent<MeshRenderer>(look.tile, index % 2 == 0 ? look.tileLight : look.tileDark);
     tile.AddComponent<BoxVolume>(glm::vec3(1.0f));
 }
@@ -70,9 +70,9 @@ void AddStack(Scene& scene, const DemoLook& look, glm::vec3 base, int columns, i
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
             SceneObject& block = scene.CreateObject("Block");
-            const float x = base.x + (column - (columns - 1) * 0.5f) * kBlock;
-            block.GetTransform().SetLocalPosition({x, base.y + (row + 0.5f) * kBlock, base.z});
-            block.GetTransform().SetLocalScale(glm::vec3(kBlock * 0.94f));
+            const float x = base.x + (column - (columns - 1) * 0.5f) * BLOCK;
+            block.GetTransform().SetLocalPosition({x, base.y + (row + 0.5f) * BLOCK, base.z});
+            block.GetTransform().SetLocalScale(glm::vec3(BLOCK * 0.94f));
             auto& renderer = block.AddComponent<MeshRenderer>(look.block, look.blocks);
             const float shade = 0.9f + 0.1f * static_cast<float>((row * 7 + column * 3) % 4) / 3.0f;
             renderer.tint = glm::vec4(glm::vec3(color) * shade, 1.0f);
@@ -112,8 +112,8 @@ void BuildWorldDemoScene(Scene& scene) {
 
     // A straight run ahead, a corner to the right and the next run; tiles alternate two shades.
     int index = 0;
-    for (int i = -1; i < 12; ++i) AddTile(scene, look, {0.0f, 0.0f, (i + 0.5f) * kTileSize}, index++);
-    for (int i = 1; i < 6; ++i) AddTile(scene, look, {i * kTileSize, 0.0f, 11.5f * kTileSize}, index++);
+    for (int i = -1; i < 12; ++i) AddTile(scene, look, {0.0f, 0.0f, (i + 0.5f) * TILE_SIZE}, index++);
+    for (int i = 1; i < 6; ++i) AddTile(scene, look, {i * TILE_SIZE, 0.0f, 11.5f * TILE_SIZE}, index++);
 
     AddStack(scene, look, {0.0f, 0.0f, 14.0f}, 8, 3, ColorFromHex("#FF8FB1"));
     AddStack(scene, look, {-1.0f, 0.0f, 24.0f}, 4, 5, ColorFromHex("#7FD8FF"));

@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 
 const std::shared_ptr<Mesh>& SpriteQuad() {
-    static const std::shared_ptr<Mesh> quad = MeshBuilder::Make(MeshBuilder::Quad(), "world_sprite_quad");
+    static const std::shared_ptr<Mesh> quad = mesh_builder::Make(mesh_builder::Quad(), "world_sprite_quad");
     return quad;
 }
 

@@ -7,6 +7,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/canvas/rect_transform.h"
+#include "engine/canvas/ui_building.h"
 #include "engine/canvas/ui_button.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_label.h"
@@ -58,41 +59,25 @@ const std::shared_ptr<engine::Material>& ShopLook(bool typeA) {
     return typeA ? a : b;
 }
 
-engine::UiImage& AddImage(engine::SceneObject& object, glm::vec4 color, float cornerRadius = 0.0f,
-                          const char* sprite = "") {
-    auto& image = object.AddComponent<engine::UiImage>();
-    image.color = color;
-    image.cornerRadius = cornerRadius;
-    image.sprite = sprite;
-    return image;
-}
-
-engine::UiLabel& AddLabel(engine::SceneObject& object, std::string text, float fontSize, glm::vec4 color) {
-    auto& label = object.AddComponent<engine::UiLabel>();
-    label.text = std::move(text);
-    label.fontSize = fontSize;
-    label.color = color;
-    label.bold = true;
-    return label;
-}
-
 // A pill button with an icon on the left and a bold label beside it; returns the label's object.
 engine::SceneObject& BuildPillButton(engine::SceneObject& button, const char* icon, glm::vec4 iconColor) {
-    auto& image = AddImage(button, glm::vec4(1.0f), 65.0f);
+    auto& image = engine::AddImage(button, {.color = glm::vec4(1.0f), .cornerRadius = 65.0f});
     image.shadow.enabled = true;
     image.shadow.offset = {0.0f, -8.0f};
     image.shadow.color = {0.1f, 0.05f, 0.2f, 0.25f};
     button.AddComponent<engine::UiButton>();
     engine::SceneObject& iconObject =
         engine::CreateUiObject(button, "Icon", {0.0f, 0.5f}, {95.0f, 0.0f}, {84.0f, 84.0f});
-    auto& iconImage = AddImage(iconObject, iconColor, 0.0f, icon);
+    auto& iconImage =
+        engine::AddImage(iconObject, {.color = iconColor, .cornerRadius = 0.0f, .sprite = icon});
     iconImage.preserveAspect = true;
     iconImage.raycastTarget = false;
     iconImage.iconOutline = 3.0f;
     iconImage.iconOutlineColor = {0.0f, 0.0f, 0.0f, 0.18f};
     engine::SceneObject& text =
         engine::CreateUiObject(button, "Text", {0.5f, 0.5f}, {40.0f, 0.0f}, {240.0f, 110.0f});
-    auto& label = AddLabel(text, "", 64.0f, glm::vec4(1.0f));
+    auto& label = engine::AddLabel(
+        text, "", {.fontSize = 64.0f, .color = glm::vec4(1.0f), .bold = true, .shrinkToFit = false});
     // White alone reads at about 2:1 on the bright faces; a dark rim carries it.
     label.outline = 4.0f;
     label.outlineColor = {0.1f, 0.05f, 0.2f, 0.7f};
@@ -107,7 +92,7 @@ void BuildSlot(engine::SceneObject& page, int index, SkinUI& /*shop*/) {
                        -static_cast<float>(row) * (CELL + GAP) - CELL / 2.0f};
     engine::SceneObject& cell =
         engine::CreateUiObject(page, "SkinSlot" + std::to_string(index), {0.5f, 1.0f}, at, {CELL, CELL});
-    auto& background = AddImage(cell, glm::vec4(1.0f), 44.0f);
+    auto& background = engine::AddImage(cell, {.color = glm::vec4(1.0f), .cornerRadius = 44.0f});
     background.border = 6.0f;
     background.borderColor = {1.0f, 1.0f, 1.0f, 0.55f};
     background.shadow.enabled = true;
@@ -117,7 +102,8 @@ void BuildSlot(engine::SceneObject& page, int index, SkinUI& /*shop*/) {
 
     engine::SceneObject& rays =
         engine::CreateUiObject(cell, "Rays", {0.5f, 0.5f}, {0.0f, 0.0f}, {CELL - 8.0f, CELL - 8.0f});
-    auto& raysImage = AddImage(rays, Hex(0xFFB830, 0.75f), 0.0f, "rays");
+    auto& raysImage =
+        engine::AddImage(rays, {.color = Hex(0xFFB830, 0.75f), .cornerRadius = 0.0f, .sprite = "rays"});
     raysImage.raycastTarget = false;
     auto& wheel = rays.AddComponent<ui::WheelController>();
     wheel.rotateDirection = {0.0f, 0.0f, 1.0f};
@@ -128,7 +114,8 @@ void BuildSlot(engine::SceneObject& page, int index, SkinUI& /*shop*/) {
         engine::CreateUiObject(cell, "Mask", {0.5f, 0.5f}, {0.0f, 0.0f}, {CELL, CELL});
     engine::SceneObject& question =
         engine::CreateUiObject(cell, "Question", {0.5f, 0.5f}, {0.0f, 6.0f}, {130.0f, 130.0f});
-    auto& questionImage = AddImage(question, Hex(0xFFFFFF, 0.95f), 0.0f, "question");
+    auto& questionImage = engine::AddImage(
+        question, {.color = Hex(0xFFFFFF, 0.95f), .cornerRadius = 0.0f, .sprite = "question"});
     questionImage.preserveAspect = true;
     questionImage.raycastTarget = false;
     questionImage.iconOutline = 4.0f;
@@ -160,7 +147,7 @@ void BuildSkinShop(engine::SceneObject& root) {
     rect.SetPivot({0.5f, 0.0f});
     rect.SetSizeDelta({0.0f, 1300.0f});
     rect.SetAnchoredPosition({0.0f, -1000.0f});
-    auto& panel = AddImage(root, Hex(0xF4EFFF), 70.0f);
+    auto& panel = engine::AddImage(root, {.color = Hex(0xF4EFFF), .cornerRadius = 70.0f});
     panel.shadow.enabled = true;
     panel.shadow.offset = {0.0f, 0.0f};
     panel.shadow.softness = 40.0f;
@@ -170,25 +157,27 @@ void BuildSkinShop(engine::SceneObject& root) {
 
     engine::SceneObject& header =
         engine::CreateUiObject(root, "Header", {0.5f, 1.0f}, {0.0f, -88.0f}, {600.0f, 110.0f});
-    auto& title = AddLabel(header, "SKINS", 84.0f, Hex(0x5B3FC4));
+    auto& title = engine::AddLabel(
+        header, "SKINS", {.fontSize = 84.0f, .color = Hex(0x5B3FC4), .bold = true, .shrinkToFit = false});
     title.shadowOffset = {0.0f, -5.0f};
     title.shadowColor = Hex(0x2A1A6B, 0.25f);
     shop.LabelTitle = engine::Handle<engine::UiLabel>(title);
 
     engine::SceneObject& close =
         engine::CreateUiObject(root, "ShopCloseButton", {1.0f, 1.0f}, {-90.0f, -88.0f}, {110.0f, 110.0f});
-    auto& closeImage = AddImage(close, Hex(0xFF6B6B), 55.0f);
+    auto& closeImage = engine::AddImage(close, {.color = Hex(0xFF6B6B), .cornerRadius = 55.0f});
     closeImage.shadow.enabled = true;
     closeImage.shadow.color = {0.3f, 0.0f, 0.0f, 0.25f};
     auto& closeButton = close.AddComponent<engine::UiButton>();
     engine::SceneObject& cross =
         engine::CreateUiObject(close, "Cross", {0.5f, 0.5f}, {0.0f, 0.0f}, {56.0f, 56.0f});
-    AddImage(cross, glm::vec4(1.0f), 0.0f, "close").raycastTarget = false;
+    engine::AddImage(cross, {.color = glm::vec4(1.0f), .cornerRadius = 0.0f, .sprite = "close"})
+        .raycastTarget = false;
 
     engine::SceneObject& strip = engine::CreateUiObject(root, "PageStrip", {0.5f, 1.0f}, {0.0f, STRIP_TOP},
                                                         {PAGE_WIDTH, STRIP_HEIGHT}, {0.5f, 1.0f});
     // Catches drags that start between the cells.
-    AddImage(strip, glm::vec4(0.0f));
+    engine::AddImage(strip, {.color = glm::vec4(0.0f), .cornerRadius = 0.0f});
     auto& pagination = strip.AddComponent<PaginationUI>();
     pagination.width = PAGE_WIDTH;
     for (int page = 0; page <= PaginationUI::maxPage; ++page) {
@@ -203,7 +192,7 @@ void BuildSkinShop(engine::SceneObject& root) {
         engine::SceneObject& dot =
             engine::CreateUiObject(root, "PageDot" + std::to_string(page), {0.5f, 1.0f},
                                    {(static_cast<float>(page) - 0.5f) * 56.0f, dotsY}, {30.0f, 30.0f});
-        AddImage(dot, glm::vec4(1.0f), 15.0f).raycastTarget = false;
+        engine::AddImage(dot, {.color = glm::vec4(1.0f), .cornerRadius = 15.0f}).raycastTarget = false;
         pagination.icons.push_back(dot.GetHandle());
     }
     pagination.iconActivedColor = Hex(0x7B5CF0);

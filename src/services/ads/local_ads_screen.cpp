@@ -42,7 +42,7 @@ UiLabel& FillLabel(SceneObject& parent, const char* name, std::string text, floa
 // whatever their sort order; the result popup lives there. The ads' views join that layer, where
 // their canvas's sort order puts them on top again.
 void PutOnTopLayer(SceneObject& object) {
-    object.SetLayer(engine::kAbovePopupBackdropLayer);
+    object.SetLayer(engine::ABOVE_POPUP_BACKDROP_LAYER);
     for (int i = 0; i < object.ChildCount(); ++i) PutOnTopLayer(object.Child(i));
 }
 

@@ -7,6 +7,7 @@
 #include "core/text/localizing_strings.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/rect_transform.h"
+#include "engine/canvas/ui_building.h"
 #include "engine/canvas/ui_button.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_label.h"
@@ -34,21 +35,6 @@ constexpr glm::vec2 BOTTOM{0.5f, 0.0f};
 // The card sits high, so the on-screen keypad at the bottom leaves the accept button free.
 constexpr glm::vec2 CARD_POSITION{0.0f, 300.0f};
 constexpr glm::vec2 CARD_SIZE{920.0f, 1020.0f};
-
-UiLabel& AddLabel(SceneObject& object, float size, glm::vec4 color, bool bold) {
-    UiLabel& label = object.AddComponent<UiLabel>();
-    label.fontSize = size;
-    label.color = color;
-    label.bold = bold;
-    return label;
-}
-
-UiImage& AddRounded(SceneObject& object, glm::vec4 color, float radius) {
-    UiImage& image = object.AddComponent<UiImage>();
-    image.color = color;
-    image.cornerRadius = radius;
-    return image;
-}
 
 // The accept pill turns grey while it cannot be pressed: a tint alone would leave it looking green.
 class AcceptButtonLook : public engine::Component {
@@ -92,9 +78,10 @@ private:
 void AddWaitSign(SceneObject& hold, PopupZelGoogleFamiliesPolicy& gate) {
     SceneObject& sign =
         engine::CreateUiObject(hold, "AgeGateWaitSign", TOP, {0.0f, -330.0f}, {420.0f, 96.0f});
-    UiImage& pill = AddRounded(sign, {0.16f, 0.1f, 0.3f, 0.78f}, 48.0f);
-    pill.raycastTarget = false;
-    UiLabel& text = AddLabel(engine::CreateStretchedUiObject(sign, "Text"), 38.0f, colors::CARD, true);
+    engine::AddImage(sign, {0.16f, 0.1f, 0.3f, 0.78f}, 48.0f, false);
+    UiLabel& text =
+        engine::AddLabel(engine::CreateStretchedUiObject(sign, "Text"), "",
+                         {.fontSize = 38.0f, .color = colors::CARD, .bold = true, .shrinkToFit = false});
     text.text = "One moment\xE2\x80\xA6";
     sign.SetActive(false);
     auto& look = hold.AddComponent<GateWaitSign>();
@@ -107,7 +94,9 @@ SceneObject& AddLink(SceneObject& card, const char* name, const char* text, glm:
     SceneObject& link = engine::CreateUiObject(card, name, BOTTOM, position, {380.0f, 80.0f});
     UiImage& hit = link.AddComponent<UiImage>();
     hit.color = glm::vec4(0.0f);
-    UiLabel& label = AddLabel(engine::CreateStretchedUiObject(link, "Text"), 36.0f, colors::LINK, true);
+    UiLabel& label =
+        engine::AddLabel(engine::CreateStretchedUiObject(link, "Text"), "",
+                         {.fontSize = 36.0f, .color = colors::LINK, .bold = true, .shrinkToFit = false});
     label.text = text;
     label.shrinkToFit = true;
     label.minFontSize = 24.0f;
@@ -131,12 +120,13 @@ PopupZelGoogleFamiliesPolicy& BuildAgeGatePopup(engine::Engine& engine) {
     dim.color = {0.16f, 0.1f, 0.3f, 0.6f};
 
     SceneObject& card = engine::CreateUiObject(view, "Card", CENTER, CARD_POSITION, CARD_SIZE);
-    UiImage& cardImage = AddRounded(card, colors::CARD, 64.0f);
+    UiImage& cardImage = engine::AddImage(card, colors::CARD, 64.0f, true);
     cardImage.shadow.enabled = true;
     card.AddComponent<core::PopupAppear>();
 
-    UiLabel& prompt = AddLabel(engine::CreateUiObject(card, "Prompt", TOP, {0.0f, -150.0f}, {800.0f, 140.0f}),
-                               56.0f, colors::INK, true);
+    UiLabel& prompt =
+        engine::AddLabel(engine::CreateUiObject(card, "Prompt", TOP, {0.0f, -150.0f}, {800.0f, 140.0f}), "",
+                         {.fontSize = 56.0f, .color = colors::INK, .bold = true, .shrinkToFit = false});
     prompt.wrap = true;
     prompt.shrinkToFit = true;
     prompt.minFontSize = 36.0f;
@@ -144,20 +134,22 @@ PopupZelGoogleFamiliesPolicy& BuildAgeGatePopup(engine::Engine& engine) {
 
     SceneObject& fieldObject =
         engine::CreateUiObject(card, AGE_FIELD, TOP, {0.0f, -330.0f}, {380.0f, 150.0f});
-    UiImage& fieldImage = AddRounded(fieldObject, colors::GREY, 40.0f);
+    UiImage& fieldImage = engine::AddImage(fieldObject, colors::GREY, 40.0f, true);
     fieldImage.border = 6.0f;
     fieldImage.borderColor = colors::GREY_LIP;
     auto& field = fieldObject.AddComponent<engine::UiTextField>();
     field.contentType = engine::TextContentType::IntegerNumber;
     field.characterLimit = 3;
-    UiLabel& typed = AddLabel(engine::CreateStretchedUiObject(fieldObject, "Text"), 88.0f, colors::INK, true);
+    UiLabel& typed =
+        engine::AddLabel(engine::CreateStretchedUiObject(fieldObject, "Text"), "",
+                         {.fontSize = 88.0f, .color = colors::INK, .bold = true, .shrinkToFit = false});
     field.textComponent = engine::Handle<UiLabel>(typed);
     field.AddOnValueChanged(gate, [&gate](const std::string& text) { gate.OnInputAgeChanged(text); });
     gate.InputAge = engine::Handle<engine::UiTextField>(field);
 
-    UiLabel& description =
-        AddLabel(engine::CreateUiObject(card, "Description", TOP, {0.0f, -545.0f}, {800.0f, 210.0f}), 36.0f,
-                 colors::INK_SOFT, false);
+    UiLabel& description = engine::AddLabel(
+        engine::CreateUiObject(card, "Description", TOP, {0.0f, -545.0f}, {800.0f, 210.0f}), "",
+        {.fontSize = 36.0f, .color = colors::INK_SOFT, .bold = false, .shrinkToFit = false});
     description.wrap = true;
     description.shrinkToFit = true;
     description.minFontSize = 24.0f;
@@ -172,16 +164,19 @@ PopupZelGoogleFamiliesPolicy& BuildAgeGatePopup(engine::Engine& engine) {
     // A pill with a darker lip, as the game's other popups have.
     SceneObject& accept =
         engine::CreateUiObject(card, AGE_ACCEPT_BUTTON, BOTTOM, {0.0f, 70.0f}, {560.0f, 146.0f}, BOTTOM);
-    UiImage& lipImage =
-        AddRounded(engine::CreateUiObject(accept, "Lip", BOTTOM, {0.0f, 0.0f}, {560.0f, 136.0f}, BOTTOM),
-                   colors::GREEN_LIP, 68.0f);
+    UiImage& lipImage = engine::AddImage(
+        engine::CreateUiObject(accept, "Lip", BOTTOM, {0.0f, 0.0f}, {560.0f, 136.0f}, BOTTOM),
+        colors::GREEN_LIP, 68.0f, true);
     lipImage.raycastTarget = false;
     SceneObject& face =
         engine::CreateUiObject(accept, "Face", BOTTOM, {0.0f, 10.0f}, {560.0f, 136.0f}, BOTTOM);
-    UiImage& faceImage = AddRounded(face, colors::GREEN, 68.0f);
+    UiImage& faceImage = engine::AddImage(face, colors::GREEN, 68.0f, true);
     UiLabel& caption =
-        AddLabel(engine::CreateStretchedUiObject(face, "Text", {24.0f, 0.0f}, {24.0f, 0.0f}), 52.0f,
-                 engine::ReadableOn(colors::GREEN, colors::CARD, colors::BUTTON_INK), true);
+        engine::AddLabel(engine::CreateStretchedUiObject(face, "Text", {24.0f, 0.0f}, {24.0f, 0.0f}), "",
+                         {.fontSize = 52.0f,
+                          .color = engine::ReadableOn(colors::GREEN, colors::CARD, colors::BUTTON_INK),
+                          .bold = true,
+                          .shrinkToFit = false});
     caption.shrinkToFit = true;
     caption.minFontSize = 30.0f;
     auto& button = accept.AddComponent<engine::UiButton>();

@@ -36,7 +36,7 @@ UiLabel& Label(SceneObject& object, std::string text, float size, glm::vec4 colo
 
 // Canvases on the layer above the popup backdrop draw above every other; the sheet joins them.
 void PutOnTopLayer(SceneObject& object) {
-    object.SetLayer(engine::kAbovePopupBackdropLayer);
+    object.SetLayer(engine::ABOVE_POPUP_BACKDROP_LAYER);
     for (int i = 0; i < object.ChildCount(); ++i) PutOnTopLayer(object.Child(i));
 }
 

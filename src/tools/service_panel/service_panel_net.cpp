@@ -18,13 +18,13 @@
 #include "services/server/web_command.h"
 #include "services/services_ports.h"
 #include "tools/local_services.h"
+#include "tools/tools_ports.h"
 
 namespace tools::panel_net {
 namespace {
 
-const LocalServices*& Host() {
-    static const LocalServices* host = nullptr;
-    return host;
+const LocalServices* Host() {
+    return tools::Services().localServices;
 }
 
 std::string FormValue(const HeaderPairs& form, const std::string& name) {
@@ -66,10 +66,6 @@ std::optional<RecordedRequest> Newest(const std::string& path) {
 }
 
 }  // namespace
-
-void SetLocalServices(const LocalServices* host) {
-    Host() = host;
-}
 
 std::string SendResume() {
     if (core::Services().gameSettings.GameServerURL.empty())

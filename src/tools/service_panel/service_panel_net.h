@@ -2,19 +2,11 @@
 
 #include <string>
 
-namespace tools {
-class LocalServices;
-}
-
 // The panel's calls into the network services, and what it reads back from them. Each call
 // returns the line the panel shows for it: "sent" only for a request that went out, "dropped"
 // and why otherwise. The states show how the last request of each service ended, as the game's
 // HTTP client saw it.
 namespace tools::panel_net {
-
-// The host started in this process by --local-services, whose record of what arrived the panel
-// shows; null (the default) when the game talks to servers elsewhere.
-void SetLocalServices(const LocalServices* host);
 
 std::string SendResume();
 std::string SendInAppLog(const std::string& receipt);

@@ -47,7 +47,7 @@ TEST(Easing, EveryCurveStartsAtZeroAndEndsAtOne) {
     };
     for (const Case& c : cases)
         EXPECT_NEAR(engine::Evaluate(c.ease, c.t), c.value, 1e-3f) << static_cast<int>(c.ease);
-    EXPECT_EQ(engine::kDefaultEase, engine::Ease::OutQuad);
+    EXPECT_EQ(engine::DEFAULT_EASE, engine::Ease::OutQuad);
 }
 
 TEST_F(TweenFixture, StartValueIsCapturedAtTheFirstUpdate) {

@@ -100,7 +100,7 @@ TEST_F(CanvasInput, TouchesGoToTheFrontmostTargetBySiblingSortOrderAndLayer) {
 
     // ...and layer 20 goes above the popup backdrop, whatever its canvas.
     SceneObject& tutorialHand = Panel(Root(), "Hand", {300, 300}, {50, 50});
-    tutorialHand.SetLayer(kAbovePopupBackdropLayer);
+    tutorialHand.SetLayer(ABOVE_POPUP_BACKDROP_LAYER);
     tutorialHand.AddComponent<HookLog>(log, "hand");
     log.clear();
     Tap({300, 300});

@@ -71,7 +71,7 @@ TEST_F(CanvasStageFrame, TheUiFollowsTheWorldAndTheBlurGoesInOnlyWhileRequested)
 
 TEST_F(CanvasStageFrame, ModelsUnderACanvasDrawInTreeOrderInFewPassesAndNotInTheWorld) {
     Canvas& shop = CreateCanvas(engine, "ShopCanvas");
-    auto mesh = MeshBuilder::Make(MeshBuilder::Box(), "box");
+    auto mesh = mesh_builder::Make(mesh_builder::Box(), "box");
     auto paint = std::make_shared<Material>(ShaderKind::Lit);
     // Two cells, each a card, a character 100 units wide, a price under it and a tag over it.
     for (float x : {300.0f, 700.0f}) {
@@ -115,7 +115,7 @@ TEST_F(CanvasStageFrame, ModelsWhollyOffTheScreenOrScaledToNothingAreLeftOut) {
     Canvas& shop = CreateCanvas(engine, "ShopCanvas");
     SceneObject& character = shop.Object().CreateChild("Character");
     character.GetTransform().SetLocalScale(glm::vec3(100.0f));
-    character.AddComponent<MeshRenderer>(MeshBuilder::Make(MeshBuilder::Box(), "box"),
+    character.AddComponent<MeshRenderer>(mesh_builder::Make(mesh_builder::Box(), "box"),
                                          std::make_shared<Material>(ShaderKind::Lit));
     for (const auto& [x, drawn] : {std::pair{1080.0f + 60.0f, false}, std::pair{1080.0f + 40.0f, true},
                                    std::pair{-60.0f, false}, std::pair{540.0f, true}}) {
@@ -132,7 +132,7 @@ TEST_F(CanvasStageFrame, ModelsWhollyOffTheScreenOrScaledToNothingAreLeftOut) {
     // Scaled to nothing through its parent, as the shop's characters' parts are.
     SceneObject& part = character.CreateChild("Eye");
     part.GetTransform().SetLocalPosition({0.1f, 0.2f, 0.0f});
-    part.AddComponent<MeshRenderer>(MeshBuilder::Make(MeshBuilder::Box(), "box"),
+    part.AddComponent<MeshRenderer>(mesh_builder::Make(mesh_builder::Box(), "box"),
                                     std::make_shared<Material>(ShaderKind::Lit));
     character.GetTransform().SetLocalScale(glm::vec3(0.0f));
     EXPECT_EQ(Shape(world->Render().BuildFrame()), "W");
@@ -146,7 +146,7 @@ TEST_F(CanvasStageFrame, AnOpaqueFullScreenCoverHidesEverythingDrawnBeforeIt) {
     cell.AddComponent<UiImage>().cornerRadius = 30.0f;
     SceneObject& character = cell.CreateChild("Character");
     character.GetTransform().SetLocalScale(glm::vec3(100.0f));
-    character.AddComponent<MeshRenderer>(MeshBuilder::Make(MeshBuilder::Box(), "box"),
+    character.AddComponent<MeshRenderer>(mesh_builder::Make(mesh_builder::Box(), "box"),
                                          std::make_shared<Material>(ShaderKind::Lit));
     Canvas& ads = CreateCanvas(engine, "AdCanvas", 10);
     SceneObject& cover = CreateStretchedUiObject(ads.Object(), "TestAd");
@@ -234,7 +234,7 @@ TEST(CanvasOffscreen, HudAndPopupOverTheBlurredWorld) {
         character.GetTransform().SetLocalEulerAngles({-15, 30, 0});
         auto paint = std::make_shared<Material>(ShaderKind::Lit);
         paint->SetColor("_Color", {1.0f, 0.45f, 0.55f, 1.0f});
-        character.AddComponent<MeshRenderer>(MeshBuilder::Make(MeshBuilder::Capsule(), "capsule"), paint);
+        character.AddComponent<MeshRenderer>(mesh_builder::Make(mesh_builder::Capsule(), "capsule"), paint);
         engine.RunFrames(2);
         auto third = screen.renderer->ReadFrame();
         ASSERT_TRUE(third.ok()) << third.error();

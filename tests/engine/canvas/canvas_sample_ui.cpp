@@ -97,7 +97,7 @@ SceneObject& BuildPopup(SceneObject& root) {
     const glm::vec4 white{1.0f};
     const glm::vec4 ink = ColorFromHex("#3A2E5C");
     SceneObject& popup = CreateStretchedUiObject(root, "RewardPopup");
-    popup.SetLayer(kAbovePopupBackdropLayer);
+    popup.SetLayer(ABOVE_POPUP_BACKDROP_LAYER);
     popup.AddComponent<CanvasGroup>();
 
     SceneObject& backdrop = CreateStretchedUiObject(popup, "Backdrop");

@@ -139,7 +139,7 @@ TEST(LayoutReuse, KeepsTheLayoutUntilSomethingItReadsChanges) {
          [](Popup& t) { t.popup->GetComponent<CanvasGroup>()->interactable = false; }},
         {"an image stops catching touches",
          [](Popup& t) { t.button->GetComponent<UiImage>()->raycastTarget = false; }},
-        {"the layer changes", [](Popup& t) { t.panel->SetLayer(kAbovePopupBackdropLayer); }},
+        {"the layer changes", [](Popup& t) { t.panel->SetLayer(ABOVE_POPUP_BACKDROP_LAYER); }},
         {"the screen turns",
          [](Popup& t) {
              t.input.SetScreenSize({960.0f, 540.0f});

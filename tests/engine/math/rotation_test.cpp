@@ -15,10 +15,10 @@ void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolera
 }  // namespace
 
 TEST(Rotation, EulerAnglesFollowTheGamesAxes) {
-    ExpectNear(engine::EulerToQuat({0.0f, 90.0f, 0.0f}) * engine::kForward, engine::kRight);
-    ExpectNear(engine::EulerToQuat({0.0f, -90.0f, 0.0f}) * engine::kForward, -engine::kRight);
-    ExpectNear(engine::EulerToQuat({90.0f, 0.0f, 0.0f}) * engine::kForward, -engine::kUp);
-    ExpectNear(engine::EulerToQuat({0.0f, 0.0f, 90.0f}) * engine::kRight, engine::kUp);
+    ExpectNear(engine::EulerToQuat({0.0f, 90.0f, 0.0f}) * engine::FORWARD, engine::RIGHT);
+    ExpectNear(engine::EulerToQuat({0.0f, -90.0f, 0.0f}) * engine::FORWARD, -engine::RIGHT);
+    ExpectNear(engine::EulerToQuat({90.0f, 0.0f, 0.0f}) * engine::FORWARD, -engine::UP);
+    ExpectNear(engine::EulerToQuat({0.0f, 0.0f, 90.0f}) * engine::RIGHT, engine::UP);
 }
 
 TEST(Rotation, EulerRoundTrip) {
@@ -40,9 +40,9 @@ TEST(Rotation, LookRotationPointsForwardAlongTheDirection) {
     const glm::vec3 directions[] = {{1, 0, 0}, {0, 0, -1}, {1, 1, 1}, {0, 1, 0}, {0, -1, 0}};
     for (const glm::vec3& direction : directions) {
         const glm::quat q = engine::LookRotation(direction);
-        ExpectNear(q * engine::kForward, glm::normalize(direction));
+        ExpectNear(q * engine::FORWARD, glm::normalize(direction));
         if (std::abs(direction.y) < 0.99f) {
-            EXPECT_GT((q * engine::kUp).y, 0.0f);
+            EXPECT_GT((q * engine::UP).y, 0.0f);
         }
     }
     EXPECT_EQ(engine::LookRotation({0, 0, 0}), glm::quat(1, 0, 0, 0));

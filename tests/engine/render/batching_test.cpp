@@ -16,8 +16,8 @@ glm::mat4 At(glm::vec3 position) {
 }
 
 struct Fixture {
-    std::shared_ptr<Mesh> cube = MeshBuilder::Make(MeshBuilder::Box(), "cube");
-    std::shared_ptr<Mesh> ball = MeshBuilder::Make(MeshBuilder::Sphere(), "ball");
+    std::shared_ptr<Mesh> cube = mesh_builder::Make(mesh_builder::Box(), "cube");
+    std::shared_ptr<Mesh> ball = mesh_builder::Make(mesh_builder::Sphere(), "ball");
     std::shared_ptr<Material> red = std::make_shared<Material>(ShaderKind::Lit, "red");
     std::shared_ptr<Material> blue = std::make_shared<Material>(ShaderKind::Lit, "blue");
     std::shared_ptr<Material> glass = [] {
@@ -126,7 +126,7 @@ TEST(Material, SharedMaterialChangesReachEveryUserAndClonesAreIndependent) {
     auto shared = std::make_shared<Material>(ShaderKind::Lit, "wall");
     shared->SetColor("_Color", glm::vec4(1, 0, 0, 1));
     DrawList list;
-    auto mesh = MeshBuilder::Make(MeshBuilder::Box(), "box");
+    auto mesh = mesh_builder::Make(mesh_builder::Box(), "box");
     list.AddMesh(mesh, shared, glm::mat4(1.0f));
     list.AddMesh(mesh, shared, At({1, 0, 0}));
     auto own = shared->Clone("wall_copy");

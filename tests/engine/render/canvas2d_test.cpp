@@ -77,11 +77,11 @@ TEST(Canvas2D, LargeQuadsKeepToBatchesOfWhatTheyUse) {
     f.canvas.DrawIcon(CanvasRect{{200, 200}, {260, 260}}, "jewel", glm::vec4(1));
     f.canvas.DrawCircle({500, 500}, 20, glm::vec4(1));
     ASSERT_EQ(f.canvas.Batches().size(), 5u);
-    EXPECT_EQ(f.canvas.Batches()[0].features, kCanvasBackdrop);
+    EXPECT_EQ(f.canvas.Batches()[0].features, CanvasBackdrop);
     EXPECT_EQ(f.canvas.Batches()[1].features, 0u);
-    EXPECT_EQ(f.canvas.Batches()[2].features, kCanvasSoftShape);
-    EXPECT_EQ(f.canvas.Batches()[3].features, kCanvasRoundedShape);
-    EXPECT_EQ(f.canvas.Batches()[4].features, kCanvasIcon | kCanvasRoundedShape);
+    EXPECT_EQ(f.canvas.Batches()[2].features, CanvasSoftShape);
+    EXPECT_EQ(f.canvas.Batches()[3].features, CanvasRoundedShape);
+    EXPECT_EQ(f.canvas.Batches()[4].features, CanvasIcon | CanvasRoundedShape);
     EXPECT_EQ(f.canvas.QuadCount(), 6);
 }
 

@@ -57,36 +57,36 @@ INSTANTIATE_TEST_SUITE_P(
     Builders, MeshShapes,
     testing::Values(ShapeCase{"box",
                               [] {
-                                  return MeshBuilder::Box({2, 1, 3});
+                                  return mesh_builder::Box({2, 1, 3});
                               },
                               {2, 1, 3},
                               true},
                     ShapeCase{"rounded_box",
                               [] {
-                                  return MeshBuilder::RoundedBox({1, 2, 1}, 0.2f, 4);
+                                  return mesh_builder::RoundedBox({1, 2, 1}, 0.2f, 4);
                               },
                               {1, 2, 1},
                               true},
                     ShapeCase{"rounded_box_full_radius",
                               [] {
-                                  return MeshBuilder::RoundedBox({1, 1, 1}, 5.0f, 3);
+                                  return mesh_builder::RoundedBox({1, 1, 1}, 5.0f, 3);
                               },
                               {1, 1, 1},
                               true},
-                    ShapeCase{"sphere", [] { return MeshBuilder::Sphere(0.5f); }, {1, 1, 1}, true},
-                    ShapeCase{"capsule", [] { return MeshBuilder::Capsule(0.5f, 2.0f); }, {1, 2, 1}, true},
-                    ShapeCase{"cylinder", [] { return MeshBuilder::Cylinder(0.5f, 2.0f); }, {1, 2, 1}, true},
-                    ShapeCase{"gem", [] { return MeshBuilder::Gem(0.5f, 0.8f); }, {1, 0.8f, 1}, true},
+                    ShapeCase{"sphere", [] { return mesh_builder::Sphere(0.5f); }, {1, 1, 1}, true},
+                    ShapeCase{"capsule", [] { return mesh_builder::Capsule(0.5f, 2.0f); }, {1, 2, 1}, true},
+                    ShapeCase{"cylinder", [] { return mesh_builder::Cylinder(0.5f, 2.0f); }, {1, 2, 1}, true},
+                    ShapeCase{"gem", [] { return mesh_builder::Gem(0.5f, 0.8f); }, {1, 0.8f, 1}, true},
                     ShapeCase{"plane",
                               [] {
-                                  return MeshBuilder::Plane({4, 2}, 3);
+                                  return mesh_builder::Plane({4, 2}, 3);
                               },
                               {4, 0, 2},
                               false},
-                    ShapeCase{"quad", [] { return MeshBuilder::Quad(); }, {1, 1, 0}, false}),
+                    ShapeCase{"quad", [] { return mesh_builder::Quad(); }, {1, 1, 0}, false}),
     [](const testing::TestParamInfo<ShapeCase>& info) { return info.param.name; });
 
-TEST(MeshBuilder, QuadFacesTheCameraAndPlaneFacesUp) {
-    for (const Vertex& vertex : MeshBuilder::Quad().vertices) EXPECT_EQ(vertex.normal, glm::vec3(0, 0, -1));
-    for (const Vertex& vertex : MeshBuilder::Plane().vertices) EXPECT_EQ(vertex.normal, glm::vec3(0, 1, 0));
+TEST(mesh_builder, QuadFacesTheCameraAndPlaneFacesUp) {
+    for (const Vertex& vertex : mesh_builder::Quad().vertices) EXPECT_EQ(vertex.normal, glm::vec3(0, 0, -1));
+    for (const Vertex& vertex : mesh_builder::Plane().vertices) EXPECT_EQ(vertex.normal, glm::vec3(0, 1, 0));
 }

@@ -152,7 +152,7 @@ TEST_F(OffscreenRender, SavesPreviewsAtPhoneResolutions) {
 }
 
 TEST_F(OffscreenRender, ThreeThousandInstancedBlocksOfOneMaterialAreOneDrawCall) {
-    auto mesh = MeshBuilder::Make(MeshBuilder::RoundedBox(glm::vec3(1.0f), 0.1f, 2), "block");
+    auto mesh = mesh_builder::Make(mesh_builder::RoundedBox(glm::vec3(1.0f), 0.1f, 2), "block");
     auto material = std::make_shared<Material>(ShaderKind::Lit, "blocks");
     DrawList list;
     for (int i = 0; i < 3000; ++i) {

@@ -14,9 +14,9 @@ using namespace engine;
 
 namespace {
 
-constexpr float kTileSize = 4.0f;
-constexpr float kTileGap = 0.16f;
-constexpr float kBlock = 0.5f;
+constexpr float TILE_SIZE = 4.0f;
+constexpr float TILE_GAP = 0.16f;
+constexpr float BLOCK = 0.5f;
 
 glm::mat4 Trs(glm::vec3 position, glm::quat rotation = glm::quat(1, 0, 0, 0),
               glm::vec3 scale = glm::vec3(1.0f)) {
@@ -37,13 +37,13 @@ PreviewScene::PreviewScene(std::shared_ptr<TextRasterizer> rasterizer)
       text(std::make_shared<TextCache>(std::move(rasterizer))),
       canvas(atlas, text),
       popupCanvas(atlas, text) {
-    box_ = MeshBuilder::Make(MeshBuilder::Box(), "box");
-    roundedBox_ = MeshBuilder::Make(MeshBuilder::RoundedBox(glm::vec3(1.0f), 0.12f, 1), "rounded_box");
-    tile_ = MeshBuilder::Make(MeshBuilder::RoundedBox(glm::vec3(1.0f, 1.0f, 1.0f), 0.04f, 2), "tile");
-    sphere_ = MeshBuilder::Make(MeshBuilder::Sphere(0.5f, 28, 14), "sphere");
-    capsule_ = MeshBuilder::Make(MeshBuilder::Capsule(0.5f, 2.0f, 28, 7), "capsule");
-    gem_ = MeshBuilder::Make(MeshBuilder::Gem(0.5f, 0.8f, 8), "gem");
-    quad_ = MeshBuilder::Make(MeshBuilder::Quad(), "quad");
+    box_ = mesh_builder::Make(mesh_builder::Box(), "box");
+    roundedBox_ = mesh_builder::Make(mesh_builder::RoundedBox(glm::vec3(1.0f), 0.12f, 1), "rounded_box");
+    tile_ = mesh_builder::Make(mesh_builder::RoundedBox(glm::vec3(1.0f, 1.0f, 1.0f), 0.04f, 2), "tile");
+    sphere_ = mesh_builder::Make(mesh_builder::Sphere(0.5f, 28, 14), "sphere");
+    capsule_ = mesh_builder::Make(mesh_builder::Capsule(0.5f, 2.0f, 28, 7), "capsule");
+    gem_ = mesh_builder::Make(mesh_builder::Gem(0.5f, 0.8f, 8), "gem");
+    quad_ = mesh_builder::Make(mesh_builder::Quad(), "quad");
 
     sky = std::make_shared<Material>(ShaderKind::Gradient, "sky");
     sky->SetColor("_TopColor", ColorFromHex("#6FC3F7"));
@@ -114,29 +114,29 @@ void PreviewScene::AddTrack() {
     int index = 0;
     auto addTile = [&](glm::vec3 center) {
         const auto& material = (index++ % 2 == 0) ? tileLight : tileDark;
-        const float size = kTileSize - kTileGap;
+        const float size = TILE_SIZE - TILE_GAP;
         world.AddMesh(tile_, material,
                       Trs(center - glm::vec3(0, 0.3f, 0), glm::quat(1, 0, 0, 0), {size, 0.6f, size}));
     };
-    for (int i = -1; i < 14; ++i) addTile({0.0f, 0.0f, i * kTileSize + kTileSize * 0.5f});
-    for (int i = 1; i < 8; ++i) addTile({i * kTileSize, 0.0f, 13 * kTileSize + kTileSize * 0.5f});
+    for (int i = -1; i < 14; ++i) addTile({0.0f, 0.0f, i * TILE_SIZE + TILE_SIZE * 0.5f});
+    for (int i = 1; i < 8; ++i) addTile({i * TILE_SIZE, 0.0f, 13 * TILE_SIZE + TILE_SIZE * 0.5f});
 }
 
 void PreviewScene::AddWall(float z, glm::vec4 color) {
-    const int columns = static_cast<int>(kTileSize / kBlock) - 0;
+    const int columns = static_cast<int>(TILE_SIZE / BLOCK) - 0;
     const int rows = 8;
     // The opening is the shape the runner must take: tall and thin here.
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
             if (column >= 3 && column <= 4 && row < 5) continue;
-            const glm::vec3 center(-kTileSize * 0.5f + (column + 0.5f) * kBlock, (row + 0.5f) * kBlock, z);
+            const glm::vec3 center(-TILE_SIZE * 0.5f + (column + 0.5f) * BLOCK, (row + 0.5f) * BLOCK, z);
             const float shade = 0.9f + 0.1f * static_cast<float>((row * 7 + column * 3) % 4) / 3.0f;
-            world.AddMesh(roundedBox_, blocks, Trs(center, glm::quat(1, 0, 0, 0), glm::vec3(kBlock * 0.94f)),
+            world.AddMesh(roundedBox_, blocks, Trs(center, glm::quat(1, 0, 0, 0), glm::vec3(BLOCK * 0.94f)),
                           glm::vec4(glm::vec3(color) * shade, 1.0f));
             ++wallBlocks;
         }
     }
-    AddBlobShadow({0.0f, 0.0f, z - 0.1f}, {kTileSize + 0.6f, 1.4f});
+    AddBlobShadow({0.0f, 0.0f, z - 0.1f}, {TILE_SIZE + 0.6f, 1.4f});
 }
 
 void PreviewScene::AddBlobShadow(glm::vec3 position, glm::vec2 size) {

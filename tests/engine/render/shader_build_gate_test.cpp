@@ -9,7 +9,7 @@ using engine::gl::ShaderBuildGate;
 // through whole. No budget never holds.
 TEST(ShaderBuildGate, HoldsAtTheSecondFirstDrawPastTheBudgetAndLetsAFrameThroughAfterARun) {
     ShaderBuildGate gate(1e-9);
-    for (int frame = 0; frame < ShaderBuildGate::kMostHeldInARow; ++frame) {
+    for (int frame = 0; frame < ShaderBuildGate::MOST_HELD_IN_A_ROW; ++frame) {
         gate.BeginFrame();
         EXPECT_TRUE(gate.AllowsFirstDraw()) << "frame " << frame;
         EXPECT_FALSE(gate.AllowsFirstDraw());

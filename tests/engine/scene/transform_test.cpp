@@ -28,10 +28,10 @@ TEST_F(TransformFixture, WorldValuesComposeThroughTheParent) {
     p.SetLocalScale({2, 2, 2});
     c.SetLocalPosition({0, 0, 1});
     ExpectNear(c.WorldPosition(), {12, 0, 0});
-    ExpectNear(c.Forward(), engine::kRight);
+    ExpectNear(c.Forward(), engine::RIGHT);
     ExpectNear(c.WorldScale(), {2, 2, 2});
     ExpectNear(c.TransformPoint({0, 0, 1}), {14, 0, 0});
-    ExpectNear(c.TransformDirection(engine::kForward), engine::kRight);
+    ExpectNear(c.TransformDirection(engine::FORWARD), engine::RIGHT);
     ExpectNear(c.InverseTransformPoint({14, 0, 0}), {0, 0, 1});
 
     c.SetWorldPosition({10, 5, 0});

@@ -15,7 +15,7 @@ const CanvasScaling kReference = CanvasScalerModel{}.Compute({1080, 1920});
 
 UiNodeId HitAt(const CanvasSnapshot& snapshot, glm::vec2 pixels) {
     const int index = snapshot.HitTest(pixels);
-    return index < 0 ? kNoUiNode : snapshot.Nodes()[static_cast<std::size_t>(index)].id;
+    return index < 0 ? NO_UI_NODE : snapshot.Nodes()[static_cast<std::size_t>(index)].id;
 }
 
 TEST(CanvasSnapshot, LaterSiblingsAndChildrenAreOnTop) {
@@ -29,8 +29,8 @@ TEST(CanvasSnapshot, LaterSiblingsAndChildrenAreOnTop) {
     EXPECT_EQ(HitAt(snapshot, {150, 300}), 10u);  // only the first sibling there
     EXPECT_EQ(HitAt(snapshot, {400, 300}), 20u);  // both: the later one wins
     EXPECT_EQ(HitAt(snapshot, {200, 200}), 11u);  // the child is drawn over its parent
-    EXPECT_EQ(HitAt(snapshot, {900, 900}), kNoUiNode);
-    EXPECT_EQ(HitAt(snapshot, {1000, 1800}), kNoUiNode);
+    EXPECT_EQ(HitAt(snapshot, {900, 900}), NO_UI_NODE);
+    EXPECT_EQ(HitAt(snapshot, {1000, 1800}), NO_UI_NODE);
     // Tree order is draw order: parents before children, siblings in order.
     const std::vector<int> expected{0, 1, 2, 3, 4};
     EXPECT_EQ(snapshot.DrawOrder(), expected);
@@ -91,7 +91,7 @@ TEST(CanvasSnapshot, HitsFollowScalingAndRotation) {
     // At 540 x 960 pixels one canvas unit is half a pixel; the bar now stands upright.
     const CanvasSnapshot snapshot = tree.Build(CanvasScalerModel{}.Compute({540, 960}));
     EXPECT_EQ(HitAt(snapshot, {270, 570}), 10u);
-    EXPECT_EQ(HitAt(snapshot, {350, 480}), kNoUiNode);
+    EXPECT_EQ(HitAt(snapshot, {350, 480}), NO_UI_NODE);
     const UiRect bounds = BoundsOf(snapshot.WorldCorners(snapshot.IndexOf(10)));
     EXPECT_NEAR(bounds.min.x, 490.0f, 1e-3f);
     EXPECT_NEAR(bounds.max.y, 1160.0f, 1e-3f);
@@ -110,7 +110,7 @@ TEST(CanvasSnapshot, LayerAbovePopupBackdropDrawsAndHitsAfterEverything) {
     CanvasSnapshot snapshot = tree.Build(kReference);
     EXPECT_EQ(HitAt(snapshot, {540, 960}), 20u);
 
-    counter.layer = kAbovePopupBackdropLayer;
+    counter.layer = ABOVE_POPUP_BACKDROP_LAYER;
     snapshot = tree.Build(kReference);
     EXPECT_TRUE(snapshot.DrawsAbovePopupBackdrop(snapshot.IndexOf(10)));
     std::vector<UiNodeId> drawn;
@@ -127,7 +127,7 @@ TEST(CanvasSnapshot, PlainObjectsUnderTheCanvasFollowTheirParent) {
     builder.BeginCanvas(1, 0, kReference);
     builder.Open(10, Box({540, 960}, {200, 200}));
     const glm::mat4 lifted = LocalMatrix({0, 0, -50}, glm::quat{1, 0, 0, 0}, glm::vec3{1.0f});
-    const CanvasSnapshot::Node* model = builder.OpenObject(11, lifted, kAbovePopupBackdropLayer);
+    const CanvasSnapshot::Node* model = builder.OpenObject(11, lifted, ABOVE_POPUP_BACKDROP_LAYER);
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(glm::vec3(model->world[3]), glm::vec3(540, 960, -50));
     builder.Close();

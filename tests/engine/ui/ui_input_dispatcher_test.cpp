@@ -23,7 +23,7 @@ protected:
         tree.Add(1, kButton,
                  Box({300, 300}, {200, 100}, true, MaskOf(K::Down, K::Up, K::Click, K::Enter, K::Exit)));
         tree.Add(kButton, kIcon, Box({50, 50}, {60, 60}));  // over the button's left half
-        tree.Add(1, kStrip, Box({540, 1200}, {1000, 400}, true, kDragEvents));
+        tree.Add(1, kStrip, Box({540, 1200}, {1000, 400}, true, DRAG_EVENTS));
         tree.Add(kStrip, kSlot, Box({200, 200}, {200, 200}, true, MaskOf(K::Down, K::Up, K::Click, K::Exit)));
         Rescale({1080, 1920});
     }
@@ -68,13 +68,13 @@ TEST_F(UiInputDispatcherTest, DragThresholdDecidesBetweenClickAndDrag) {
         const char* name;
         glm::vec2 press;
         float moveBy;
-        UiNodeId clicked;  // kNoUiNode: no click
+        UiNodeId clicked;  // NO_UI_NODE: no click
         bool dragged;
     };
     const Row rows[] = {
         {"cell, just below the threshold", {240, 1200}, 9.0f, kSlot, false},
-        {"cell, at the threshold", {240, 1200}, 10.0f, kNoUiNode, true},
-        {"cell, well beyond", {240, 1200}, 60.0f, kNoUiNode, true},
+        {"cell, at the threshold", {240, 1200}, 10.0f, NO_UI_NODE, true},
+        {"cell, well beyond", {240, 1200}, 60.0f, NO_UI_NODE, true},
         {"button with no drag handler above it", {250, 300}, 60.0f, kButton, false},
     };
     for (const Row& row : rows) {
@@ -84,8 +84,8 @@ TEST_F(UiInputDispatcherTest, DragThresholdDecidesBetweenClickAndDrag) {
         Send(PointerAction::Move, row.press + glm::vec2{row.moveBy * 0.5f, 0.0f});
         Send(PointerAction::Move, row.press + glm::vec2{row.moveBy, 0.0f});
         Send(PointerAction::Up, row.press + glm::vec2{row.moveBy, 0.0f});
-        EXPECT_EQ(Count(row.clicked, K::Click), row.clicked == kNoUiNode ? 0 : 1);
-        EXPECT_EQ(Count(kSlot, K::Click) + Count(kButton, K::Click), row.clicked == kNoUiNode ? 0 : 1);
+        EXPECT_EQ(Count(row.clicked, K::Click), row.clicked == NO_UI_NODE ? 0 : 1);
+        EXPECT_EQ(Count(kSlot, K::Click) + Count(kButton, K::Click), row.clicked == NO_UI_NODE ? 0 : 1);
         EXPECT_EQ(Count(kStrip, K::BeginDrag), row.dragged ? 1 : 0);
         EXPECT_EQ(Count(kStrip, K::EndDrag), row.dragged ? 1 : 0);
     }

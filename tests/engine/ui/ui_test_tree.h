@@ -13,7 +13,7 @@ namespace engine::test {
 class UiTestTree {
 public:
     struct Node {
-        UiNodeId id = kNoUiNode;
+        UiNodeId id = NO_UI_NODE;
         UiElement element;
         std::vector<std::unique_ptr<Node>> children;
     };

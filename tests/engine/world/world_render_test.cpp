@@ -26,7 +26,7 @@ protected:
     engine::Engine engine;
     engine::NullRenderer renderer;
     std::unique_ptr<engine::WorldStages> stages = engine::InstallWorldStages(engine, &renderer);
-    std::shared_ptr<engine::Mesh> cube = engine::MeshBuilder::Make(engine::MeshBuilder::Box(), "cube");
+    std::shared_ptr<engine::Mesh> cube = engine::mesh_builder::Make(engine::mesh_builder::Box(), "cube");
     std::shared_ptr<engine::Material> paint = std::make_shared<engine::Material>(engine::ShaderKind::Lit);
     engine::CameraView* camera = nullptr;
 

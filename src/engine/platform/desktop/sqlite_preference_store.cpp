@@ -90,59 +90,57 @@ std::optional<PreferenceValue> ReadValue(sqlite3_stmt* row) {
 }
 
 struct Opened {
-    sqlite3* db = nullptr;
+    SqlitePreferenceStore::Database db;
     std::map<std::string, PreferenceValue, std::less<>> values;
 };
 
-// Opens the file and reads every value. On failure the connection is closed before returning.
-std::variant<Opened, OpenFailure> TryOpen(const std::filesystem::path& file) {
-    Opened opened;
-    auto fail = [&](int code, const std::string& step) -> std::variant<Opened, OpenFailure> {
-        OpenFailure failure{IsContentFailure(code) ? Failure::Unusable : Failure::Other,
-                            step + ": " + DescribeError(opened.db, code)};
-        sqlite3_close_v2(opened.db);
-        return failure;
-    };
-    int code = sqlite3_open_v2(file.c_str(), &opened.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (code != SQLITE_OK) {
-        return fail(code, "open");
+OpenFailure FailureOf(sqlite3* db, int code, const std::string& step) {
+    return OpenFailure{IsContentFailure(code) ? Failure::Unusable : Failure::Other,
+                       step + ": " + DescribeError(db, code)};
+}
+
+// Opens (or creates) the file in WAL mode with synchronous=FULL: a commit is durable once Save
+// returns, and an interrupted commit is simply absent on the next open.
+std::optional<OpenFailure> Connect(const std::filesystem::path& file, SqlitePreferenceStore::Database& db) {
+    sqlite3* raw = nullptr;
+    const int code = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    db.reset(raw);
+    if (code != SQLITE_OK) return FailureOf(db.get(), code, "open");
+    sqlite3_extended_result_codes(db.get(), 1);
+    sqlite3_busy_timeout(db.get(), 2000);
+    if (const int mode = Run(db.get(), "PRAGMA journal_mode=WAL"); mode != SQLITE_OK) {
+        return FailureOf(db.get(), mode, "journal mode");
     }
-    sqlite3_extended_result_codes(opened.db, 1);
-    sqlite3_busy_timeout(opened.db, 2000);
-    // WAL with synchronous=FULL: a commit is durable once Save returns, and an interrupted commit is
-    // simply absent on the next open.
-    if ((code = Run(opened.db, "PRAGMA journal_mode=WAL")) != SQLITE_OK) {
-        return fail(code, "journal mode");
+    if (const int sync = Run(db.get(), "PRAGMA synchronous=FULL"); sync != SQLITE_OK) {
+        return FailureOf(db.get(), sync, "synchronous mode");
     }
-    if ((code = Run(opened.db, "PRAGMA synchronous=FULL")) != SQLITE_OK) {
-        return fail(code, "synchronous mode");
-    }
+    return std::nullopt;
+}
+
+std::optional<OpenFailure> CheckIntegrity(sqlite3* db) {
     std::string check;
-    code = Run(opened.db, "PRAGMA quick_check", [&](sqlite3_stmt* row) {
+    const int code = Run(db, "PRAGMA quick_check", [&](sqlite3_stmt* row) {
         if (check.empty()) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
             check = text != nullptr ? text : "";
         }
     });
-    if (code != SQLITE_OK) {
-        return fail(code, "integrity check");
-    }
-    if (check != "ok") {
-        sqlite3_close_v2(opened.db);
-        return OpenFailure{Failure::Unusable, "integrity check: " + check};
-    }
-    code = Run(opened.db,
-               "CREATE TABLE IF NOT EXISTS prefs ("
-               "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID");
-    if (code != SQLITE_OK) {
-        return fail(code, "create table");
-    }
-    // Saves must land in a plain table: a view refuses them and a trigger may refuse them or drop
-    // them without a word, so a file with either is as unusable as a broken one.
+    if (code != SQLITE_OK) return FailureOf(db, code, "integrity check");
+    if (check != "ok") return OpenFailure{Failure::Unusable, "integrity check: " + check};
+    return std::nullopt;
+}
+
+// Saves must land in a plain table: a view refuses them and a trigger may refuse them or drop them
+// without a word, so a file with either is as unusable as a broken one.
+std::optional<OpenFailure> EnsurePlainTable(sqlite3* db) {
+    int code = Run(db,
+                   "CREATE TABLE IF NOT EXISTS prefs ("
+                   "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID");
+    if (code != SQLITE_OK) return FailureOf(db, code, "create table");
     std::string form;
     int triggers = 0;
     code =
-        Run(opened.db,
+        Run(db,
             "SELECT type, (SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'prefs') "
             "FROM sqlite_master WHERE name = 'prefs'",
             [&](sqlite3_stmt* row) {
@@ -150,17 +148,19 @@ std::variant<Opened, OpenFailure> TryOpen(const std::filesystem::path& file) {
                 form = text != nullptr ? text : "";
                 triggers = sqlite3_column_int(row, 1);
             });
-    if (code != SQLITE_OK) {
-        return fail(code, "schema check");
-    }
+    if (code != SQLITE_OK) return FailureOf(db, code, "schema check");
     if (form != "table" || triggers > 0) {
-        sqlite3_close_v2(opened.db);
         return OpenFailure{Failure::Unusable, "schema check: \"prefs\" is " +
                                                   (form != "table" ? "a " + form : "a table with triggers") +
                                                   ", not a plain table"};
     }
+    return std::nullopt;
+}
+
+std::optional<OpenFailure> ReadValues(sqlite3* db,
+                                      std::map<std::string, PreferenceValue, std::less<>>& values) {
     int skipped = 0;
-    code = Run(opened.db, "SELECT key, kind, value FROM prefs", [&](sqlite3_stmt* row) {
+    const int code = Run(db, "SELECT key, kind, value FROM prefs", [&](sqlite3_stmt* row) {
         const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
         if (keyText == nullptr) {
             ++skipped;
@@ -182,20 +182,29 @@ std::variant<Opened, OpenFailure> TryOpen(const std::filesystem::path& file) {
                                   std::to_string(sqlite3_column_int(row, 1)) + "; it is read as text");
             value = PreferenceValue(std::string(raw, static_cast<size_t>(sqlite3_column_bytes(row, 2))));
         }
-        opened.values.insert_or_assign(key, std::move(*value));
+        values.insert_or_assign(key, std::move(*value));
     });
     if (code != SQLITE_OK) {
         // A table of the right name but another shape is as unusable as a broken file.
-        OpenFailure failure{Failure::Unusable, "read values: " + DescribeError(opened.db, code)};
+        OpenFailure failure{Failure::Unusable, "read values: " + DescribeError(db, code)};
         if (!IsContentFailure(code) && (code & 0xff) != SQLITE_ERROR) {
             failure.failure = Failure::Other;
         }
-        sqlite3_close_v2(opened.db);
         return failure;
     }
     if (skipped > 0) {
         Log::Warning(TAG, std::to_string(skipped) + " stored preference(s) without a key are ignored");
     }
+    return std::nullopt;
+}
+
+// Opens the file and reads every value; on failure the connection closes as it goes.
+std::variant<Opened, OpenFailure> TryOpen(const std::filesystem::path& file) {
+    Opened opened;
+    if (auto failed = Connect(file, opened.db)) return *failed;
+    if (auto failed = CheckIntegrity(opened.db.get())) return *failed;
+    if (auto failed = EnsurePlainTable(opened.db.get())) return *failed;
+    if (auto failed = ReadValues(opened.db.get(), opened.values)) return *failed;
     return opened;
 }
 
@@ -262,7 +271,7 @@ Result<std::unique_ptr<SqlitePreferenceStore>> SqlitePreferenceStore::Open(
     }
     Opened& opened = std::get<Opened>(attempt);
     auto store = std::unique_ptr<SqlitePreferenceStore>(
-        new SqlitePreferenceStore(file, Database(opened.db), std::move(opened.values)));
+        new SqlitePreferenceStore(file, std::move(opened.db), std::move(opened.values)));
     store->movedAside_ = std::move(movedAside);
     return store;
 }
@@ -341,7 +350,7 @@ Result<void> SqlitePreferenceStore::Save() {
     if (auto* again = std::get_if<OpenFailure>(&attempt)) {
         return Error{message + "; cannot create a fresh preference file: " + again->message};
     }
-    db_ = Database(std::get<Opened>(attempt).db);
+    db_ = std::move(std::get<Opened>(attempt).db);
     movedAside_ = *aside;
     Log::Error(TAG, "the preference file " + file_.string() + " refused the save; it was moved to " +
                         aside->string() + " and a fresh file holds the preferences");

@@ -41,11 +41,13 @@ public:
     // file took every value the store holds.
     const std::optional<std::filesystem::path>& MovedAside() const { return movedAside_; }
 
-private:
+    // An open connection, closed when it goes.
     struct Closer {
         void operator()(sqlite3* db) const;
     };
     using Database = std::unique_ptr<sqlite3, Closer>;
+
+private:
     using ValueMap = std::map<std::string, PreferenceValue, std::less<>>;
 
     SqlitePreferenceStore(std::filesystem::path file, Database db, ValueMap values);

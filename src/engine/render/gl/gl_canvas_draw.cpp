@@ -25,19 +25,19 @@ namespace {
 // A variant that has drawn with at most this many pieces more than a batch needs may stand in for
 // the batch's own: it draws the same pixels, and a software renderer takes several milliseconds
 // to build another shader.
-constexpr int kMostSparePieces = 2;
+constexpr int MOST_SPARE_PIECES = 2;
 // But the spare pieces run for each of the batch's pixels, every frame: only a batch whose pixels
 // times spare pieces stay within this share of the canvas borrows, the share up to which the
 // canvas mixes quads into one batch.
-constexpr float kSpareShare = 0.04f;
+constexpr float SPARE_SHARE = 0.04f;
 
 }  // namespace
 
 int GlRenderer::CanvasStandInFor(uint32_t features) {
     int& standIn = canvasStandIns_[features];
     if (standIn >= 0) return standIn;
-    int fewestSpare = kMostSparePieces + 1;
-    for (uint32_t candidate = 0; candidate <= kCanvasAllFeatures; ++candidate) {
+    int fewestSpare = MOST_SPARE_PIECES + 1;
+    for (uint32_t candidate = 0; candidate <= CanvasAllFeatures; ++candidate) {
         const std::unique_ptr<Program>& program = canvasPrograms_[candidate];
         if (!program || !program->HasDrawn() || (candidate & features) != features) continue;
         const int spare = std::popcount(candidate & ~features);
@@ -51,11 +51,11 @@ int GlRenderer::CanvasStandInFor(uint32_t features) {
 
 Program* GlRenderer::CanvasProgramFor(const CanvasBatch& batch, float canvasArea) {
     const uint32_t features =
-        settings_.lighterShaders ? batch.features & kCanvasAllFeatures : kCanvasAllFeatures;
+        settings_.lighterShaders ? batch.features & CanvasAllFeatures : CanvasAllFeatures;
     if (!canvasPrograms_[features]) {
         if (const int standIn = CanvasStandInFor(features); standIn >= 0) {
             const auto spare = static_cast<float>(std::popcount(static_cast<uint32_t>(standIn) & ~features));
-            if (batch.area * spare <= kSpareShare * canvasArea)
+            if (batch.area * spare <= SPARE_SHARE * canvasArea)
                 return canvasPrograms_[static_cast<std::size_t>(standIn)].get();
         }
     }
@@ -63,10 +63,10 @@ Program* GlRenderer::CanvasProgramFor(const CanvasBatch& batch, float canvasArea
     Program* variant = VariantBuiltOnce(canvasPrograms_[features], canvasProgramFailed_[features],
                                         [features] { return BuildCanvasProgram(features); });
     // The whole shader draws the same pixels, only slower.
-    if (variant == nullptr && features != kCanvasAllFeatures) {
+    if (variant == nullptr && features != CanvasAllFeatures) {
         variant =
-            VariantBuiltOnce(canvasPrograms_[kCanvasAllFeatures], canvasProgramFailed_[kCanvasAllFeatures],
-                             [] { return BuildCanvasProgram(kCanvasAllFeatures); });
+            VariantBuiltOnce(canvasPrograms_[CanvasAllFeatures], canvasProgramFailed_[CanvasAllFeatures],
+                             [] { return BuildCanvasProgram(CanvasAllFeatures); });
     }
     // Neither builds (each failure was logged): the batch draws nothing.
     return variant != nullptr ? variant : &unavailable_;

@@ -18,7 +18,7 @@ public:
         glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer_);
         glGetIntegerv(GL_VIEWPORT, viewport_);
         glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vertexArray_);
-        for (size_t i = 0; i < std::size(kSwitches); ++i) enabled_[i] = glIsEnabled(kSwitches[i]);
+        for (size_t i = 0; i < std::size(SWITCHES); ++i) enabled_[i] = glIsEnabled(SWITCHES[i]);
     }
     ~SavedState() {
         glUseProgram(static_cast<GLuint>(program_));
@@ -26,11 +26,11 @@ public:
         glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer_));
         glViewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
         glBindVertexArray(static_cast<GLuint>(vertexArray_));
-        for (size_t i = 0; i < std::size(kSwitches); ++i) {
+        for (size_t i = 0; i < std::size(SWITCHES); ++i) {
             if (enabled_[i]) {
-                glEnable(kSwitches[i]);
+                glEnable(SWITCHES[i]);
             } else {
-                glDisable(kSwitches[i]);
+                glDisable(SWITCHES[i]);
             }
         }
     }
@@ -38,10 +38,10 @@ public:
     SavedState& operator=(const SavedState&) = delete;
 
 private:
-    static constexpr GLenum kSwitches[] = {GL_BLEND, GL_DEPTH_TEST, GL_CULL_FACE, GL_SCISSOR_TEST};
+    static constexpr GLenum SWITCHES[] = {GL_BLEND, GL_DEPTH_TEST, GL_CULL_FACE, GL_SCISSOR_TEST};
     GLint program_ = 0, drawFramebuffer_ = 0, readFramebuffer_ = 0, vertexArray_ = 0;
     GLint viewport_[4] = {0, 0, 0, 0};
-    GLboolean enabled_[std::size(kSwitches)] = {};
+    GLboolean enabled_[std::size(SWITCHES)] = {};
 };
 
 }  // namespace

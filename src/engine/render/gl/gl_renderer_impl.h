@@ -142,8 +142,8 @@ private:
     // One triangle over the target with `program`, which is in use.
     void DrawFullscreen(Program& program);
 
-    static std::array<int, kCanvasAllFeatures + 1> UnsetStandIns() {
-        std::array<int, kCanvasAllFeatures + 1> unset{};
+    static std::array<int, CanvasAllFeatures + 1> UnsetStandIns() {
+        std::array<int, CanvasAllFeatures + 1> unset{};
         unset.fill(-1);
         return unset;
     }
@@ -161,19 +161,19 @@ private:
         blurProgram_;
     // Drawn with when a batch's shader and its fallback both failed to build: nothing shows.
     Program unavailable_;
-    std::array<std::unique_ptr<Program>, kMeshAllFeatures + 1> meshPrograms_;
-    std::bitset<kMeshAllFeatures + 1> meshProgramFailed_;
+    std::array<std::unique_ptr<Program>, MESH_ALL_FEATURES + 1> meshPrograms_;
+    std::bitset<MESH_ALL_FEATURES + 1> meshProgramFailed_;
     // Which pass each mesh program last had its pass uniforms for.
-    std::array<uint64_t, kMeshAllFeatures + 1> meshProgramPass_{};
+    std::array<uint64_t, MESH_ALL_FEATURES + 1> meshProgramPass_{};
     uint64_t passSerial_ = 0;
     uint64_t framesRendered_ = 0;
     // Set when a frame's commands are all given; the next frame waits for it (see Render).
     GLsync lastFrameDone_ = nullptr;
     // Whether the depth buffer holds only the far plane since its last clear.
     bool depthCleared_ = false;
-    std::array<std::unique_ptr<Program>, kCanvasAllFeatures + 1> canvasPrograms_;
-    std::bitset<kCanvasAllFeatures + 1> canvasProgramFailed_;
-    std::array<int, kCanvasAllFeatures + 1> canvasStandIns_ = UnsetStandIns();
+    std::array<std::unique_ptr<Program>, CanvasAllFeatures + 1> canvasPrograms_;
+    std::bitset<CanvasAllFeatures + 1> canvasProgramFailed_;
+    std::array<int, CanvasAllFeatures + 1> canvasStandIns_ = UnsetStandIns();
     GLuint emptyVao_ = 0;
     // Textures' smaller levels drawn with the copy program (see DrawMipmaps).
     MipmapDrawer mipmaps_;

@@ -19,14 +19,14 @@ glm::vec3 Rgb(glm::vec4 color) {
 // What of the mesh shader `material` may use in a pass: the same tests the shader makes of the
 // uniforms DrawMeshBatch and SetPassUniforms give it.
 uint32_t MeshFeatures(const Material& material, const PassView& view) {
-    uint32_t features = material.Shader() == ShaderKind::Lit ? kMeshLit : 0;
-    if (material.GetTexture()) features |= kMeshTexture;
-    if (material.GetFloat("_Sdf", 0.0f) > 0.5f) features |= kMeshSdf;
-    if (material.GetColor("_SideColor", glm::vec4(0.0f)).a > 0.0f) features |= kMeshSideColor;
-    if (material.GetFloat("_Flat", 0.0f) > 0.5f) features |= kMeshFlat;
-    if (material.GetFloat("_Gloss", 0.0f) > 0.0f) features |= kMeshGloss;
-    if (material.GetFloat("_Reflect", 0.0f) > 0.0f) features |= kMeshReflect;
-    if (view.fog && view.lighting->fog && material.GetFloat("_Fog", 1.0f) > 0.5f) features |= kMeshFog;
+    uint32_t features = material.Shader() == ShaderKind::Lit ? MESH_LIT : 0;
+    if (material.GetTexture()) features |= MESH_TEXTURE;
+    if (material.GetFloat("_Sdf", 0.0f) > 0.5f) features |= MESH_SDF;
+    if (material.GetColor("_SideColor", glm::vec4(0.0f)).a > 0.0f) features |= MESH_SIDE_COLOR;
+    if (material.GetFloat("_Flat", 0.0f) > 0.5f) features |= MESH_FLAT;
+    if (material.GetFloat("_Gloss", 0.0f) > 0.0f) features |= MESH_GLOSS;
+    if (material.GetFloat("_Reflect", 0.0f) > 0.0f) features |= MESH_REFLECT;
+    if (view.fog && view.lighting->fog && material.GetFloat("_Fog", 1.0f) > 0.5f) features |= MESH_FOG;
     return features;
 }
 
@@ -41,7 +41,7 @@ Result<std::unique_ptr<Program>> GlRenderer::BuildMeshProgram(uint32_t features)
 
 Program* GlRenderer::MeshProgramFor(const Material& material, const PassView& view) {
     const uint32_t whole =
-        material.Shader() == ShaderKind::Lit ? kMeshAllFeatures : kMeshAllFeatures & ~kMeshLit;
+        material.Shader() == ShaderKind::Lit ? MESH_ALL_FEATURES : MESH_ALL_FEATURES & ~MESH_LIT;
     uint32_t features = settings_.lighterShaders ? MeshFeatures(material, view) : whole;
     if (!meshProgramFailed_[features] && HoldsBefore(meshPrograms_[features].get())) return nullptr;
     Program* variant = VariantBuiltOnce(meshPrograms_[features], meshProgramFailed_[features],
@@ -88,9 +88,9 @@ void GlRenderer::SetPassUniforms(Program& program, const PassView& view) {
         return glm::distance(a->position, view.cameraPosition) <
                glm::distance(b->position, view.cameraPosition);
     });
-    const int count = std::min<int>(static_cast<int>(lights.size()), Lighting::kMaxPointLights);
-    glm::vec4 positions[Lighting::kMaxPointLights];
-    glm::vec4 colors[Lighting::kMaxPointLights];
+    const int count = std::min<int>(static_cast<int>(lights.size()), Lighting::MAX_POINT_LIGHTS);
+    glm::vec4 positions[Lighting::MAX_POINT_LIGHTS];
+    glm::vec4 colors[Lighting::MAX_POINT_LIGHTS];
     for (int i = 0; i < count; ++i) {
         positions[i] = glm::vec4(lights[i]->position, std::max(lights[i]->range, 1e-3f));
         colors[i] = glm::vec4(lights[i]->color * lights[i]->intensity, 1.0f);

@@ -25,7 +25,7 @@ public:
     bool EndFrame();
 
     // However slow the machine, every few frames one is drawn whole: the screen never waits long.
-    static constexpr int kMostHeldInARow = 6;
+    static constexpr int MOST_HELD_IN_A_ROW = 6;
 
 private:
     using Clock = std::chrono::steady_clock;

@@ -439,17 +439,17 @@ std::string CanvasShaderDefines(uint32_t features) {
         CanvasShaderFeature feature;
         const char* define;
     };
-    static constexpr Piece kPieces[] = {
-        {kCanvasRoundedShape, "#define ROUNDED_SHAPE\n"},
-        {kCanvasSoftShape, "#define SOFT_SHAPE\n"},
-        {kCanvasIcon, "#define ICON\n"},
-        {kCanvasIconOutline, "#define ICON_OUTLINE\n"},
-        {kCanvasTexture, "#define TEXTURE\n"},
-        {kCanvasBackdrop, "#define BACKDROP\n"},
-        {kCanvasPartialFill, "#define PARTIAL_FILL\n"},
+    static constexpr Piece PIECES[] = {
+        {CanvasRoundedShape, "#define ROUNDED_SHAPE\n"},
+        {CanvasSoftShape, "#define SOFT_SHAPE\n"},
+        {CanvasIcon, "#define ICON\n"},
+        {CanvasIconOutline, "#define ICON_OUTLINE\n"},
+        {CanvasTexture, "#define TEXTURE\n"},
+        {CanvasBackdrop, "#define BACKDROP\n"},
+        {CanvasPartialFill, "#define PARTIAL_FILL\n"},
     };
     std::string defines;
-    for (const Piece& piece : kPieces) {
+    for (const Piece& piece : PIECES) {
         if ((features & piece.feature) != 0) defines += piece.define;
     }
     return defines;
@@ -460,14 +460,14 @@ std::string MeshShaderDefines(uint32_t features) {
         uint32_t feature;
         const char* define;
     };
-    static constexpr Piece kPieces[] = {
-        {kMeshLit, "#define LIT\n"},         {kMeshTexture, "#define TEXTURE\n"},
-        {kMeshSdf, "#define SDF\n"},         {kMeshSideColor, "#define SIDE_COLOR\n"},
-        {kMeshFlat, "#define FLAT\n"},       {kMeshGloss, "#define GLOSS\n"},
-        {kMeshReflect, "#define REFLECT\n"}, {kMeshFog, "#define FOG\n"},
+    static constexpr Piece PIECES[] = {
+        {MESH_LIT, "#define LIT\n"},         {MESH_TEXTURE, "#define TEXTURE\n"},
+        {MESH_SDF, "#define SDF\n"},         {MESH_SIDE_COLOR, "#define SIDE_COLOR\n"},
+        {MESH_FLAT, "#define FLAT\n"},       {MESH_GLOSS, "#define GLOSS\n"},
+        {MESH_REFLECT, "#define REFLECT\n"}, {MESH_FOG, "#define FOG\n"},
     };
     std::string defines;
-    for (const Piece& piece : kPieces) {
+    for (const Piece& piece : PIECES) {
         if ((features & piece.feature) != 0) defines += piece.define;
     }
     return defines;
