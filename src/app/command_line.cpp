@@ -185,6 +185,7 @@ const std::vector<ValueOption>& Values() {
         {"--compare", "an assets folder", Path(&Options::compareAssets)},
         {"--fail-every", "a number of attempts, 2 to 1000", WholeIn(&Options::failEvery, 2, 1000)},
         {"--jobs", "a number of games at a time, 1 to 256", WholeIn(&Options::jobs, 1, 256)},
+        {"--pipeline-states-out", "a file", Path(&Options::pipelineStatesOut)},
     };
     return values;
 }
@@ -395,6 +396,9 @@ Files and folders:
   --trace FILE              write one JSON line per event, sound, scene change, popup, ad,
                             app event, HTTP request and preference write
   --input FILE              replay a scripted pointer session (JSON lines)
+  --pipeline-states-out FILE
+                            write every pipeline state the run drew with (a window's loading
+                            screen draws those of assets/render/pipeline_states.txt ahead)
 
 Developer:
   --start-level N           set the saved level before start-up (0 is the first level)

@@ -59,6 +59,8 @@ struct Options {
     std::optional<std::filesystem::path> editorOut;   // where the editor scene saves maps
     std::optional<int> editorLoad;                    // map number (1-based) the editor opens
     std::optional<std::filesystem::path> gatherMaps;  // folder of map files to append to the table
+    // Where a windowed run writes every pipeline state it drew with (the list the game warms).
+    std::optional<std::filesystem::path> pipelineStatesOut;
     // Start the local service host in-process and point every service address at it.
     bool localServices = false;
     // The terminal shows the log's info lines too, not only warnings and errors.

@@ -17,6 +17,7 @@
 #include "app/game_content.h"
 #include "app/gpu_probe.h"
 #include "app/input_stage.h"
+#include "app/loading_screen.h"
 #include "app/paused_sign.h"
 #include "app/present_stage.h"
 #include "app/run_report.h"
@@ -155,6 +156,7 @@ private:
     std::unique_ptr<engine::WorldStages> world_;
     std::unique_ptr<engine::CanvasRenderStage> canvas_;
     std::unique_ptr<PresentStage> present_;
+    std::unique_ptr<LoadingScreen> loading_;
     std::optional<tools::autoplay::AutoplayContext> autoplayContext_;
     std::unique_ptr<services::AdvertisingConnection> ads_;
     std::unique_ptr<services::PurchasingConnection> purchasing_;
@@ -289,6 +291,13 @@ engine::Result<void> GameRun::StartPresentation() {
         if (!renderer) return engine::Error{renderer.error()};
         renderer_ = std::move(*renderer);
         engine::Log::Debug(TAG, "rendering with " + gpu);
+        if (!options_.headless) {
+            loading_ = std::make_unique<LoadingScreen>(*window_, *renderer_);
+            loading_->ShowFirstFrame();
+            constexpr const char* STATES_FILE = "render/pipeline_states.txt";
+            if (auto read = loading_->ReadStates(platform_->assetsFolder / STATES_FILE); !read)
+                return engine::Error{read.error()};
+        }
     } else {
         renderer_ = std::make_unique<engine::NullRenderer>();
     }
@@ -501,6 +510,7 @@ bool GameRun::ShouldStop() const {
 }
 
 void GameRun::Loop() {
+    if (loading_) figures_.loading = loading_->WarmEveryState();
     const WallClock::time_point start = WallClock::now();
     engine::FramePacer pacer(engine_->TargetFrameRate());
     std::optional<WallClock::time_point> lastShown;
@@ -549,6 +559,7 @@ void GameRun::Loop() {
             }
             lastShown = now;
         }
+        figures_.pipelineStatesAfterLoading += stats.newPipelineStates;
         figures_.peakDrawCalls = std::max(figures_.peakDrawCalls, stats.drawCalls);
         figures_.peakTriangles = std::max(figures_.peakTriangles, stats.triangles);
     }
@@ -576,6 +587,10 @@ int GameRun::Finish() {
         exitCode = Fail("cannot start: " + *manager->StartupError());
     }
     for (const std::string& problem : present_->Problems()) exitCode = Fail(problem);
+    if (options_.pipelineStatesOut) {
+        if (auto written = WritePipelineStates(*renderer_, *options_.pipelineStatesOut); !written)
+            exitCode = Fail(written.error());
+    }
     if (options_.stats) PrintStats(std::cout, figures_);
     if (options_.report) PrintReport(std::cout, figures_, bot_.get());
     std::cout.flush();

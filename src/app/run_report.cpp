@@ -37,6 +37,10 @@ void PrintStats(std::ostream& out, const RunFigures& figures) {
     out << ", longest " << building.Max() << " ms\n";
     out << "the frames that built none: median " << built.Median() << " ms, 99th percentile "
         << built.Percentile(99.0) << " ms, max " << built.Max() << " ms\n";
+    out << "loading screen: " << figures.loading.statesWarmed << " pipeline states drawn ahead in "
+        << figures.loading.frames << " frames, " << figures.loading.seconds * 1000.0 << " ms, ended at "
+        << figures.loading.endedAtMilliseconds << " ms on the steady clock\n";
+    out << "pipeline states first drawn by the game's frames: " << figures.pipelineStatesAfterLoading << "\n";
     out << "longest wait for the next shown frame: " << figures.longestWaitForAFrame << " ms\n";
     out << "draw calls: " << figures.lastFrame.drawCalls << " (last frame), " << figures.peakDrawCalls
         << " (most in a frame)\n";

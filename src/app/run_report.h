@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <ostream>
 
+#include "app/loading_screen.h"
 #include "engine/render/frame_time_recorder.h"
 #include "engine/render/renderer.h"
 
@@ -35,6 +36,9 @@ struct RunFigures {
     // The longest time between the ends of two frames that were shown (or, headless, drawn):
     // what a player waits for the picture to move on, pacing and held frames included.
     double longestWaitForAFrame = 0.0;
+    // The loading screen's warm-up, and the pipeline states the game's frames drew first after it.
+    LoadingFigures loading;
+    int pipelineStatesAfterLoading = 0;
 };
 
 // --stats: frame-time median, 99th percentile and maximum against the 20 ms budget of 50 frames a

@@ -45,9 +45,12 @@ TEST(CommandLine, EveryOptionReachesItsField) {
                           "--autoplay-shop",
                           "--levels",
                           "10",
-                          "--report"});
+                          "--report",
+                          "--pipeline-states-out",
+                          "states.txt"});
     ASSERT_TRUE(options.ok()) << options.error();
     EXPECT_TRUE(options->headless);
+    EXPECT_EQ(options->pipelineStatesOut, "states.txt");
     EXPECT_EQ(options->seed, 42u);
     EXPECT_EQ(options->dataDir, "/tmp/d");
     EXPECT_EQ(options->settingsFile, "/tmp/s.json");
@@ -175,12 +178,31 @@ TEST(CommandLine, HelpListsEveryOption) {
     ASSERT_TRUE(shortHelp.ok());
     EXPECT_TRUE(shortHelp->help);
     const std::string text = HelpText();
-    for (const char* option : {"--help",          "--version",      "--headless",   "--seed",
-                               "--data-dir",      "--settings",     "--assets",     "--trace",
-                               "--input",         "--quit-after",   "--window",     "--world-resolution",
-                               "--start-level",   "--scene",        "--screenshot", "--at",
-                               "--stats",         "--check-levels", "--autoplay",   "--autoplay-revive",
-                               "--autoplay-shop", "--levels",       "--report",     "VELLOWAY_"}) {
+    for (const char* option : {"--help",
+                               "--version",
+                               "--headless",
+                               "--seed",
+                               "--data-dir",
+                               "--settings",
+                               "--assets",
+                               "--trace",
+                               "--input",
+                               "--quit-after",
+                               "--window",
+                               "--world-resolution",
+                               "--start-level",
+                               "--scene",
+                               "--screenshot",
+                               "--at",
+                               "--stats",
+                               "--check-levels",
+                               "--autoplay",
+                               "--autoplay-revive",
+                               "--autoplay-shop",
+                               "--levels",
+                               "--report",
+                               "VELLOWAY_",
+                               "--pipeline-states-out"}) {
         EXPECT_NE(text.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(VersionText(), "velloway " VELLOWAY_VERSION);

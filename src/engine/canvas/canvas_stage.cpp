@@ -69,7 +69,7 @@ bool CoversScreen(const CanvasSnapshot& snapshot, int index, const SceneObject& 
         return false;
     }
     float alpha = image->color.a;
-    if (const auto tint = tints.find(image); tint != tints.end()) alpha *= tint->second.a;
+    if (const glm::vec4* tint = tints.Find(image)) alpha *= tint->a;
     if (alpha < 1.0f) return false;
     const glm::mat4 screen = snapshot.ScreenMatrix(index);
     // Turned or sheared, its corners would leave gaps that a bounding box check cannot see.
@@ -269,13 +269,14 @@ void CanvasRenderStage::AppendPasses(FrameDescription& frame, glm::ivec2 viewpor
     const CanvasSnapshot& snapshot = tree.snapshot;
     const bool blurOn = context_.BackdropBlurRequested();
 
-    UiNodePainter::Tints tints;
+    UiNodePainter::Tints& tints = tints_;
+    tints.Clear();
     for (const SceneObject* object : tree.objects) {
         const UiButton* button = object->GetComponent<UiButton>();
         if (button == nullptr || !button->Enabled()) continue;
         const UiImage* target = button->targetGraphic.Get();
         if (target == nullptr) target = object->GetComponent<UiImage>();
-        if (target != nullptr) tints[target] = button->Tint();
+        if (target != nullptr) tints.Set(target, button->Tint());
     }
 
     // The blur goes in before the first node drawn above it: a backdrop image or layer 20.

@@ -5,6 +5,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/canvas/ui_node_painter.h"
 #include "engine/canvas/ui_tree.h"
 #include "engine/render/canvas2d.h"
 #include "engine/render/draw_list.h"
@@ -62,6 +63,8 @@ private:
     std::size_t drawListsUsed_ = 0;
     int lastQuads_ = 0;
     UiTreeBuilder treeBuilder_;
+    // The buttons' tints of the frame being assembled (kept for their storage).
+    UiNodePainter::Tints tints_;
     WorldRenderStage* world_ = nullptr;
     int providerId_ = 0;
 };

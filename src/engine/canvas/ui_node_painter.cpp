@@ -87,7 +87,7 @@ void UiNodePainter::Paint(const CanvasSnapshot::Node& node, const SceneObject& o
 void UiNodePainter::PaintImage(const UiImage& image, const CanvasSnapshot::Node& node, const UiRect& rect,
                                bool translated) {
     glm::vec4 color = image.color;
-    if (const auto tint = tints_.find(&image); tint != tints_.end()) color *= tint->second;
+    if (const glm::vec4* tint = tints_.Find(&image)) color *= *tint;
     color.a *= node.alpha;
     const CanvasRect area = ToCanvasRect(rect);
 
@@ -186,12 +186,37 @@ void UiNodePainter::PaintCaret(const UiLabel& label, const TextStyle& style, con
 }
 
 float UiNodePainter::FittedSize(const UiLabel& label, TextStyle style, glm::vec2 box) {
-    const auto fits = [&](float size) {
-        style.size = size;
-        const glm::vec2 extent = canvas_.MeasureText(label.text, style, box.x);
-        return extent.x <= box.x + 0.5f && extent.y <= box.y + 0.5f;
+    // What the test reads, behind one reference: a std::function keeps a capture that small in
+    // place, where one of each variable would be allocated for every label every frame.
+    struct Probe {
+        Canvas2D& canvas;
+        const UiLabel& label;
+        TextStyle& style;
+        glm::vec2 box;
+    } probe{canvas_, label, style, box};
+    const auto fits = [&probe](float size) {
+        probe.style.size = size;
+        const glm::vec2 extent = probe.canvas.MeasureText(probe.label.text, probe.style, probe.box.x);
+        return extent.x <= probe.box.x + 0.5f && extent.y <= probe.box.y + 0.5f;
     };
     return LargestFittingFontSize(label.fontSize, label.minFontSize, fits);
+}
+
+void ImageTints::Set(const UiImage* image, glm::vec4 tint) {
+    for (auto& [tinted, value] : tints_) {
+        if (tinted == image) {
+            value = tint;
+            return;
+        }
+    }
+    tints_.emplace_back(image, tint);
+}
+
+const glm::vec4* ImageTints::Find(const UiImage* image) const {
+    for (const auto& [tinted, value] : tints_) {
+        if (tinted == image) return &value;
+    }
+    return nullptr;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include <glm/vec4.hpp>
 
@@ -14,11 +15,25 @@ class UiImage;
 class UiLabel;
 class UiSprites;
 
+// The tints of the buttons that target images. Kept by its owner from frame to frame and filled
+// again each frame: its storage stays, so a frame allocates nothing for it.
+class ImageTints {
+public:
+    void Clear() { tints_.clear(); }
+    // A later tint of the same image replaces the earlier one.
+    void Set(const UiImage* image, glm::vec4 tint);
+    // Null when no button tints `image`.
+    const glm::vec4* Find(const UiImage* image) const;
+
+private:
+    std::vector<std::pair<const UiImage*, glm::vec4>> tints_;
+};
+
 // Draws the images and labels of one laid-out UI node into a canvas recording, in component order,
 // with the node's group alpha and the tints of the buttons that target its images.
 class UiNodePainter {
 public:
-    using Tints = std::unordered_map<const UiImage*, glm::vec4>;
+    using Tints = ImageTints;
 
     UiNodePainter(Canvas2D& canvas, const UiSprites& sprites, bool blurOn, const Tints& tints)
         : canvas_(canvas), sprites_(sprites), blurOn_(blurOn), tints_(tints) {}

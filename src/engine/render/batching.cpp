@@ -13,12 +13,7 @@ namespace engine {
 
 namespace {
 
-struct TransparentItem {
-    int queue;
-    float depth;
-    bool billboard;
-    size_t index;
-};
+using TransparentItem = PreparedDrawList::TransparentItem;
 
 // The six planes of a view volume, pointing inwards (Gribb and Hartmann's extraction).
 struct Frustum {
@@ -79,8 +74,10 @@ void PrepareDrawList(const DrawList& list, glm::vec3 cameraPosition, glm::vec3 c
     const bool culling = cull.frustum || cull.maxDistance > 0.0f;
 
     const std::vector<MeshDraw>& meshes = list.Meshes();
-    std::vector<uint32_t> opaque;
-    std::vector<TransparentItem> transparent;
+    std::vector<uint32_t>& opaque = out.opaqueOrder;
+    std::vector<TransparentItem>& transparent = out.transparentOrder;
+    opaque.clear();
+    transparent.clear();
     opaque.reserve(meshes.size());
     for (size_t i = 0; i < meshes.size(); ++i) {
         if (culling && Culled(meshes[i], cull, frustum ? &*frustum : nullptr, cameraPosition)) {
@@ -124,11 +121,14 @@ void PrepareDrawList(const DrawList& list, glm::vec3 cameraPosition, glm::vec3 c
     };
     for (uint32_t index : opaque) appendMesh(out.opaque, meshes[index]);
 
-    std::stable_sort(transparent.begin(), transparent.end(),
-                     [](const TransparentItem& a, const TransparentItem& b) {
-                         if (a.queue != b.queue) return a.queue < b.queue;
-                         return a.depth > b.depth;
-                     });
+    // Ties keep the order the items were listed in (meshes, then billboards, each by index), as a
+    // stable sort would, without the buffer a stable sort allocates.
+    std::sort(transparent.begin(), transparent.end(), [](const TransparentItem& a, const TransparentItem& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        if (a.billboard != b.billboard) return b.billboard;
+        return a.index < b.index;
+    });
     const std::vector<Billboard>& source = list.Billboards();
     for (const TransparentItem& item : transparent) {
         if (!item.billboard) {

@@ -36,6 +36,16 @@ struct PreparedDrawList {
     int triangles = 0;
     int culled = 0;  // mesh instances left out: outside the view or hidden in the fog
 
+    // The order the batches are made in, kept here for its storage: a frame allocates nothing.
+    struct TransparentItem {
+        int queue;
+        float depth;
+        bool billboard;
+        size_t index;
+    };
+    std::vector<uint32_t> opaqueOrder;
+    std::vector<TransparentItem> transparentOrder;
+
     int DrawCount() const { return static_cast<int>(opaque.size() + transparent.size()); }
 };
 

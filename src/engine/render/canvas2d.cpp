@@ -249,64 +249,72 @@ int Canvas2D::PixelSize(const TextStyle& style) const {
     return std::max(1, static_cast<int>(std::lround(style.size * pixelsPerUnit_)));
 }
 
-std::vector<std::string> Canvas2D::WrapLines(std::string_view text, const TextStyle& style, int pixelSize,
-                                             float maxWidth) {
-    std::vector<std::string> lines;
+const std::vector<std::string_view>& Canvas2D::WrapLines(std::string_view text, const TextStyle& style,
+                                                         int pixelSize, float maxWidth) {
+    // Lines break at spaces or between code points, so each is a piece of `text`: views of it,
+    // in storage kept from frame to frame, cost a drawn label no allocation.
+    wrapped_.clear();
     size_t start = 0;
     while (start <= text.size()) {
         const size_t end = std::min(text.find('\n', start), text.size());
         const std::string_view paragraph = text.substr(start, end - start);
         if (!style.wrap || maxWidth <= 0.0f) {
-            lines.emplace_back(paragraph);
+            wrapped_.push_back(paragraph);
         } else {
             const float maxPixels = maxWidth * pixelsPerUnit_;
-            auto fits = [&](const std::string& candidate) {
-                return text_->Measure(candidate, style.weight, pixelSize, style.font).x <= maxPixels;
+            auto fits = [&](size_t from, size_t to) {
+                return text_->Measure(paragraph.substr(from, to - from), style.weight, pixelSize, style.font)
+                           .x <= maxPixels;
             };
             // Greedy: add whole words while they fit; a word wider than the line (or a run of CJK
-            // text without spaces) breaks between code points.
-            std::string line;
+            // text without spaces) breaks between code points. The line so far is
+            // paragraph[lineStart, lineEnd); when it has text, a space stands just after it.
+            size_t lineStart = 0;
+            size_t lineEnd = 0;
             size_t i = 0;
             while (i < paragraph.size()) {
                 size_t wordEnd = paragraph.find(' ', i);
                 if (wordEnd == std::string_view::npos) wordEnd = paragraph.size();
-                const std::string word(paragraph.substr(i, wordEnd - i));
-                const std::string candidate = line.empty() ? word : line + " " + word;
-                if (fits(candidate)) {
-                    line = candidate;
-                } else if (!line.empty() && fits(word)) {
-                    lines.push_back(line);
-                    line = word;
+                const bool lineEmpty = lineEnd == lineStart;
+                const size_t candidateStart = lineEmpty ? i : lineStart;
+                if (fits(candidateStart, wordEnd)) {
+                    lineStart = candidateStart;
+                    lineEnd = wordEnd;
+                } else if (!lineEmpty && fits(i, wordEnd)) {
+                    wrapped_.push_back(paragraph.substr(lineStart, lineEnd - lineStart));
+                    lineStart = i;
+                    lineEnd = wordEnd;
                 } else {
-                    if (!line.empty()) line += " ";
+                    // The space before the word stays on the line.
+                    if (lineEmpty) lineStart = i;
+                    lineEnd = i;
+                    const std::string_view word = paragraph.substr(i, wordEnd - i);
                     size_t k = 0;
                     while (k < word.size()) {
                         const size_t before = k;
                         NextCodepoint(word, k);
-                        const std::string grown = line + word.substr(before, k - before);
-                        if (!line.empty() && !fits(grown)) {
-                            lines.push_back(line);
-                            line = word.substr(before, k - before);
-                        } else {
-                            line = grown;
+                        if (lineEnd != lineStart && !fits(lineStart, i + k)) {
+                            wrapped_.push_back(paragraph.substr(lineStart, lineEnd - lineStart));
+                            lineStart = i + before;
                         }
+                        lineEnd = i + k;
                     }
                 }
                 i = wordEnd + 1;
             }
-            lines.push_back(line);
+            wrapped_.push_back(paragraph.substr(lineStart, lineEnd - lineStart));
         }
         if (end >= text.size()) break;
         start = end + 1;
     }
-    return lines;
+    return wrapped_;
 }
 
 glm::vec2 Canvas2D::MeasureText(std::string_view text, const TextStyle& style, float maxWidth) {
     const int pixelSize = PixelSize(style);
-    const std::vector<std::string> lines = WrapLines(text, style, pixelSize, maxWidth);
+    const std::vector<std::string_view>& lines = WrapLines(text, style, pixelSize, maxWidth);
     float width = 0.0f;
-    for (const std::string& line : lines) {
+    for (const std::string_view line : lines) {
         width =
             std::max(width, static_cast<float>(text_->Measure(line, style.weight, pixelSize, style.font).x));
     }
@@ -317,7 +325,7 @@ glm::vec2 Canvas2D::MeasureText(std::string_view text, const TextStyle& style, f
 void Canvas2D::DrawText(std::string_view text, const CanvasRect& rect, const TextStyle& style) {
     if (text.empty() || !text_->HasFonts()) return;
     const int pixelSize = PixelSize(style);
-    const std::vector<std::string> lines = WrapLines(text, style, pixelSize, rect.Size().x);
+    const std::vector<std::string_view>& lines = WrapLines(text, style, pixelSize, rect.Size().x);
     const float lineHeight =
         text_->LineHeight(style.weight, pixelSize, style.font) * style.lineSpacing / pixelsPerUnit_;
     const float blockHeight = lineHeight * static_cast<float>(lines.size());

@@ -161,8 +161,9 @@ private:
     void AddQuad(const QuadParams& quad);
     // Whether a quad of `area` using `features` joins `batch` (see AddQuad).
     bool FeaturesFit(const CanvasBatch& batch, uint32_t features, float area) const;
-    std::vector<std::string> WrapLines(std::string_view text, const TextStyle& style, int pixelSize,
-                                       float maxWidth);
+    // The lines `text` shows in, views of it kept until the next call.
+    const std::vector<std::string_view>& WrapLines(std::string_view text, const TextStyle& style,
+                                                   int pixelSize, float maxWidth);
     int PixelSize(const TextStyle& style) const;
 
     std::shared_ptr<const SpriteAtlas> atlas_;
@@ -173,6 +174,7 @@ private:
     std::vector<uint32_t> indices_;
     std::vector<CanvasBatch> batches_;
     std::vector<CanvasRect> clips_;
+    std::vector<std::string_view> wrapped_;
     std::vector<glm::mat3> transforms_;
 };
 

@@ -2,6 +2,11 @@
 
 #include <glm/vec2.hpp>
 
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "engine/base/result.h"
 #include "engine/render/image.h"
 #include "engine/render/render_pass.h"
@@ -20,6 +25,9 @@ struct FrameStats {
     float worldResolution = 1.0f;
     // Draws with a shader that had not drawn before: a software renderer builds its machine code.
     int firstDraws = 0;
+    // Draws with a pipeline state (program, target, blending, depth, textures) no draw had before,
+    // warm-up draws aside: a software renderer builds machine code for each.
+    int newPipelineStates = 0;
 };
 
 // Draws frames described as plain data. The GL backend draws for real; the null backend counts
@@ -43,6 +51,24 @@ public:
     virtual bool LastFrameHeld() const { return false; }
     // Blocks until the GPU has finished every submitted frame (benchmarks, timing).
     virtual void WaitIdle() {}
+
+    // Pipeline states, one line of text each (see the GL renderer's PipelineState): every one
+    // drawn with so far, sorted.
+    virtual std::vector<std::string> DrawnPipelineStates() const { return {}; }
+    // The states to draw ahead of the game (a list in `text`, read from `source`), for a driver
+    // that builds its code at a state's first draw. Ones drawn already are left out.
+    virtual Result<void> SetPipelineStatesToWarm(std::string_view /*text*/, std::string_view /*source*/) {
+        return {};
+    }
+    // How many of those are still to be drawn, and how many there were.
+    virtual std::size_t PipelineStatesLeftToWarm() const { return 0; }
+    virtual std::size_t PipelineStatesToWarm() const { return 0; }
+    // Draws the next of them for about `budgetMilliseconds` (at least one) into targets for
+    // frames of `size`, touching no pixel anything shows; none are left after enough calls.
+    virtual void WarmPipelineStates(glm::ivec2 /*size*/, double /*budgetMilliseconds*/) {}
+    // A plain loading screen of `size` pixels, with a bar filled to `progress` (0 to 1) unless
+    // that is negative; shown by the window's next swap. It needs no shader.
+    virtual void DrawLoadingScreen(glm::ivec2 /*size*/, float /*progress*/) {}
 };
 
 }  // namespace engine

@@ -1,19 +1,16 @@
 #include "engine/render/text_cache.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace engine {
 
 namespace {
 
-std::string Key(std::string_view text, FontWeight weight, int pixelSize, int outlinePixels,
-                std::string_view family) {
-    std::string key = std::to_string(pixelSize) + (weight == FontWeight::Bold ? "b" : "r") +
-                      std::to_string(outlinePixels) + '|';
-    key.append(family);
-    key += '|';
-    key.append(text);
-    return key;
+void AppendNumber(std::string& to, int number) {
+    char digits[16];
+    const auto written = std::to_chars(digits, digits + sizeof(digits), number);
+    to.append(digits, written.ptr);
 }
 
 int CountCodepoints(std::string_view text) {
@@ -24,12 +21,25 @@ int CountCodepoints(std::string_view text) {
 
 }  // namespace
 
+const std::string& TextCache::KeyOf(std::string_view text, FontWeight weight, int pixelSize,
+                                    int outlinePixels, std::string_view family) {
+    key_.clear();
+    AppendNumber(key_, pixelSize);
+    key_ += weight == FontWeight::Bold ? 'b' : 'r';
+    AppendNumber(key_, outlinePixels);
+    key_ += '|';
+    key_.append(family);
+    key_ += '|';
+    key_.append(text);
+    return key_;
+}
+
 TextCache::TextCache(std::shared_ptr<TextRasterizer> rasterizer, int keepFrames)
     : rasterizer_(std::move(rasterizer)), keepFrames_(keepFrames) {}
 
 const TextCache::Line& TextCache::Get(std::string_view text, FontWeight weight, int pixelSize,
                                       int outlinePixels, std::string_view family) {
-    const std::string key = Key(text, weight, pixelSize, outlinePixels, family);
+    const std::string& key = KeyOf(text, weight, pixelSize, outlinePixels, family);
     auto it = lines_.find(key);
     if (it == lines_.end()) {
         Entry entry;
@@ -50,7 +60,7 @@ glm::ivec2 TextCache::Measure(std::string_view text, FontWeight weight, int pixe
         return {static_cast<int>(std::lround(CountCodepoints(text) * pixelSize * 0.55f)),
                 LineHeight(weight, pixelSize, family)};
     }
-    const std::string key = Key(text, weight, pixelSize, 0, family);
+    const std::string& key = KeyOf(text, weight, pixelSize, 0, family);
     auto it = measures_.find(key);
     if (it != measures_.end()) return it->second;
     if (measures_.size() > 4096) measures_.clear();

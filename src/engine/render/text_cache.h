@@ -42,7 +42,13 @@ private:
         uint64_t lastUsed = 0;
     };
 
+    // The key of a line as the maps hold it, written into storage kept between calls: a lookup
+    // allocates nothing.
+    const std::string& KeyOf(std::string_view text, FontWeight weight, int pixelSize, int outlinePixels,
+                             std::string_view family);
+
     std::shared_ptr<TextRasterizer> rasterizer_;
+    std::string key_;
     int keepFrames_;
     uint64_t frame_ = 0;
     std::unordered_map<std::string, Entry> lines_;

@@ -78,7 +78,8 @@ private:
 void AddWaitSign(SceneObject& hold, PopupZelGoogleFamiliesPolicy& gate) {
     SceneObject& sign =
         engine::CreateUiObject(hold, "AgeGateWaitSign", TOP, {0.0f, -330.0f}, {420.0f, 96.0f});
-    engine::AddImage(sign, {0.16f, 0.1f, 0.3f, 0.78f}, 48.0f, false);
+    UiImage& pill = engine::AddImage(sign, glm::vec4(0.16f, 0.1f, 0.3f, 0.78f), 48.0f, true);
+    pill.raycastTarget = false;
     UiLabel& text =
         engine::AddLabel(engine::CreateStretchedUiObject(sign, "Text"), "",
                          {.fontSize = 38.0f, .color = colors::CARD, .bold = true, .shrinkToFit = false});

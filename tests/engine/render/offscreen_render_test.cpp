@@ -540,3 +540,73 @@ TEST_F(OffscreenRender, ASmallBatchBorrowsADrawnShaderWithAFewMorePiecesInsteadO
     (*fresh)->Render(frame, size);
     EXPECT_EQ((*fresh)->Stats().firstDraws, 1) << "a large shape builds its own shader";
 }
+
+// The states a renderer drew with, drawn ahead by another one (as the loading screen does), are
+// none of them new to its frames, and the warm-up leaves no mark on what those frames show.
+TEST_F(OffscreenRender, StatesDrawnAheadAreNotNewToTheFramesAndChangeNoPixel) {
+    auto recorder = CreateGlRenderer();
+    auto warmed = CreateGlRenderer();
+    ASSERT_TRUE(recorder.ok() && warmed.ok());
+    PreviewScene scene(rasterizer_);
+    const glm::ivec2 size(270, 480);
+    std::vector<Image> expected;
+    int newStates = 0;
+    for (const bool popup : {false, true}) {
+        scene.Build(size, popup);
+        (*recorder)->Render(scene.Frame(popup), size);
+        newStates += (*recorder)->Stats().newPipelineStates;
+        auto image = (*recorder)->ReadFrame();
+        ASSERT_TRUE(image.ok());
+        expected.push_back(std::move(*image));
+    }
+    const std::vector<std::string> drawn = (*recorder)->DrawnPipelineStates();
+    EXPECT_EQ(static_cast<int>(drawn.size()), newStates);
+    EXPECT_GT(newStates, 5) << "the world, the blur and the popup's canvas draw with several";
+    std::string list = "# drawn by the recorder\n\n";
+    for (const std::string& line : drawn) list += line + "\n";
+
+    ASSERT_TRUE((*warmed)->SetPipelineStatesToWarm(list, "list").ok());
+    EXPECT_EQ((*warmed)->PipelineStatesToWarm(), drawn.size());
+    std::size_t calls = 0;
+    while ((*warmed)->PipelineStatesLeftToWarm() > 0 && calls < drawn.size()) {
+        (*warmed)->WarmPipelineStates(size, 0.0);
+        ++calls;
+    }
+    EXPECT_EQ((*warmed)->PipelineStatesLeftToWarm(), 0u);
+    EXPECT_EQ(calls, drawn.size()) << "with no time to spare a call draws one state";
+    for (const bool popup : {false, true}) {
+        scene.Build(size, popup);
+        (*warmed)->Render(scene.Frame(popup), size);
+        EXPECT_EQ((*warmed)->Stats().newPipelineStates, 0) << (popup ? "popup" : "world");
+        auto image = (*warmed)->ReadFrame();
+        ASSERT_TRUE(image.ok());
+        EXPECT_TRUE(image->pixels == expected[popup ? 1 : 0].pixels) << (popup ? "popup" : "world");
+    }
+    EXPECT_EQ((*warmed)->DrawnPipelineStates(), drawn);
+}
+
+TEST_F(OffscreenRender, AStateListThatDoesNotReadNamesItsLine) {
+    auto fresh = CreateGlRenderer();
+    ASSERT_TRUE(fresh.ok());
+    // The far gradient behind opaque meshes, into the window.
+    const std::vector<std::string> drawn = {"1c000000c"};
+    struct Case {
+        std::string list;
+        std::string where;
+    };
+    const Case cases[] = {
+        {drawn.front() + "\nnot a state\n", "states.txt:2: "},
+        {"# fine\n" + drawn.front() + "zz\n", "states.txt:2: "},
+        {"mipmaps 64x0\n", "states.txt:1: "},
+        {"mipmaps 64\n", "states.txt:1: "},
+        {"\n\nffffffffffffffff\n", "states.txt:3: "},
+    };
+    for (const Case& bad : cases) {
+        auto set = (*fresh)->SetPipelineStatesToWarm(bad.list, "states.txt");
+        ASSERT_FALSE(set.ok()) << bad.list;
+        EXPECT_EQ(set.error().rfind(bad.where, 0), 0u) << set.error();
+    }
+    EXPECT_TRUE(
+        (*fresh)->SetPipelineStatesToWarm("mipmaps 640x512\r\n" + drawn.front() + "\n", "states.txt").ok());
+    EXPECT_EQ((*fresh)->PipelineStatesToWarm(), 2u);
+}

@@ -13,6 +13,7 @@ Result<std::unique_ptr<Program>> GlRenderer::BuildCanvasProgram(uint32_t feature
     auto program = std::make_unique<Program>();
     if (auto built = program->Build(kCanvasVertex, kCanvasFragment, CanvasShaderDefines(features)); !built)
         return Error{built.error()};
+    program->Name(ProgramFamily::Canvas, static_cast<uint16_t>(features));
     program->Use();
     glUniform1i(program->Uniform("uAtlas"), 0);
     glUniform1i(program->Uniform("uTexture"), 1);
@@ -52,7 +53,8 @@ int GlRenderer::CanvasStandInFor(uint32_t features) {
 Program* GlRenderer::CanvasProgramFor(const CanvasBatch& batch, float canvasArea) {
     const uint32_t features =
         settings_.lighterShaders ? batch.features & CanvasAllFeatures : CanvasAllFeatures;
-    if (!canvasPrograms_[features]) {
+    // A program only warmed ahead counts as not drawn, so a batch borrows as it would without it.
+    if (!canvasPrograms_[features] || !canvasPrograms_[features]->HasDrawn()) {
         if (const int standIn = CanvasStandInFor(features); standIn >= 0) {
             const auto spare = static_cast<float>(std::popcount(static_cast<uint32_t>(standIn) & ~features));
             if (batch.area * spare <= SPARE_SHARE * canvasArea)
@@ -72,27 +74,10 @@ Program* GlRenderer::CanvasProgramFor(const CanvasBatch& batch, float canvasArea
     return variant != nullptr ? variant : &unavailable_;
 }
 
-void GlRenderer::DrawCanvas(const Canvas2D& canvas) {
-    if (canvas.Batches().empty() || gate_.Holding()) return;
-    BindFrame();
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    // The canvas shader writes premultiplied colour.
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-
-    BindTexture(0, canvas.Atlas().AtlasTexture().get());
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, backdropReady_ ? blur_[0].color : EnsureUploaded(*white_, contextAlive_).id);
-
+void GlRenderer::BindCanvasVertices() {
     glBindVertexArray(canvasVao_);
     glBindBuffer(GL_ARRAY_BUFFER, canvasVertices_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(canvas.Vertices().size() * sizeof(CanvasVertex)),
-                 canvas.Vertices().data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, canvasIndices_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(canvas.Indices().size() * sizeof(uint32_t)),
-                 canvas.Indices().data(), GL_STREAM_DRAW);
     const GLsizei stride = sizeof(CanvasVertex);
     auto attribute = [&](GLuint index, GLint components, GLenum type, bool normalised, size_t offset) {
         glEnableVertexAttribArray(index);
@@ -107,6 +92,34 @@ void GlRenderer::DrawCanvas(const Canvas2D& canvas) {
     attribute(5, 2, GL_FLOAT, false, offsetof(CanvasVertex, halfSize));
     attribute(6, 4, GL_FLOAT, false, offsetof(CanvasVertex, shape));
     attribute(7, 4, GL_FLOAT, false, offsetof(CanvasVertex, fill));
+}
+
+void GlRenderer::DrawCanvas(const Canvas2D& canvas) {
+    if (canvas.Batches().empty() || gate_.Holding()) return;
+    BindFrame();
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    // The canvas shader writes premultiplied colour.
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    BindTexture(0, canvas.Atlas().AtlasTexture().get());
+    if (backdropReady_) {
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, blur_[0].color);
+    } else {
+        BindTexture(2, nullptr);
+    }
+
+    glBindVertexArray(canvasVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, canvasVertices_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(canvas.Vertices().size() * sizeof(CanvasVertex)),
+                 canvas.Vertices().data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, canvasIndices_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(canvas.Indices().size() * sizeof(uint32_t)),
+                 canvas.Indices().data(), GL_STREAM_DRAW);
+    BindCanvasVertices();
 
     const glm::vec2 scale = glm::vec2(size_) / canvas.Size();
     const Program* current = nullptr;
@@ -129,7 +142,7 @@ void GlRenderer::DrawCanvas(const Canvas2D& canvas) {
             glDisable(GL_SCISSOR_TEST);
         }
         BindTexture(1, batch.texture.get());
-        program.NoteDrawn();
+        NoteDraw(program);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<size_t>(batch.firstIndex) * sizeof(uint32_t)));
         ++stats_.drawCalls;

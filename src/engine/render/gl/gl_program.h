@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/base/result.h"
+#include "engine/render/gl/gl_pipeline_state.h"
 
 namespace engine::gl {
 
@@ -30,9 +31,21 @@ public:
     // renderer builds a shader's machine code at its first draw.
     bool HasDrawn() const { return drawn_; }
     void NoteDrawn() { drawn_ = true; }
+    // Whether it has drawn ahead of the game (see GlRenderer::WarmPipelineStates): built, but not
+    // drawn by any frame, so a frame's choices of shaders stay those of a run without warming.
+    bool HasBeenWarmed() const { return warmed_; }
+    void NoteWarmed() { warmed_ = true; }
     // Builds now what BuildAtFirstUse keeps waiting; true if there was something to build.
     bool BuildIfWaiting();
     GLint Uniform(const char* name);
+    // Which of the renderer's programs this is, for the pipeline states it draws with; a program
+    // never named (the stand-in for one that failed) has none.
+    void Name(ProgramFamily family, uint16_t program) {
+        family_ = family;
+        program_ = program;
+    }
+    ProgramFamily Family() const { return family_; }
+    uint16_t Named() const { return program_; }
     GLuint Id() const { return id_; }
 
 private:
@@ -44,6 +57,9 @@ private:
     std::optional<Sources> waiting_;
     GLuint id_ = 0;
     bool drawn_ = false;
+    bool warmed_ = false;
+    ProgramFamily family_ = ProgramFamily::Fixed;
+    uint16_t program_ = 0;
     std::unordered_map<std::string, GLint> uniforms_;
 };
 

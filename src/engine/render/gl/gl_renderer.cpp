@@ -37,6 +37,8 @@ GlRenderer::~GlRenderer() {
     const GLuint arrays[] = {emptyVao_, billboardVao_, canvasVao_};
     glDeleteVertexArrays(3, arrays);
     glDeleteFramebuffers(1, &mipmaps_.framebuffer);
+    glDeleteBuffers(1, &warmZeros_);
+    for (const auto& [traits, texture] : warmTextures_) glDeleteTextures(1, &texture);
     if (lastFrameDone_) glDeleteSync(lastFrameDone_);
     // Resources still held by meshes and textures must not touch GL after this.
     contextAlive_.reset();
@@ -49,23 +51,27 @@ Result<void> GlRenderer::Initialise() {
     if (epoxy_is_desktop_gl()) return Error{"render: the context is desktop GL, not OpenGL ES"};
     struct Build {
         Program* program;
+        FixedProgram name;
         const char* vertex;
         const char* fragment;
         const char* defines;
     };
     const Build builds[] = {
-        {&particleProgram_, kParticleVertex, kParticleFragment, ""},
-        {&gradientProgram_, kFullscreenVertex, kGradientFragment, ""},
-        {&farGradientProgram_, kFullscreenVertex, kGradientFragment, "#define FAR_PLANE\n"},
-        {&copyProgram_, kFullscreenVertex, kCopyFragment, ""},
-        {&radialProgram_, kFullscreenVertex, kRadialBlurFragment, ""},
-        {&blurProgram_, kFullscreenVertex, kBlurFragment, ""},
+        {&particleProgram_, FixedProgram::Particle, kParticleVertex, kParticleFragment, ""},
+        {&gradientProgram_, FixedProgram::Gradient, kFullscreenVertex, kGradientFragment, ""},
+        {&farGradientProgram_, FixedProgram::FarGradient, kFullscreenVertex, kGradientFragment,
+         "#define FAR_PLANE\n"},
+        {&copyProgram_, FixedProgram::Copy, kFullscreenVertex, kCopyFragment, ""},
+        {&radialProgram_, FixedProgram::RadialBlur, kFullscreenVertex, kRadialBlurFragment, ""},
+        {&blurProgram_, FixedProgram::Blur, kFullscreenVertex, kBlurFragment, ""},
     };
     // Built when first drawn with: llvmpipe compiles a shader at its first draw anyway, and a first
     // frame that draws little need not wait for the rest. The whole mesh and canvas shaders, the
     // fallbacks of a lighter variant that fails, are built only then.
-    for (const Build& build : builds)
+    for (const Build& build : builds) {
         build.program->BuildAtFirstUse(build.vertex, build.fragment, build.defines);
+        build.program->Name(ProgramFamily::Fixed, static_cast<uint16_t>(build.name));
+    }
 
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -224,7 +230,7 @@ void GlRenderer::ResolveFrame(const Target& into) {
 }
 
 void GlRenderer::DrawFullscreen(Program& program) {
-    program.NoteDrawn();
+    NoteDraw(program);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
@@ -233,7 +239,18 @@ void GlRenderer::DrawFullscreen(Program& program) {
 void GlRenderer::BindTexture(int unit, const Texture* texture) {
     glActiveTexture(GL_TEXTURE0 + unit);
     const Texture& chosen = texture ? *texture : *white_;
-    glBindTexture(GL_TEXTURE_2D, EnsureUploaded(chosen, contextAlive_, &mipmaps_).id);
+    if (chosen.Mipmaps()) {
+        const glm::ivec2 size(chosen.GetImage().width, chosen.GetImage().height);
+        if (std::find(mipmappedSizes_.begin(), mipmappedSizes_.end(), size) == mipmappedSizes_.end()) {
+            mipmappedSizes_.push_back(size);
+            ++stats_.newPipelineStates;
+        }
+    }
+    const GLuint id = EnsureUploaded(chosen, contextAlive_, &mipmaps_).id;
+    glBindTexture(GL_TEXTURE_2D, id);
+    const Image& image = chosen.GetImage();
+    textureTraits_[id] =
+        TextureTraits(image.width, image.height, chosen.Filter() == TextureFilter::Nearest, chosen.Mipmaps());
 }
 
 void GlRenderer::Render(const FrameDescription& frame, glm::ivec2 size) {
@@ -407,7 +424,7 @@ void GlRenderer::CopyWithShader(GLuint texture, GLuint framebuffer, glm::ivec2 s
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glUniform1i(copyProgram_.Uniform("uSource"), 0);
-    copyProgram_.NoteDrawn();
+    NoteDraw(copyProgram_);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }

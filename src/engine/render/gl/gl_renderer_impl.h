@@ -7,10 +7,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/render/batching.h"
 #include "engine/render/canvas2d.h"
 #include "engine/render/gl/gl_mipmaps.h"
+#include "engine/render/gl/gl_pipeline_state.h"
 #include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/gl/gl_shader_build_gate.h"
@@ -72,6 +75,14 @@ public:
     bool IsHeadless() const override { return false; }
     void WaitIdle() override { glFinish(); }
     bool LastFrameHeld() const override { return lastFrameHeld_; }
+    std::vector<std::string> DrawnPipelineStates() const override;
+    Result<void> SetPipelineStatesToWarm(std::string_view text, std::string_view source) override;
+    std::size_t PipelineStatesLeftToWarm() const override {
+        return toWarm_.size() + mipmappedToWarm_.size() - warmed_;
+    }
+    std::size_t PipelineStatesToWarm() const override { return toWarm_.size() + mipmappedToWarm_.size(); }
+    void WarmPipelineStates(glm::ivec2 size, double budgetMilliseconds) override;
+    void DrawLoadingScreen(glm::ivec2 size, float progress) override;
 
 private:
     void EnsureTargets(glm::ivec2 size);
@@ -102,7 +113,8 @@ private:
     // Whether the frame stops before a draw with `program` (null: not built yet): it would be the
     // shader's first draw, and the frame has no time left for it (see ShaderBuildGate).
     bool HoldsBefore(const Program* program) {
-        return (program == nullptr || !program->HasDrawn()) && !gate_.AllowsFirstDraw();
+        return (program == nullptr || (!program->HasDrawn() && !program->HasBeenWarmed())) &&
+               !gate_.AllowsFirstDraw();
     }
     // Draws the world passes from `first` on into the world target and stretches it over the
     // frame; returns the index of the first pass that is not a world pass.
@@ -141,6 +153,21 @@ private:
     void BindTexture(int unit, const Texture* texture);
     // One triangle over the target with `program`, which is in use.
     void DrawFullscreen(Program& program);
+    // Called just before every draw with `program`: notes its first draw and the pipeline state.
+    void NoteDraw(Program& program);
+    // The same for a draw ahead of the game, which leaves the program undrawn by frames.
+    void NoteWarmDraw(Program& program);
+    PipelineState CurrentPipelineState(const Program& program) const;
+    uint8_t TraitsOfTexture(GLuint id) const;
+    // Binds and sets up the canvas vertex array over `canvasVertices_` and `canvasIndices_`.
+    void BindCanvasVertices();
+    // Draws `state` once, touching at most one pixel of its target (see WarmPipelineStates).
+    void WarmState(const PipelineState& state);
+    // The program `state` draws with, built now if it is not yet; null if it cannot be.
+    Program* WarmProgram(const PipelineState& state);
+    GLuint WarmTexture(uint8_t traits);
+    // Draws the mip levels of a scratch texture of `size`, as an upload of one would.
+    void WarmMipmaps(glm::ivec2 size);
 
     static std::array<int, CanvasAllFeatures + 1> UnsetStandIns() {
         std::array<int, CanvasAllFeatures + 1> unset{};
@@ -156,6 +183,8 @@ private:
     // Whether the frame has been copied for a filter once: the driver's copy is built then.
     bool frameCopied_ = false;
     PreparedDrawList prepared_;
+    // The pass's point lights, nearest first (kept for its storage).
+    std::vector<const PointLight*> lightOrder_;
 
     Program particleProgram_, gradientProgram_, farGradientProgram_, copyProgram_, radialProgram_,
         blurProgram_;
@@ -181,6 +210,22 @@ private:
     GLuint billboardVao_ = 0, billboardCorners_ = 0, billboardBuffer_ = 0;
     GLuint canvasVao_ = 0, canvasVertices_ = 0, canvasIndices_ = 0;
     std::unique_ptr<Texture> white_;
+
+    // Every pipeline state drawn with (PipelineState keys), and the traits of each texture a
+    // draw may sample, by GL name.
+    std::unordered_set<uint64_t> drawnStates_;
+    std::unordered_map<GLuint, uint8_t> textureTraits_;
+    // The sizes of the textures given drawn mip levels (each a few states of the copy program).
+    std::vector<glm::ivec2> mipmappedSizes_;
+    // The states to draw ahead of the game, the first `warmed_` of them done, and what their
+    // draws use: a mesh of one degenerate triangle, zeros for every vertex and instance input,
+    // small textures of each kind sampled.
+    std::vector<PipelineState> toWarm_;
+    std::vector<glm::ivec2> mipmappedToWarm_;
+    std::size_t warmed_ = 0;
+    std::unique_ptr<Mesh> warmMesh_;
+    GLuint warmZeros_ = 0;
+    std::unordered_map<uint8_t, GLuint> warmTextures_;
 
     int samples_ = 0;
     glm::ivec2 size_{0};

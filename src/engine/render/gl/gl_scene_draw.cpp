@@ -36,6 +36,7 @@ Result<std::unique_ptr<Program>> GlRenderer::BuildMeshProgram(uint32_t features)
     auto program = std::make_unique<Program>();
     if (auto built = program->Build(kMeshVertex, kMeshFragment, MeshShaderDefines(features)); !built)
         return Error{built.error()};
+    program->Name(ProgramFamily::Mesh, static_cast<uint16_t>(features));
     return program;
 }
 
@@ -82,7 +83,8 @@ void GlRenderer::SetPassUniforms(Program& program, const PassView& view) {
     glUniform3fv(program.Uniform("uSunColor"), 1, glm::value_ptr(sunColor));
 
     // The nearest point lights to the camera win the few slots the shader has.
-    std::vector<const PointLight*> lights;
+    std::vector<const PointLight*>& lights = lightOrder_;
+    lights.clear();
     for (const PointLight& light : lighting.pointLights) lights.push_back(&light);
     std::sort(lights.begin(), lights.end(), [&](const PointLight* a, const PointLight* b) {
         return glm::distance(a->position, view.cameraPosition) <
@@ -176,7 +178,7 @@ void GlRenderer::DrawMeshBatch(const DrawBatch& batch, const PassView& view) {
     }
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                           reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
-    program.NoteDrawn();
+    NoteDraw(program);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(batch.count));
     ++stats_.drawCalls;
@@ -208,7 +210,7 @@ void GlRenderer::DrawBillboardBatch(const DrawBatch& batch, const PassView&) {
                           reinterpret_cast<void*>(base + offsetof(Billboard, color)));
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Billboard),
                           reinterpret_cast<void*>(base + offsetof(Billboard, rotation)));
-    particleProgram_.NoteDrawn();
+    NoteDraw(particleProgram_);
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(batch.count));
     ++stats_.drawCalls;
     ++stats_.meshDrawCalls;
