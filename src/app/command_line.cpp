@@ -439,7 +439,8 @@ Values may also be written --option=VALUE.
 Settings can be overridden by environment variables named VELLOWAY_ and the settings key in
 upper case, e.g. VELLOWAY_GAMESERVERURL; a --settings file wins over them.
 
-Exit status: 0 on success, 2 for a bad command line, 1 for any other failure.
+Exit status: 0 on success, 2 for a bad command line (an output that would overwrite a file the
+run reads or keeps included), 1 for any other failure (progress that could not be saved included).
 )";
     return text;
 }

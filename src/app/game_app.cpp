@@ -12,18 +12,20 @@
 #include <string>
 #include <thread>
 
+#include <unistd.h>
+
 #include "app/command_line.h"
 #include "app/core_wiring.h"
 #include "app/game_content.h"
 #include "app/gpu_probe.h"
 #include "app/input_stage.h"
 #include "app/loading_screen.h"
+#include "app/output_guard.h"
 #include "app/paused_sign.h"
 #include "app/present_stage.h"
 #include "app/run_report.h"
 #include "app/startup_checks.h"
 #include "app/trace_hooks.h"
-#include "app/trace_target.h"
 #include "app/ui_pointer_target.h"
 #include "core/config/player_data_manager.h"
 #include "core/config/settings.h"
@@ -91,10 +93,29 @@ constexpr std::chrono::milliseconds QUIT_REQUEST_WAIT{1000};
 // Headless runs without --seed are still reproducible.
 constexpr uint64_t HEADLESS_DEFAULT_SEED = 1;
 constexpr int FAILURE_EXIT_CODE = 1;
+// A save held back by another program's lock is tried again this often, between frames.
+constexpr uint64_t HELD_BACK_SAVE_FRAMES = 10;
+// How long the end of a run waits for such a lock to go before it gives up on the save.
+constexpr auto FINAL_SAVE_WAIT = std::chrono::seconds(3);
+constexpr auto FINAL_SAVE_RETRY = std::chrono::milliseconds(50);
 
 int Fail(const std::string& message) {
     std::cerr << "velloway: " << message << "\n";
     return FAILURE_EXIT_CODE;
+}
+
+// Where the run reads and keeps its files, found the way the platform finds them.
+engine::Result<KeptPlaces> KeptPlacesOf(const Options& options) {
+    auto dataFolder = engine::ResolveDataFolder(options.dataDir, engine::SystemEnvironment());
+    if (!dataFolder) return engine::Error{dataFolder.error()};
+    KeptPlaces places;
+    places.dataFolder = *dataFolder;
+    places.assetsFolder = options.assetsDir ? *options.assetsDir : engine::DefaultAssetsFolder();
+    if (!options.dataDir) {
+        if (auto state = engine::ResolveStateFolder(options.dataDir, engine::SystemEnvironment()); state)
+            places.stateFolder = *state;
+    }
+    return places;
 }
 
 using WallClock = std::chrono::steady_clock;
@@ -126,6 +147,9 @@ private:
     void ConnectServerMessages();
     void ConnectServicesPorts();
     void Loop();
+    // Saves again what a failed save kept in memory; `wait` bounds how long a lock may keep it
+    // from storage. The reason, when something is still not stored.
+    std::optional<std::string> SaveHeldBackChanges(std::chrono::milliseconds wait);
     bool ShouldStop() const;
     int Finish();
     void Teardown();
@@ -177,14 +201,6 @@ engine::Result<void> GameRun::StartPlatform() {
         dataDir = scratch_->Path();
     }
     if (options_.traceFile) {
-        auto dataFolder = engine::ResolveDataFolder(dataDir, engine::SystemEnvironment());
-        if (!dataFolder) return engine::Error{"cannot start: " + dataFolder.error()};
-        const std::filesystem::path assets =
-            options_.assetsDir ? *options_.assetsDir : engine::DefaultAssetsFolder();
-        if (auto target = CheckTraceTarget(options_, assets, *dataFolder); !target) {
-            failureExitCode_ = USAGE_EXIT_CODE;
-            return target;
-        }
         if (auto opened = trace_.Open(*options_.traceFile); !opened) return engine::Error{opened.error()};
     }
     engine::PlatformConfig config;
@@ -503,6 +519,20 @@ engine::Result<void> GameRun::RegisterEditor() {
     return {};
 }
 
+std::optional<std::string> GameRun::SaveHeldBackChanges(std::chrono::milliseconds wait) {
+    const WallClock::time_point until = WallClock::now() + wait;
+    for (;;) {
+        std::optional<std::string> unsaved;
+        for (engine::PreferenceStore* store :
+             {platform_->preferences.get(), platform_->protectedPreferences.get()}) {
+            if (store == nullptr || !store->UnsavedChanges()) continue;
+            if (auto saved = store->Save(); !saved) unsaved = saved.error();
+        }
+        if (!unsaved || WallClock::now() >= until) return unsaved;
+        std::this_thread::sleep_for(FINAL_SAVE_RETRY);
+    }
+}
+
 bool GameRun::ShouldStop() const {
     if (platform_->quit.IsRequested() || engine_->QuitRequested()) return true;
     if (options_.quitAfter && engine_->RunningTime() + 1e-9 >= *options_.quitAfter) return true;
@@ -536,6 +566,7 @@ void GameRun::Loop() {
         } else {
             engine_->Frame(elapsed);
         }
+        if (engine_->FrameCount() % HELD_BACK_SAVE_FRAMES == 0) (void)SaveHeldBackChanges({});
         // Frame times are kept only for --stats, their one reader: a long bot run would
         // otherwise grow two lists by a number every frame.
         const engine::FrameStats& stats = renderer_->Stats();
@@ -586,6 +617,7 @@ int GameRun::Finish() {
     if (GameManager* manager = GameManager::Existing(); manager != nullptr && manager->StartupError()) {
         exitCode = Fail("cannot start: " + *manager->StartupError());
     }
+    if (const auto failure = engine_->RunFailure()) exitCode = Fail(*failure);
     for (const std::string& problem : present_->Problems()) exitCode = Fail(problem);
     if (options_.pipelineStatesOut) {
         if (auto written = WritePipelineStates(*renderer_, *options_.pipelineStatesOut); !written)
@@ -601,6 +633,11 @@ int GameRun::Finish() {
     }
 
     Teardown();
+    // The quit saved everything once more; what a lock or a full disk still holds back is waited
+    // for a little, and a run that ends with progress it could not store says so.
+    if (const auto unsaved = SaveHeldBackChanges(FINAL_SAVE_WAIT)) {
+        exitCode = Fail("progress of this run is not saved: " + *unsaved);
+    }
     // Teardown still writes trace lines; only after it is the file complete, or known not to be.
     trace_.Close();
     if (const auto failure = trace_.WriteFailure()) exitCode = Fail(*failure);
@@ -638,6 +675,15 @@ void GameRun::Teardown() {
 }
 
 int GameRun::Run() {
+    // Nothing is opened before every output is known to be safe to write.
+    if (!OutputFiles(options_).empty() || options_.editorOut || options_.outDir) {
+        auto places = KeptPlacesOf(options_);
+        if (!places) return Fail("cannot start: " + places.error());
+        if (auto target = CheckOutputTargets(options_, *places); !target) {
+            Fail(target.error());
+            return USAGE_EXIT_CODE;
+        }
+    }
     // A headless run with no screenshot and no statistics shows nothing: its code-made pictures
     // get their sizes but no pixels.
     const bool shown = !options_.headless || !options_.screenshots.empty() || options_.stats;
@@ -701,7 +747,15 @@ int CheckLevels(const Options& options) {
         check.last = options.checkLevelRange->last;
     }
     check.seed = options.seed.value_or(check.seed);
-    return RunLevelCheck(assets, check, std::cout);
+    try {
+        return RunLevelCheck(assets, check, std::cout);
+    } catch (const std::bad_alloc&) {
+        std::cout.flush();
+        return Fail("--check-levels ran out of memory reading the level tables");
+    } catch (const std::exception& failure) {
+        std::cout.flush();
+        return Fail(std::string("--check-levels failed: ") + failure.what());
+    }
 }
 
 // The report starts this same program for every game it plays.
@@ -745,10 +799,27 @@ int RunGame(int argc, const char* const* argv) {
         return 0;
     }
     if (options->checkLevels) return CheckLevels(*options);
-    if (options->balanceReport) return BalanceReport(*options, argc > 0 ? argv[0] : "velloway");
+    if (options->balanceReport) {
+        if (options->outDir) {
+            auto places = KeptPlacesOf(*options);
+            if (!places) return Fail("cannot start: " + places.error());
+            if (auto target = CheckOutputTargets(*options, *places); !target) {
+                Fail(target.error());
+                return USAGE_EXIT_CODE;
+            }
+        }
+        return BalanceReport(*options, argc > 0 ? argv[0] : "velloway");
+    }
     if (options->gatherMaps) {
         const std::filesystem::path assets =
             options->assetsDir ? *options->assetsDir : engine::DefaultAssetsFolder();
+        if (auto places = KeptPlacesOf(*options); places) {
+            if (auto target = CheckPrintedTableTarget(STDOUT_FILENO, *places, *options->gatherMaps);
+                !target) {
+                std::cerr << "velloway: " << target.error() << "\n";
+                return USAGE_EXIT_CODE;
+            }
+        }
         return tools::RunGatherMaps(assets, *options->gatherMaps, std::cout, std::cerr);
     }
     GameRun run(*options);

@@ -251,6 +251,24 @@ void Engine::LogError(std::string_view subsystem, std::string_view message) cons
                  static_cast<int>(message.size()), message.data());
 }
 
+void Engine::FailRun(std::string_view message) {
+    LogError("engine", message);
+    if (!runFailure_) runFailure_ = std::string(message);
+    quitRequested_ = true;
+}
+
+void Engine::ReportOutOfMemory(const char* hook, const Component* component) noexcept {
+    try {
+        std::string message = std::string(hook) + " ran out of memory";
+        if (component != nullptr) message += " in " + component->Describe();
+        FailRun(message);
+    } catch (...) {
+        // Even the message found no memory: the run still ends as failed.
+        quitRequested_ = true;
+        outOfMemory_ = true;
+    }
+}
+
 void Engine::ReportFailure(const char* hook, const Component* component, const char* what) noexcept {
     try {
         std::string message = std::string(hook) + " threw";

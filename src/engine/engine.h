@@ -3,6 +3,8 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -114,6 +116,15 @@ public:
     void NotifyApplicationQuit();
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
+    // Something the run cannot go on without failed (a level that could not be built, memory
+    // that ran out): logged, the run quits through the normal path and its owner exits non-zero.
+    // The first failure is kept.
+    void FailRun(std::string_view message);
+    std::optional<std::string> RunFailure() const {
+        return runFailure_    ? runFailure_
+               : outOfMemory_ ? std::optional<std::string>("out of memory")
+                              : std::nullopt;
+    }
 
     // The HTTP client the platform made, for everyone who sends requests; none when the app has
     // no network (tests, tools). The owner clears it before the client goes.
@@ -134,6 +145,8 @@ public:
         try {
             body();
             return true;
+        } catch (const std::bad_alloc&) {
+            ReportOutOfMemory(hook, component);
         } catch (const std::exception& exception) {
             ReportFailure(hook, component, exception.what());
         } catch (...) {
@@ -147,6 +160,7 @@ private:
     void RunStages(const char* name, F&& call);
     void FinishFrame();
     void ReportFailure(const char* hook, const Component* component, const char* what) noexcept;
+    void ReportOutOfMemory(const char* hook, const Component* component) noexcept;
     template <class F>
     void ForEachActiveComponent(F&& visit);
 
@@ -168,6 +182,8 @@ private:
     bool renderingSuspended_ = false;
     bool quitNotified_ = false;
     bool quitRequested_ = false;
+    std::optional<std::string> runFailure_;
+    bool outOfMemory_ = false;  // failed with no memory left even for the message
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/platform_services.h"
 
 #include "engine/platform/desktop/data_folder.h"
+#include "engine/platform/desktop/data_folder_lock.h"
 #include "engine/platform/desktop/desktop_device_info.h"
 #include "engine/platform/desktop/desktop_url_opener.h"
 #include "engine/platform/desktop/sqlite_preference_store.h"
@@ -36,6 +37,12 @@ Result<std::unique_ptr<PlatformServices>> CreatePlatformServices(const PlatformC
         return Error{dataFolder.error()};
     }
     services->dataFolder = *dataFolder;
+    const bool persistent = config.persistentPreferences || !config.headless;
+    if (persistent) {
+        auto lock = DataFolderLock::Acquire(services->dataFolder);
+        if (!lock) return Error{lock.error()};
+        services->dataFolderLock = std::make_shared<const DataFolderLock>(std::move(*lock));
+    }
     services->stderrLog = ScopedLogSink(Log::AddStderrSink(config.terminalLevel));
     // The log is state, not data: it goes where the XDG spec keeps such files, apart from the saves.
     if (!config.logFile) {
@@ -74,7 +81,6 @@ Result<std::unique_ptr<PlatformServices>> CreatePlatformServices(const PlatformC
 
     services->assets = std::make_unique<DirectoryAssetSource>(services->assetsFolder);
 
-    const bool persistent = config.persistentPreferences || !config.headless;
     services->preferences = std::make_unique<TracedPreferenceStore>(
         OpenStore(services->dataFolder / "preferences.db", persistent), trace);
     services->protectedPreferences = std::make_unique<TracedPreferenceStore>(

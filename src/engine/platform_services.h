@@ -58,6 +58,8 @@ struct PlatformConfig {
 // Members are declared in dependency order, so they are torn down in the reverse order.
 struct PlatformServices {
     std::filesystem::path dataFolder;
+    // Held while the saves are kept in the data folder: one running copy per folder.
+    std::shared_ptr<const void> dataFolderLock;
     // Where the log file is (empty when it could not be opened).
     std::filesystem::path logFolder;
     std::filesystem::path assetsFolder;

@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <exception>
+#include <new>
 #include <string>
 
 #include "engine/anim/tween_system.h"
@@ -110,13 +111,19 @@ void SequenceScheduler::Resume(uint32_t index) {
     if (coroutine.done()) {
         if (std::exception_ptr error = coroutine.promise().error) {
             std::string what = "unknown exception";
+            bool outOfMemory = false;
             try {
                 std::rethrow_exception(error);
+            } catch (const std::bad_alloc&) {
+                outOfMemory = true;
             } catch (const std::exception& exception) {
                 what = exception.what();
             } catch (...) {
             }
-            engine_.LogError("sequence", "a sequence of " + slot.owner->Describe() + " threw: " + what);
+            if (outOfMemory)
+                engine_.FailRun("a sequence of " + slot.owner->Describe() + " ran out of memory");
+            else
+                engine_.LogError("sequence", "a sequence of " + slot.owner->Describe() + " threw: " + what);
         }
         Finish(index, true);
         return;

@@ -1,13 +1,17 @@
 #include "tools/level_check.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
+#include <memory>
+#include <new>
 #include <sstream>
 #include <string>
 
 #include "core/config/common_value.h"
 #include "engine/base/random.h"
+#include "track/level_bounds.h"
 #include "track/obstacle_table.h"
 #include "track/recording_track_layer.h"
 #include "track/section_builder.h"
@@ -107,6 +111,41 @@ LevelRow Summarise(const TrackPlan& plan, const std::vector<Section>& sections, 
         previousTile = static_cast<int>(t);
     }
     return row;
+}
+
+struct BuiltLevel {
+    std::vector<Section> sections;
+    RecordingTrackLayer layer;
+};
+
+// The level as the game builds it: the same section builder and generator, the same draws, every
+// pool spawn recorded in order. Whatever escapes the build (memory that ran out, a broken rule) is
+// this level's failure, and a build past the level limits is one too.
+engine::Result<std::unique_ptr<BuiltLevel>> BuildLevel(const Stage& stage, int32_t level,
+                                                       const ObstacleTableData& tables,
+                                                       const CommonValues& common) {
+    try {
+        auto built = std::make_unique<BuiltLevel>();
+        auto sections = SectionBuilder::CreateSections(stage, common.groundInsertProp);
+        if (!sections) return engine::Error{sections.error()};
+        built->sections = std::move(*sections);
+        TrackGenerator generator(common.jewelProp);
+        generator.GenerateGrounds(built->sections, level, tables, built->layer);
+        const TrackPlan& plan = built->layer.Plan();
+        const auto blocks =
+            std::count_if(plan.spawns.begin(), plan.spawns.end(),
+                          [](const std::string& spawn) { return spawn.starts_with("ObstacleUnit@"); });
+        if (static_cast<int64_t>(plan.tiles.size()) > MAX_LEVEL_TILES || blocks > MAX_LEVEL_BLOCKS)
+            return engine::Error{std::to_string(plan.tiles.size()) + " tiles and " + std::to_string(blocks) +
+                                 " wall blocks, more than a level may have (" +
+                                 std::to_string(MAX_LEVEL_TILES) + " and " +
+                                 std::to_string(MAX_LEVEL_BLOCKS) + ")"};
+        return built;
+    } catch (const std::bad_alloc&) {
+        return engine::Error{"out of memory while building it"};
+    } catch (const std::exception& failure) {
+        return engine::Error{failure.what()};
+    }
 }
 
 bool ParseInt(std::string_view text, int64_t& value) {
@@ -211,15 +250,13 @@ int RunLevelCheck(const std::filesystem::path& assetsDir, const LevelCheckOption
         const auto level = static_cast<int32_t>(wideLevel);
         engine::Random::Seed(options.seed + static_cast<uint64_t>(level));
         const Stage stage = StageForLevel(stageDB, level);
-        auto sections = SectionBuilder::CreateSections(stage, common.groundInsertProp);
-        if (!sections) {
-            out << "level " << level << ": " << sections.error() << "\n";
+        auto built = BuildLevel(stage, level, tables, common);
+        if (!built) {
+            out << "level " << level << " cannot be built: " << built.error() << "\n";
             return 1;
         }
-        TrackGenerator generator(common.jewelProp);
-        RecordingTrackLayer layer;
-        generator.GenerateGrounds(*sections, level, tables, layer);
-        const LevelRow row = Summarise(layer.Plan(), *sections, level, tables, verdicts);
+        const std::vector<Section>& sections = (*built)->sections;
+        const LevelRow row = Summarise((*built)->layer.Plan(), sections, level, tables, verdicts);
         char stageText[32];
         std::snprintf(stageText, sizeof stageText, "%d/%d/%d-%d", stage.size, stage.corner,
                       stage.minSideLength, stage.maxSideLength);

@@ -1,5 +1,6 @@
 #include "track/ground_generator.h"
 
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -153,11 +154,22 @@ void GroundGenerator::OnGenerateGrounds(EVENT_TYPE, engine::Component*, const tr
         // The process-wide store outlives every generator; this only borrows it.
         tables = std::shared_ptr<const ObstacleTableData>(std::shared_ptr<void>(), *loaded);
     }
-    PoolTrackLayer pool(*this);
-    std::optional<ObservedTrackLayer> observed;
-    if (TrackLayer* observer = LayingObserver()) observed.emplace(pool, *observer);
-    TrackLayer& layer = observed ? static_cast<TrackLayer&>(*observed) : pool;
-    const float progressLength = generator_.GenerateGrounds(param.sections, param.level, *tables, layer);
+    float progressLength = 0.0f;
+    try {
+        PoolTrackLayer pool(*this);
+        std::optional<ObservedTrackLayer> observed;
+        if (TrackLayer* observer = LayingObserver()) observed.emplace(pool, *observer);
+        TrackLayer& layer = observed ? static_cast<TrackLayer&>(*observed) : pool;
+        progressLength = generator_.GenerateGrounds(param.sections, param.level, *tables, layer);
+    } catch (const std::bad_alloc&) {
+        GetEngine().FailRun("the track of level " + std::to_string(param.level) +
+                            " ran out of memory while it was laid");
+        return;
+    } catch (const std::exception& failure) {
+        GetEngine().FailRun("the track of level " + std::to_string(param.level) +
+                            " could not be laid: " + failure.what());
+        return;
+    }
     EventManager::Raise<EVENT_TYPE::START_PROGRESS_UI>(this, progressLength);
 }
 

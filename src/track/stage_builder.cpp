@@ -1,10 +1,13 @@
 #include "track/stage_builder.h"
 
+#include <new>
+#include <string>
 #include <vector>
 
 #include "core/events/event_manager.h"
 #include "core/game/game_manager.h"
 #include "core/log.h"
+#include "engine/engine.h"
 #include "track/section_builder.h"
 
 namespace track {
@@ -23,7 +26,14 @@ void StageBuilder::OnBuildStage(EVENT_TYPE, engine::Component*, const track::Sta
 
 void StageBuilder::CreateSections(const StageRequest& request) {
     const float groundInsertProp = GameManager::Instance()->GetCommonValue("groundInsertProp");
-    auto sections = SectionBuilder::CreateSections(request.stage, groundInsertProp);
+    engine::Result<std::vector<Section>> sections = engine::Error{"not built"};
+    try {
+        sections = SectionBuilder::CreateSections(request.stage, groundInsertProp);
+    } catch (const std::bad_alloc&) {
+        GetEngine().FailRun("the sections of level " + std::to_string(request.stage.level) +
+                            " ran out of memory");
+        return;
+    }
     if (!sections) {
         core::Log(core::LogLevel::Error, "track", "no track for this stage: " + sections.error());
         return;

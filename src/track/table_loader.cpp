@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/json_text.h"
+#include "track/level_bounds.h"
 
 namespace track {
 namespace {
@@ -56,10 +57,14 @@ public:
         return ToInt(*found, name, "");
     }
 
-    engine::Result<std::vector<int32_t>> IntArray(std::string_view name) const {
+    engine::Result<std::vector<int32_t>> IntArray(std::string_view name, size_t most) const {
         const auto found = object_.find(name);
         if (found == object_.end()) return RowError(file_, row_, name, "missing");
         if (!found->is_array()) return RowError(file_, row_, name, "must be an array of integers");
+        if (found->size() > most)
+            return RowError(file_, row_, name,
+                            "has " + std::to_string(found->size()) + " entries, at most " +
+                                std::to_string(most) + " are allowed");
         std::vector<int32_t> values;
         values.reserve(found->size());
         for (size_t i = 0; i < found->size(); ++i) {
@@ -89,7 +94,11 @@ private:
 
 // Parses the asset frame (SheetName, WorksheetName, dataArray) and hands every row object to readRow.
 template <class Row, class ReadRow>
-engine::Result<Sheet<Row>> ParseSheet(std::string_view text, std::string_view file, ReadRow readRow) {
+engine::Result<Sheet<Row>> ParseSheet(std::string_view text, std::string_view file, size_t mostRows,
+                                      ReadRow readRow) {
+    if (text.size() > MAX_TABLE_BYTES)
+        return FileError(file, "is " + std::to_string(text.size()) + " bytes, a table may have at most " +
+                                   std::to_string(MAX_TABLE_BYTES));
     auto parsed = engine::ParseJsonText(text, file);
     if (!parsed) return engine::Error{parsed.error()};
     const json& root = *parsed;
@@ -107,6 +116,9 @@ engine::Result<Sheet<Row>> ParseSheet(std::string_view text, std::string_view fi
     const auto rows = root.find("dataArray");
     if (rows == root.end()) return sheet;
     if (!rows->is_array()) return FileError(file, "field \"dataArray\" must be an array of rows");
+    if (rows->size() > mostRows)
+        return FileError(file, "field \"dataArray\" has " + std::to_string(rows->size()) + " rows, at most " +
+                                   std::to_string(mostRows) + " are allowed");
     sheet.dataArray.reserve(rows->size());
     for (size_t i = 0; i < rows->size(); ++i) {
         const json& object = (*rows)[i];
@@ -141,7 +153,7 @@ engine::Result<StageSheetData> ReadStageRow(const RowReader& reader) {
 
 engine::Result<std::shared_ptr<const ObstacleSheetData>> ReadObstacleRow(const RowReader& reader) {
     TRACK_CHECK(reader.OnlyFields({"pattern", "minlength", "maxlength", "minlevel"}));
-    TRACK_TRY(pattern, reader.IntArray("pattern"));
+    TRACK_TRY(pattern, reader.IntArray("pattern", MAX_PATTERN_LENGTH));
     TRACK_TRY(minlength, reader.Int("minlength"));
     TRACK_TRY(maxlength, reader.Int("maxlength"));
     TRACK_TRY(minlevel, reader.Int("minlevel"));
@@ -153,7 +165,7 @@ engine::Result<ObstacleMapSheetData> ReadObstacleMapRow(const RowReader& reader)
     TRACK_CHECK(reader.OnlyFields({"width", "height", "data"}));
     TRACK_TRY(width, reader.Int("width"));
     TRACK_TRY(height, reader.Int("height"));
-    TRACK_TRY(data, reader.IntArray("data"));
+    TRACK_TRY(data, reader.IntArray("data", static_cast<size_t>(MAX_MAP_SIDE) * MAX_MAP_SIDE));
     return ObstacleMapSheetData{width, height, std::make_shared<std::vector<int32_t>>(std::move(data))};
 }
 
@@ -165,6 +177,10 @@ engine::Result<void> ValidateStageSheet(const StageSheet& sheet, std::string_vie
         const StageSheetData& row = sheet.dataArray[i];
         if (row.size < 2)
             return RowError(file, i, "size", std::to_string(row.size) + " is less than 2 (start and goal)");
+        if (row.size > MAX_STAGE_SIZE)
+            return RowError(
+                file, i, "size",
+                std::to_string(row.size) + " is more than " + std::to_string(MAX_STAGE_SIZE) + " sections");
         if (row.corner < 0) return RowError(file, i, "corner", std::to_string(row.corner) + " is negative");
         if (row.corner > row.size - 2)
             return RowError(
@@ -172,6 +188,10 @@ engine::Result<void> ValidateStageSheet(const StageSheet& sheet, std::string_vie
                 std::to_string(row.corner) + " is more than size - 2 = " + std::to_string(row.size - 2));
         if (row.minsidelength < 1)
             return RowError(file, i, "minsidelength", std::to_string(row.minsidelength) + " is less than 1");
+        if (row.maxsidelength > MAX_SIDE_LENGTH)
+            return RowError(file, i, "maxsidelength",
+                            std::to_string(row.maxsidelength) + " is more than " +
+                                std::to_string(MAX_SIDE_LENGTH) + " tiles");
         if (row.minsidelength > row.maxsidelength)
             return RowError(file, i, "maxsidelength",
                             std::to_string(row.maxsidelength) + " is less than minsidelength " +
@@ -207,6 +227,14 @@ engine::Result<void> ValidateObstacleMapRow(const ObstacleMapSheetData& row, std
                                             size_t i) {
     if (row.width < 1) return RowError(file, i, "width", std::to_string(row.width) + " is less than 1");
     if (row.height < 1) return RowError(file, i, "height", std::to_string(row.height) + " is less than 1");
+    if (row.width > MAX_MAP_SIDE)
+        return RowError(
+            file, i, "width",
+            std::to_string(row.width) + " is more than " + std::to_string(MAX_MAP_SIDE) + " cells");
+    if (row.height > MAX_MAP_SIDE)
+        return RowError(
+            file, i, "height",
+            std::to_string(row.height) + " is more than " + std::to_string(MAX_MAP_SIDE) + " cells");
     const int64_t cells = static_cast<int64_t>(row.width) * row.height;
     const int64_t count = row.data ? static_cast<int64_t>(row.data->size()) : 0;
     if (count != cells)
@@ -219,6 +247,9 @@ engine::Result<void> ValidateObstacleMapRow(const ObstacleMapSheetData& row, std
 }  // namespace
 
 engine::Result<void> ValidateObstacleMapSheet(const ObstacleMapSheet& sheet, std::string_view file) {
+    if (sheet.dataArray.size() > MAX_MAP_ROWS)
+        return FileError(file, "field \"dataArray\" has " + std::to_string(sheet.dataArray.size()) +
+                                   " rows, at most " + std::to_string(MAX_MAP_ROWS) + " are allowed");
     if (sheet.dataArray.size() < static_cast<size_t>(MAP_COUNT))
         return FileError(file, "field \"dataArray\" has " + std::to_string(sheet.dataArray.size()) +
                                    " rows, the game needs " + std::to_string(MAP_COUNT) + " maps");
@@ -229,6 +260,9 @@ engine::Result<void> ValidateObstacleMapSheet(const ObstacleMapSheet& sheet, std
 }
 
 engine::Result<ObstacleMapSheetData> ParseObstacleMapRow(std::string_view text, std::string_view file) {
+    if (text.size() > MAX_MAP_FILE_BYTES)
+        return FileError(file, "is " + std::to_string(text.size()) + " bytes, a map file may have at most " +
+                                   std::to_string(MAX_MAP_FILE_BYTES));
     json root = json::parse(text.begin(), text.end(), nullptr, false);
     if (root.is_discarded()) return FileError(file, "not valid JSON");
     if (!root.is_object()) return FileError(file, "the top level must be an object");
@@ -238,19 +272,20 @@ engine::Result<ObstacleMapSheetData> ParseObstacleMapRow(std::string_view text, 
 }
 
 engine::Result<StageSheet> ParseStageSheet(std::string_view json, std::string_view file) {
-    TRACK_TRY(sheet, ParseSheet<StageSheetData>(json, file, ReadStageRow));
+    TRACK_TRY(sheet, ParseSheet<StageSheetData>(json, file, MAX_STAGE_ROWS, ReadStageRow));
     TRACK_CHECK(ValidateStageSheet(sheet, file));
     return sheet;
 }
 
 engine::Result<ObstacleSheet> ParseObstacleSheet(std::string_view json, std::string_view file) {
-    TRACK_TRY(sheet, ParseSheet<std::shared_ptr<const ObstacleSheetData>>(json, file, ReadObstacleRow));
+    TRACK_TRY(sheet, ParseSheet<std::shared_ptr<const ObstacleSheetData>>(json, file, MAX_PATTERN_ROWS,
+                                                                          ReadObstacleRow));
     TRACK_CHECK(ValidateObstacleSheet(sheet, file));
     return sheet;
 }
 
 engine::Result<ObstacleMapSheet> ParseObstacleMapSheet(std::string_view json, std::string_view file) {
-    TRACK_TRY(sheet, ParseSheet<ObstacleMapSheetData>(json, file, ReadObstacleMapRow));
+    TRACK_TRY(sheet, ParseSheet<ObstacleMapSheetData>(json, file, MAX_MAP_ROWS, ReadObstacleMapRow));
     TRACK_CHECK(ValidateObstacleMapSheet(sheet, file));
     return sheet;
 }
@@ -260,6 +295,11 @@ engine::Result<std::string> ReadTableText(const std::filesystem::path& assetsDir
     const std::filesystem::path path = assetsDir / "data" / (std::string(assetName) + ".json");
     std::ifstream in(path, std::ios::binary);
     if (!in) return FileError(std::string(assetName) + ".json", "cannot be read from " + path.string());
+    std::error_code error;
+    if (const auto size = std::filesystem::file_size(path, error); !error && size > MAX_TABLE_BYTES)
+        return FileError(std::string(assetName) + ".json", "is " + std::to_string(size) +
+                                                               " bytes, a table may have at most " +
+                                                               std::to_string(MAX_TABLE_BYTES));
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
@@ -273,6 +313,7 @@ engine::Result<LevelTables> LoadLevelTables(const std::filesystem::path& assetsD
     TRACK_TRY(obstacleMapDB, ParseObstacleMapSheet(mapText));
     TRACK_TRY(obstacleText, ReadTableText(assetsDir, OBSTACLE_DB));
     TRACK_TRY(obstacleDB, ParseObstacleSheet(obstacleText));
+    TRACK_CHECK(CheckLevelExtents(stageDB, obstacleDB, obstacleMapDB));
     tables.stageDB = std::move(stageDB);
     tables.obstacleMapDB = std::move(obstacleMapDB);
     tables.obstacleDB = std::move(obstacleDB);

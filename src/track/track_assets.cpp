@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/platform/core_services.h"
+#include "track/level_bounds.h"
 
 namespace track {
 namespace {
@@ -34,6 +35,8 @@ engine::Result<LevelTables> LoadLevelTablesFromAssets() {
     if (!obstacleText) return engine::Error{obstacleText.error()};
     auto obstacleDB = ParseObstacleSheet(*obstacleText);
     if (!obstacleDB) return engine::Error{obstacleDB.error()};
+    if (auto bounded = CheckLevelExtents(*stageDB, *obstacleDB, *obstacleMapDB); !bounded)
+        return engine::Error{bounded.error()};
     LevelTables tables;
     tables.stageDB = std::move(*stageDB);
     tables.obstacleMapDB = std::move(*obstacleMapDB);

@@ -1,9 +1,13 @@
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "play/play_fixture.h"
+#include "test_paths.h"
 
 namespace play {
 namespace {
@@ -88,13 +92,18 @@ TEST_F(HostileInput, AScreenshotOrTraceThatCouldNotBeWrittenFailsTheRun) {
     ExpectStoppedSaying(RunUntraced({"--trace", "/dev/full"}), {"writing the trace file /dev/full failed"});
 }
 
-TEST_F(HostileInput, ATracePathThatIsAFileTheRunReadsOrKeepsIsRefusedUntouched) {
+TEST_F(HostileInput, AnOutputPathThatIsAFileTheRunReadsOrKeepsIsRefusedUntouched) {
     ASSERT_EQ(RunGame({}).exitCode, 0);  // a first run leaves its saves in the data folder
     const std::filesystem::path script = Path("script.jsonl");
     std::filesystem::copy_file(Script("quit_early.jsonl"), script);
     const std::filesystem::path settings = Path("settings.json");
     WriteFile(settings, R"({"StudioID": "VW"})");
     const std::filesystem::path assets = CopyAssets();
+    // Reached another way than by its own name: a hard link to a table, a symlink to the save.
+    const std::filesystem::path hardLink = Path("table-link.json");
+    std::filesystem::create_hard_link(assets / "data" / "StageDB.json", hardLink);
+    const std::filesystem::path symlink = Path("save-link.png");
+    std::filesystem::create_symlink(DataDir() / "preferences.db", symlink);
     struct Case {
         std::vector<std::string> arguments;
         std::filesystem::path file;
@@ -104,19 +113,88 @@ TEST_F(HostileInput, ATracePathThatIsAFileTheRunReadsOrKeepsIsRefusedUntouched) 
         {{"--input", script.string()}, script, "is the --input script"},
         {{"--settings", settings.string()}, settings, "is the --settings file"},
         {{"--assets", assets.string()}, assets / "settings.json", "inside the assets folder"},
+        {{"--assets", assets.string()}, hardLink, "StageDB.json of the assets folder"},
         {{}, DataDir() / "preferences.db", "the saved file preferences.db"},
+        {{}, symlink, "the saved file preferences.db"},
         {{}, DataDir() / "protected.db", "the saved file protected.db"},
         {{}, DataDir() / "app_events.jsonl", "the saved file app_events.jsonl"},
     };
+    // Every option that writes a file goes through the same guard.
+    const std::vector<std::vector<std::string>> outputs = {
+        {"--trace"}, {"--screenshot", "", "--at", "0.2"}, {"--record-input"}, {"--record-level"}};
+    for (const std::vector<std::string>& output : outputs) {
+        for (const Case& c : cases) {
+            const auto sizeBefore = std::filesystem::file_size(c.file);
+            std::vector<std::string> arguments = c.arguments;
+            std::vector<std::string> option = output;
+            if (option.size() > 1)
+                option[1] = c.file.string();
+            else
+                option.push_back(c.file.string());
+            arguments.insert(arguments.end(), option.begin(), option.end());
+            const GameResult run = RunUntraced(arguments);
+            EXPECT_EQ(run.exitCode, 2) << output[0] << " " << c.message << "\n" << run.Describe();
+            EXPECT_NE(run.err.find(output[0] + " "), std::string::npos) << run.Describe();
+            EXPECT_NE(run.err.find(c.message), std::string::npos) << run.Describe();
+            EXPECT_EQ(std::filesystem::file_size(c.file), sizeBefore) << c.file;
+        }
+    }
+}
+
+TEST_F(HostileInput, ASymlinkInTheDataFolderIsMovedAsideNotWrittenThrough) {
+    const std::filesystem::path victim = Path("victim.txt");
+    WriteFile(victim, "the player's own file\n");
+    std::filesystem::create_directories(DataDir());
+    const std::vector<std::string> names = {"app_events.jsonl", "preferences.db", "protected.db",
+                                            "velloway.log"};
+    for (const std::string& name : names) std::filesystem::create_symlink(victim, DataDir() / name);
+    const GameResult run = RunGame({});
+    ASSERT_EQ(run.exitCode, 0) << run.Describe();
+    EXPECT_EQ(std::filesystem::file_size(victim), std::string("the player's own file\n").size());
+    for (const std::string& name : names) {
+        EXPECT_FALSE(std::filesystem::is_symlink(DataDir() / name)) << name;
+        EXPECT_TRUE(std::filesystem::is_symlink(DataDir() / (name + ".symlink"))) << name;
+    }
+    EXPECT_NE(run.err.find("a symlink stood at"), std::string::npos) << run.Describe();
+}
+
+TEST_F(HostileInput, TwoOutputsOnOnePathOrAnEditorFolderInTheAssetsAreRefused) {
+    const std::filesystem::path shot = Path("shot.png");
+    const std::filesystem::path assets = CopyAssets();
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"--trace", shot.string(), "--screenshot", shot.string(), "--at", "0.2"},
+         "also the file of --trace"},
+        {{"--screenshot", shot.string(), "--at", "0.2", "--screenshot",
+          (Folder() / "." / "shot.png").string(), "--at", "0.4"},
+         "also the file of --screenshot"},
+        {{"--assets", assets.string(), "--scene", "editor", "--editor-out", (assets / "data").string()},
+         "--editor-out " + (assets / "data").string() + " is inside the assets folder"},
+    };
     for (const Case& c : cases) {
-        const auto sizeBefore = std::filesystem::file_size(c.file);
-        std::vector<std::string> arguments = c.arguments;
-        arguments.insert(arguments.end(), {"--trace", c.file.string()});
-        const GameResult run = RunUntraced(arguments);
+        const GameResult run = RunUntraced(c.arguments);
         EXPECT_EQ(run.exitCode, 2) << c.message << "\n" << run.Describe();
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.Describe();
-        EXPECT_EQ(std::filesystem::file_size(c.file), sizeBefore) << c.file;
+        EXPECT_FALSE(std::filesystem::exists(shot));
     }
+}
+
+TEST_F(HostileInput, GatheredMapsAreNotPrintedOverTheTableTheyAreReadFrom) {
+    const std::filesystem::path assets = CopyAssets();
+    const std::filesystem::path maps = Path("maps");
+    std::filesystem::create_directories(maps);
+    const std::filesystem::path table = assets / "data" / "ObstacleMapDB.json";
+    const auto sizeBefore = std::filesystem::file_size(table);
+    // The shell's ">>" opens the table for the game's standard output without emptying it.
+    const std::string command = "'" + std::string(VELLOWAY_BINARY) + "' --assets '" + assets.string() +
+                                "' --gather-maps '" + maps.string() + "' >> '" + table.string() +
+                                "' 2>/dev/null";
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(std::filesystem::file_size(table), sizeBefore);
 }
 
 }  // namespace

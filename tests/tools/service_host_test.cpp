@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -157,6 +160,45 @@ TEST_F(ServiceHostTest, WebhookSinkChecksAddressAndHeaders) {
         EXPECT_EQ(Fetch(HttpRequest::PostRaw(c.url, R"({"body":"x"})", c.headers)).status, c.status)
             << c.name;
     }
+}
+
+TEST_F(ServiceHostTest, ABodyPastItsEndpointsLimitOrNestedTooDeepIsRefused) {
+    const std::string webhook = Url("/connect-api/webhook/12345678/0123456789abcdef0123456789abcdef");
+    const engine::HttpHeaderList headers = {{"Content-Type", "application/json"},
+                                            {"Accept", "application/vnd.tosslab.jandi-v2+json"}};
+    struct Case {
+        const char* name;
+        std::string body;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"a message", R"({"body":"[[[[ in a string ]]]]"})", 200},
+        {"over the webhook's 64 KiB", "{\"body\":\"" + std::string(70000, 'x') + "\"}", 413},
+        {"3 MiB", std::string(3u << 20, '['), 413},
+        {"nested within the limit", std::string(30000, '[') + std::string(30000, ']'), 400},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Fetch(HttpRequest::PostRaw(webhook, c.body, headers)).status, c.status) << c.name;
+    }
+}
+
+// Connections that are opened and then send nothing do not keep the host from answering.
+TEST_F(ServiceHostTest, HeldConnectionsLeaveRoomForNormalRequests) {
+    const auto address = host->Address();
+    const int port = std::stoi(address.substr(address.rfind(':') + 1));
+    std::vector<int> held;
+    for (int i = 0; i < 200; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(static_cast<uint16_t>(port));
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0) held.push_back(fd);
+    }
+    ASSERT_EQ(held.size(), 200u);
+    // Answered within Fetch's ten seconds, while every held connection is still open.
+    EXPECT_EQ(Fetch(HttpRequest::Get(Url("/reachability"))).status, 200);
+    for (const int fd : held) ::close(fd);
 }
 
 TEST_F(ServiceHostTest, FaultsChangeEveryAnswer) {

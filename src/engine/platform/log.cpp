@@ -8,6 +8,10 @@
 #include <memory>
 #include <mutex>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "engine/platform/desktop/kept_file.h"
 #include "engine/trace/json_line.h"
 
 namespace engine {
@@ -137,14 +141,17 @@ Log::SinkId Log::AddStderrSink(LogLevel minimum) {
 }
 
 Result<Log::SinkId> Log::AddFileSink(const std::filesystem::path& file, LogLevel minimum) {
+    MoveSymlinkAside(file);
     std::error_code ignored;
     if (std::filesystem::exists(file, ignored)) {
         std::filesystem::path old = file;
         old += ".old";
         std::filesystem::rename(file, old, ignored);
     }
-    std::FILE* raw = std::fopen(file.c_str(), "ab");
+    const int descriptor = OpenKeptFile(file, O_WRONLY | O_APPEND | O_CREAT);
+    std::FILE* raw = descriptor >= 0 ? ::fdopen(descriptor, "ab") : nullptr;
     if (raw == nullptr) {
+        if (descriptor >= 0) ::close(descriptor);
         return engine::Error{"cannot write the log file " + file.string() + ": " + std::strerror(errno)};
     }
     auto handle = std::shared_ptr<std::FILE>(raw, [](std::FILE* f) { std::fclose(f); });

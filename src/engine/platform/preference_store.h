@@ -26,6 +26,10 @@ public:
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
     [[nodiscard]] virtual Result<void> Save() = 0;
+    // Why changes are still not in storage: the last Save failed (a lock held by another program,
+    // a full disk) and they wait for the next. None while everything saved is stored, and for a
+    // store without storage.
+    virtual std::optional<std::string> UnsavedChanges() const { return std::nullopt; }
 
     int GetInt(std::string_view key, int defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;

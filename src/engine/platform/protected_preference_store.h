@@ -21,6 +21,7 @@ public:
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     Result<void> Save() override;
+    std::optional<std::string> UnsavedChanges() const override { return storage_->UnsavedChanges(); }
 
     // The text stored for `value` under `key`; tests use it to forge and check entries.
     std::string Seal(std::string_view key, const PreferenceValue& value) const;

@@ -19,6 +19,7 @@ public:
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     Result<void> Save() override;
+    std::optional<std::string> UnsavedChanges() const override { return inner_->UnsavedChanges(); }
 
     PreferenceStore& Inner() { return *inner_; }
 

@@ -41,6 +41,21 @@ Result<glm::ivec2> PngSize(std::span<const uint8_t> bytes) {
     return glm::ivec2(static_cast<int>(width), static_cast<int>(height));
 }
 
+// Every chunk of a PNG must lie inside the bytes, up to its IEND: the decoder, handed a chunk that
+// runs past the end, reads on at the end of the stream and warns forever.
+Result<void> CheckPngChunks(std::span<const uint8_t> bytes) {
+    size_t at = 8;
+    while (at + 12 <= bytes.size()) {
+        const uint32_t length = (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) |
+                                (uint32_t{bytes[at + 2]} << 8) | uint32_t{bytes[at + 3]};
+        if (length > bytes.size() - at - 12)
+            return Error{"PNG chunk at byte " + std::to_string(at) + " runs past the end"};
+        if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0) return {};
+        at += 12 + length;
+    }
+    return Error{"PNG ends before its IEND chunk"};
+}
+
 Result<glm::ivec2> JpegSize(std::span<const uint8_t> bytes) {
     // Walk the marker segments up to the first start-of-frame, which holds the size.
     size_t at = 2;
@@ -101,6 +116,10 @@ Result<Image> DecodePicture(std::span<const uint8_t> bytes, const std::string& w
         return Error{"image: " + what + " is " + std::to_string(header->size.x) + " x " +
                      std::to_string(header->size.y) + " pixels, more than " +
                      std::to_string(MAX_PICTURE_PIXELS / 1'000'000) + " megapixels"};
+    }
+    if (header->format == PictureFormat::Png) {
+        if (auto chunks = CheckPngChunks(bytes); !chunks)
+            return Error{"image: cannot read " + what + ": " + chunks.error()};
     }
     const Result<const ImageLibrary*> decoders = ImageLibrary::Get();
     if (!decoders) return Error{decoders.error()};

@@ -4,6 +4,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "engine/platform/desktop/kept_file.h"
+
 PromotionCache::PromotionCache(const std::filesystem::path& dataFolder) {
     if (!dataFolder.empty()) folder_ = dataFolder / FOLDER;
 }
@@ -46,6 +48,7 @@ engine::Result<void> PromotionCache::Write(std::string_view name, const std::str
     std::filesystem::create_directories(folder_, error);
     if (error) return engine::Error{"promotion: cannot make the picture folder: " + error.message()};
     const std::filesystem::path temporary = folder_ / (std::string(name) + ".part");
+    engine::MoveSymlinkAside(temporary);
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

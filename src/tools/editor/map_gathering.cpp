@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/editor/obstacle_map_file.h"
+#include "track/level_bounds.h"
 #include "track/table_loader.h"
 
 namespace tools {
@@ -51,6 +52,19 @@ int RunGatherMaps(const std::filesystem::path& assetsFolder, const std::filesyst
     int leftOut = 0;
     for (const std::filesystem::path& file : files) {
         const std::string name = file.filename().string();
+        if (const auto size = std::filesystem::file_size(file, error);
+            !error && size > track::MAX_MAP_FILE_BYTES) {
+            problems << "velloway: left out " << name << ": is " << size
+                     << " bytes, a map file may have at most " << track::MAX_MAP_FILE_BYTES << "\n";
+            ++leftOut;
+            continue;
+        }
+        if (sheet->dataArray.size() >= track::MAX_MAP_ROWS) {
+            problems << "velloway: left out " << name << ": the table already has " << track::MAX_MAP_ROWS
+                     << " maps, the most it may hold\n";
+            ++leftOut;
+            continue;
+        }
         std::ifstream in(file, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();

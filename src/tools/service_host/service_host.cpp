@@ -17,6 +17,7 @@
 
 #include "engine/net/gzip.h"
 #include "engine/net/http_types.h"
+#include "tools/service_host/host_limits.h"
 #include "tools/service_host/policy_service.h"
 #include "tools/service_host/promotion_service.h"
 
@@ -112,6 +113,7 @@ engine::Result<std::unique_ptr<ServiceHost>> ServiceHost::Start(ServiceHostOptio
     }
 
     host->server_ = std::make_unique<httplib::Server>();
+    ApplyHostLimits(*host->server_);
     host->Route();
     if (host->options_.port == 0) {
         host->port_ = host->server_->bind_to_any_port("127.0.0.1");
@@ -285,6 +287,8 @@ CampaignArtVariant ServiceHost::OddCampaignArt() const {
 
 void ServiceHost::Answer(const httplib::Request& request, httplib::Response& response,
                          const std::function<void(httplib::Response&)>& handler) {
+    // A body sent without its length is only known to be too long here.
+    if (RefusedBody(request, response)) return;
     int64_t id = 0;
     if (!Receive(request, response, id)) return;
     response.status = 200;
@@ -300,7 +304,10 @@ void ServiceHost::Route() {
         Answer(request, response, [&](httplib::Response& out) {
             HeaderPairs form;
             for (auto& pair : engine::UrlDecodeForm(request.body)) form.push_back(pair);
-            const auto message = nlohmann::json::parse(FormValue(form, "reqData"), nullptr, false);
+            const std::string reqData = FormValue(form, "reqData");
+            const auto message = JsonNestsWithin(reqData, HOST_JSON_DEPTH)
+                                     ? nlohmann::json::parse(reqData, nullptr, false)
+                                     : nlohmann::json(nlohmann::json::value_t::discarded);
             if (!IsForm(request) || message.is_discarded() || !message.is_object()) {
                 out.status = 400;
                 out.set_content(R"({"result":"fail","error":"reqData must hold a JSON object"})", JSON);
@@ -362,6 +369,8 @@ void ServiceHost::Route() {
                 problem = "Content-Type must be application/json";
             } else if (request.get_header_value("Accept") != "application/vnd.tosslab.jandi-v2+json") {
                 problem = "Accept must be application/vnd.tosslab.jandi-v2+json";
+            } else if (!JsonNestsWithin(request.body, HOST_JSON_DEPTH)) {
+                problem = "the body nests deeper than " + std::to_string(HOST_JSON_DEPTH) + " levels";
             } else if (nlohmann::json::parse(request.body, nullptr, false).is_discarded()) {
                 problem = "the body must be JSON";
             }

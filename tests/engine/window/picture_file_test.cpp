@@ -57,6 +57,11 @@ TEST(PictureFile, WhatDoesNotDecodeOrIsTooLargeIsAnErrorNotAPicture) {
     corrupt.resize(40);  // header intact, pixel data cut off
     std::vector<uint8_t> huge = PngBytes(1, 1);
     huge[16] = 0, huge[17] = 0, huge[18] = 0x13, huge[19] = 0x88;  // claims 5000 pixels wide
+    // A chunk announcing more bytes than the file has: the decoder would read on past the end.
+    std::vector<uint8_t> overlong = PngBytes(4, 3);
+    const uint8_t time[] = {0x00, 0x00, 0x07, 0xDE, 't',  'I', 'M', 'E', 7, 0xEB,
+                            1,    5,    2,    0x24, 0x0D, 0,   0,   0,   0};
+    overlong.insert(overlong.begin() + 33, std::begin(time), std::end(time));
     std::vector<uint8_t> square = PngBytes(1, 1);
     square[18] = square[22] = 0x10, square[19] = square[23] = 0x00;  // claims 4096 x 4096
     const std::string text = "<html>not found</html>";
@@ -68,6 +73,7 @@ TEST(PictureFile, WhatDoesNotDecodeOrIsTooLargeIsAnErrorNotAPicture) {
         {"empty", {}, "not a PNG or JPEG"},
         {"text", {text.begin(), text.end()}, "not a PNG or JPEG"},
         {"truncated", corrupt, "cannot read"},
+        {"a chunk past the end", overlong, "runs past the end"},
         {"huge header", huge, "more than 4096"},
         {"one pixel too wide", PngBytes(MAX_PICTURE_SIDE + 1, 1), "more than 4096"},
         {"every side allowed, too many pixels", square, "more than 16 megapixels"},

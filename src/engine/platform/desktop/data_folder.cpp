@@ -63,7 +63,11 @@ Result<std::filesystem::path> ResolveStateFolder(const std::optional<std::filesy
 Result<void> WriteFileAtomically(const std::filesystem::path& file, std::string_view content) {
     std::filesystem::path temporary = file;
     temporary += ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // The scratch name is the game's own: a link standing there is removed, never written through.
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0 && errno == ELOOP && ::unlink(temporary.c_str()) == 0) {
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    }
     if (fd < 0) {
         return Error{"cannot write " + temporary.string() + ": " + std::strerror(errno)};
     }

@@ -5,6 +5,7 @@
 
 #include "engine/platform/crypto.h"
 #include "engine/platform/desktop/data_folder.h"
+#include "engine/platform/desktop/kept_file.h"
 #include "engine/platform/log.h"
 
 namespace engine {
@@ -32,6 +33,7 @@ std::string ReadTrimmed(const std::filesystem::path& file) {
 // be kept is still used for this run, and the next run will make another.
 std::string StoredValue(const std::filesystem::path& file, bool (*valid)(std::string_view),
                         std::string (*make)(), const char* what) {
+    MoveSymlinkAside(file);
     std::string value = ReadTrimmed(file);
     if (valid(value)) {
         return value;

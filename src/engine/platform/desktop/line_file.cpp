@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "engine/platform/desktop/kept_file.h"
+
 namespace engine {
 namespace {
 
@@ -42,7 +44,7 @@ LineFile::~LineFile() {
 
 Result<LineFile::Opened> LineFile::Open(const std::filesystem::path& file) {
     Close();
-    const int descriptor = ::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    const int descriptor = OpenKeptFile(file, O_RDWR | O_APPEND | O_CREAT);
     if (descriptor < 0) return Error{"cannot open " + file.string() + ": " + Reason()};
     struct stat info {};
     if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {

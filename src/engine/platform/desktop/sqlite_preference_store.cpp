@@ -4,12 +4,17 @@
 
 #include <sqlite3.h>
 
+#include "engine/platform/desktop/kept_file.h"
 #include "engine/platform/log.h"
 
 namespace engine {
 namespace {
 
 constexpr const char* TAG = "prefs";
+// Opening may wait for another program's lock: it happens once, before the first frame.
+constexpr int OPEN_BUSY_MILLISECONDS = 2000;
+// A save runs inside a frame: a lock held longer than this fails it, to be retried.
+constexpr int SAVE_BUSY_MILLISECONDS = 5;
 
 enum class Kind : int { Int = 0, Float = 1, Text = 2 };
 
@@ -103,11 +108,12 @@ OpenFailure FailureOf(sqlite3* db, int code, const std::string& step) {
 // returns, and an interrupted commit is simply absent on the next open.
 std::optional<OpenFailure> Connect(const std::filesystem::path& file, SqlitePreferenceStore::Database& db) {
     sqlite3* raw = nullptr;
-    const int code = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int code = sqlite3_open_v2(
+        file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     db.reset(raw);
     if (code != SQLITE_OK) return FailureOf(db.get(), code, "open");
     sqlite3_extended_result_codes(db.get(), 1);
-    sqlite3_busy_timeout(db.get(), 2000);
+    sqlite3_busy_timeout(db.get(), OPEN_BUSY_MILLISECONDS);
     if (const int mode = Run(db.get(), "PRAGMA journal_mode=WAL"); mode != SQLITE_OK) {
         return FailureOf(db.get(), mode, "journal mode");
     }
@@ -127,6 +133,20 @@ std::optional<OpenFailure> CheckIntegrity(sqlite3* db) {
     });
     if (code != SQLITE_OK) return FailureOf(db, code, "integrity check");
     if (check != "ok") return OpenFailure{Failure::Unusable, "integrity check: " + check};
+    return std::nullopt;
+}
+
+// A file that was there already must hold the preference table: an empty file or a database without
+// it is a damaged store, not a first run.
+std::optional<OpenFailure> CheckStoredTable(sqlite3* db, bool existed, bool wasEmpty) {
+    int tables = 0;
+    const int code = Run(db, "SELECT count(*) FROM sqlite_master WHERE name = 'prefs'",
+                         [&](sqlite3_stmt* row) { tables = sqlite3_column_int(row, 0); });
+    if (code != SQLITE_OK) return FailureOf(db, code, "schema check");
+    if (existed && tables == 0) {
+        return OpenFailure{Failure::Unusable,
+                           wasEmpty ? "the file is empty" : "schema check: there is no \"prefs\" table"};
+    }
     return std::nullopt;
 }
 
@@ -201,10 +221,15 @@ std::optional<OpenFailure> ReadValues(sqlite3* db,
 // Opens the file and reads every value; on failure the connection closes as it goes.
 std::variant<Opened, OpenFailure> TryOpen(const std::filesystem::path& file) {
     Opened opened;
+    std::error_code absent;
+    const bool existed = std::filesystem::exists(file, absent);
+    const bool wasEmpty = existed && std::filesystem::file_size(file, absent) == 0;
     if (auto failed = Connect(file, opened.db)) return *failed;
     if (auto failed = CheckIntegrity(opened.db.get())) return *failed;
+    if (auto failed = CheckStoredTable(opened.db.get(), existed, wasEmpty)) return *failed;
     if (auto failed = EnsurePlainTable(opened.db.get())) return *failed;
     if (auto failed = ReadValues(opened.db.get(), opened.values)) return *failed;
+    sqlite3_busy_timeout(opened.db.get(), SAVE_BUSY_MILLISECONDS);
     return opened;
 }
 
@@ -250,6 +275,11 @@ void SqlitePreferenceStore::Closer::operator()(sqlite3* db) const {
 
 Result<std::unique_ptr<SqlitePreferenceStore>> SqlitePreferenceStore::Open(
     const std::filesystem::path& file) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::filesystem::path companion = file;
+        companion += suffix;
+        MoveSymlinkAside(companion);
+    }
     auto attempt = TryOpen(file);
     std::optional<std::filesystem::path> movedAside;
     if (auto* failure = std::get_if<OpenFailure>(&attempt)) {
@@ -326,16 +356,37 @@ bool IsFileFault(int code) {
 
 }  // namespace
 
+std::optional<std::string> SqlitePreferenceStore::UnsavedChanges() const {
+    if (!HasPendingChanges()) return std::nullopt;
+    return saveFailure_;
+}
+
 Result<void> SqlitePreferenceStore::Save() {
     if (!HasPendingChanges()) {
         return {};
     }
     const WriteFailure failure = WritePending();
     if (failure.code == SQLITE_OK) {
+        if (saveFailure_) {
+            Log::Info(TAG,
+                      "the preferences held back since a failed save are now stored in " + file_.string());
+            saveFailure_.reset();
+            saveFailureCode_ = 0;
+        }
         return {};
     }
     const std::string message = "saving preferences failed at " + failure.step + ": " + failure.message;
-    Log::Error(TAG, message);
+    // A save retried while the same lock or the same full disk lasts says nothing new.
+    const bool repeat = saveFailure_ && saveFailureCode_ == failure.code;
+    if (!repeat) {
+        const bool locked = (failure.code & 0xff) == SQLITE_BUSY || (failure.code & 0xff) == SQLITE_LOCKED;
+        Log::Error(TAG,
+                   message + (locked ? "; another program holds the file, the changes are kept and saved "
+                                       "once it lets go"
+                                     : "; the changes are kept and saved again"));
+    }
+    saveFailure_ = message;
+    saveFailureCode_ = failure.code;
     if (!IsFileFault(failure.code)) {
         return Error{message};
     }
@@ -364,8 +415,12 @@ Result<void> SqlitePreferenceStore::Save() {
         const std::string again =
             "saving preferences to the fresh file failed at " + retry.step + ": " + retry.message;
         Log::Error(TAG, again);
+        saveFailure_ = again;
+        saveFailureCode_ = retry.code;
         return Error{again};
     }
+    saveFailure_.reset();
+    saveFailureCode_ = 0;
     return {};
 }
 

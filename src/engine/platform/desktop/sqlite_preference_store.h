@@ -16,7 +16,9 @@ namespace engine {
 // full synchronous commits, so a crash or kill at any moment leaves either the state of the last
 // finished Save or that of the Save in flight, never a broken file. All values are read into memory
 // when the store opens; storage is touched only by Save (and by the destructor, which saves what is
-// still pending, as platforms do when an app quits).
+// still pending, as platforms do when an app quits). A save never waits more than a few
+// milliseconds for a lock another program holds: it fails, the changes stay pending, and the
+// owner saves again between frames until the lock is gone.
 class SqlitePreferenceStore : public PreferenceStore {
 public:
     // A file that is not a usable preference database is logged and moved aside (to
@@ -36,6 +38,7 @@ public:
     Result<void> Save() override;
 
     bool HasPendingChanges() const { return deleteAllPending_ || !pending_.empty(); }
+    std::optional<std::string> UnsavedChanges() const override;
     // Where an unusable file was moved, if that happened: found at Open, or a file that refused a
     // save for a reason of its own (a view or a trigger in place of the table), after which a fresh
     // file took every value the store holds.
@@ -67,6 +70,9 @@ private:
     std::map<std::string, std::optional<PreferenceValue>, std::less<>> pending_;
     bool deleteAllPending_ = false;
     std::optional<std::filesystem::path> movedAside_;
+    // The last Save's failure while its changes wait in memory; a repeat is not logged again.
+    std::optional<std::string> saveFailure_;
+    int saveFailureCode_ = 0;
 };
 
 }  // namespace engine

@@ -97,6 +97,16 @@ TEST(SqlitePreferenceStore, UnusableFilesAreMovedAsideAndAFreshStoreStarts) {
              sqlite3_exec(db, "CREATE TABLE prefs (a, b)", nullptr, nullptr, nullptr);
              sqlite3_close(db);
          },
+         false},
+        // A store that was there holds the table: an empty file or one without it is damaged, not new.
+        {"empty file", [](const std::filesystem::path& file) { test_support::WriteFile(file, ""); }, false},
+        {"no prefs table",
+         [](const std::filesystem::path& file) {
+             sqlite3* db = nullptr;
+             sqlite3_open(file.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE other (a)", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         },
          false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -423,4 +433,34 @@ TEST(SqlitePreferenceStore, AFileThatRefusesSavesIsMovedAsideAndAFreshOneTakesEv
         // What the first file held before it went wrong is only lost when it was unreadable at open.
         EXPECT_EQ(reopened->GetString("kept", ""), c.beforeOpen ? "" : "from before");
     }
+}
+
+TEST(SqlitePreferenceStore, ASaveMeetingAnotherProgramsLockKeepsItsChangesUntilTheLockGoes) {
+    TempFolder folder;
+    const auto file = folder / "prefs.db";
+    auto store = OpenOrFail(file);
+    ASSERT_TRUE(store);
+    store->SetInt("pd_level", 3);
+    ASSERT_TRUE(store->Save().ok());
+
+    // Another program (a second copy, a backup tool) holds the write lock.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    LogCapture log;
+    store->SetInt("pd_level", 4);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        EXPECT_FALSE(store->Save().ok());
+        ASSERT_TRUE(store->UnsavedChanges().has_value());
+    }
+    EXPECT_EQ(store->GetInt("pd_level"), 4);                              // kept in memory
+    EXPECT_EQ(log.CountContaining("another program holds the file"), 1);  // said once, not per retry
+
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_TRUE(store->Save().ok());
+    EXPECT_FALSE(store->UnsavedChanges().has_value());
+    EXPECT_FALSE(store->MovedAside().has_value());
+    store.reset();
+    EXPECT_EQ(OpenOrFail(file)->GetInt("pd_level"), 4);
 }
