@@ -106,6 +106,14 @@ int Fail(const std::string& message) {
 
 // Where the run reads and keeps its files, found the way the platform finds them.
 engine::Result<KeptPlaces> KeptPlacesOf(const Options& options) {
+    // A headless run without a folder of its own keeps nothing of the player's: its folder is a
+    // fresh temporary one, and the player's folders are not even created for the check.
+    if (options.headless && !options.dataDir) {
+        KeptPlaces places;
+        places.assetsFolder = options.assetsDir ? *options.assetsDir : engine::DefaultAssetsFolder();
+        places.dataFolder = std::filesystem::temp_directory_path() / "velloway-XXXXXX";
+        return places;
+    }
     auto dataFolder = engine::ResolveDataFolder(options.dataDir, engine::SystemEnvironment());
     if (!dataFolder) return engine::Error{dataFolder.error()};
     KeptPlaces places;
