@@ -1,5 +1,5 @@
 # The two commands of the README: `make play` and `make test`. JOBS=N limits the build's parallel jobs.
-.PHONY: play test setup release dev bench clean services package check-package check-format
+.PHONY: play test setup release dev bench clean services package check-package check-format uninstall
 
 BUILD_JOBS := $(if $(JOBS),-j $(JOBS),)
 # Tests run on every core unless JOBS says otherwise.
@@ -51,6 +51,10 @@ package: release
 
 check-package: package
 	./scripts/check-package
+
+# Removes what the last `cmake --install build/release` put (its install_manifest.txt).
+uninstall:
+	cmake --build build/release --target uninstall
 
 check-format:
 	./scripts/check-format

@@ -13,7 +13,11 @@ using engine::Result;
 namespace {
 
 // Window sides beyond this are typos, not screens.
-constexpr int MAX_WINDOW_SIDE = 16384;
+// Below this the HUD's buttons and the popups' texts no longer fit; above it no screen or GL
+// driver goes.
+constexpr int MIN_WINDOW_WIDTH = 320;
+constexpr int MIN_WINDOW_HEIGHT = 400;
+constexpr int MAX_WINDOW_SIDE = 8192;
 
 template <class Number>
 std::optional<Number> ParseWhole(std::string_view text) {
@@ -63,8 +67,8 @@ std::optional<WindowSize> ParseWindow(std::string_view text) {
     }
     const auto width = ParseWhole<int>(text.substr(0, x));
     const auto height = ParseWhole<int>(text.substr(x + 1));
-    if (!width || !height || *width < 1 || *height < 1 || *width > MAX_WINDOW_SIDE ||
-        *height > MAX_WINDOW_SIDE) {
+    if (!width || !height || *width < MIN_WINDOW_WIDTH || *height < MIN_WINDOW_HEIGHT ||
+        *width > MAX_WINDOW_SIDE || *height > MAX_WINDOW_SIDE) {
         return std::nullopt;
     }
     return WindowSize{*width, *height};
@@ -111,6 +115,7 @@ const std::vector<FlagOption>& Flags() {
         {"--autoplay-shop", &Options::autoplayShop},
         {"--report", &Options::report},
         {"--local-services", &Options::localServices},
+        {"--verbose", &Options::verbose},
     };
     return flags;
 }
@@ -142,7 +147,7 @@ const std::vector<ValueOption>& Values() {
         {"--input", "a file", Path(&Options::inputFile)},
         {"--quit-after", "seconds of running time (a number, 0 or more)",
          [](Options& o, std::string_view text) { return (o.quitAfter = ParseSeconds(text)).has_value(); }},
-        {"--window", "WIDTHxHEIGHT, each 1 to 16384 (e.g. 540x960)",
+        {"--window", "WIDTHxHEIGHT, from 320x400 to 8192x8192 (e.g. 540x960)",
          [](Options& o, std::string_view text) { return (o.window = ParseWindow(text)).has_value(); }},
         {"--world-resolution", "auto, or a share of the window's side from 0.25 to 1", ParseWorldResolution},
         {"--start-level", "a saved level number, 0 to 999999",
@@ -371,7 +376,9 @@ General:
   --version                 print the version and exit
   --headless                run without a window or sound, at a fixed frame time, never sleeping
   --seed N                  seed the random generator (0 to 18446744073709551615)
-  --window WxH              window size in pixels, e.g. 540x960
+  --window WxH              window size in pixels, 320x400 to 8192x8192, e.g. 540x960 (shrunk to
+                            fit the screen when larger)
+  --verbose                 show the log's info lines in the terminal, not only its warnings
   --world-resolution auto|SHARE
                             draw the 3D world at this share of the window's side (0.25 to 1),
                             stretched under the full-size UI, for a machine that cannot fill
@@ -381,7 +388,8 @@ General:
 Files and folders:
   --data-dir DIR            where saves, the log and stored ids live (default: saves in
                             $XDG_DATA_HOME/velloway or ~/.local/share/velloway, the log in
-                            $XDG_STATE_HOME/velloway or ~/.local/state/velloway)
+                            $XDG_STATE_HOME/velloway or ~/.local/state/velloway; a headless
+                            run without it keeps everything in a temporary folder)
   --assets DIR              where data tables, configuration and settings are read from
                             (default: the installed assets, else the source tree's assets/)
   --settings FILE           settings overriding assets/settings.json and the environment

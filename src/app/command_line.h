@@ -63,6 +63,8 @@ struct Options {
     std::optional<std::filesystem::path> pipelineStatesOut;
     // Start the local service host in-process and point every service address at it.
     bool localServices = false;
+    // The terminal shows the log's info lines too, not only warnings and errors.
+    bool verbose = false;
     // What one level and its touches came to, for the balance report's runs (and for anyone).
     std::optional<std::filesystem::path> recordLevel;
     std::optional<std::filesystem::path> recordInput;

@@ -21,6 +21,7 @@
 #include "app/input_stage.h"
 #include "app/loading_screen.h"
 #include "app/output_guard.h"
+#include "app/paused_sign.h"
 #include "app/present_stage.h"
 #include "app/run_report.h"
 #include "app/startup_checks.h"
@@ -30,6 +31,7 @@
 #include "core/config/settings.h"
 #include "core/game/game_manager.h"
 #include "core/ui/ui_manager.h"
+#include "engine/audio/alsa_messages.h"
 #include "engine/audio/headless_sound_player.h"
 #include "engine/audio/sdl_sound_player.h"
 #include "engine/base/background_work.h"
@@ -40,7 +42,9 @@
 #include "engine/engine.h"
 #include "engine/net/http_stage.h"
 #include "engine/platform/desktop/data_folder.h"
+#include "engine/platform/desktop/temporary_folder.h"
 #include "engine/platform/frame_loop.h"
+#include "engine/platform/termination_signal.h"
 #include "engine/platform_services.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/null_renderer.h"
@@ -104,6 +108,14 @@ int Fail(const std::string& message) {
 
 // Where the run reads and keeps its files, found the way the platform finds them.
 engine::Result<KeptPlaces> KeptPlacesOf(const Options& options) {
+    // A headless run without a folder of its own keeps nothing of the player's: its folder is a
+    // fresh temporary one, and the player's folders are not even created for the check.
+    if (options.headless && !options.dataDir) {
+        KeptPlaces places;
+        places.assetsFolder = options.assetsDir ? *options.assetsDir : engine::DefaultAssetsFolder();
+        places.dataFolder = std::filesystem::temp_directory_path() / "velloway-XXXXXX";
+        return places;
+    }
     auto dataFolder = engine::ResolveDataFolder(options.dataDir, engine::SystemEnvironment());
     if (!dataFolder) return engine::Error{dataFolder.error()};
     KeptPlaces places;
@@ -158,6 +170,8 @@ private:
 
     const Options options_;
     bool offscreenRendering_ = false;  // headless with screenshots: GL on an offscreen surface
+    // The data folder of a headless run without --data-dir; it outlives everything that writes there.
+    std::unique_ptr<engine::TemporaryFolder> scratch_;
     engine::TraceWriter trace_;
     // The game's settings, loaded by the platform from its layers.
     core::Settings settings_;
@@ -195,12 +209,24 @@ private:
 };
 
 engine::Result<void> GameRun::StartPlatform() {
+    // A headless run given no folder of its own (a test, a bot, a screenshot) keeps whatever it
+    // writes (app events, editor maps, the local services' store) in a folder that goes with it,
+    // never beside the player's saves or log.
+    std::optional<std::filesystem::path> dataDir = options_.dataDir;
+    if (options_.headless && !dataDir) {
+        auto scratch = engine::TemporaryFolder::Create("velloway");
+        if (!scratch) return engine::Error{"cannot start: " + scratch.error()};
+        scratch_ = std::move(*scratch);
+        dataDir = scratch_->Path();
+    }
     if (options_.traceFile) {
         if (auto opened = trace_.Open(*options_.traceFile); !opened) return engine::Error{opened.error()};
     }
     engine::PlatformConfig config;
     config.headless = options_.headless;
-    config.dataDir = options_.dataDir;
+    config.dataDir = dataDir;
+    config.logFile = scratch_ == nullptr;
+    config.terminalLevel = options_.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning;
     config.assetsDir = options_.assetsDir;
     config.settingsFile = options_.settingsFile;
     // A headless run only keeps what it saves when it is given its own data folder, so tests and
@@ -262,6 +288,8 @@ engine::Result<void> GameRun::StartLocalServices() {
 }
 
 engine::WindowSettings GameRun::WantedWindow() {
+    // Read before a headless screenshot run sets it below: the player's own choice of driver.
+    static const bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
     offscreenRendering_ = options_.headless && !options_.screenshots.empty();
     // Screenshots of a headless run are drawn for real, on a surface no one sees.
     if (offscreenRendering_) setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -270,8 +298,10 @@ engine::WindowSettings GameRun::WantedWindow() {
     if (options_.window) {
         windowSettings.width = options_.window->width;
         windowSettings.height = options_.window->height;
+        windowSettings.explicitSize = true;
     }
     windowSettings.headless = options_.headless && !offscreenRendering_;
+    windowSettings.requireRealDisplay = !options_.headless && !driverChosen;
     return windowSettings;
 }
 
@@ -306,9 +336,17 @@ engine::Result<void> GameRun::StartPresentation() {
     } else {
         renderer_ = std::make_unique<engine::NullRenderer>();
     }
-    rasterizer_ = engine::TtfTextRasterizer::Create(fontFiles.get());
+    auto rasterizer = engine::TtfTextRasterizer::Create(fontFiles.get());
+    rasterizer->SetMissingFontReport(
+        [](std::string_view message) { engine::Log::Warning("fonts", message); });
+    rasterizer_ = std::move(rasterizer);
 
     auto audioLog = [](std::string_view message) { engine::Log::Warning("audio", message); };
+    // The library's own complaints (no card, an unknown device) go to the log file; the terminal
+    // hears only whether there is sound.
+    if (!options_.headless) {
+        engine::RouteAlsaMessages([](std::string_view message) { engine::Log::Info("alsa", message); });
+    }
     if (options_.headless) {
         soundPlayer_ =
             std::make_shared<engine::HeadlessSoundPlayer>(engine::SoundBank::NamesOnly(), audioLog);
@@ -458,6 +496,7 @@ engine::Result<void> GameRun::StartEngine() {
             pointer->Input().SetScreenSize(glm::vec2(area.size));
             renderer->SetWindowArea(window, area.offset);
         });
+    if (!options_.headless) CreatePausedSign(*engine_);
     present_ = std::make_unique<PresentStage>(*window_, *renderer_, options_.screenshots);
     engine_->AddStage(*present_);
 
@@ -535,7 +574,12 @@ bool GameRun::LoopFrame() {
         } else {
             // Minimised or hidden: draw nothing and sleep until the window has news, as a phone
             // app in the background would; the bound keeps a quit request from waiting long.
-            if (minimised) window_->WaitForEvents(MINIMISED_WAIT_SECONDS);
+            // Paused behind another window: the frozen frame (with its sign) is drawn again only
+            // when the window system asks, not fifty times a second.
+            const bool frozen = !minimised && window_->IsPaused() && engine_->IsApplicationPaused() &&
+                                !window_->TakeRedrawRequest();
+            engine_->SetRenderingSuspended(minimised || frozen);
+            if (minimised || frozen) window_->WaitForEvents(MINIMISED_WAIT_SECONDS);
             pacer_->SetTargetFrameRate(engine_->TargetFrameRate());
             elapsed = pacer_->WaitForNextFrame();
         }
@@ -675,7 +719,9 @@ int GameRun::Run(const std::shared_ptr<GameRun>& self) {
     // The code-drawn icons need no window: they are drawn while the window and GL start.
     engine::UiSprites::PrepareInBackground();
     // The GL driver loads on a worker while the platform starts: most of what opening a window costs.
-    engine::Window::StartOpening(WantedWindow());
+    engine::CatchTerminationSignals();
+    // Before the platform starts, so a game with no display to show it exits touching no save.
+    if (auto opening = engine::Window::StartOpening(WantedWindow()); !opening) return Fail(opening.error());
     if (auto started = StartPlatform(); !started) {
         Fail(started.error());
         return failureExitCode_;

@@ -5,6 +5,7 @@
 #include "core/platform/core_services.h"
 #include "engine/engine.h"
 #include "engine/platform/log.h"
+#include "engine/platform/termination_signal.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/window/window.h"
 #include "tools/autoplay/autoplay_hooks.h"
@@ -20,7 +21,7 @@ constexpr int SCRIPT_POINTER = 0;
 }  // namespace
 
 InputStage::InputStage(engine::Window& window, engine::PointerTarget& pointer, engine::QuitRequest& quit)
-    : window_(window), pointer_(pointer), quit_(quit) {
+    : window_(window), pointer_(pointer), quit_(quit), keyboard_(pointer) {
     events_.reserve(16);
 }
 
@@ -31,6 +32,9 @@ glm::vec2 InputStage::CanvasToScreen(glm::vec2 canvasUnits) const {
 }
 
 void InputStage::OnInput(engine::Engine& engine) {
+    if (const auto signal = engine::TakeTerminationSignal()) {
+        quit_.Request(std::string(engine::SignalName(*signal)) + " asked the game to stop");
+    }
     const glm::ivec2 window = window_.DrawableSize();
     area_ = engine::PortraitArea::Of(window);
     if (screenSizeListener_) screenSizeListener_(window, area_);
@@ -39,6 +43,7 @@ void InputStage::OnInput(engine::Engine& engine) {
     events_.clear();
     window_.PumpEvents(events_);
     for (const engine::PlatformEvent& event : events_) Apply(engine, event);
+    keyboard_.OnFrame(engine);
     window_.SetTextInputActive(pointer_.WantsTextInput());
 }
 
@@ -83,13 +88,28 @@ void InputStage::Apply(engine::Engine& engine, const engine::ScriptedInput& inpu
             break;
         }
         case Type::Key: {
-            // Editing keys take the keyboard's path: they reach the UI as the window's events.
+            // Keys take the keyboard's path: they reach the UI as the window's events, translated as
+            // the window translates the real keys.
             engine::PlatformEvent key;
             key.type = engine::PlatformEventType::TextKey;
+            const bool typing = pointer_.WantsTextInput();
             if (input.key == "escape") {
                 key.type = engine::PlatformEventType::Back;
+            } else if (input.key == "up" || input.key == "down") {
+                key.type = engine::PlatformEventType::PlayKey;
+                key.playKey = input.key == "up" ? engine::PlayKey::Taller : engine::PlayKey::Flatter;
+                key.pressed = !input.release;
+            } else if (input.key == "space" || (input.key == "enter" && !typing)) {
+                key.type = engine::PlatformEventType::PlayKey;
+                key.playKey = engine::PlayKey::Confirm;
+                key.pressed = true;
             } else if (input.key == "enter") {
                 key.textKey = engine::TextEditKey::Enter;
+                window_.Push(key);
+                // Enter also confirms once the field has its value.
+                key.type = engine::PlatformEventType::PlayKey;
+                key.playKey = engine::PlayKey::Confirm;
+                key.pressed = true;
             }
             window_.Push(key);
             break;
@@ -117,6 +137,7 @@ void InputStage::Apply(engine::Engine& engine, const engine::PlatformEvent& even
     using Type = engine::PlatformEventType;
     switch (event.type) {
         case Type::PointerDown:
+            pointer_.SetLastInputFromTouch(event.touch);
             SendPointer(engine::PointerAction::Down, event.pointerId, area_.FromWindow(event.positionYUp));
             break;
         case Type::PointerMove:
@@ -134,13 +155,19 @@ void InputStage::Apply(engine::Engine& engine, const engine::PlatformEvent& even
         case Type::TextKey:
             pointer_.SendTextKey(event.textKey);
             break;
+        case Type::PlayKey:
+            pointer_.SetLastInputFromTouch(false);
+            keyboard_.Key(engine, event.playKey, event.pressed);
+            break;
         case Type::Pause:
+            keyboard_.ReleaseAll();
             SetPaused(engine, true, "the window lost focus or was minimised");
             break;
         case Type::Resume:
             SetPaused(engine, false, "the window is back");
             break;
         case Type::Resized:
+        case Type::Exposed:
             break;
         case Type::Quit:
             quit_.Request("the window was closed");

@@ -6,6 +6,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "app/keyboard_play.h"
 #include "engine/input/input_script.h"
 #include "engine/input/pointer_target.h"
 #include "engine/loop/frame_stage.h"
@@ -58,6 +59,7 @@ private:
     ScreenSizeListener screenSizeListener_;
     engine::PortraitArea area_;
     std::vector<engine::PlatformEvent> events_;
+    KeyboardPlay keyboard_;
 };
 
 }  // namespace app

@@ -20,6 +20,7 @@ public:
     void SendText(std::string_view utf8) override { input_.TypeText(utf8); }
     void SendTextKey(engine::TextEditKey key) override { input_.PressKey(key); }
     bool WantsTextInput() const override { return input_.WantsTextInput(); }
+    void SetLastInputFromTouch(bool touch) override { input_.SetLastInputFromTouch(touch); }
 
     engine::UiInput& Input() { return input_; }
 

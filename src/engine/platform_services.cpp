@@ -43,9 +43,11 @@ Result<std::unique_ptr<PlatformServices>> CreatePlatformServices(const PlatformC
         if (!lock) return Error{lock.error()};
         services->dataFolderLock = std::make_shared<const DataFolderLock>(std::move(*lock));
     }
-    services->stderrLog = ScopedLogSink(Log::AddStderrSink(LogLevel::Info));
+    services->stderrLog = ScopedLogSink(Log::AddStderrSink(config.terminalLevel));
     // The log is state, not data: it goes where the XDG spec keeps such files, apart from the saves.
-    if (auto stateFolder = ResolveStateFolder(config.dataDir, config.environment); !stateFolder) {
+    if (!config.logFile) {
+        // Nothing to keep.
+    } else if (auto stateFolder = ResolveStateFolder(config.dataDir, config.environment); !stateFolder) {
         Log::Warning(TAG, stateFolder.error() + "; no log file this run");
     } else if (auto fileSink = Log::AddFileSink(*stateFolder / "velloway.log"); fileSink) {
         services->logFolder = *stateFolder;

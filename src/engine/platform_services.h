@@ -44,6 +44,11 @@ struct PlatformConfig {
     Environment environment = SystemEnvironment();
     // Headless runs may keep preferences in memory only, so that a test never meets an earlier run.
     bool persistentPreferences = true;
+    // Lines at this level and above reach the terminal.
+    LogLevel terminalLevel = LogLevel::Warning;
+    // The run keeps a log file (beside the saves, or in the state folder); a run in a throwaway
+    // folder keeps none.
+    bool logFile = true;
     SettingsLoader loadSettings;
 };
 

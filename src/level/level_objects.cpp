@@ -34,6 +34,12 @@ const glm::vec4 kGold = engine::Rgba(0xFFD447);
 const glm::vec4 kInk = engine::Rgba(0x3B2E5A);
 const glm::vec4 kHintEdge{0.23f, 0.12f, 0.4f, 0.6f};
 
+const glm::vec4 HUD_BUTTON_BACK{0.16f, 0.08f, 0.3f, 0.5f};
+
+// The jewel counter's left edge is 230 units right of the centre (1080 - 40 - 270 - 540); the
+// caption keeps 20 clear of it.
+constexpr float LEVEL_CAPTION_WIDTH = 2.0f * (230.0f - 20.0f);
+
 engine::SceneObject& Group(engine::SceneObject& parent, const char* name) {
     engine::SceneObject& group = engine::CreateStretchedUiObject(parent, name);
     group.SetLayer(parent.Layer());
@@ -42,8 +48,12 @@ engine::SceneObject& Group(engine::SceneObject& parent, const char* name) {
 
 // The level caption and the bar with the level's number at its start and the next at its end.
 ProgressUI& BuildTop(engine::SceneObject& overlay) {
-    engine::UiLabel& caption =
-        AddLabel(overlay, "LevelCaption", kTop, {0.0f, -165.0f}, {640.0f, 100.0f}, "LEVEL 1", 72.0f, kWhite);
+    // Its room ends short of the jewel counter on the right (and so of the buttons on the left):
+    // long level numbers, up to six digits, shrink to fit it.
+    engine::UiLabel& caption = AddLabel(overlay, "LevelCaption", kTop, {0.0f, -165.0f},
+                                        {LEVEL_CAPTION_WIDTH, 100.0f}, "LEVEL 1", 72.0f, kWhite);
+    caption.shrinkToFit = true;
+    caption.minFontSize = 30.0f;
     // Over the sky, whatever its colour: the rim is what the white text is read against.
     caption.outline = 5.0f;
     caption.outlineColor = {0.2f, 0.1f, 0.35f, 0.7f};
@@ -72,8 +82,10 @@ ProgressUI& BuildTop(engine::SceneObject& overlay) {
         badge.shadow.offset = {0.0f, -5.0f};
         badge.shadow.softness = 14.0f;
         badge.shadow.color = {0.2f, 0.1f, 0.35f, 0.22f};
-        AddLabel(badge.Object(), "Number", kCentre, {0.0f, 2.0f}, {80.0f, 70.0f},
-                 std::to_string(level + side), 46.0f, kInk);
+        engine::UiLabel& number = AddLabel(badge.Object(), "Number", kCentre, {0.0f, 2.0f}, {80.0f, 70.0f},
+                                           std::to_string(level + side), 46.0f, kInk);
+        number.shrinkToFit = true;
+        number.minFontSize = 18.0f;
     }
     auto& progress = bar.AddComponent<ProgressUI>();
     progress.duration = 0.3f;
@@ -107,8 +119,9 @@ void BuildMoney(engine::SceneObject& overlay) {
 // A round translucent button with a white icon.
 engine::UiButton& RoundButton(engine::SceneObject& parent, const char* name, glm::vec2 position,
                               const char* icon, engine::UiImage** iconImage) {
-    engine::UiImage& back = AddImage(parent, name, kTopLeft, position, {124.0f, 124.0f},
-                                     glm::vec4(1.0f, 1.0f, 1.0f, 0.3f), {}, 62.0f);
+    // A dark disc: a white one over a light sky left the white icon at barely 1.2:1.
+    engine::UiImage& back =
+        AddImage(parent, name, kTopLeft, position, {124.0f, 124.0f}, HUD_BUTTON_BACK, {}, 62.0f);
     back.raycastTarget = true;
     engine::UiImage& glyph =
         AddImage(back.Object(), "Icon", kCentre, {0.0f, 0.0f}, {70.0f, 70.0f}, kWhite, icon);

@@ -39,7 +39,8 @@ engine::SceneObject& VideoButton(engine::SceneObject& parent, const char* name, 
     face.shadow.offset = {0.0f, -12.0f};
     face.shadow.color = glm::vec4(glm::vec3(edge) * 0.6f, 0.45f);
     engine::SceneObject& button = face.Object();
-    button.AddComponent<engine::UiButton>();
+    // The video is what the popup offers; "No, Thanks" is the way out.
+    button.AddComponent<engine::UiButton>().isDefault = true;
     AddImage(button, "VideoIcon", kCentre, {-230.0f, 0.0f}, {104.0f, 104.0f}, glm::vec4(1.0f), "video");
     engine::UiLabel& label = AddLabel(button, "Caption", kCentre, {captionX, 2.0f}, {360.0f, 110.0f}, caption,
                                       68.0f, glm::vec4(1.0f));

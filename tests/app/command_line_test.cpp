@@ -119,6 +119,10 @@ TEST(CommandLine, BadCommandLinesAreRejectedWithAClearMessage) {
         {{"--window", "0x960"}, "bad value \"0x960\" for --window"},
         {{"--window", "540x960x2"}, "bad value"},
         {{"--window", "99999x960"}, "bad value"},
+        // The window's limits: the HUD does not fit below 320 x 400, no driver goes past 8192.
+        {{"--window", "319x960"}, "bad value \"319x960\" for --window: expected WIDTHxHEIGHT, from 320x400"},
+        {{"--window", "540x399"}, "bad value \"540x399\" for --window"},
+        {{"--window", "8193x960"}, "bad value \"8193x960\" for --window"},
         {{"--world-resolution", "0.2"},
          "bad value \"0.2\" for --world-resolution: expected auto, or a share"},
         {{"--world-resolution", "1.5"}, "bad value \"1.5\" for --world-resolution"},

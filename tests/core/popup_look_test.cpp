@@ -15,6 +15,7 @@
 #include "engine/window/ttf_text_rasterizer.h"
 #include "engine/world/world_demo_scene.h"
 #include "engine/world/world_stages.h"
+#include "support/label_contrast.h"
 #include "support/offscreen_screen.h"
 
 namespace {
@@ -80,8 +81,16 @@ TEST_F(PopupLook, GenericBoxesAndRatingAreWhiteCardsOverADimmedBackdrop) {
                  {PopupType::Rating, "popup_rating"}};
     for (const auto& box : boxes) {
         SCOPED_TRACE(box.name);
-        ASSERT_NE(PopupManager::Instance()->Open(box.type, true), nullptr);
+        Popup* popup = PopupManager::Instance()->Open(box.type, true);
+        ASSERT_NE(popup, nullptr);
         const engine::Image image = Shoot(box.name);
+        // Every text of the box, its buttons' captions too, reads at 4.5:1.
+        std::vector<engine::UiLabel*> labels;
+        popup->Object().GetComponentsInChildren(labels);
+        EXPECT_FALSE(labels.empty());
+        for (const engine::UiLabel* label : labels) {
+            EXPECT_GE(test_support::ContrastBehind(*label), 4.5f) << "\"" << label->Text() << "\"";
+        }
         const glm::vec4 card = At(image, 0.5f, 0.45f);
         EXPECT_GT(card.r + card.g + card.b, 2.8f) << "the card's middle is white";
         const glm::vec4 corner = At(image, 0.05f, 0.05f);

@@ -19,6 +19,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template_registry.h"
+#include "level/color_themes.h"
 #include "level/game_over_ui.h"
 #include "level/jewel_icon.h"
 #include "level/level_content.h"
@@ -26,6 +27,7 @@
 #include "level/money_ui.h"
 #include "level/timer_ui.h"
 #include "level_fixture.h"
+#include "support/label_contrast.h"
 
 namespace {
 
@@ -168,20 +170,34 @@ TEST_F(ResultScreenTest, EveryTextReadsAtFourAndAHalfToOneAgainstWhatIsBehindIt)
     }
     ASSERT_GE(labels.size(), 10u);
     for (const engine::UiLabel* label : labels) {
-        float best = 0.0f;
-        for (const engine::Transform* up = label->GetTransform().Parent(); up != nullptr; up = up->Parent()) {
-            const auto* image = up->Object().GetComponent<engine::UiImage>();
-            if (image != nullptr && image->color.a >= 0.9f) {
-                best = engine::ContrastRatio(label->color, image->color);
-                break;
+        EXPECT_GE(test_support::ContrastBehind(*label), 4.5f)
+            << label->Object().Name() << " \"" << label->Text() << "\"";
+    }
+}
+
+// The start screen's round buttons: their white icons over a translucent disc, over the sky of
+// every colour theme (top and bottom, so wherever the gradient is behind them).
+TEST_F(ResultScreenTest, HudIconsReadAtThreeToOneOverEveryThemesSky) {
+    int checked = 0;
+    for (const char* name : {"SoundButton", "SkinButton"}) {
+        engine::SceneObject* button = engine->Scenes().FindObject(name);
+        ASSERT_NE(button, nullptr) << name;
+        const auto* disc = button->GetComponent<engine::UiImage>();
+        std::vector<engine::UiImage*> images;
+        button->GetComponentsInChildren(images, true);
+        ASSERT_EQ(images.size(), 2u) << name << ": the disc and its icon";
+        const engine::UiImage* icon = images[1];
+        for (int theme = 0; theme < level::THEME_COUNT; ++theme) {
+            for (const std::string_view sky : {level::startColorList[theme], level::endColorList[theme]}) {
+                const glm::vec4 behind = level::ThemeColor(sky);
+                const glm::vec4 backdrop(glm::mix(glm::vec3(behind), glm::vec3(disc->color), disc->color.a),
+                                         1.0f);
+                EXPECT_GE(engine::ContrastRatio(icon->color, backdrop), 3.0f) << name << " over #" << sky;
+                ++checked;
             }
         }
-        if (label->outline >= 3.0f && label->outlineColor.a >= 0.6f) {
-            const glm::vec4 rim(glm::vec3(label->outlineColor), 1.0f);
-            best = std::max(best, engine::ContrastRatio(label->color, rim));
-        }
-        EXPECT_GE(best, 4.5f) << label->Object().Name() << " \"" << label->Text() << "\"";
     }
+    EXPECT_EQ(checked, 20);
 }
 
 TEST_F(ResultScreenTest, ReviveNeedsAVideoWatchedToTheEnd) {

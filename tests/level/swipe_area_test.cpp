@@ -18,6 +18,7 @@ protected:
         const int before = recorder->Count(EVENT_TYPE::ON_SWIPE_INPUT);
         engine::PointerEventData event;
         event.position = from;
+        event.pressPosition = from;
         area.OnPointerDown(event);
         area.OnBeginDrag(event);
         for (glm::vec2 point : points) {
@@ -52,6 +53,7 @@ TEST_F(SwipeAreaTest, SlowDragsReportEveryThirdPixel) {
     for (int i = 1; i <= 9; ++i) points.push_back({300.0f, 600.0f + static_cast<float>(i)});
     engine::PointerEventData event;
     event.position = {300.0f, 600.0f};
+    event.pressPosition = event.position;
     area.OnBeginDrag(event);
     std::vector<int> reportedAt;
     for (size_t i = 0; i < points.size(); ++i) {

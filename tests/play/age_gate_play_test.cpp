@@ -67,6 +67,21 @@ TEST_F(AgeGatePlay, TypedAgeIsStoredAndTheLevelStartsOnlyAfterTheGate) {
     EXPECT_GT(FirstEventTime(again, "START_GAME"), 0.0) << again.traceText;
 }
 
+TEST_F(AgeGatePlay, FromTheKeyboardEnterAcceptsTheTypedAgeAndSpaceStartsTheLevel) {
+    const GameResult run =
+        RunGame({"--input", Script("age_gate_keyboard.jsonl").string()}, PointedAtTheHost(3.0));
+    ASSERT_EQ(run.exitCode, 0) << run.Describe();
+    double storedAt = -1.0;
+    for (const auto& line : run.OfKind("prefs")) {
+        if (line.value("action", "") == "set" && line.value("key", "") == "ZGFP_Ages") {
+            EXPECT_EQ(line["value"].get<int>(), 12);
+            storedAt = line["t"].get<double>();
+        }
+    }
+    EXPECT_NEAR(storedAt, 1.5, 0.05) << run.traceText;
+    EXPECT_NEAR(FirstEventTime(run, "START_GAME"), 2.0, 0.05) << run.traceText;
+}
+
 // "Ask except at the first launch": a fresh install plays at once, the next launch asks.
 TEST_F(AgeGatePlay, AskLaterPoliciesAskNothingAtTheFirstLaunch) {
     host->SetAgePolicy(3);

@@ -88,7 +88,7 @@ protected:
     int scripts_ = 0;
 };
 
-TEST_F(Editor, AnEmptyGridSavesAZeroByZeroMapWhoseNameAndPathAreShownAndLogged) {
+TEST_F(Editor, AnEmptyGridSavesAZeroByZeroMapWhoseNameIsLogged) {
     // The minus buttons stop at 0.
     const GameResult run = RunEditor({"WidthMinus", "HeightMinus", "SaveButton"});
     ASSERT_EQ(run.exitCode, 0) << run.Describe();
@@ -100,8 +100,7 @@ TEST_F(Editor, AnEmptyGridSavesAZeroByZeroMapWhoseNameAndPathAreShownAndLogged) 
     EXPECT_EQ(saved.dump(), R"({"width":0,"height":0,"data":[]})");
     bool logged = false;
     for (const auto& line : run.OfKind("log")) {
-        logged |= line.value("message", "").find("saved obstacle map 0 x 0 to " + files[0].string()) !=
-                  std::string::npos;
+        logged |= line.value("message", "") == "saved obstacle map 0 x 0 as " + files[0].filename().string();
     }
     EXPECT_TRUE(logged) << run.traceText;
 }

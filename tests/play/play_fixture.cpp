@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <chrono>
 #include <cstdlib>
@@ -131,7 +132,10 @@ GameResult PlayTest::RunGame(const std::vector<std::string>& arguments, const Ru
     std::vector<std::string> environment;
     for (char** variable = environ; *variable != nullptr; ++variable) {
         const std::string entry = *variable;
-        if (!variables.contains(entry.substr(0, entry.find('=')))) environment.push_back(entry);
+        const std::string name = entry.substr(0, entry.find('='));
+        const bool unset = std::find(settings.unsetEnvironment.begin(), settings.unsetEnvironment.end(),
+                                     name) != settings.unsetEnvironment.end();
+        if (!variables.contains(name) && !unset) environment.push_back(entry);
     }
     for (const auto& [name, value] : variables) environment.push_back(name + "=" + value);
     std::vector<char*> environmentPointers;

@@ -42,6 +42,8 @@ struct RunSettings {
     bool dataDir = true;
     // Variables set for the child on top of the test's environment.
     std::map<std::string, std::string> environment;
+    // Variables of the test's environment the child does not get.
+    std::vector<std::string> unsetEnvironment;
     // Wall-clock seconds before the run is killed and reported as timed out.
     double timeoutSeconds = 240.0;
 };

@@ -13,17 +13,17 @@ class Screenshot : public PlayTest {};
 
 TEST_F(Screenshot, HeadlessRunSavesTheFrameAtTheAskedTimeAndGoesOn) {
     const std::string file = Path("shot.png").string();
-    const GameResult run = RunGame({"--window", "270x480", "--screenshot", file, "--at", "0.5", "--stats"});
+    const GameResult run = RunGame({"--window", "360x640", "--screenshot", file, "--at", "0.5", "--stats"});
     ASSERT_EQ(run.exitCode, 0) << run.Describe();
     // The run went on to its end after the picture.
     EXPECT_NE(run.out.find("frames: 150"), std::string::npos) << run.out;
     auto image = engine::LoadImageFile(file);
     ASSERT_TRUE(image.ok()) << image.error();
-    EXPECT_EQ(image->width, 270);
-    EXPECT_EQ(image->height, 480);
+    EXPECT_EQ(image->width, 360);
+    EXPECT_EQ(image->height, 640);
     // Something was drawn: the sky at the top is not the colour of the bottom of the frame.
     const glm::vec4 top = image->ColorAt(5, 5);
-    const glm::vec4 bottom = image->ColorAt(5, 475);
+    const glm::vec4 bottom = image->ColorAt(5, 635);
     EXPECT_GT(glm::length(glm::vec3(top) - glm::vec3(bottom)), 0.1f);
     EXPECT_GT(top.a, 0.99f);
 }

@@ -76,7 +76,7 @@ TEST_F(Shop, ScriptedPurchaseWinsASkinTheRunnerWearsAfterTheShopAndAfterARelaunc
     settings.quitAfter = 8.5;
     // The script taps every cell that could have won: only the won one is owned, so only it answers.
     const GameResult run = RunGame(
-        {"--input", Script("shop_buy_and_wear.jsonl").string(), "--window", "270x480", "--screenshot",
+        {"--input", Script("shop_buy_and_wear.jsonl").string(), "--window", "360x640", "--screenshot",
          Path("before.png").string(), "--at", "0.9", "--screenshot", Path("after.png").string(), "--at", "8"},
         settings);
     ASSERT_EQ(run.exitCode, 0) << run.Describe();
@@ -106,7 +106,7 @@ TEST_F(Shop, ScriptedPurchaseWinsASkinTheRunnerWearsAfterTheShopAndAfterARelaunc
     RunSettings relaunch;
     relaunch.quitAfter = 8.5;
     const GameResult again =
-        RunGame({"--window", "270x480", "--screenshot", Path("relaunch_before.png").string(), "--at", "0.9",
+        RunGame({"--window", "360x640", "--screenshot", Path("relaunch_before.png").string(), "--at", "0.9",
                  "--screenshot", Path("relaunch_after.png").string(), "--at", "8"},
                 relaunch);
     ASSERT_EQ(again.exitCode, 0) << again.Describe();

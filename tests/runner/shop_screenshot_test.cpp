@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/game/game_manager.h"
 #include "core/platform/core_services.h"
 #include "core/popup/popup_manager.h"
@@ -29,6 +31,7 @@
 #include "runner/shop/shop_services.h"
 #include "runner/shop/skin_slot.h"
 #include "runner/shop/skin_ui.h"
+#include "support/label_contrast.h"
 #include "support/offscreen_screen.h"
 
 using runner::shop::SkinUI;
@@ -106,6 +109,14 @@ TEST_F(ShopScreenshot, BothPagesTheRouletteAndAWonSkin) {
     SkinUI& shop = OpenShop();
     engine_->RunFrames(60);
     Save("shop_page0.png");
+    // Every text of the shop (the prices and "+50" on the pill buttons too) at 4.5:1.
+    std::vector<engine::UiLabel*> labels;
+    shop.Object().GetComponentsInChildren(labels);
+    EXPECT_FALSE(labels.empty());
+    for (const engine::UiLabel* label : labels) {
+        EXPECT_GE(test_support::ContrastBehind(*label), 4.5f)
+            << label->Object().Name() << " \"" << label->Text() << "\"";
+    }
 
     runner::shop::PaginationUI& strip = *shop.pagination.Get();
     strip.SetPage(1);

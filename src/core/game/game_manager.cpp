@@ -1,5 +1,7 @@
 #include "core/game/game_manager.h"
 
+#include "engine/platform/log.h"
+
 #include <nlohmann/json.hpp>
 
 #include "core/events/event_manager.h"
@@ -107,6 +109,8 @@ void GameManager::OnPhysicsStep() {
     core::CoreServices& services = core::Services();
     if (!services.backKeyPressed) return;
     services.backKeyPressed = false;
+    // Below the trace's level: scripted back keys keep their traces.
+    engine::Log::Debug(kTag, "quitting: the back key (Escape) was pressed");
     GetEngine().RequestQuit();
 }
 

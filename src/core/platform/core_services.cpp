@@ -4,13 +4,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "build_paths.h"
 #include "core/log.h"
 #include "core/popup/popup_manager.h"
 #include "core/ui/attribution.h"
 #include "engine/audio/headless_sound_player.h"
 #include "engine/canvas/ui_input.h"
 #include "engine/engine.h"
+#include "engine/platform/assets.h"
 
 namespace core {
 namespace {
@@ -38,7 +38,7 @@ engine::UiInput* CurrentUiInput() {
 
 CoreServices MakeDefaults() {
     CoreServices services;
-    const std::filesystem::path folder = VELLOWAY_SOURCE_ASSETS;
+    const std::filesystem::path folder = engine::DefaultAssetsFolder();
     services.loadDataAsset = [folder](std::string_view name) -> engine::Result<std::string> {
         if (!IsPlainName(name)) return engine::Error{"bad data asset name \"" + std::string(name) + "\""};
         const std::filesystem::path file = folder / "data" / (std::string(name) + ".json");

@@ -139,6 +139,7 @@ void BuildPopupBox(SceneObject& root, PopupCommon& popup, const PopupBoxLook& sp
             count > 1 ? -rowWidth * 0.5f + width * 0.5f + static_cast<float>(i) * (width + gap) : 0.0f;
         SceneObject& pill = AddPill(card, button, {x, 64.0f}, width);
         auto* clickable = pill.GetComponent<engine::UiButton>();
+        clickable->isDefault = button.role == PopupButtonRole::OK;
         if (button.role == PopupButtonRole::OK) {
             clickable->AddOnClick(popup, [&popup] { popup.OnEventOK(); });
         } else {

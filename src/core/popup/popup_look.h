@@ -28,6 +28,10 @@ inline constexpr glm::vec4 PINK{1.0f, 0.420f, 0.545f, 1.0f};         // #FF6B8B
 inline constexpr glm::vec4 PINK_LIP{0.851f, 0.302f, 0.431f, 1.0f};   // #D94D6E
 inline constexpr glm::vec4 BLUE{0.341f, 0.620f, 1.0f, 1.0f};         // #579EFF
 inline constexpr glm::vec4 BLUE_LIP{0.231f, 0.494f, 0.886f, 1.0f};   // #3B7EE2
+// Captions on the bright button faces (green, amber, blue, pink): 5.4:1 at the least.
+inline constexpr glm::vec4 BUTTON_INK{0.165f, 0.145f, 0.251f, 1.0f};  // #2A2540
+// Link text on the white card: 5:1.
+inline constexpr glm::vec4 LINK{0.184f, 0.420f, 0.816f, 1.0f};       // #2F6BD0
 inline constexpr glm::vec4 AMBER{1.0f, 0.702f, 0.239f, 1.0f};        // #FFB33D
 inline constexpr glm::vec4 AMBER_LIP{0.902f, 0.561f, 0.110f, 1.0f};  // #E68F1C
 inline constexpr glm::vec4 GREY{0.929f, 0.922f, 0.957f, 1.0f};       // #EDEBF4

@@ -8,6 +8,7 @@
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_label.h"
 #include "engine/canvas/ui_object.h"
+#include "engine/render/color.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template_registry.h"
 
@@ -16,8 +17,14 @@ namespace {
 
 namespace colors = popup_colors;
 
+// White reads at under 3:1 on the bright faces; a deep ink at over 5:1.
 PopupButtonLook Primary(std::string text, glm::vec4 color, glm::vec4 lip) {
-    return {std::move(text), PopupButtonRole::OK, color, lip, colors::CARD, {}};
+    return {std::move(text),
+            PopupButtonRole::OK,
+            color,
+            lip,
+            engine::ReadableOn(color, colors::CARD, colors::BUTTON_INK),
+            {}};
 }
 
 PopupButtonLook Secondary(std::string text) {

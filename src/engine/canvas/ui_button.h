@@ -30,6 +30,9 @@ public:
     float pressedScale = 0.92f;
     // The image tinted by state; the image on the button's own object when unset.
     Handle<UiImage> targetGraphic;
+    // The main button of its screen or popup: the keyboard's confirm key (Enter, Space) presses
+    // it while it is active and interactable.
+    bool isDefault = false;
 
     ListenerId AddOnClick(const Component& owner, std::function<void()> listener);
     ListenerId AddOnClick(const SceneObject& owner, std::function<void()> listener);

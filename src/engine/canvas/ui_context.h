@@ -60,6 +60,10 @@ public:
     // fields open the canvas's keypad.
     bool PlatformShowsKeyboard() const { return platformShowsKeyboard_; }
     void SetPlatformShowsKeyboard(bool shows) { platformShowsKeyboard_ = shows; }
+    // The latest input came from touch (as on a phone, and as scripted input counts): digits-only
+    // fields open the keypad only then.
+    bool LastInputFromTouch() const { return lastInputFromTouch_; }
+    void SetLastInputFromTouch(bool touch) { lastInputFromTouch_ = touch; }
 
     // The sprites and icons made in code, built on first use.
     const UiSprites& Sprites();
@@ -75,6 +79,7 @@ private:
     UiInput* input_ = nullptr;
     Handle<UiTextField> focusedField_;
     bool platformShowsKeyboard_ = false;
+    bool lastInputFromTouch_ = true;
     std::unique_ptr<UiSprites> sprites_;
 };
 

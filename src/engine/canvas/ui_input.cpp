@@ -129,6 +129,10 @@ bool UiInput::Handle(const PlatformEvent& event) {
     }
 }
 
+void UiInput::SetLastInputFromTouch(bool touch) {
+    context_.SetLastInputFromTouch(touch);
+}
+
 void UiInput::SetEnabled(bool enabled) {
     dispatcher_.SetEnabled(enabled);
 }

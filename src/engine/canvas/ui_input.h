@@ -49,6 +49,7 @@ public:
     bool WantsTextInput() const;
     // The platform shows its own keyboard for text (a phone): digits-only fields open no keypad.
     void SetPlatformShowsKeyboard(bool shows);
+    void SetLastInputFromTouch(bool touch);
 
     // Routes a pointer or text event of the window (and follows a resize); false for any other event.
     bool Handle(const PlatformEvent& event);

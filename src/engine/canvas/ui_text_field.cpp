@@ -162,7 +162,10 @@ void UiTextField::Focus() {
     context->SetFocusedTextField(this);
     focused_ = true;
     focusTime_ = GetEngine().UnscaledTime();
-    if (contentType == TextContentType::IntegerNumber && !context->PlatformShowsKeyboard()) OpenKeypad();
+    if (contentType == TextContentType::IntegerNumber && !context->PlatformShowsKeyboard() &&
+        context->LastInputFromTouch()) {
+        OpenKeypad();
+    }
     Refresh();
 }
 

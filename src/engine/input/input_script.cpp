@@ -29,9 +29,9 @@ constexpr std::array<std::pair<std::string_view, ScriptedInputType>, 9> TYPES = 
     {"quit", ScriptedInputType::Quit},
 }};
 
-// Keys the game reads: the back key, which is escape on a desktop, and the editing keys of a text
-// field.
-constexpr std::array<std::string_view, 3> KEYS = {"escape", "backspace", "enter"};
+// Keys the game reads: the back key, which is escape on a desktop, the editing keys of a text
+// field, the confirm key and the reshape keys (held until a line with "release": true).
+constexpr std::array<std::string_view, 6> KEYS = {"escape", "backspace", "enter", "space", "up", "down"};
 
 // Game time reaches a script time through sums of frame steps; a nanosecond of slack keeps an
 // event at t = 1.0 from slipping a frame because 50 steps of 0.02 add up to 0.9999999999999.
@@ -155,10 +155,18 @@ Result<ScriptedInput> ParseLine(const Json& object, const LineParser& parser, do
             return Error{key.error()};
         }
         if (std::find(KEYS.begin(), KEYS.end(), *key) == KEYS.end()) {
-            return parser.FieldError("key",
-                                     "has unknown value \"" + *key + "\" (escape, backspace or enter)");
+            return parser.FieldError(
+                "key", "has unknown value \"" + *key + "\" (escape, backspace, enter, space, up or down)");
         }
         event.key = std::move(*key);
+        if (const auto release = object.find("release"); release != object.end()) {
+            if (!release->is_boolean()) return parser.FieldError("release", "must be true or false");
+            if (release->get<bool>() && event.key != "up" && event.key != "down") {
+                return parser.FieldError("release", "is for the held keys up and down");
+            }
+            event.release = release->get<bool>();
+            allowed.push_back("release");
+        }
     } else if (event.type == ScriptedInputType::Text) {
         allowed.push_back("text");
         auto typed = parser.Text(object, "text");

@@ -27,7 +27,8 @@ struct ScriptedInput {
     ScriptedInputType type = ScriptedInputType::Down;
     glm::vec2 position{0.0f};  // canvas units; Down, Move and Up only
     std::string target;        // Tap: the name of the UI object to press
-    std::string key;           // Key: "escape", "backspace" or "enter"
+    std::string key;           // Key: "escape", "backspace", "enter", "space", "up" or "down"
+    bool release = false;      // Key: "up" or "down" let go
     std::string text;          // Text: UTF-8 typed into the text field being edited
     int line = 0;              // 1-based line of the script, for messages
 };
@@ -35,7 +36,9 @@ struct ScriptedInput {
 // A scripted pointer session read from JSON lines:
 //   {"t": 1.5, "type": "down", "x": 540, "y": 400}     also "move" and "up"
 //   {"t": 2.0, "type": "tap", "target": "ButtonSkin"}
-//   {"t": 3.0, "type": "key", "key": "escape"}                also "backspace" and "enter"
+//   {"t": 3.0, "type": "key", "key": "escape"}                also "backspace", "enter", "space"
+//   {"t": 3.2, "type": "key", "key": "up"}   held until   {"t": 3.6, "type": "key", "key": "up", "release":
+//   true}
 //   {"t": 3.5, "type": "text", "text": "12"}                 typed as the keyboard types
 //   {"type": "pause"}  {"type": "resume"}  {"type": "quit"}
 // "t" is required for pointer lines and taps; key, text, pause, resume and quit lines without it happen

@@ -27,6 +27,9 @@ public:
     virtual void SendTextKey(engine::TextEditKey /*key*/) {}
     // A text field is being edited, so the platform's text input should be on.
     virtual bool WantsTextInput() const { return false; }
+    // Whether the latest input came from a touch screen (true) or a mouse or keyboard: only a
+    // player without a keyboard at hand gets the on-screen keypad.
+    virtual void SetLastInputFromTouch(bool /*touch*/) {}
 };
 
 }  // namespace engine

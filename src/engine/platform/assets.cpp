@@ -4,10 +4,18 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
-#include "build_paths.h"
+#include <vector>
+
 #include "engine/base/json_text.h"
 
 namespace engine {
+
+namespace {
+
+// How far below the build tree's top a test binary may sit.
+constexpr int BUILD_TREE_DEPTH = 3;
+
+}  // namespace
 namespace {
 
 // Far above any table of ours; a larger file is a mistake, not an asset.
@@ -105,16 +113,21 @@ Result<std::string> DirectoryAssetSource::Read(const std::filesystem::path& file
 std::filesystem::path DefaultAssetsFolder() {
     std::error_code error;
     const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        const std::filesystem::path folder = executable.parent_path();
-        for (const std::filesystem::path& candidate :
-             {folder / "assets", folder.parent_path() / "share" / "velloway" / "assets"}) {
-            if (std::filesystem::is_regular_file(candidate / "settings.json", error)) {
-                return candidate;
-            }
-        }
+    if (error) return "assets";
+    const std::filesystem::path folder = executable.parent_path();
+    std::vector<std::filesystem::path> candidates{folder / "assets",
+                                                  folder.parent_path() / "share" / "velloway" / "assets"};
+    // A build tree links the checkout's assets into its top folder; tests sit a few folders below it.
+    std::filesystem::path above = folder;
+    for (int level = 0; level < BUILD_TREE_DEPTH && above.has_relative_path(); ++level) {
+        above = above.parent_path();
+        candidates.push_back(above / "assets");
     }
-    return VELLOWAY_SOURCE_ASSETS;
+    for (const std::filesystem::path& candidate : candidates) {
+        if (std::filesystem::is_regular_file(candidate / "settings.json", error)) return candidate;
+    }
+    // Named in the "does not exist" message that follows.
+    return candidates.front();
 }
 
 }  // namespace engine

@@ -48,8 +48,9 @@ private:
     std::filesystem::path root_;
 };
 
-// The assets folder when no --assets is given: "assets" next to the binary or in
-// ../share/velloway beside it when installed, else the source tree's assets folder.
+// The assets folder when no --assets is given: "assets" next to the binary, in ../share/velloway
+// beside it when installed, or the link to the checkout's assets at the top of a build tree. No
+// path of the build is compiled in, so an installed binary holds none.
 std::filesystem::path DefaultAssetsFolder();
 
 }  // namespace engine

@@ -43,4 +43,8 @@ float ContrastRatio(glm::vec4 text, glm::vec4 backdrop) {
     return (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f);
 }
 
+glm::vec4 ReadableOn(glm::vec4 face, glm::vec4 light, glm::vec4 dark) {
+    return ContrastRatio(light, face) >= ContrastRatio(dark, face) ? light : dark;
+}
+
 }  // namespace engine

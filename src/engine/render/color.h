@@ -21,5 +21,7 @@ float RelativeLuminance(glm::vec4 color);
 // WCAG contrast ratio of a text colour over a backdrop, 1 to 21; the text's alpha blends it into
 // the (opaque) backdrop first. Readable body text needs 4.5.
 float ContrastRatio(glm::vec4 text, glm::vec4 backdrop);
+// Of `light` and `dark`, the text colour that reads better on `face`.
+glm::vec4 ReadableOn(glm::vec4 face, glm::vec4 light, glm::vec4 dark);
 
 }  // namespace engine

@@ -9,6 +9,10 @@ namespace engine {
 // The keys of text editing that are not characters.
 enum class TextEditKey { Backspace, Enter };
 
+// The keys a desktop player plays with: reshaping while held, and the confirm key (the first touch,
+// or the main button of what is open).
+enum class PlayKey { Taller, Flatter, Confirm };
+
 enum class PlatformEventType {
     PointerDown,
     PointerMove,
@@ -19,6 +23,8 @@ enum class PlatformEventType {
     Pause,      // focus lost or minimised
     Resume,     // focus back and restored
     Resized,    // the drawable changed size (pixels in `size`)
+    Exposed,    // the window's picture was damaged and must be drawn again
+    PlayKey,    // `playKey` went down (`pressed`) or up
     Quit,
 };
 
@@ -36,6 +42,10 @@ struct PlatformEvent {
     glm::ivec2 size{0};
     std::string text{};
     TextEditKey textKey = TextEditKey::Backspace;
+    PlayKey playKey = PlayKey::Confirm;
+    bool pressed = false;
+    // A pointer event of a finger rather than the mouse.
+    bool touch = false;
 };
 
 // Converts a y-down pixel position to y-up for a drawable `height` pixels tall.

@@ -7,10 +7,19 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace engine {
 
 namespace {
+
+// Hangul, kana, CJK ideographs and their punctuation: the scripts the Noto CJK faces bring.
+bool IsCjk(uint32_t code) {
+    return (code >= 0x1100 && code <= 0x11FF) || (code >= 0x3000 && code <= 0x30FF) ||
+           (code >= 0x3130 && code <= 0x318F) || (code >= 0x3400 && code <= 0x4DBF) ||
+           (code >= 0x4E00 && code <= 0x9FFF) || (code >= 0xAC00 && code <= 0xD7AF) ||
+           (code >= 0xFF00 && code <= 0xFFEF);
+}
 
 TTF_Font* AsFont(void* font) {
     return static_cast<TTF_Font*>(font);
@@ -134,7 +143,28 @@ TtfTextRasterizer::Face* TtfTextRasterizer::FaceFor(std::string_view utf8, FontW
     for (Face& face : list) {
         if (consider(face)) return &face;
     }
+    ReportMissingGlyphs(codes, best);
     return best;
+}
+
+void TtfTextRasterizer::ReportMissingGlyphs(const std::vector<uint32_t>& codes, Face* best) {
+    if (!reportMissing_) return;
+    TTF_Font* font = best ? AsFont(best->font) : nullptr;
+    for (uint32_t code : codes) {
+        if (code < 0x20 || (font && TTF_GlyphIsProvided32(font, code))) continue;
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(code));
+        if (IsCjk(code)) {
+            if (reportedMissingCjk_.exchange(true)) return;
+            reportMissing_(std::string("no installed font draws Korean, Japanese or Chinese text (") + hex +
+                           "): install the package fonts-noto-cjk");
+        } else {
+            if (reportedMissingOther_.exchange(true)) return;
+            reportMissing_(std::string("no installed font draws ") + hex +
+                           ": it shows as a box (the package fonts-dejavu-core draws most scripts)");
+        }
+        return;
+    }
 }
 
 void* TtfTextRasterizer::FontFor(std::string_view utf8, FontWeight weight, int pixelSize,

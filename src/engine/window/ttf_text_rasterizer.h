@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,6 +24,11 @@ public:
     static std::shared_ptr<TtfTextRasterizer> Create();
     // The same with the fonts already found (the app looks for them while its window opens).
     static std::shared_ptr<TtfTextRasterizer> Create(const FontFiles& files);
+
+    // Told (once for Korean, Japanese or Chinese text, once for any other) of text no installed face
+    // draws whole, with the package to install; nobody is told when unset.
+    using MissingFontReport = std::function<void(std::string_view message)>;
+    void SetMissingFontReport(MissingFontReport report) { reportMissing_ = std::move(report); }
     explicit TtfTextRasterizer(const FontFiles& files);
     ~TtfTextRasterizer() override;
     TtfTextRasterizer(const TtfTextRasterizer&) = delete;
@@ -46,6 +53,8 @@ private:
     Face* FaceFor(std::string_view utf8, FontWeight weight, std::string_view family);
     void* FontFor(std::string_view utf8, FontWeight weight, int pixelSize, std::string_view family);
     void* Open(Face& face);
+    // Logs, once for CJK text and once for any other, that no installed face draws `codes` whole.
+    void ReportMissingGlyphs(const std::vector<uint32_t>& codes, Face* best);
     // The family's own face of that weight, looked up once; null when it is not installed.
     Face* FamilyFace(std::string_view family, FontWeight weight);
 
@@ -54,6 +63,10 @@ private:
     // Faces of the families labels asked for, by family and weight; an empty path when missing.
     std::map<std::string, Face, std::less<>> familyFaces_[2];
     bool ttfStarted_ = false;
+    // A text no installed face draws whole has been reported (once, naming what to install).
+    MissingFontReport reportMissing_;
+    std::atomic<bool> reportedMissingCjk_{false};
+    std::atomic<bool> reportedMissingOther_{false};
 };
 
 }  // namespace engine

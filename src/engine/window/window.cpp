@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <future>
@@ -15,6 +16,7 @@
 #endif
 
 #include "engine/base/background_work.h"
+#include "engine/platform/log.h"
 #include "engine/window/app_icon.h"
 
 namespace engine {
@@ -85,17 +87,63 @@ void SetContextAttributes() {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
 
+// The drivers that draw into memory only: their "display" is no screen to fit.
+bool ShowsNothing(const char* driver) {
+    return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
 Result<void> StartVideo(const WindowSettings& settings) {
     // Touches must not also arrive as mouse events and the mouse must not fake touches, or every
     // press would reach the pointer stream twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, settings.highDpi ? "0" : "1");
+    // SIGTERM and SIGINT are the app's own to report (as what they are), not a closed window.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (settings.requireRealDisplay) return Error{NO_DISPLAY_MESSAGE};
         return Error{std::string("window: SDL video failed to start: ") + SDL_GetError()};
+    }
+    // With no display answering, SDL settles for a driver that shows nothing; a game nobody can
+    // see would only burn a core and write saves.
+    if (settings.requireRealDisplay && ShowsNothing(SDL_GetCurrentVideoDriver())) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return Error{NO_DISPLAY_MESSAGE};
     }
     SetContextAttributes();
     return {};
+}
+
+// The play keys; while text is typed, letters and Space are text, not play.
+std::optional<PlayKey> PlayKeyOf(SDL_Keycode key, bool typingText) {
+    switch (key) {
+        case SDLK_UP:
+            return PlayKey::Taller;
+        case SDLK_DOWN:
+            return PlayKey::Flatter;
+        case SDLK_w:
+            return typingText ? std::nullopt : std::optional(PlayKey::Taller);
+        case SDLK_s:
+            return typingText ? std::nullopt : std::optional(PlayKey::Flatter);
+        case SDLK_SPACE:
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return typingText ? std::nullopt : std::optional(PlayKey::Confirm);
+        default:
+            return std::nullopt;
+    }
+}
+
+PlatformEvent PlayKeyEvent(PlayKey key, bool pressed) {
+    PlatformEvent event;
+    event.type = PlatformEventType::PlayKey;
+    event.playKey = key;
+    event.pressed = pressed;
+    return event;
+}
+
+bool IsNoDisplay(const Result<void>& started) {
+    return !started && started.error() == NO_DISPLAY_MESSAGE;
 }
 
 // What StartOpening began, until Create takes it. SDL's video is process-wide, and so is this.
@@ -121,12 +169,33 @@ std::optional<Opening>& PendingOpening() {
 
 Window::Window(const WindowSettings& settings) : headless_(settings.headless), settings_(settings) {}
 
-void Window::StartOpening(const WindowSettings& settings) {
+WindowPlacement FitWindow(glm::ivec2 wanted, glm::ivec4 usable, const WindowBorders& borders) {
+    const glm::ivec2 room{std::max(1, usable.z - borders.left - borders.right),
+                          std::max(1, usable.w - borders.top - borders.bottom)};
+    WindowPlacement placement;
+    placement.size = wanted;
+    if (wanted.x > room.x || wanted.y > room.y) {
+        const double scale =
+            std::min(static_cast<double>(room.x) / wanted.x, static_cast<double>(room.y) / wanted.y);
+        placement.size = {std::max(1, static_cast<int>(std::floor(wanted.x * scale))),
+                          std::max(1, static_cast<int>(std::floor(wanted.y * scale)))};
+        placement.shrunk = true;
+    }
+    placement.position = {usable.x + borders.left + (room.x - placement.size.x) / 2,
+                          usable.y + borders.top + (room.y - placement.size.y) / 2};
+    return placement;
+}
+
+Result<void> Window::StartOpening(const WindowSettings& settings) {
     std::optional<Opening>& opening = PendingOpening();
-    if (settings.headless || opening) return;
+    if (settings.headless || opening) return {};
     opening.emplace();
     opening->videoError = StartVideo(settings);
-    if (!opening->videoError) return;
+    if (IsNoDisplay(opening->videoError)) {
+        opening.reset();
+        return Error{NO_DISPLAY_MESSAGE};
+    }
+    if (!opening->videoError) return {};
     opening->videoStarted = true;
     // Loading the driver touches only the video back end's own display connection, which
     // nothing else uses until the window is made.
@@ -135,6 +204,7 @@ void Window::StartOpening(const WindowSettings& settings) {
         LoadGlxLibraryForEpoxy();
         return std::nullopt;
     });
+    return {};
 }
 
 Result<std::unique_ptr<Window>> Window::Create(const WindowSettings& settings) {
@@ -162,15 +232,28 @@ Result<std::unique_ptr<Window>> Window::Create(const WindowSettings& settings) {
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (settings.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
-    window->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       settings.width, settings.height, flags);
+    // Placed before it is shown, so it never appears with its title bar above the screen; the
+    // decorations are known only once the window manager has framed it, and the fit is redone then.
+    WindowPlacement placement{{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED},
+                              {settings.width, settings.height}};
+    SDL_Rect usable;
+    const bool fits = settings.fitToDisplay && !ShowsNothing(SDL_GetCurrentVideoDriver()) &&
+                      SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
+    if (fits) {
+        placement = FitWindow({settings.width, settings.height}, {usable.x, usable.y, usable.w, usable.h},
+                              WindowBorders{});
+    }
+    window->window_ = SDL_CreateWindow(settings.title.c_str(), placement.position.x, placement.position.y,
+                                       placement.size.x, placement.size.y, flags);
     if (!window->window_) {
         return Error{std::string("window: cannot create the window: ") + SDL_GetError()};
     }
+    if (fits) window->FitIntoDisplay();
     // Dragging cannot shrink the window below the minimum; a smaller size asked for outright
     // (--window, screenshots) is still honoured.
-    SDL_SetWindowMinimumSize(AsSdl(window->window_), std::min(settings.minimumWidth, settings.width),
-                             std::min(settings.minimumHeight, settings.height));
+    const glm::ivec2 opened = window->Size();
+    SDL_SetWindowMinimumSize(AsSdl(window->window_), std::min(settings.minimumWidth, opened.x),
+                             std::min(settings.minimumHeight, opened.y));
     SetIcon(AsSdl(window->window_));
     window->glContext_ = SDL_GL_CreateContext(AsSdl(window->window_));
     if (!window->glContext_) {
@@ -182,6 +265,43 @@ Result<std::unique_ptr<Window>> Window::Create(const WindowSettings& settings) {
     // Text input (and a phone's keyboard) is on only while a text field is edited.
     SDL_StopTextInput();
     return window;
+}
+
+void Window::FitIntoDisplay() {
+    SDL_Window* window = AsSdl(window_);
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    // The window manager frames a new window a moment after it is mapped.
+    WindowBorders borders;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        SDL_PumpEvents();
+        if (SDL_GetWindowBordersSize(window, &borders.top, &borders.left, &borders.bottom, &borders.right) ==
+                0 &&
+            borders.top + borders.left + borders.bottom + borders.right > 0) {
+            break;
+        }
+        borders = {};
+        SDL_Delay(10);
+    }
+    const WindowPlacement placement =
+        FitWindow({settings_.width, settings_.height}, {usable.x, usable.y, usable.w, usable.h}, borders);
+    if (placement.shrunk) {
+        Log::Write(settings_.explicitSize ? LogLevel::Warning : LogLevel::Info, "window",
+                   std::to_string(settings_.width) + "x" + std::to_string(settings_.height) +
+                       " does not fit the screen's " + std::to_string(usable.w) + "x" +
+                       std::to_string(usable.h) + ": opened at " + std::to_string(placement.size.x) + "x" +
+                       std::to_string(placement.size.y));
+    }
+    SDL_SetWindowSize(window, placement.size.x, placement.size.y);
+    SDL_SetWindowPosition(window, placement.position.x, placement.position.y);
+}
+
+void Window::ToggleFullscreen() {
+    if (!window_) return;
+    SDL_Window* window = AsSdl(window_);
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 Window::~Window() {
@@ -299,6 +419,7 @@ void Window::WaitForEvents(double maxSeconds) {
 
 void Window::UpdatePause(bool wasPaused, std::vector<PlatformEvent>& out) {
     if (wasPaused == IsPaused()) return;
+    redrawRequested_ = true;
     PlatformEvent event;
     event.type = IsPaused() ? PlatformEventType::Pause : PlatformEventType::Resume;
     out.push_back(event);
@@ -339,6 +460,7 @@ void Window::Translate(const void* sdlEvent, std::vector<PlatformEvent>& out) {
         case SDL_FINGERUP: {
             const glm::vec2 pixels = glm::vec2(event.tfinger.x, event.tfinger.y) * drawable;
             const long long finger = static_cast<long long>(event.tfinger.fingerId);
+            const size_t before = out.size();
             if (event.type == SDL_FINGERDOWN) {
                 out.push_back(
                     MakePointer(PlatformEventType::PointerDown, AcquireFingerSlot(finger), pixels, false));
@@ -349,11 +471,22 @@ void Window::Translate(const void* sdlEvent, std::vector<PlatformEvent>& out) {
                 const int id = ReleaseFingerSlot(finger);
                 if (id > 0) out.push_back(MakePointer(PlatformEventType::PointerUp, id, pixels, false));
             }
+            if (out.size() > before) out.back().touch = true;
             break;
         }
+        case SDL_KEYUP:
+            if (const std::optional<PlayKey> key = PlayKeyOf(event.key.keysym.sym, textInputActive_)) {
+                out.push_back(PlayKeyEvent(*key, false));
+            }
+            break;
         case SDL_KEYDOWN:
             if (!event.key.repeat &&
-                (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
+                (event.key.keysym.sym == SDLK_F11 ||
+                 ((event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) &&
+                  (event.key.keysym.mod & KMOD_ALT) != 0))) {
+                ToggleFullscreen();
+            } else if (!event.key.repeat &&
+                       (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
                 PlatformEvent back;
                 back.type = PlatformEventType::Back;
                 out.push_back(back);
@@ -365,6 +498,13 @@ void Window::Translate(const void* sdlEvent, std::vector<PlatformEvent>& out) {
                 key.textKey =
                     event.key.keysym.sym == SDLK_BACKSPACE ? TextEditKey::Backspace : TextEditKey::Enter;
                 out.push_back(key);
+                // Enter also confirms: the field's value is in, and the main button may take it.
+                if (key.textKey == TextEditKey::Enter && !event.key.repeat) {
+                    out.push_back(PlayKeyEvent(PlayKey::Confirm, true));
+                }
+            } else if (const std::optional<PlayKey> key = PlayKeyOf(event.key.keysym.sym, textInputActive_);
+                       key && !event.key.repeat) {
+                out.push_back(PlayKeyEvent(*key, true));
             }
             break;
         case SDL_TEXTINPUT: {
@@ -399,7 +539,15 @@ void Window::Translate(const void* sdlEvent, std::vector<PlatformEvent>& out) {
                 case SDL_WINDOWEVENT_MAXIMIZED:
                     minimised_ = false;
                     break;
+                case SDL_WINDOWEVENT_EXPOSED: {
+                    redrawRequested_ = true;
+                    PlatformEvent exposed;
+                    exposed.type = PlatformEventType::Exposed;
+                    out.push_back(exposed);
+                    break;
+                }
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                    redrawRequested_ = true;
                     PlatformEvent resized;
                     resized.type = PlatformEventType::Resized;
                     resized.size = DrawableSize();

@@ -78,8 +78,9 @@ engine::SceneObject& BuildPillButton(engine::SceneObject& button, const char* ic
         engine::CreateUiObject(button, "Text", {0.5f, 0.5f}, {40.0f, 0.0f}, {240.0f, 110.0f});
     auto& label = engine::AddLabel(
         text, "", {.fontSize = 64.0f, .color = glm::vec4(1.0f), .bold = true, .shrinkToFit = false});
-    label.outline = 3.0f;
-    label.outlineColor = {0.0f, 0.0f, 0.0f, 0.22f};
+    // White alone reads at about 2:1 on the bright faces; a dark rim carries it.
+    label.outline = 4.0f;
+    label.outlineColor = {0.1f, 0.05f, 0.2f, 0.7f};
     return text;
 }
 

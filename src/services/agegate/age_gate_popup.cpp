@@ -14,6 +14,7 @@
 #include "engine/canvas/ui_object.h"
 #include "engine/canvas/ui_text_field.h"
 #include "engine/engine.h"
+#include "engine/render/color.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "services/agegate/popup_zel_google_families_policy.h"
@@ -96,7 +97,7 @@ SceneObject& AddLink(SceneObject& card, const char* name, const char* text, glm:
     hit.color = glm::vec4(0.0f);
     UiLabel& label =
         engine::AddLabel(engine::CreateStretchedUiObject(link, "Text"), "",
-                         {.fontSize = 36.0f, .color = colors::BLUE_LIP, .bold = true, .shrinkToFit = false});
+                         {.fontSize = 36.0f, .color = colors::LINK, .bold = true, .shrinkToFit = false});
     label.text = text;
     label.shrinkToFit = true;
     label.minFontSize = 24.0f;
@@ -173,10 +174,14 @@ PopupZelGoogleFamiliesPolicy& BuildAgeGatePopup(engine::Engine& engine) {
     UiImage& faceImage = engine::AddImage(face, colors::GREEN, 68.0f, true);
     UiLabel& caption =
         engine::AddLabel(engine::CreateStretchedUiObject(face, "Text", {24.0f, 0.0f}, {24.0f, 0.0f}), "",
-                         {.fontSize = 52.0f, .color = colors::CARD, .bold = true, .shrinkToFit = false});
+                         {.fontSize = 52.0f,
+                          .color = engine::ReadableOn(colors::GREEN, colors::CARD, colors::BUTTON_INK),
+                          .bold = true,
+                          .shrinkToFit = false});
     caption.shrinkToFit = true;
     caption.minFontSize = 30.0f;
     auto& button = accept.AddComponent<engine::UiButton>();
+    button.isDefault = true;
     button.targetGraphic = engine::Handle<UiImage>(faceImage);
     button.colors.disabled = glm::vec4(1.0f);
     auto& look = accept.AddComponent<AcceptButtonLook>();

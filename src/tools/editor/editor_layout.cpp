@@ -33,6 +33,9 @@ const glm::vec4 INK = engine::ColorFromHex("#3A3556");
 const glm::vec4 PANEL = engine::ColorFromHex("#F7F5FC");
 const glm::vec4 FRAME = engine::ColorFromHex("#C9C3DA");
 const glm::vec4 SIZE_BUTTON = engine::ColorFromHex("#7C6CF2");
+const glm::vec4 EDITOR_INK = engine::ColorFromHex("#2B2F3A");
+// White captions over the editor's light sky read against a rim of their own.
+const glm::vec4 CAPTION_RIM{0.1f, 0.05f, 0.2f, 0.75f};
 const glm::vec4 CLEAR_BUTTON = engine::ColorFromHex("#FF6B8B");
 const glm::vec4 SAVE_BUTTON = engine::ColorFromHex("#46D982");
 const glm::vec4 LEVEL_BUTTON = engine::ColorFromHex("#8EA4C8");
@@ -48,7 +51,7 @@ engine::UiButton& AddButton(engine::SceneObject& parent, const std::string& name
     engine::UiButton& button = image.Object().AddComponent<engine::UiButton>();
     button.targetGraphic = engine::Handle<engine::UiImage>(image);
     level::AddLabel(image.Object(), name + "Label", CENTRE, {0.0f, 0.0f}, size, caption, fontSize,
-                    glm::vec4(1.0f));
+                    engine::ReadableOn(color, glm::vec4(1.0f), EDITOR_INK));
     return button;
 }
 
@@ -90,12 +93,16 @@ void BuildEditor(engine::Scene& scene, const EditorSettings& settings) {
     engine::SceneObject& top = canvas.Object();
     engine::UiLabel& title = level::AddLabel(top, "EditorTitle", {0.5f, 1.0f}, {0.0f, -70.0f},
                                              {1000.0f, 80.0f}, "OBSTACLE MAP EDITOR", 48.0f, glm::vec4(1.0f));
+    title.outline = 4.0f;
+    title.outlineColor = CAPTION_RIM;
     level::SoftShadow(title);
     engine::UiLabel& source = level::AddLabel(
         top, "EditorSource", {0.5f, 1.0f}, {0.0f, -130.0f}, {1000.0f, 50.0f},
         settings.openedMap ? "MAP " + std::to_string(settings.openedMapNumber) + " OF ObstacleMapDB"
                            : "NEW MAP",
         32.0f, glm::vec4(1.0f));
+    source.outline = 3.0f;
+    source.outlineColor = CAPTION_RIM;
     level::SoftShadow(source, 3.0f);
 
     engine::UiImage& panelImage = level::AddImage(top, "EditorPanel", BOTTOM_LEFT, {540.0f, PANEL_TOP * 0.5f},

@@ -136,8 +136,11 @@ engine::Result<std::filesystem::path> EditorScene::OnSave() {
         ShowStatus("NOT SAVED: " + path.error());
         return path;
     }
+    // The folder differs between machines and runs (a headless run's is temporary): it is logged
+    // below the level the trace records.
     engine::Log::Info(TAG, "saved obstacle map " + std::to_string(map.width) + " x " +
-                               std::to_string(map.height) + " to " + path->string());
+                               std::to_string(map.height) + " as " + path->filename().string());
+    engine::Log::Debug(TAG, path->filename().string() + " is in " + path->parent_path().string());
     ShowStatus("SAVED " + path->string());
     return path;
 }

@@ -119,7 +119,7 @@ SceneObject& AddButton(SceneObject& parent, const char* name, const char* text, 
     clickable.targetGraphic = engine::Handle(image);
     clickable.AddOnClick(owner, std::move(onClick));
     Label(engine::CreateStretchedUiObject(button, "Text", {24.0f, 0.0f}, {24.0f, 0.0f}), text, 44.0f,
-          glm::vec4(1.0f), true, engine::TextAlign::Center);
+          engine::ReadableOn(color, glm::vec4(1.0f), kInk), true, engine::TextAlign::Center);
     return button;
 }
 

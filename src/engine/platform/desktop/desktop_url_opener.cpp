@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -26,19 +27,7 @@ std::string DesktopUrlOpener::DesktopAddress(std::string_view url) {
     return std::string(url);
 }
 
-DesktopUrlOpener::~DesktopUrlOpener() {
-    ReapFinished();
-}
-
-void DesktopUrlOpener::ReapFinished() {
-    std::erase_if(children_, [](pid_t child) {
-        int status = 0;
-        return waitpid(child, &status, WNOHANG) != 0;
-    });
-}
-
 Result<void> DesktopUrlOpener::Open(std::string_view url) {
-    ReapFinished();
     if (auto valid = CheckUrl(url); !valid) {
         return RefuseUrl(url, valid.error());
     }
@@ -53,7 +42,13 @@ Result<void> DesktopUrlOpener::Open(std::string_view url) {
         Log::Error(TAG, message);
         return Error{message};
     }
-    children_.push_back(child);
+    // xdg-open ends as soon as the browser has the address; a waiter reaps it then, so no finished
+    // child lingers until the next address.
+    std::thread([child] {
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
     Log::Info(TAG, "opening " + address);
     return {};
 }

@@ -17,7 +17,7 @@ namespace engine {
 class DesktopUrlOpener : public UrlOpener {
 public:
     explicit DesktopUrlOpener(TraceWriter& trace) : trace_(trace) {}
-    ~DesktopUrlOpener() override;
+    ~DesktopUrlOpener() override = default;
     DesktopUrlOpener(const DesktopUrlOpener&) = delete;
     DesktopUrlOpener& operator=(const DesktopUrlOpener&) = delete;
 
@@ -27,10 +27,7 @@ public:
     static std::string DesktopAddress(std::string_view url);
 
 private:
-    void ReapFinished();
-
     TraceWriter& trace_;
-    std::vector<pid_t> children_;
 };
 
 }  // namespace engine
