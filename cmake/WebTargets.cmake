@@ -8,7 +8,7 @@ set(SRC ${PROJECT_SOURCE_DIR}/src)
 # fontconfig (the local service host, on cpp-httplib and OpenSSL, is left out with its folder
 # below). The rest of engine/platform/desktop (files, SQLite, device ids) serves both.
 set(DESKTOP_ONLY_SOURCES
-  engine/platform/desktop/shared_library.cpp engine/platform/desktop/crypto_library.cpp
+  engine/platform/desktop/shared_library.cpp
   engine/platform/desktop/desktop_platform.cpp
   engine/net/curl_library.cpp engine/net/http_client.cpp engine/window/font_finder.cpp)
 
@@ -42,7 +42,7 @@ target_include_directories(velloway_engine PUBLIC ${CMAKE_BINARY_DIR}/generated)
 target_compile_definitions(velloway_engine PUBLIC
   VELLOWAY_VERSION="${PROJECT_VERSION}" GLM_FORCE_RADIANS GLM_ENABLE_EXPERIMENTAL)
 target_link_libraries(velloway_engine PUBLIC
-  web_sdl2_extra web_sdl2 web_bullet web_sqlite web_zlib web_headers)
+  web_sdl2_extra web_sdl2 web_bullet web_sqlite web_zlib web_nettle web_headers)
 
 velloway_web_sources(GAME_SOURCES core track level runner services tools)
 add_library(velloway_game STATIC ${GAME_SOURCES})

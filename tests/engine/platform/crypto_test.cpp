@@ -3,11 +3,12 @@
 #include <openssl/hmac.h>
 #include <openssl/sha.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "engine/platform/aes128_cbc.h"
+#include "engine/platform/cbc_ciphers.h"
 #include "engine/platform/crypto.h"
 
 namespace {
@@ -21,14 +22,14 @@ std::string RandomBytes(std::mt19937& random, size_t size) {
     return bytes;
 }
 
-std::string OpenSslAes(const engine::Aes128Key& key, const engine::Aes128Block& iv, const std::string& in,
+template <class Key, class Iv>
+std::string OpenSslCbc(const EVP_CIPHER* cipher, const Key& key, const Iv& iv, const std::string& in,
                        bool encrypt) {
     EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
     std::string out(in.size() + 16, '\0');
     int written = 0;
     int tail = 0;
-    EXPECT_EQ(EVP_CipherInit_ex(context, EVP_aes_128_cbc(), nullptr, key.data(), iv.data(), encrypt ? 1 : 0),
-              1);
+    EXPECT_EQ(EVP_CipherInit_ex(context, cipher, nullptr, key.data(), iv.data(), encrypt ? 1 : 0), 1);
     EXPECT_EQ(
         EVP_CipherUpdate(context, reinterpret_cast<unsigned char*>(out.data()), &written,
                          reinterpret_cast<const unsigned char*>(in.data()), static_cast<int>(in.size())),
@@ -37,6 +38,70 @@ std::string OpenSslAes(const engine::Aes128Key& key, const engine::Aes128Block& 
     EVP_CIPHER_CTX_free(context);
     out.resize(static_cast<size_t>(written + tail));
     return out;
+}
+
+std::string FromHex(std::string_view hex) {
+    std::string bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
+    return bytes;
+}
+
+std::string Hex(std::string_view bytes) {
+    return engine::ToHex(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+template <class Bytes>
+Bytes BytesFromHex(std::string_view hex) {
+    const std::string text = FromHex(hex);
+    Bytes bytes{};
+    std::copy(text.begin(), text.end(), bytes.begin());
+    return bytes;
+}
+
+// Published answers, so the results do not rest on one library agreeing with another: FIPS 180-2,
+// RFC 4231 (tests 1, 2 and 6, a key longer than the block), SP 800-38A F.2.1 and SP 800-67's
+// triple-DES example (with a zero IV the first CBC block is the bare cipher's).
+TEST(Crypto, KnownAnswers) {
+    struct Digest {
+        std::string key;  // empty: a plain SHA-256
+        std::string message;
+        std::string expected;
+    };
+    const std::vector<Digest> digests = {
+        {"", "", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {"", "abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        {"", "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+        {std::string(20, '\x0b'), "Hi There",
+         "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7"},
+        {"Jefe", "what do ya want for nothing?",
+         "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843"},
+        {std::string(131, '\xaa'), "Test Using Larger Than Block-Size Key - Hash Key First",
+         "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54"},
+    };
+    for (const Digest& digest : digests) {
+        const engine::Sha256Digest result = digest.key.empty()
+                                                ? engine::Sha256(digest.message)
+                                                : engine::HmacSha256(digest.key, digest.message);
+        EXPECT_EQ(engine::ToHex(result), digest.expected) << digest.message;
+    }
+
+    const auto aesKey = BytesFromHex<engine::Aes128Key>("2b7e151628aed2a6abf7158809cf4f3c");
+    const auto aesIv = BytesFromHex<engine::Aes128Block>("000102030405060708090a0b0c0d0e0f");
+    const std::string aesPlain = FromHex("6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51");
+    const std::string aesSealed = engine::Aes128CbcEncrypt(aesKey, aesIv, aesPlain);
+    ASSERT_EQ(aesSealed.size(), 48u) << "two blocks and a block of padding";
+    EXPECT_EQ(Hex(aesSealed.substr(0, 32)),
+              "7649abac8119b246cee98e9b12e9197d5086cb9b507219ee95db113a917678b2");
+    EXPECT_EQ(engine::Aes128CbcDecrypt(aesKey, aesIv, aesSealed), aesPlain);
+
+    const auto desKey =
+        BytesFromHex<engine::TripleDesKey>("0123456789abcdef23456789abcdef01456789abcdef0123");
+    const std::string desSealed = engine::TripleDesCbcEncrypt(desKey, {}, "The qufck brown fox jump");
+    ASSERT_EQ(desSealed.size(), 32u);
+    EXPECT_EQ(Hex(desSealed.substr(0, 8)), "a826fd8ce53b855f");
+    EXPECT_EQ(engine::TripleDesCbcDecrypt(desKey, {}, desSealed), "The qufck brown fox jump");
 }
 
 TEST(Crypto, HashesAndTagsAreOpenSslsForEveryBlockEdge) {
@@ -58,12 +123,9 @@ TEST(Crypto, HashesAndTagsAreOpenSslsForEveryBlockEdge) {
             EXPECT_EQ(engine::HmacSha256(key, message), tag) << length << " " << keyLength;
         }
     }
-    // FIPS 180-2's "abc".
-    EXPECT_EQ(engine::ToHex(engine::Sha256("abc")),
-              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
 
-TEST(Crypto, AesCbcReadsAndWritesTheBytesOpenSslDoes) {
+TEST(Crypto, CbcCiphersReadAndWriteTheBytesOpenSslDoes) {
     std::mt19937 random(11);
     for (const size_t length : LENGTHS) {
         engine::Aes128Key key{};
@@ -73,10 +135,18 @@ TEST(Crypto, AesCbcReadsAndWritesTheBytesOpenSslDoes) {
         const std::string plain = RandomBytes(random, length);
 
         const std::string sealed = engine::Aes128CbcEncrypt(key, iv, plain);
-        EXPECT_EQ(sealed, OpenSslAes(key, iv, plain, true)) << length;
-        const std::string byOpenSsl = OpenSslAes(key, iv, plain, true);
+        EXPECT_EQ(sealed, OpenSslCbc(EVP_aes_128_cbc(), key, iv, plain, true)) << length;
+        const std::string byOpenSsl = OpenSslCbc(EVP_aes_128_cbc(), key, iv, plain, true);
         EXPECT_EQ(engine::Aes128CbcDecrypt(key, iv, byOpenSsl), plain) << length;
-        EXPECT_EQ(OpenSslAes(key, iv, sealed, false), plain) << length;
+        EXPECT_EQ(OpenSslCbc(EVP_aes_128_cbc(), key, iv, sealed, false), plain) << length;
+
+        engine::TripleDesKey desKey{};
+        engine::TripleDesBlock desIv{};
+        for (auto& byte : desKey) byte = static_cast<uint8_t>(random());
+        for (auto& byte : desIv) byte = static_cast<uint8_t>(random());
+        const std::string desSealed = engine::TripleDesCbcEncrypt(desKey, desIv, plain);
+        EXPECT_EQ(desSealed, OpenSslCbc(EVP_des_ede3_cbc(), desKey, desIv, plain, true)) << length;
+        EXPECT_EQ(engine::TripleDesCbcDecrypt(desKey, desIv, desSealed), plain) << length;
     }
     // FIPS-197's AES-128 example: one block, a zero IV makes CBC the bare cipher.
     const engine::Aes128Key key = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07,
