@@ -54,3 +54,19 @@ check-package: package
 
 check-format:
 	./scripts/check-format
+
+# The browser build (build/web): scripts/setup-web installs emscripten, chromium and the node
+# packages and builds the libraries from Debian's source packages into a cache outside the tree.
+.PHONY: web serve-web test-web
+web:
+	./scripts/setup-web
+	./scripts/build-web $(BUILD_JOBS)
+
+# Serves build/web on 127.0.0.1 (PORT, default 8080) and prints the address.
+serve-web: web
+	./scripts/serve-web $(ARGS)
+
+# The browser build's tests: the bot's trace under node against the desktop's, and the page in
+# headless Chromium.
+test-web: web release
+	./scripts/test-web

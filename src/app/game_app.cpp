@@ -32,6 +32,7 @@
 #include "core/ui/ui_manager.h"
 #include "engine/audio/headless_sound_player.h"
 #include "engine/audio/sdl_sound_player.h"
+#include "engine/base/background_work.h"
 #include "engine/base/random.h"
 #include "engine/canvas/canvas_stage.h"
 #include "engine/canvas/picture_use.h"
@@ -39,6 +40,7 @@
 #include "engine/engine.h"
 #include "engine/net/http_stage.h"
 #include "engine/platform/desktop/data_folder.h"
+#include "engine/platform/frame_loop.h"
 #include "engine/platform_services.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/null_renderer.h"
@@ -124,8 +126,10 @@ double SecondsSince(WallClock::time_point start) {
 // reverse: the engine (and every component) goes before the services its components use.
 class GameRun {
 public:
-    explicit GameRun(const Options& options) : options_(options) {}
-    int Run();
+    explicit GameRun(Options options) : options_(std::move(options)) {}
+    // `self` is this run: the frame loop keeps it while a platform that calls the frames itself
+    // (a browser page) goes on after this returns.
+    int Run(const std::shared_ptr<GameRun>& self);
     // Ends the process once the run's files are closed, leaving its window, GL context and sound
     // device to the system (see the definition); returns when the run must be torn down in full.
     void ExitLeavingTheDisplayToTheSystem(int exitCode);
@@ -142,7 +146,9 @@ private:
     engine::Result<void> ConnectStoreAndReachability();
     void ConnectServerMessages();
     void ConnectServicesPorts();
-    void Loop();
+    // One frame of the run; false once the run should stop (nothing of that frame ran then).
+    bool LoopFrame();
+    void LoopEnd();
     // Saves again what a failed save kept in memory; `wait` bounds how long a lock may keep it
     // from storage. The reason, when something is still not stored.
     std::optional<std::string> SaveHeldBackChanges(std::chrono::milliseconds wait);
@@ -150,7 +156,7 @@ private:
     int Finish();
     void Teardown();
 
-    const Options& options_;
+    const Options options_;
     bool offscreenRendering_ = false;  // headless with screenshots: GL on an offscreen surface
     engine::TraceWriter trace_;
     // The game's settings, loaded by the platform from its layers.
@@ -181,6 +187,11 @@ private:
     std::unique_ptr<tools::autoplay::AutoplayBot> bot_;
     RunFigures figures_;
     int failureExitCode_ = FAILURE_EXIT_CODE;
+    // The frame loop's own state, kept between its frames.
+    WallClock::time_point loopStart_;
+    std::optional<engine::FramePacer> pacer_;
+    std::optional<WallClock::time_point> lastShown_;
+    std::optional<WallClock::time_point> lastFrameStart_;
 };
 
 engine::Result<void> GameRun::StartPlatform() {
@@ -266,7 +277,7 @@ engine::WindowSettings GameRun::WantedWindow() {
 
 engine::Result<void> GameRun::StartPresentation() {
     // fontconfig's search needs no window: it runs while the window and GL start.
-    std::future<engine::FontFiles> fontFiles = std::async(std::launch::async, engine::FindFontFiles);
+    std::future<engine::FontFiles> fontFiles = engine::StartInBackground(engine::FindFontFiles);
     auto window = engine::Window::Create(WantedWindow());
     if (!window)
         return engine::Error{window.error() + (options_.headless ? "" : " (--headless runs without one)")};
@@ -508,57 +519,65 @@ bool GameRun::ShouldStop() const {
     return bot_ != nullptr && bot_->Finished();
 }
 
-void GameRun::Loop() {
-    if (loading_) figures_.loading = loading_->WarmEveryState();
-    const WallClock::time_point start = WallClock::now();
-    engine::FramePacer pacer(engine_->TargetFrameRate());
-    std::optional<WallClock::time_point> lastShown;
-    while (!ShouldStop()) {
-        double elapsed = HEADLESS_FRAME_TIME;
-        if (!options_.headless) {
+bool GameRun::LoopFrame() {
+    if (ShouldStop()) return false;
+    double elapsed = HEADLESS_FRAME_TIME;
+    if (!options_.headless) {
+        const bool minimised = window_->IsMinimised();
+        engine_->SetRenderingSuspended(minimised);
+        if (engine::FrameLoopIsPaced(options_.headless)) {
+            // The platform calls each frame when the display wants one: the step is the time
+            // since the last, and there is nothing to wait for.
+            const WallClock::time_point now = WallClock::now();
+            elapsed = lastFrameStart_ ? std::chrono::duration<double>(now - *lastFrameStart_).count()
+                                      : 1.0 / engine_->TargetFrameRate();
+            lastFrameStart_ = now;
+        } else {
             // Minimised or hidden: draw nothing and sleep until the window has news, as a phone
             // app in the background would; the bound keeps a quit request from waiting long.
-            const bool minimised = window_->IsMinimised();
-            engine_->SetRenderingSuspended(minimised);
             if (minimised) window_->WaitForEvents(MINIMISED_WAIT_SECONDS);
-            pacer.SetTargetFrameRate(engine_->TargetFrameRate());
-            elapsed = pacer.WaitForNextFrame();
+            pacer_->SetTargetFrameRate(engine_->TargetFrameRate());
+            elapsed = pacer_->WaitForNextFrame();
         }
-        const WallClock::time_point frameStart = WallClock::now();
-        const uint64_t loadsBefore = engine_->Scenes().LoadsCompleted();
-        if (options_.headless) {
-            engine_->Frame();
-        } else {
-            engine_->Frame(elapsed);
-        }
-        if (engine_->FrameCount() % HELD_BACK_SAVE_FRAMES == 0) (void)SaveHeldBackChanges({});
-        // Frame times are kept only for --stats, their one reader: a long bot run would
-        // otherwise grow two lists by a number every frame.
-        const engine::FrameStats& stats = renderer_->Stats();
-        const bool held = renderer_->LastFrameHeld();
-        if (options_.stats) {
-            const double frameMilliseconds = SecondsSince(frameStart) * 1000.0;
-            figures_.frameTimes.Add(frameMilliseconds);
-            const bool builtAScene = engine_->Scenes().LoadsCompleted() != loadsBefore;
-            (builtAScene ? figures_.loadFrameTimes : figures_.steadyFrameTimes).Add(frameMilliseconds);
-            const bool builtShaders = held || stats.firstDraws > 0;
-            (builtShaders ? figures_.shaderBuildFrameTimes : figures_.shaderFreeFrameTimes)
-                .Add(frameMilliseconds);
-        }
-        if (held) ++figures_.heldFrames;
-        if (options_.stats && !held) {
-            const WallClock::time_point now = WallClock::now();
-            if (lastShown) {
-                figures_.longestWaitForAFrame =
-                    std::max(figures_.longestWaitForAFrame,
-                             std::chrono::duration<double, std::milli>(now - *lastShown).count());
-            }
-            lastShown = now;
-        }
-        figures_.pipelineStatesAfterLoading += stats.newPipelineStates;
-        figures_.peakDrawCalls = std::max(figures_.peakDrawCalls, stats.drawCalls);
-        figures_.peakTriangles = std::max(figures_.peakTriangles, stats.triangles);
     }
+    const WallClock::time_point frameStart = WallClock::now();
+    const uint64_t loadsBefore = engine_->Scenes().LoadsCompleted();
+    if (options_.headless) {
+        engine_->Frame();
+    } else {
+        engine_->Frame(elapsed);
+    }
+    if (engine_->FrameCount() % HELD_BACK_SAVE_FRAMES == 0) (void)SaveHeldBackChanges({});
+    // Frame times are kept only for --stats, their one reader: a long bot run would
+    // otherwise grow two lists by a number every frame.
+    const engine::FrameStats& stats = renderer_->Stats();
+    const bool held = renderer_->LastFrameHeld();
+    if (options_.stats) {
+        const double frameMilliseconds = SecondsSince(frameStart) * 1000.0;
+        figures_.frameTimes.Add(frameMilliseconds);
+        const bool builtAScene = engine_->Scenes().LoadsCompleted() != loadsBefore;
+        (builtAScene ? figures_.loadFrameTimes : figures_.steadyFrameTimes).Add(frameMilliseconds);
+        const bool builtShaders = held || stats.firstDraws > 0;
+        (builtShaders ? figures_.shaderBuildFrameTimes : figures_.shaderFreeFrameTimes)
+            .Add(frameMilliseconds);
+    }
+    if (held) ++figures_.heldFrames;
+    if (options_.stats && !held) {
+        const WallClock::time_point now = WallClock::now();
+        if (lastShown_) {
+            figures_.longestWaitForAFrame =
+                std::max(figures_.longestWaitForAFrame,
+                         std::chrono::duration<double, std::milli>(now - *lastShown_).count());
+        }
+        lastShown_ = now;
+    }
+    figures_.pipelineStatesAfterLoading += stats.newPipelineStates;
+    figures_.peakDrawCalls = std::max(figures_.peakDrawCalls, stats.drawCalls);
+    figures_.peakTriangles = std::max(figures_.peakTriangles, stats.triangles);
+    return true;
+}
+
+void GameRun::LoopEnd() {
     if (platform_->quit.IsRequested()) engine::Log::Info(TAG, "quitting: " + platform_->quit.Reason());
     // Messages already on their way (a launch log, say) get a moment to arrive, a short one: a
     // player who quits is not kept waiting by a server that does not answer. Nothing is kept for
@@ -570,7 +589,7 @@ void GameRun::Loop() {
     }
     engine_->NotifyApplicationQuit();
 
-    figures_.wallSeconds = SecondsSince(start);
+    figures_.wallSeconds = SecondsSince(loopStart_);
     figures_.gameSeconds = engine_->Time();
     figures_.frames = engine_->FrameCount();
     figures_.physicsSteps = engine_->PhysicsStepCount();
@@ -639,7 +658,7 @@ void GameRun::Teardown() {
     localServices_.reset();
 }
 
-int GameRun::Run() {
+int GameRun::Run(const std::shared_ptr<GameRun>& self) {
     // Nothing is opened before every output is known to be safe to write.
     if (!OutputFiles(options_).empty() || options_.editorOut || options_.outDir) {
         auto places = KeptPlacesOf(options_);
@@ -667,8 +686,21 @@ int GameRun::Run() {
         Fail(started.error());
         return failureExitCode_;
     }
-    Loop();
-    return Finish();
+    if (loading_) figures_.loading = loading_->WarmEveryState();
+    loopStart_ = WallClock::now();
+    pacer_.emplace(engine_->TargetFrameRate());
+    int exitCode = 0;
+    // On the desktop the loop returns when the run is over; in a browser page it returns at once
+    // and the page calls the frames, the loop keeping this run until they end.
+    engine::RunFrameLoop(
+        options_.headless, [self] { return self->LoopFrame(); },
+        [self, &exitCode, paced = engine::FrameLoopIsPaced(options_.headless)] {
+            self->LoopEnd();
+            const int finished = self->Finish();
+            // A paced loop's caller has long returned.
+            if (!paced) exitCode = finished;
+        });
+    return exitCode;
 }
 
 // Builds with the leak check tear everything down, so that every allocation is accounted for.
@@ -692,6 +724,8 @@ constexpr bool LEAK_CHECKED_BUILD = false;
 // services, whose host keeps a database of its own, are torn down in full.
 void GameRun::ExitLeavingTheDisplayToTheSystem(int exitCode) {
     if (LEAK_CHECKED_BUILD || options_.headless || localServices_ != nullptr) return;
+    // A run whose frames the platform calls (a browser page) is not over when Run returns.
+    if (engine::FrameLoopIsPaced(options_.headless)) return;
     // Nothing more is heard: the mixer's thread keeps running until the process ends.
     if (soundPlayer_) soundPlayer_->StopAllEffects();
     platform_.reset();
@@ -785,9 +819,9 @@ int RunGame(int argc, const char* const* argv) {
         }
         return tools::RunGatherMaps(assets, *options->gatherMaps, std::cout, std::cerr);
     }
-    GameRun run(*options);
-    const int exitCode = run.Run();
-    run.ExitLeavingTheDisplayToTheSystem(exitCode);
+    const auto run = std::make_shared<GameRun>(std::move(*options));
+    const int exitCode = run->Run(run);
+    run->ExitLeavingTheDisplayToTheSystem(exitCode);
     return exitCode;
 }
 

@@ -93,7 +93,7 @@ Result<std::unique_ptr<PlatformServices>> CreatePlatformServices(const PlatformC
         services->urlOpener = std::make_unique<HeadlessUrlOpener>(trace);
     } else {
         services->device = std::make_unique<DesktopDeviceInfo>(services->dataFolder, config.environment);
-        services->urlOpener = std::make_unique<DesktopUrlOpener>(trace);
+        services->urlOpener = MakeSystemUrlOpener(trace);
     }
     services->vibrator = std::make_unique<TracedVibrator>(trace);
     services->http = std::make_unique<HttpClient>(settings->http, &trace);

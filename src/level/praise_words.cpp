@@ -12,6 +12,7 @@
 #include <glm/common.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/base/background_work.h"
 #include "engine/canvas/picture_use.h"
 #include "engine/render/texture.h"
 #include "engine/window/ttf_text_rasterizer.h"
@@ -115,7 +116,7 @@ void PraiseWords::PrepareInBackground() {
     if (preparation.asked) return;
     preparation.asked = true;
     preparation.pictures =
-        std::async(std::launch::async, [&preparation] { return MakeSprites(nullptr, &preparation.stop); });
+        engine::StartInBackground([&preparation] { return MakeSprites(nullptr, &preparation.stop); });
 }
 
 engine::Image PraiseWords::Compose(engine::TextRasterizer& rasterizer, int word, bool paint) {

@@ -10,6 +10,7 @@
 
 #include "engine/audio/mixer_library.h"
 #include "engine/audio/wav_file.h"
+#include "engine/base/background_work.h"
 
 namespace engine {
 namespace {
@@ -65,7 +66,7 @@ Result<std::unique_ptr<SdlSoundPlayer>> SdlSoundPlayer::OpenSynthesisingInBackgr
         return Error{opened.error()};
     // The names are the catalogue Play checks against; the sound itself arrives with the chunks.
     auto player = std::make_unique<SdlSoundPlayer>(OpenKey{}, SoundBank::NamesOnly(), std::move(log));
-    player->pendingChunks_ = std::async(std::launch::async, [] {
+    player->pendingChunks_ = StartInBackground([] {
         // The mixer keeps its own copy of every clip, so the synthesised samples are the worker's
         // alone and go when it ends; the trim hands their pages, and the WAV images', back to the
         // system rather than leaving them in this thread's arena for the rest of the run.

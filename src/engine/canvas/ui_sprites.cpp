@@ -10,6 +10,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
+#include "engine/base/background_work.h"
 #include "engine/canvas/picture_use.h"
 #include "engine/render/image.h"
 #include "engine/render/sdf.h"
@@ -88,7 +89,7 @@ std::future<std::unique_ptr<UiSprites>> prepared;
 void UiSprites::PrepareInBackground() {
     const std::lock_guard lock(preparedMutex);
     if (prepared.valid()) return;
-    prepared = std::async(std::launch::async, [] { return std::make_unique<UiSprites>(); });
+    prepared = StartInBackground([] { return std::make_unique<UiSprites>(); });
 }
 
 std::unique_ptr<UiSprites> UiSprites::Take() {

@@ -1,6 +1,6 @@
 #include "engine/platform/crypto.h"
 
-#include <sys/random.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -175,17 +175,16 @@ bool ConstantTimeEquals(std::string_view a, std::string_view b) {
 
 std::string SecureRandomBytes(size_t byteCount) {
     std::string bytes(byteCount, '\0');
-    size_t filled = 0;
-    while (filled < bytes.size()) {
-        const ssize_t got = getrandom(bytes.data() + filled, bytes.size() - filled, 0);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
+    // getentropy, which both the C library of the desktop and the browser's (on crypto's
+    // getRandomValues) have, gives at most 256 bytes a call.
+    constexpr size_t MOST_A_CALL = 256;
+    for (size_t filled = 0; filled < bytes.size(); filled += MOST_A_CALL) {
+        if (getentropy(bytes.data() + filled, std::min(MOST_A_CALL, bytes.size() - filled)) != 0) {
             // Without a working system generator no id can be trusted to be unique; this never
             // happens on a sane system, so it is treated as fatal rather than papered over.
             throw std::runtime_error(std::string("the system's secure random generator failed: ") +
                                      std::strerror(errno));
         }
-        filled += static_cast<size_t>(got);
     }
     return bytes;
 }

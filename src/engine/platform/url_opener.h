@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,9 @@ public:
     // A refused address is logged and returned as an error; nothing is opened.
     virtual Result<void> Open(std::string_view url) = 0;
 };
+
+// The platform's own opener: xdg-open on the desktop, a new tab (window.open) in a browser.
+std::unique_ptr<UrlOpener> MakeSystemUrlOpener(TraceWriter& trace);
 
 // Records the addresses it is asked to open, for headless runs and tests.
 class HeadlessUrlOpener : public UrlOpener {

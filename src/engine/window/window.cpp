@@ -14,6 +14,7 @@
 #include <link.h>
 #endif
 
+#include "engine/base/background_work.h"
 #include "engine/window/app_icon.h"
 
 namespace engine {
@@ -129,7 +130,7 @@ void Window::StartOpening(const WindowSettings& settings) {
     opening->videoStarted = true;
     // Loading the driver touches only the video back end's own display connection, which
     // nothing else uses until the window is made.
-    opening->glLibrary = std::async(std::launch::async, []() -> std::optional<std::string> {
+    opening->glLibrary = StartInBackground([]() -> std::optional<std::string> {
         if (SDL_GL_LoadLibrary(nullptr) != 0) return std::string(SDL_GetError());
         LoadGlxLibraryForEpoxy();
         return std::nullopt;

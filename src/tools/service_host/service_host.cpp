@@ -24,6 +24,19 @@
 namespace tools {
 namespace {
 
+// http://127.0.0.1:PORT, http://localhost:PORT or http://[::1]:PORT, as a browser sends it.
+bool IsLoopbackOrigin(const std::string& origin) {
+    for (const char* host : {"http://127.0.0.1", "http://localhost", "http://[::1]"}) {
+        const std::string prefix = host;
+        if (origin == prefix) return true;
+        if (origin.rfind(prefix + ":", 0) != 0) continue;
+        const std::string port = origin.substr(prefix.size() + 1);
+        if (!port.empty() && port.size() <= 5 && port.find_first_not_of("0123456789") == std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 std::string UtcNow() {
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
@@ -298,6 +311,26 @@ void ServiceHost::Answer(const httplib::Request& request, httplib::Response& res
 
 void ServiceHost::Route() {
     httplib::Server& server = *server_;
+
+    // The browser build, served from another loopback port, calls these too: a page on a loopback
+    // origin is let read the answers, and the preflight a browser sends first is answered (and not
+    // recorded as a request). Pages from anywhere else get no such leave.
+    server.set_post_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+        const std::string origin = request.get_header_value("Origin");
+        if (!IsLoopbackOrigin(origin)) return;
+        response.set_header("Access-Control-Allow-Origin", origin);
+        response.set_header("Vary", "Origin");
+    });
+    server.Options(R"(/.*)", [](const httplib::Request& request, httplib::Response& response) {
+        if (!IsLoopbackOrigin(request.get_header_value("Origin"))) {
+            response.status = 403;
+            return;
+        }
+        response.status = 204;
+        response.set_header("Access-Control-Allow-Methods", "GET, POST");
+        response.set_header("Access-Control-Allow-Headers", "Content-Type");
+        response.set_header("Access-Control-Max-Age", "600");
+    });
 
     // Log server: launch messages and the purchase log; the answer is not read by the game.
     const auto logServer = [this](const httplib::Request& request, httplib::Response& response) {

@@ -6,6 +6,7 @@
 
 #include "engine/platform/desktop/kept_file.h"
 #include "engine/platform/log.h"
+#include "engine/platform/saves_storage.h"
 
 namespace engine {
 namespace {
@@ -105,7 +106,8 @@ OpenFailure FailureOf(sqlite3* db, int code, const std::string& step) {
 }
 
 // Opens (or creates) the file in WAL mode with synchronous=FULL: a commit is durable once Save
-// returns, and an interrupted commit is simply absent on the next open.
+// returns, and an interrupted commit is simply absent on the next open. A platform that copies
+// whole files to their storage asks for a journal that leaves no second file behind.
 std::optional<OpenFailure> Connect(const std::filesystem::path& file, SqlitePreferenceStore::Database& db) {
     sqlite3* raw = nullptr;
     const int code = sqlite3_open_v2(
@@ -114,7 +116,8 @@ std::optional<OpenFailure> Connect(const std::filesystem::path& file, SqlitePref
     if (code != SQLITE_OK) return FailureOf(db.get(), code, "open");
     sqlite3_extended_result_codes(db.get(), 1);
     sqlite3_busy_timeout(db.get(), OPEN_BUSY_MILLISECONDS);
-    if (const int mode = Run(db.get(), "PRAGMA journal_mode=WAL"); mode != SQLITE_OK) {
+    const std::string journal = std::string("PRAGMA journal_mode=") + SavesJournalMode();
+    if (const int mode = Run(db.get(), journal.c_str()); mode != SQLITE_OK) {
         return FailureOf(db.get(), mode, "journal mode");
     }
     if (const int sync = Run(db.get(), "PRAGMA synchronous=FULL"); sync != SQLITE_OK) {
@@ -367,6 +370,7 @@ Result<void> SqlitePreferenceStore::Save() {
     }
     const WriteFailure failure = WritePending();
     if (failure.code == SQLITE_OK) {
+        SavesWritten();
         if (saveFailure_) {
             Log::Info(TAG,
                       "the preferences held back since a failed save are now stored in " + file_.string());

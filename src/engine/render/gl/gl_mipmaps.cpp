@@ -76,9 +76,11 @@ void DrawMipmaps(const MipmapDrawer& drawer, GLuint texture, glm::ivec2 size) {
     level = size;
     for (int target = 1; target <= levels; ++target) {
         level = glm::max(level / 2, glm::ivec2(1));
-        // Only the level above is sampled, so drawing into this one is no feedback loop.
+        // Only the level above is sampled (the filter uses no mipmaps, so only the base level),
+        // so drawing into this one is no feedback loop. The level drawn into must lie within
+        // [BASE_LEVEL, MAX_LEVEL], or WebGL finds the framebuffer incomplete and draws nothing.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, target - 1);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, target - 1);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, target);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, target);
         glViewport(0, 0, level.x, level.y);
         glDrawArrays(GL_TRIANGLES, 0, 3);

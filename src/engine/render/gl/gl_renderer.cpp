@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <variant>
 
 #include "engine/render/gl/gl_renderer_impl.h"
@@ -49,6 +50,10 @@ Result<void> GlRenderer::Initialise() {
         return Error{"render: OpenGL ES 3.0 or newer is needed"};
     }
     if (epoxy_is_desktop_gl()) return Error{"render: the context is desktop GL, not OpenGL ES"};
+    // WebGL allows no client wait with a time-out (its longest is 0): there the fence is only
+    // looked at, the browser pacing the frames itself.
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    clientWaitNanoseconds_ = version != nullptr && std::strstr(version, "WebGL") != nullptr ? 0 : ONE_SECOND;
     struct Build {
         Program* program;
         FixedProgram name;
@@ -341,8 +346,7 @@ void GlRenderer::Render(const FrameDescription& frame, glm::ivec2 size) {
 // paces itself, so this wait is almost always over at once, and input is never a frame late.
 void GlRenderer::WaitForLastFrame() {
     if (!lastFrameDone_) return;
-    constexpr GLuint64 ONE_SECOND = 1'000'000'000;
-    glClientWaitSync(lastFrameDone_, GL_SYNC_FLUSH_COMMANDS_BIT, ONE_SECOND);
+    glClientWaitSync(lastFrameDone_, GL_SYNC_FLUSH_COMMANDS_BIT, clientWaitNanoseconds_);
     glDeleteSync(lastFrameDone_);
     lastFrameDone_ = nullptr;
 }

@@ -198,6 +198,9 @@ private:
     uint64_t framesRendered_ = 0;
     // Set when a frame's commands are all given; the next frame waits for it (see Render).
     GLsync lastFrameDone_ = nullptr;
+    static constexpr GLuint64 ONE_SECOND = 1'000'000'000;
+    // How long WaitForLastFrame waits for the fence: a second, or 0 where the context allows no wait.
+    GLuint64 clientWaitNanoseconds_ = ONE_SECOND;
     // Whether the depth buffer holds only the far plane since its last clear.
     bool depthCleared_ = false;
     std::array<std::unique_ptr<Program>, CanvasAllFeatures + 1> canvasPrograms_;
