@@ -113,6 +113,8 @@ foreach(folder ${WEB_TEST_FOLDERS})
 endforeach()
 # These drive the desktop binary or draw with GL.
 list(FILTER WEB_TEST_SOURCES EXCLUDE REGEX "/tests/track/(level_check|track_render)_test\\.cpp$")
+# The ciphers' published answers; the rest of that folder wants the desktop's files or OpenSSL.
+list(APPEND WEB_TEST_SOURCES ${PROJECT_SOURCE_DIR}/tests/engine/platform/crypto_known_answers_test.cpp)
 add_executable(velloway-unit-tests ${WEB_TEST_SOURCES})
 # The tests read the checkout's own tables, where the page reads its preloaded copy.
 file(WRITE ${CMAKE_BINARY_DIR}/generated-tests/build_paths.h
