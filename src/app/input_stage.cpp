@@ -92,6 +92,7 @@ void InputStage::Apply(engine::Engine& engine, const engine::ScriptedInput& inpu
             // the window translates the real keys.
             engine::PlatformEvent key;
             key.type = engine::PlatformEventType::TextKey;
+            key.touch = true;  // scripted input counts as touch
             const bool typing = pointer_.WantsTextInput();
             if (input.key == "escape") {
                 key.type = engine::PlatformEventType::Back;
@@ -117,6 +118,7 @@ void InputStage::Apply(engine::Engine& engine, const engine::ScriptedInput& inpu
         case Type::Text: {
             engine::PlatformEvent typed;
             typed.type = engine::PlatformEventType::TextInput;
+            typed.touch = true;  // scripted input counts as touch
             typed.text = input.text;
             window_.Push(typed);
             break;
@@ -150,9 +152,11 @@ void InputStage::Apply(engine::Engine& engine, const engine::PlatformEvent& even
             core::ReportBackKey();
             break;
         case Type::TextInput:
+            if (!event.touch) pointer_.SetLastInputFromTouch(false);
             pointer_.SendText(event.text);
             break;
         case Type::TextKey:
+            if (!event.touch) pointer_.SetLastInputFromTouch(false);
             pointer_.SendTextKey(event.textKey);
             break;
         case Type::PlayKey:

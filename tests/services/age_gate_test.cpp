@@ -24,6 +24,7 @@
 #include "services/agegate/age_gate_popup.h"
 #include "services/agegate/age_gate_texts.h"
 #include "services/agegate/popup_zel_google_families_policy.h"
+#include "support/label_contrast.h"
 #include "tools/service_host/service_host.h"
 
 namespace {
@@ -279,6 +280,30 @@ TEST_F(AgeGateTest, TypedAgeEnablesAcceptAndAcceptingStoresItWithTheYear) {
     EXPECT_EQ(store->GetInt(Gate::PREF_INPUTTED_YEAR, 0), 2026);
     // Committed at once, not at the next pause: an app killed now still knows the age.
     EXPECT_EQ(store->CommittedCopy().GetInt(Gate::PREF_AGES, 0), 12);
+}
+
+// Every text of the gate, its links and both looks of the accept button too, reads at 4.5:1
+// against what is behind it.
+TEST_F(AgeGateTest, EveryTextReadsAgainstWhatIsBehindIt) {
+    host->SetAgePolicy(1);
+    StartGate();
+    Settle();
+    ASSERT_TRUE(handle.IsAlive());
+    TapOn(AGE_FIELD);
+    for (const char* typed : {"", "12"}) {
+        SCOPED_TRACE(typed);
+        Named(AGE_FIELD).GetComponent<engine::UiTextField>()->SetText("");
+        Type(typed);
+        engine->Frame();
+        std::vector<engine::UiLabel*> labels;
+        handle.Get()->Object().GetComponentsInChildren(labels);
+        EXPECT_GE(labels.size(), 6u);
+        for (const engine::UiLabel* label : labels) {
+            if (label->Text().empty()) continue;
+            EXPECT_GE(test_support::ContrastBehind(*label), 4.5f)
+                << label->Object().Name() << " \"" << label->Text() << "\"";
+        }
+    }
 }
 
 TEST_F(AgeGateTest, QuestionTakesTheLanguagesTextsAndFont) {

@@ -18,6 +18,8 @@
 #include "engine/world/world_stages.h"
 #include "services/ads/ad_network_manager.h"
 #include "services/ads/advertising.h"
+#include "services/ads/local_ads_screen.h"
+#include "support/label_contrast.h"
 #include "test_paths.h"
 
 using namespace engine;
@@ -31,6 +33,27 @@ std::filesystem::path BuildFolder() {
 // Frame rows run from the top; canvas units equal pixels at 1080 x 1920.
 glm::vec4 At(const Image& image, glm::vec2 canvasUnits) {
     return image.ColorAt(static_cast<int>(canvasUnits.x), static_cast<int>(1920 - canvasUnits.y));
+}
+
+// Every shown text of the ads' screen reads at 4.5:1 against what is behind it, every icon at 3:1.
+void ExpectReadable(Engine& engine) {
+    SceneObject* canvas = engine.Scenes().FindObject(services::LocalAdsScreen::CANVAS_NAME);
+    ASSERT_NE(canvas, nullptr);
+    std::vector<UiLabel*> labels;
+    canvas->GetComponentsInChildren(labels);
+    EXPECT_GE(labels.size(), 4u);
+    for (const UiLabel* label : labels) {
+        if (label->Text().empty()) continue;
+        EXPECT_GE(test_support::ContrastBehind(*label), 4.5f)
+            << label->Object().Name() << " \"" << label->Text() << "\"";
+    }
+    std::vector<UiImage*> images;
+    canvas->GetComponentsInChildren(images);
+    for (const UiImage* icon : images) {
+        if (icon->sprite.empty()) continue;
+        EXPECT_GE(test_support::IconContrastBehind(*icon), 3.0f)
+            << icon->Object().Name() << " " << icon->sprite;
+    }
 }
 
 }  // namespace
@@ -75,6 +98,22 @@ TEST(LocalAdsScreenOffscreen, BannerStripAndTestAdOverTheWorld) {
         auto second = renderer->ReadFrame();
         ASSERT_TRUE(second.ok()) << second.error();
         withVideo = std::move(*second);
+        {
+            SCOPED_TRACE("rewarded video over the banner");
+            ExpectReadable(engine);
+        }
+        auto* screen = engine.Scenes().FindObjectOfType<services::LocalAdsScreen>();
+        ASSERT_NE(screen, nullptr);
+        screen->Ads()->RequestClose();
+        engine.RunFrames(10);
+        AdNetworkManager::Instance()->ShowInterstitalAd();
+        engine.RunFrames(30);
+        ASSERT_NE(screen->TestAdObject(), nullptr);
+        EXPECT_TRUE(screen->TestAdObject()->ActiveSelf()) << "an interstitial shows";
+        {
+            SCOPED_TRACE("interstitial");
+            ExpectReadable(engine);
+        }
         connection->reset();
     }
     core::ResetServices();

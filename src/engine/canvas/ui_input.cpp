@@ -1,6 +1,7 @@
 #include "engine/canvas/ui_input.h"
 
 #include "engine/canvas/ui_context.h"
+#include "engine/canvas/ui_text_field.h"
 #include "engine/engine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas_scaler.h"
@@ -131,6 +132,8 @@ bool UiInput::Handle(const PlatformEvent& event) {
 
 void UiInput::SetLastInputFromTouch(bool touch) {
     context_.SetLastInputFromTouch(touch);
+    if (touch) return;
+    if (UiTextField* field = context_.FocusedTextField()) field->CloseKeypad();
 }
 
 void UiInput::SetEnabled(bool enabled) {

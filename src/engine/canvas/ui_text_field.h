@@ -64,6 +64,8 @@ public:
     bool Contains(const SceneObject& object) const;
     // The on-screen keypad's object while it is open.
     SceneObject* Keypad() const;
+    // Puts the keypad away and keeps editing: the player went on with a real keyboard.
+    void CloseKeypad();
 
     void OnDeactivated() override;
     void OnDestroyed() override;
@@ -82,7 +84,6 @@ private:
     void Notify(bool onEnd);
     void Refresh();
     void OpenKeypad();
-    void CloseKeypad();
 
     std::string text_;
     bool focused_ = false;

@@ -44,7 +44,8 @@ struct PlatformEvent {
     TextEditKey textKey = TextEditKey::Backspace;
     PlayKey playKey = PlayKey::Confirm;
     bool pressed = false;
-    // A pointer event of a finger rather than the mouse.
+    // A pointer event of a finger rather than the mouse; typed text or a key that did not come
+    // from a keyboard (scripted input).
     bool touch = false;
 };
 

@@ -26,10 +26,10 @@ using engine::UiImage;
 using engine::UiLabel;
 
 const glm::vec4 kInk = engine::ColorFromHex("#2B2F3A");
-const glm::vec4 kMuted = engine::ColorFromHex("#7A8090");
+const glm::vec4 kMuted = engine::ColorFromHex("#676D7C");
 const glm::vec4 kBadge = engine::ColorFromHex("#F6C445");
 const glm::vec4 kRewardedTint = engine::ColorFromHex("#7B5CF0");
-const glm::vec4 kInterstitialTint = engine::ColorFromHex("#22A89A");
+const glm::vec4 kInterstitialTint = engine::ColorFromHex("#17796E");
 
 // A label filling `parent`.
 UiLabel& FillLabel(SceneObject& parent, const char* name, std::string text, float size, glm::vec4 color,

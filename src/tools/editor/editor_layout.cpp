@@ -32,7 +32,7 @@ constexpr glm::vec2 GRID_FRAME_SIZE{1000.0f, 580.0f};
 const glm::vec4 INK = engine::ColorFromHex("#3A3556");
 const glm::vec4 PANEL = engine::ColorFromHex("#F7F5FC");
 const glm::vec4 FRAME = engine::ColorFromHex("#C9C3DA");
-const glm::vec4 SIZE_BUTTON = engine::ColorFromHex("#7C6CF2");
+const glm::vec4 SIZE_BUTTON = engine::ColorFromHex("#6A58E8");
 const glm::vec4 EDITOR_INK = engine::ColorFromHex("#2B2F3A");
 // White captions over the editor's light sky read against a rim of their own.
 const glm::vec4 CAPTION_RIM{0.1f, 0.05f, 0.2f, 0.75f};

@@ -21,7 +21,7 @@ constexpr const char* TAG = "editor";
 // Tiles are drawn a little smaller than their cell, so the grid lines show between them.
 constexpr float TILE_GAP = 6.0f;
 const glm::vec4 VERDICT_EMPTY = engine::ColorFromHex("#3A3556");
-const glm::vec4 VERDICT_PASSES = engine::ColorFromHex("#238C5F");
+const glm::vec4 VERDICT_PASSES = engine::ColorFromHex("#1D7A52");
 const glm::vec4 VERDICT_BLOCKED = engine::ColorFromHex("#D9364F");
 
 void SetLabel(const engine::Handle<engine::UiLabel>& label, const std::string& text) {

@@ -29,7 +29,7 @@ using engine::UiImage;
 using engine::UiLabel;
 
 const glm::vec4 kInk = engine::ColorFromHex("#2B2F3A");
-const glm::vec4 kMuted = engine::ColorFromHex("#6B7180");
+const glm::vec4 kMuted = engine::ColorFromHex("#5E6473");
 const glm::vec4 kGood = engine::ColorFromHex("#2BB673");
 const glm::vec4 kWaiting = engine::ColorFromHex("#F2B53A");
 const glm::vec4 kBad = engine::ColorFromHex("#E5484D");
@@ -192,7 +192,7 @@ void ServicePanel::Build() {
         [this] { SendInAppLog(); }, *this);
     AddButton(
         root, "PanelWebhookButton", "Test app event to the webhook", {0.0f, top - 2.0f * step},
-        {950.0f, 130.0f}, engine::ColorFromHex("#E8547A"), [this] { SendWebhookTest(); }, *this);
+        {950.0f, 130.0f}, engine::ColorFromHex("#CC3A62"), [this] { SendWebhookTest(); }, *this);
     AddButton(
         root, "PanelLevelDown", "Level \xE2\x88\x92", {left, top - 3.0f * step}, half,
         engine::ColorFromHex("#3A3556"), [this] { LevelDown(); }, *this);

@@ -119,6 +119,24 @@ TEST_F(TextField, DigitsFieldOpensAKeypadWhoseKeysTypeUnlessThePlatformHasAKeybo
     EXPECT_EQ(field->Keypad(), nullptr);
 }
 
+// A player who starts on the touch screen and goes on with a keyboard loses the keypad, not the
+// editing or what was typed.
+TEST_F(TextField, KeyboardInputMidEditPutsTheKeypadAway) {
+    Tap({540, 1200});
+    engine.Frame();
+    ASSERT_NE(field->Keypad(), nullptr);
+    const Handle<SceneObject> keypad = field->Keypad()->GetHandle();
+    Tap({180, 525});  // "1"
+    input.SetLastInputFromTouch(false);
+    engine.Frame();
+    EXPECT_EQ(field->Keypad(), nullptr);
+    EXPECT_FALSE(keypad.IsAlive());
+    EXPECT_TRUE(field->IsFocused());
+    Type("2");
+    EXPECT_EQ(field->Text(), "12");
+    EXPECT_TRUE(ends.empty());
+}
+
 TEST_F(TextField, StandardTextKeepsWholeCharactersUpToTheLimitAndDropsControls) {
     field->contentType = TextContentType::Standard;
     field->characterLimit = 4;
