@@ -8,6 +8,8 @@ pkg_check_modules(SDL2_ON_DEMAND REQUIRED SDL2_mixer SDL2_image)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+# Every cipher and digest of the game, on both builds (no global start-up, ~300 KB).
+pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle)
 find_package(glm REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(OpenSSL REQUIRED)

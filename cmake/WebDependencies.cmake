@@ -25,5 +25,6 @@ velloway_web_library(web_bullet BulletDynamics BulletCollision LinearMath)
 target_include_directories(web_bullet SYSTEM INTERFACE "${VELLOWAY_WEB_PREFIX}/include/bullet")
 velloway_web_library(web_sqlite sqlite3)
 velloway_web_library(web_zlib z)
-# Header-only libraries and the declarations of libcrypto's calls, copied by setup-web.
+velloway_web_library(web_nettle nettle)
+# Header-only libraries, copied by setup-web.
 velloway_web_library(web_headers)

@@ -8,7 +8,7 @@ set(SRC ${PROJECT_SOURCE_DIR}/src)
 # fontconfig (the local service host, on cpp-httplib and OpenSSL, is left out with its folder
 # below). The rest of engine/platform/desktop (files, SQLite, device ids) serves both.
 set(DESKTOP_ONLY_SOURCES
-  engine/platform/desktop/shared_library.cpp engine/platform/desktop/crypto_library.cpp
+  engine/platform/desktop/shared_library.cpp
   engine/platform/desktop/desktop_platform.cpp
   engine/net/curl_library.cpp engine/net/http_client.cpp engine/window/font_finder.cpp)
 
@@ -42,7 +42,7 @@ target_include_directories(velloway_engine PUBLIC ${CMAKE_BINARY_DIR}/generated)
 target_compile_definitions(velloway_engine PUBLIC
   VELLOWAY_VERSION="${PROJECT_VERSION}" GLM_FORCE_RADIANS GLM_ENABLE_EXPERIMENTAL)
 target_link_libraries(velloway_engine PUBLIC
-  web_sdl2_extra web_sdl2 web_bullet web_sqlite web_zlib web_headers)
+  web_sdl2_extra web_sdl2 web_bullet web_sqlite web_zlib web_nettle web_headers)
 
 velloway_web_sources(GAME_SOURCES core track level runner services tools)
 add_library(velloway_game STATIC ${GAME_SOURCES})
@@ -113,6 +113,8 @@ foreach(folder ${WEB_TEST_FOLDERS})
 endforeach()
 # These drive the desktop binary or draw with GL.
 list(FILTER WEB_TEST_SOURCES EXCLUDE REGEX "/tests/track/(level_check|track_render)_test\\.cpp$")
+# The ciphers' published answers; the rest of that folder wants the desktop's files or OpenSSL.
+list(APPEND WEB_TEST_SOURCES ${PROJECT_SOURCE_DIR}/tests/engine/platform/crypto_known_answers_test.cpp)
 add_executable(velloway-unit-tests ${WEB_TEST_SOURCES})
 # The tests read the checkout's own tables, where the page reads its preloaded copy.
 file(WRITE ${CMAKE_BINARY_DIR}/generated-tests/build_paths.h

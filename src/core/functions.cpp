@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "core/base64.h"
-#include "engine/platform/aes128_cbc.h"
+#include "engine/platform/cbc_ciphers.h"
 
 namespace {
 

@@ -1,12 +1,10 @@
 #include "services/server/cipher_box.h"
 
 #include <cstring>
-#include <memory>
 #include <stdexcept>
 
-#include "engine/platform/aes128_cbc.h"
+#include "engine/platform/cbc_ciphers.h"
 #include "engine/platform/crypto.h"
-#include "engine/platform/desktop/crypto_library.h"
 #include "engine/platform/log.h"
 
 namespace server_ciphers {
@@ -26,41 +24,14 @@ Bytes BytesOf(std::string_view text) {
     return bytes;
 }
 
-// Triple DES through libcrypto, loaded on its first use; AES is the game's own (aes128_cbc.h).
-std::optional<std::string> RunTripleDes(std::string_view key, std::string_view iv, std::string_view input,
-                                        bool encrypt) {
-    const engine::Result<const engine::CryptoLibrary*> library = engine::CryptoLibrary::Get();
-    if (!library) {
-        engine::Log::Error(TAG, "triple-DES packets cannot be read or written: " + library.error());
-        return std::nullopt;
-    }
-    const engine::CryptoLibrary& crypto = **library;
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(crypto.cipherContextFree)> context(crypto.cipherContextNew(),
-                                                                                crypto.cipherContextFree);
-    if (!context ||
-        crypto.cipherInit(context.get(), crypto.tripleDesCbc(), nullptr,
-                          reinterpret_cast<const unsigned char*>(key.data()),
-                          reinterpret_cast<const unsigned char*>(iv.data()), encrypt ? 1 : 0) != 1) {
-        return std::nullopt;
-    }
-    constexpr size_t BLOCK = 8;
-    std::string out(input.size() + BLOCK, '\0');
-    int written = 0;
-    int tail = 0;
-    if (crypto.cipherUpdate(context.get(), reinterpret_cast<unsigned char*>(out.data()), &written,
-                            reinterpret_cast<const unsigned char*>(input.data()),
-                            static_cast<int>(input.size())) != 1 ||
-        crypto.cipherFinal(context.get(), reinterpret_cast<unsigned char*>(out.data()) + written, &tail) !=
-            1) {
-        return std::nullopt;
-    }
-    out.resize(static_cast<size_t>(written + tail));
-    return out;
-}
-
 std::optional<std::string> Run(Algorithm algorithm, std::string_view key, std::string_view iv,
                                std::string_view input, bool encrypt) {
-    if (algorithm == Algorithm::TripleDesCbc) return RunTripleDes(key, iv, input, encrypt);
+    if (algorithm == Algorithm::TripleDesCbc) {
+        const auto desKey = BytesOf<engine::TripleDesKey>(key);
+        const auto desIv = BytesOf<engine::TripleDesBlock>(iv);
+        if (encrypt) return engine::TripleDesCbcEncrypt(desKey, desIv, input);
+        return engine::TripleDesCbcDecrypt(desKey, desIv, input);
+    }
     const auto aesKey = BytesOf<engine::Aes128Key>(key);
     const auto aesIv = BytesOf<engine::Aes128Block>(iv);
     if (encrypt) return engine::Aes128CbcEncrypt(aesKey, aesIv, input);
