@@ -7,6 +7,8 @@
 
 #include "core/progress/player_data_codec.h"
 
+namespace app {
+
 using engine::Error;
 using engine::Result;
 
@@ -444,3 +446,5 @@ run reads or keeps included), 1 for any other failure (progress that could not b
 )";
     return text;
 }
+
+}  // namespace app

@@ -27,9 +27,9 @@ engine::LogLevel ToEngineLevel(core::LogLevel level) {
     return engine::LogLevel::Error;
 }
 
-LocalDateTime ToLocalDateTime(const std::tm& time) {
-    return LocalDateTime{time.tm_year + 1900, time.tm_mon + 1, time.tm_mday,
-                         time.tm_hour,        time.tm_min,     time.tm_sec};
+core::LocalDateTime ToLocalDateTime(const std::tm& time) {
+    return core::LocalDateTime{time.tm_year + 1900, time.tm_mon + 1, time.tm_mday,
+                               time.tm_hour,        time.tm_min,     time.tm_sec};
 }
 
 }  // namespace

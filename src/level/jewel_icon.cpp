@@ -49,7 +49,7 @@ engine::Sequence JewelIcon::Scatter(float delay, float duration) {
     co_await engine::Seconds(duration - 0.05f);
 
     tweens.Scale(transform, glm::vec3(0.0f), 0.1f).SetEase(engine::Ease::OutQuart);
-    EventManager::Raise<EVENT_TYPE::MONEY_UI_POP>(this);
+    core::EventManager::Raise<core::EVENT_TYPE::MONEY_UI_POP>(this);
     co_await engine::Seconds(0.1f);
 
     Object().SetActive(false);

@@ -3,7 +3,7 @@
 namespace level {
 namespace {
 
-using PARAM = FBAppEvent::PARAM;
+using PARAM = services::FBAppEvent::PARAM;
 
 // Nobody can buy ad removal yet, so every event says so.
 constexpr const char* kNoAdFree = "NO";

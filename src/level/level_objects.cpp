@@ -71,7 +71,7 @@ ProgressUI& BuildTop(engine::SceneObject& overlay) {
     track.shadow.color = {0.2f, 0.1f, 0.35f, 0.18f};
     engine::UiImage& fill = AddImage(bar, "Fill", kCentre, {0.0f, 0.0f}, {628.0f, 34.0f}, kGold, {}, 17.0f);
     fill.fillMethod = engine::FillMethod::Horizontal;
-    const int level = GameManager::Instance()->GetLevel() + 1;
+    const int level = core::GameManager::Instance()->GetLevel() + 1;
     for (int side = 0; side < 2; ++side) {
         engine::UiImage& badge = AddImage(bar, side == 0 ? "CurrentLevel" : "NextLevel", kCentre,
                                           {side == 0 ? -330.0f : 330.0f, 0.0f}, {92.0f, 92.0f},

@@ -5,6 +5,8 @@
 
 #include "services/analytics/app_event_params.h"
 
+namespace services {
+
 // The reachability monitor's states, as the framework reads them.
 enum class NetworkReachability {
     Offline = 0,
@@ -13,8 +15,6 @@ enum class NetworkReachability {
     Mismatch = 3,
     Verified = 4
 };
-
-namespace services {
 
 // Everything the services layer takes from outside itself, in the style of core::CoreServices:
 // the settings' addresses and keys, the reachability monitor and the platform's name. Every

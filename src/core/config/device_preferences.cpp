@@ -5,6 +5,8 @@
 
 #include "core/log.h"
 
+namespace core {
+
 void PayInfo::AddPurchase(float dollars, std::int64_t unixSeconds) {
     PayTotalDollar += dollars;
     if (PayCount < std::numeric_limits<int>::max()) ++PayCount;
@@ -74,3 +76,5 @@ LastLogin ReadLastLogin(const std::optional<std::string>& stored, const LocalDat
     }
     return result;
 }
+
+}  // namespace core

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+namespace core {
+
 engine::Result<void> GameSettings::Validate() const {
     const bool idOk = !BundleName.empty() &&
                       std::all_of(BundleName.begin(), BundleName.end(),
@@ -23,3 +25,5 @@ engine::Result<void> GameSettings::Validate() const {
     }
     return {};
 }
+
+}  // namespace core

@@ -4,6 +4,8 @@
 
 #include "engine/base/result.h"
 
+namespace core {
+
 // The build's identity settings. The values come from the settings file; an empty address switches
 // the service behind it off, so the defaults make a game that plays fully offline.
 struct GameSettings {
@@ -20,3 +22,5 @@ struct GameSettings {
     // that is http(s) and ends in "/" so that command paths can be appended to it.
     engine::Result<void> Validate() const;
 };
+
+}  // namespace core

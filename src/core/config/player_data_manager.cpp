@@ -4,6 +4,8 @@
 #include "core/platform/core_services.h"
 #include "core/sound/game_sound.h"
 
+namespace core {
+
 namespace {
 
 constexpr std::string_view kTag = "preferences";
@@ -87,3 +89,5 @@ void PlayerDataManager::EnsureLoaded() {
     store->SetString(DevicePreferenceKeys::KEY_LAST_LOGIN, lastLogin_.textToStore);
     Commit(*store, "last login time");
 }
+
+}  // namespace core

@@ -7,6 +7,8 @@
 #include "core/log.h"
 #include "core/type_name.h"
 
+namespace core {
+
 namespace {
 
 EventManager::TraceHook& CurrentTraceHook() {
@@ -116,3 +118,5 @@ const std::vector<onEvent>* EventManager::ListenersOf(EVENT_TYPE eventType) cons
     const auto entry = listeners.find(eventType);
     return entry == listeners.end() ? nullptr : &entry->second;
 }
+
+}  // namespace core

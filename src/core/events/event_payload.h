@@ -14,6 +14,8 @@
 
 #include "core/game_enums.h"
 
+namespace core {
+
 // The payload of the events that carry nothing.
 struct NoPayload {
     bool operator==(const NoPayload&) const = default;
@@ -108,3 +110,5 @@ private:
     std::variant<std::monostate, int, float, bool, DIRECTION, glm::vec2, glm::vec3, std::string, Record>
         value_;
 };
+
+}  // namespace core

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace core {
+
 namespace {
 
 constexpr std::array<std::string_view, EVENT_TYPE_COUNT> kNames = {
@@ -61,3 +63,5 @@ std::optional<EVENT_TYPE> EventTypeFromNumber(std::int32_t number) {
     if (number < 0 || number >= EVENT_TYPE_COUNT) return std::nullopt;
     return static_cast<EVENT_TYPE>(number);
 }
+
+}  // namespace core

@@ -10,6 +10,8 @@
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 
+namespace core {
+
 // A bus listener: one method bound to one target component. Two listeners are equal when they bind
 // the same method to the same target, so a component unsubscribes with a freshly made listener
 // (EventManager::Unsubscribe does that). The target is held through a weak handle, so a listener
@@ -134,3 +136,5 @@ constexpr EventSubscription<typename event_detail::MethodClass<decltype(M)>::typ
     using T = typename event_detail::MethodClass<decltype(M)>::type;
     return {E, [](T& target) { return onEvent::Of<E, T>(target, M); }};
 }
+
+}  // namespace core

@@ -9,6 +9,8 @@
 #include "core/platform/core_services.h"
 #include "core/progress/ad_watch_log.h"
 
+namespace core {
+
 namespace {
 
 constexpr std::string_view kTag = "game";
@@ -180,3 +182,5 @@ const CommonValue& GameManager::commonValue() const {
     Prepare();
     return commonValue_;
 }
+
+}  // namespace core

@@ -14,10 +14,10 @@
 #include "engine/audio/sound_player.h"
 #include "engine/base/result.h"
 
+namespace core {
+
 class Attribution;
 class VibrationService;
-
-namespace core {
 
 // The calls the core framework makes into the ad network. The advertising subsystem fills these in
 // (each reaching its manager through Instance()); until it does they do nothing.

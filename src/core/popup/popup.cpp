@@ -4,6 +4,8 @@
 #include "core/popup/popup_manager.h"
 #include "core/text/localizing_string_manager.h"
 
+namespace core {
+
 void Popup::Open(PopupType popupType, Action actionEvent, Action actionNegativeEvent, Action actionCloseEvent,
                  bool holdOK, bool holdNegative) {
     m_PopupType = popupType;
@@ -60,3 +62,5 @@ std::string RatingPopup::StoreLink() {
 void RatingPopup::OpenStorePage() {
     if (const auto& open = core::Services().openUrl) open(StoreLink());
 }
+
+}  // namespace core

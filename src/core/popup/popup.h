@@ -10,6 +10,8 @@
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 
+namespace core {
+
 // Base of every popup, on the root of its template's instance. The buttons end in the three
 // handlers, which close the popup (unless held) and then run what the opener asked for.
 class Popup : public engine::Component {
@@ -85,3 +87,5 @@ public:
 
 // A test popup without behaviour.
 class PopupTest1 : public Popup {};
+
+}  // namespace core

@@ -8,6 +8,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
+namespace core {
+
 namespace {
 
 PopupManager::TraceHook& CurrentTraceHook() {
@@ -214,3 +216,5 @@ void PopupManager::ResetToNoPopup() {
     CurrentPopupType = PopupType::PopupNone;
     CurrentPopup.Reset();
 }
+
+}  // namespace core

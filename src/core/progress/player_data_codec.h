@@ -9,6 +9,8 @@
 #include "core/progress/progress_store.h"
 #include "engine/base/result.h"
 
+namespace core {
+
 // Preference keys of the four enciphered progress entries.
 struct PlayerProgressKeys {
     static constexpr std::string_view key_level = "pd_level";
@@ -16,8 +18,6 @@ struct PlayerProgressKeys {
     static constexpr std::string_view key_select = "pd_select";
     static constexpr std::string_view key_skins = "pd_skins";
 };
-
-namespace core {
 
 // The highest saved level (0-based) the game accepts from a save or the command line: far beyond any
 // player, and far enough below the int limit that level numbers and captions never overflow.

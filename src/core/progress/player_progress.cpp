@@ -6,6 +6,8 @@
 #include <limits>
 #include <utility>
 
+namespace core {
+
 namespace {
 
 // Progress values never come near the int limits in play; saturating keeps a runaway caller from
@@ -61,3 +63,5 @@ int PlayerProgress::AmountFromFloat(float amount) {
 void PlayerProgress::Report() const {
     if (onChanged_) onChanged_(data_);
 }
+
+}  // namespace core

@@ -6,6 +6,8 @@
 #include "core/ui/ui_scene_loading.h"
 #include "engine/scene/object_pool.h"
 
+namespace core {
+
 namespace {
 
 bool HasUiInput() {
@@ -127,3 +129,5 @@ engine::Sequence SceneControlManager::LoadByType(SceneType newSceneType) {
     }
     co_await engine::NextFrame();
 }
+
+}  // namespace core

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace core {
+
 namespace {
 
 constexpr std::array<std::string_view, SOUND_TYPE_COUNT> kClipNames = {
@@ -22,3 +24,5 @@ std::optional<std::string_view> StringValueOf(SOUND_TYPE value) {
 std::string PassSoundClipName(int passStack) {
     return "crt_pass_" + std::to_string(passStack);
 }
+
+}  // namespace core

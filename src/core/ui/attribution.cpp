@@ -2,6 +2,8 @@
 
 #include "core/log.h"
 
+namespace core {
+
 void LocalAttribution::initSDK(std::string_view devKey) {
     started_ = true;
     startKeyMatches_ = devKey == devKey_;
@@ -10,3 +12,5 @@ void LocalAttribution::initSDK(std::string_view devKey) {
                   (customerUserId_.empty() ? "missing" : "given") + ", developer key " +
                   (devKey.empty() ? "missing" : "given"));
 }
+
+}  // namespace core

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace core {
+
 // The attribution SDK as the game calls it: it is handed the developer key, the customer user id
 // and the app id, and is then started with the key.
 class Attribution {
@@ -37,3 +39,5 @@ private:
     bool started_ = false;
     bool startKeyMatches_ = false;
 };
+
+}  // namespace core

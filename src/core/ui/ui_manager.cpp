@@ -4,6 +4,8 @@
 #include "core/platform/core_services.h"
 #include "core/ui/attribution.h"
 
+namespace core {
+
 namespace {
 
 std::int64_t UtcNow() {
@@ -60,3 +62,5 @@ void UIManager::HideLoading() {
     IsModalLoading = false;
     if (UIModalLoading* overlay = modalLoading.Get()) overlay->FadeOut({});
 }
+
+}  // namespace core

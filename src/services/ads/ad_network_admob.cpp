@@ -6,6 +6,8 @@
 #include "core/log.h"
 #include "services/agegate/popup_zel_google_families_policy.h"
 
+namespace services {
+
 namespace {
 
 constexpr std::string_view kLogTag = "AdMob";
@@ -207,3 +209,5 @@ AdNetworkState AdNetworkAdMob::UpdateCheckState() {
     }
     return AdNetworkState::None;
 }
+
+}  // namespace services

@@ -8,6 +8,8 @@
 #include "services/ads/admob_settings.h"
 #include "services/ads/mobile_ads.h"
 
+namespace services {
+
 // The AdMob backend: a banner at the bottom of the screen, one interstitial per request and the
 // SDK's rewarded video. Its notification handlers only log and set flags (the banner's also act on
 // the banner); the manager's per-frame poll turns the flags into game actions.
@@ -82,3 +84,5 @@ private:
     const std::string AdMob_InterstitialID_Child;
     const std::string AdMob_RewardVideoID_Child;
 };
+
+}  // namespace services

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace services {
+
 std::optional<AdNetworkManager::Setup>& AdNetworkManager::SetupForNewInstances() {
     static std::optional<Setup> setup;
     return setup;
@@ -12,7 +14,7 @@ void AdNetworkManager::SetSetupForNewInstances(std::optional<Setup> newSetup) {
 }
 
 void AdNetworkManager::OnCreated() {
-    MonoSingleton<AdNetworkManager>::OnCreated();
+    core::MonoSingleton<AdNetworkManager>::OnCreated();
     // Placed in a scene, the manager still outlives it. Only a root can be moved, and moving it
     // here is safe because no walk is going over the scene's roots while hooks run.
     engine::SceneManager& scenes = GetEngine().Scenes();
@@ -124,3 +126,5 @@ void AdNetworkManager::ShowInterstitalAd() {
 void AdNetworkManager::OnDestroyed() {
     if (adNetwork) adNetwork->DestroyBanner();
 }
+
+}  // namespace services

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+namespace services {
+
 namespace {
 
 constexpr std::string_view kPublisherPrefix = "ca-app-pub-";
@@ -57,3 +59,5 @@ engine::Result<void> AdMobSettings::Validate() const {
     }
     return {};
 }
+
+}  // namespace services

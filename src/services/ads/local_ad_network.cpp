@@ -5,7 +5,7 @@
 
 #include "services/ads/admob_settings.h"
 
-namespace mobileads {
+namespace services::mobileads {
 namespace {
 
 // Game time arrives in float steps; a countdown within this of its end counts as over, so that
@@ -195,7 +195,7 @@ void LocalAdNetwork::FinishLoad(int id, Slot& slot) {
     if (!config_.fill) {
         slot.state = State::Failed;
         queue_.push_back({id, Event::FailedToLoad, std::string(NO_FILL_MESSAGE)});
-    } else if (!IsAdMobUnitIdForm(slot.adUnitId)) {
+    } else if (!services::IsAdMobUnitIdForm(slot.adUnitId)) {
         slot.state = State::Failed;
         queue_.push_back({id, Event::FailedToLoad, std::string(INVALID_UNIT_MESSAGE)});
     } else {
@@ -384,4 +384,4 @@ void LocalAdNetwork::ClickBanner() {
     }
 }
 
-}  // namespace mobileads
+}  // namespace services::mobileads

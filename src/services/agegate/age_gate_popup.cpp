@@ -19,6 +19,8 @@
 #include "engine/scene/scene_object.h"
 #include "services/agegate/popup_zel_google_families_policy.h"
 
+namespace services {
+
 namespace {
 
 using engine::SceneObject;
@@ -214,7 +216,7 @@ PopupZelGoogleFamiliesPolicy& StartAgeGate(engine::Engine& engine, const core::S
     gate.systemLanguage = std::move(systemLanguage);
     if (const auto& loadText = core::Services().loadTextAsset) {
         if (const auto text = loadText("localization/fonts.json")) {
-            if (auto fonts = LanguageFonts::Parse(*text)) {
+            if (auto fonts = core::LanguageFonts::Parse(*text)) {
                 gate.CustomKoreanFont = fonts->FontKorean;
                 gate.CustomJapaneseFont = fonts->FontJapanese;
             }
@@ -225,3 +227,5 @@ PopupZelGoogleFamiliesPolicy& StartAgeGate(engine::Engine& engine, const core::S
     });
     return gate;
 }
+
+}  // namespace services

@@ -18,6 +18,8 @@
 #include "engine/scene/scene_object.h"
 #include "services/agegate/age_gate_texts.h"
 
+namespace services {
+
 namespace {
 
 constexpr const char* TAG = "agegate";
@@ -97,7 +99,7 @@ engine::Sequence PopupZelGoogleFamiliesPolicy::checkGameServer(bool onlyValueChe
                         ShutDown = true;
                         break;
                     case 3:
-                        if (!PlayerDataManager::Instance()->IsFirstAppInstall()) ShowPopup = true;
+                        if (!core::PlayerDataManager::Instance()->IsFirstAppInstall()) ShowPopup = true;
                         break;
                     default:
                         break;
@@ -181,3 +183,5 @@ void PopupZelGoogleFamiliesPolicy::OnPressOutLinkPP() {
 void PopupZelGoogleFamiliesPolicy::OnPressOutLinkTS() {
     OpenLink(URLOutLinkForTS, "terms of service");
 }
+
+}  // namespace services

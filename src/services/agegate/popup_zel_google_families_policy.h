@@ -17,6 +17,8 @@ class UiLabel;
 class UiTextField;
 }  // namespace engine
 
+namespace services {
+
 struct POPUP_SHOWN_STATUS;
 
 // The age gate of the store's families policy. At start-up it asks the maker's policy service
@@ -89,3 +91,5 @@ private:
     bool waiting_ = false;
     bool passed_ = false;
 };
+
+}  // namespace services

@@ -6,6 +6,8 @@
 
 #include "engine/net/url.h"
 
+namespace services {
+
 nlohmann::ordered_json JandiAppEvent::ToJson() const {
     nlohmann::ordered_json json;
     json["body"] = body;
@@ -102,3 +104,5 @@ engine::Result<void> ValidateJandiWebhookUrl(std::string_view url) {
     }
     return {};
 }
+
+}  // namespace services

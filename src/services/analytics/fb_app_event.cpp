@@ -3,6 +3,8 @@
 #include <array>
 #include <cassert>
 
+namespace services {
+
 namespace {
 
 constexpr std::array<std::string_view, FBAppEvent::NAME_COUNT> kNameTexts = {
@@ -73,3 +75,5 @@ int FBAppEvent::GetInt(const services::KeyValueStore& store, PARAM param) {
 std::string FBAppEvent::GetString(const services::KeyValueStore& store, PARAM param) {
     return store.GetString(EntryOf(param).text, "default");
 }
+
+}  // namespace services

@@ -9,6 +9,8 @@
 #include "core/log.h"
 #include "services/iap/iap_pay_logger.h"
 
+namespace services {
+
 namespace {
 
 constexpr std::string_view kTag = "iap";
@@ -64,7 +66,7 @@ void IAPManager::SetSetupForNewInstances(std::optional<Setup> newSetup) {
 }
 
 void IAPManager::OnCreated() {
-    MonoSingleton<IAPManager>::OnCreated();
+    core::MonoSingleton<IAPManager>::OnCreated();
     engine::SceneManager& scenes = GetEngine().Scenes();
     if (Object().Parent() == nullptr && Object().GetScene() != &scenes.KeepAlive()) {
         scenes.KeepAcrossLoads(Object());
@@ -195,9 +197,9 @@ purchasing::PurchaseProcessingResult IAPManager::ProcessPurchase(const purchasin
     const std::string& oldPrice = setup.priceDollar[index];
     IAPPayLogger::SendIAPLog(setup.productIds[index], product.metadata.isoCurrencyCode,
                              DecimalText(product.metadata.localizedPrice), oldPrice,
-                             PlayerDataManager::GetDeviceID(), product.receipt);
+                             core::PlayerDataManager::GetDeviceID(), product.receipt);
     if (const auto cents = ParsePrice(oldPrice)) {
-        PlayerDataManager::Instance()->AddPurchase(static_cast<float>(*cents / 100.0));
+        core::PlayerDataManager::Instance()->AddPurchase(static_cast<float>(*cents / 100.0));
     } else {
         core::Log(core::LogLevel::Warning, kTag,
                   "list price \"" + oldPrice + "\" is not a number; not added to the pay statistics");
@@ -222,3 +224,5 @@ std::string IAPManager::GetPrettyLocalizedPriceString(const std::string& s) {
     if (first >= s.size() || !IsDecimalDigit(s[first])) return s;
     return s.substr(0, first) + " " + s.substr(first);
 }
+
+}  // namespace services

@@ -10,13 +10,15 @@
 #include "core/singleton/mono_singleton.h"
 #include "services/iap/purchasing.h"
 
+namespace services {
+
 // Product slots of the product table.
 enum class StoreProductType { BlankID = 0 };
 
 // The game's front to the platform's in-app purchasing service: registers the product table,
 // starts purchases, and on a completed one calls the buyer's handler, sends the purchase record to
 // the game server and adds the price to the pay statistics. Its object survives scene loads.
-class IAPManager : public MonoSingleton<IAPManager>, public purchasing::StoreListener {
+class IAPManager : public core::MonoSingleton<IAPManager>, public purchasing::StoreListener {
 public:
     using SuccessHandler = std::function<void(const purchasing::Product& purchase)>;
     using FailHandler = std::function<void(purchasing::PurchaseFailureReason reason)>;
@@ -97,3 +99,5 @@ private:
     SuccessHandler actionPurchaseSuccess;
     FailHandler actionPurchaseFail;
 };
+
+}  // namespace services

@@ -10,7 +10,7 @@
 #include "engine/scene/component.h"
 #include "services/reachability/reachability_probe.h"
 
-namespace reachability {
+namespace services::reachability {
 
 // The verifier's states, in its own order.
 enum class Status {
@@ -80,4 +80,4 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-}  // namespace reachability
+}  // namespace services::reachability

@@ -5,12 +5,14 @@
 #include "core/log.h"
 #include "services/iap/iap_manager.h"
 
+namespace services {
+
 namespace {
 constexpr std::string_view kTag = "reachability";
 }
 
 void IRVManager::OnCreated() {
-    MonoSingleton<IRVManager>::OnCreated();
+    core::MonoSingleton<IRVManager>::OnCreated();
     engine::SceneManager& scenes = GetEngine().Scenes();
     if (Object().Parent() == nullptr && Object().GetScene() != &scenes.KeepAlive()) {
         scenes.KeepAcrossLoads(Object());
@@ -57,3 +59,5 @@ void IRVManager::CheckCurrentNetStatus() {
     if (store == nullptr || store->IsStoreInitialized || !store->IsStoreInitFailed) return;
     store->Initialize();
 }
+
+}  // namespace services

@@ -7,7 +7,7 @@
 #include "engine/platform/crypto.h"
 #include "engine/platform/log.h"
 
-namespace server_ciphers {
+namespace services::server_ciphers {
 namespace {
 
 constexpr const char* TAG = "ServerCiphers";
@@ -97,4 +97,4 @@ std::optional<std::string> FromHex(std::string_view hex) {
     return bytes;
 }
 
-}  // namespace server_ciphers
+}  // namespace services::server_ciphers

@@ -6,6 +6,8 @@
 #include "engine/base/json_text.h"
 #include "engine/net/gzip.h"
 
+namespace services {
+
 WebCommandBase& WebCommandBase::MakeParam(const std::string& url) {
     URL = url;
     TimeOut = DefaultTimeout;
@@ -136,3 +138,5 @@ std::optional<std::string> Inflate(const std::string& bytes) {
 }
 
 }  // namespace web_command_detail
+
+}  // namespace services

@@ -16,6 +16,8 @@
 #include "engine/scene/handle.h"
 #include "services/server/packet_base.h"
 
+namespace services {
+
 namespace web_command_detail {
 // What reading an answer gave: nothing (an empty answer), the text read as a JSON object, or a
 // problem to log (broken or oversized gzip, not JSON, not an object, nested too deep). Made on
@@ -227,3 +229,5 @@ void WebCommand<RES_PACKET>::Complete() {
     }
     OnComplete(res);
 }
+
+}  // namespace services
