@@ -80,6 +80,7 @@
 #include "tools/service_panel/service_panel.h"
 #include "tools/service_panel/service_panel_net.h"
 #include "tools/tools_ports.h"
+#include "track/track_ports.h"
 
 namespace app {
 namespace {
@@ -379,6 +380,7 @@ engine::Result<void> GameRun::ConnectAds() {
     auto connected = services::ConnectAdvertising(*engine_, settings_, std::move(ads));
     if (!connected) return engine::Error{"cannot start the ads: " + connected.error()};
     ads_ = std::move(*connected);
+    services::Services().adNetworkSetup = ads_->ManagerSetup();
     level::Services().showRewardAVIAd = [](level::LevelServices::CloseHandler closeHandler) {
         AdNetworkManager::Instance()->ShowRewardAVIAd(std::move(closeHandler));
     };
@@ -394,6 +396,7 @@ engine::Result<void> GameRun::ConnectStoreAndReachability() {
     auto connected = services::ConnectPurchasing(*engine_, settings_, std::move(purchasing));
     if (!connected) return engine::Error{"cannot start the store: " + connected.error()};
     purchasing_ = std::move(*connected);
+    services::Services().storeSetup = purchasing_->ManagerSetup();
     services::ConnectReachability(*engine_, settings_);
     // Server commands are dropped while the monitor reports offline. Both enumerations are the
     // verifier's states in its own order.
@@ -404,8 +407,8 @@ engine::Result<void> GameRun::ConnectStoreAndReachability() {
     return {};
 }
 
-// The services layer's ports, all here: the settings' log address and cipher keys, the
-// reachability monitor and the platform's name.
+// The services layer's ports: the settings' log address and cipher keys, the reachability
+// monitor and the platform's name here, the managers' setups where their connections are made.
 void GameRun::ConnectServicesPorts() {
     services::ServicesPorts& ports = services::Services();
     ports.logServerUrl = GameServerLogManager::UrlForHost(settings_.logServerUrl);
@@ -511,7 +514,10 @@ engine::Result<void> GameRun::StartEngine() {
         input_->SetBot(bot_.get());
     }
 
-    if (options_.recordLevel) tools::balance_report::InstallLevelRecorder(*engine_, *options_.recordLevel);
+    if (options_.recordLevel) {
+        track::Services().layingObserver =
+            tools::balance_report::InstallLevelRecorder(*engine_, *options_.recordLevel).LayingObserver();
+    }
 
     if (firstScene == FIRST_SCENE) {
         // Created before the first scene and kept across loads: it asks before the first level.
@@ -691,9 +697,12 @@ void GameRun::Teardown() {
     engine_.reset();
     // The ads screen and manager went with the engine; the connection unhooks core's ad calls.
     level::Services().showRewardAVIAd = nullptr;
+    services::Services().adNetworkSetup.reset();
     ads_.reset();
+    services::Services().storeSetup.reset();
     purchasing_.reset();
     tools::Services() = tools::ToolsPorts{};
+    track::ResetServices();
     coreServices_.reset();
     services::ResetServices();
     // The local host waits up to its keep-alive time (5 s) for each connection left open to it
