@@ -154,6 +154,8 @@ private:
     engine::WindowSettings WantedWindow();
     engine::Result<void> StartPresentation();
     engine::Result<void> StartEngine();
+    engine::PointerTarget& StartInputAndStages();
+    engine::Result<void> StartTools(engine::PointerTarget& pointer);
     engine::Result<void> ConnectAds();
     engine::Result<void> RegisterEditor();
     engine::Result<void> ConnectStoreAndReachability();
@@ -470,6 +472,24 @@ engine::Result<void> GameRun::StartEngine() {
         return engine::Error{"there is no scene \"" + firstScene + "\" (try --scene " + DEMO_SCENE + ")"};
     }
 
+    engine::PointerTarget& pointer = StartInputAndStages();
+    if (auto started = StartTools(pointer); !started) return started;
+
+    if (firstScene == FIRST_SCENE) {
+        // Created before the first scene and kept across loads: it asks before the first level.
+        StartAgeGate(*engine_, settings_, [device = platform_->device.get()] { return device->Language(); });
+    }
+    // Pictures are kept between runs only where the saves are.
+    StartPromotion(*engine_, settings_,
+                   options_.headless && !options_.dataDir ? std::filesystem::path() : platform_->dataFolder);
+    if (!firstScene.empty()) engine_->Scenes().Load(firstScene, engine::LoadMode::Immediate);
+    return {};
+}
+
+// The pointer's way from the window to the UI (through the input recorder with --record-input)
+// and the frame's stages after the input: the world, the canvas and the picture shown. Returns the
+// pointer target the bot presses.
+engine::PointerTarget& GameRun::StartInputAndStages() {
     pointer_ = std::make_unique<UiPointerTarget>(*engine_);
     pointer_->Input().SetPlatformShowsKeyboard(window_->ShowsScreenKeyboard());
     engine::PointerTarget* pointer = pointer_.get();
@@ -502,13 +522,18 @@ engine::Result<void> GameRun::StartEngine() {
     if (!options_.headless) CreatePausedSign(*engine_);
     present_ = std::make_unique<PresentStage>(*window_, *renderer_, options_.screenshots);
     engine_->AddStage(*present_);
+    return *pointer;
+}
 
+// The developer tools that ride along a run: the bot (--autoplay) and the level recorder
+// (--record-level), which the track tells what it lays.
+engine::Result<void> GameRun::StartTools(engine::PointerTarget& pointer) {
     if (options_.autoplay) {
         autoplayContext_.emplace(tools::autoplay::AutoplayContext{
             *engine_,
             tools::autoplay::AutoplaySettings{options_.autoplayRevive, options_.autoplayShop,
                                               options_.levels},
-            *pointer, [input = input_.get()](glm::vec2 units) { return input->CanvasToScreen(units); }});
+            pointer, [input = input_.get()](glm::vec2 units) { return input->CanvasToScreen(units); }});
         bot_ = tools::autoplay::AutoplayHooks::Start(*autoplayContext_);
         if (!bot_) return engine::Error{"--autoplay: this build has no autoplay bot yet"};
         input_->SetBot(bot_.get());
@@ -518,15 +543,6 @@ engine::Result<void> GameRun::StartEngine() {
         track::Services().layingObserver =
             tools::balance_report::InstallLevelRecorder(*engine_, *options_.recordLevel).LayingObserver();
     }
-
-    if (firstScene == FIRST_SCENE) {
-        // Created before the first scene and kept across loads: it asks before the first level.
-        StartAgeGate(*engine_, settings_, [device = platform_->device.get()] { return device->Language(); });
-    }
-    // Pictures are kept between runs only where the saves are.
-    StartPromotion(*engine_, settings_,
-                   options_.headless && !options_.dataDir ? std::filesystem::path() : platform_->dataFolder);
-    if (!firstScene.empty()) engine_->Scenes().Load(firstScene, engine::LoadMode::Immediate);
     return {};
 }
 

@@ -54,22 +54,18 @@ engine::SceneObject& VideoButton(engine::SceneObject& parent, const char* name, 
     return button;
 }
 
-}  // namespace
-
-void BuildResultPopup(engine::SceneObject& root) {
-    root.SetLayer(MoneyUI::ABOVE_POPUP_LAYER);
-    root.AddComponent<engine::RectTransform>().SetStretch();
-    auto& popup = root.AddComponent<GameOverUI>();
-    popup.enableBackBlockingClose = true;
-    const engine::Handle<GameOverUI> self(popup);
-
+// The verdict above the card ("FAILED", "COMPLETED").
+void BuildVerdict(engine::SceneObject& root, GameOverUI& popup) {
     engine::UiLabel& eval = engine::AddLabel(root, {"Eval", kCentre, {0.0f, 560.0f}, {980.0f, 160.0f}}, "",
                                              {.fontSize = 118.0f, .color = glm::vec4(1.0f), .bold = true});
     eval.outline = 9.0f;
     eval.outlineColor = {0.08f, 0.02f, 0.14f, 1.0f};
     engine::SoftShadow(eval, 10.0f, 0.3f);
     popup.evalText = engine::Handle<engine::UiLabel>(eval);
+}
 
+// The white card with the level's name in its header chip; returns the card.
+engine::SceneObject& BuildCard(engine::SceneObject& root, GameOverUI& popup) {
     engine::UiImage& card =
         engine::AddImage(root, {"Card", kCentre, {0.0f, -20.0f}, {860.0f, 900.0f}},
                          {.color = glm::vec4(1.0f), .cornerRadius = 64.0f, .catchesTouches = true});
@@ -83,8 +79,12 @@ void BuildResultPopup(engine::SceneObject& root) {
     popup.titleText = engine::Handle<engine::UiLabel>(
         engine::AddLabel(cardObject, {"Title", {0.5f, 1.0f}, {0.0f, -90.0f}, {640.0f, 90.0f}}, "LEVEL",
                          {.fontSize = 56.0f, .color = kSoftInk, .bold = true}));
+    return cardObject;
+}
 
-    // Failed: the countdown ring and the revive button.
+// Failed: the countdown ring and the revive button.
+void BuildFailPanel(engine::SceneObject& cardObject, const engine::SceneObject& root, GameOverUI& popup) {
+    const engine::Handle<GameOverUI> self(popup);
     engine::SceneObject& fail = Group(cardObject, "Fail");
     popup.fail = fail.GetHandle();
     engine::SceneObject& timerObject =
@@ -114,8 +114,11 @@ void BuildResultPopup(engine::SceneObject& root) {
         if (GameOverUI* alive = self.Get()) alive->OnEventContinue();
     });
     popup.continueBtn = continueButton.Parent()->GetHandle();
+}
 
-    // Cleared: the jewels earned under turning rays, and the five-fold bonus.
+// Cleared: the jewels earned under turning rays, and the five-fold bonus.
+void BuildCompletePanel(engine::SceneObject& cardObject, GameOverUI& popup) {
+    const engine::Handle<GameOverUI> self(popup);
     engine::SceneObject& complete = Group(cardObject, "Complete");
     popup.complete = complete.GetHandle();
     engine::UiImage& rays =
@@ -149,8 +152,11 @@ void BuildResultPopup(engine::SceneObject& root) {
         if (GameOverUI* alive = self.Get()) alive->OnEventReward();
     });
     popup.rewardBtn = rewardButton.Parent()->GetHandle();
+}
 
-    // "No, Thanks" under the card, on the dimmed game.
+// "No, Thanks" under the card, on the dimmed game.
+void BuildCloseButton(engine::SceneObject& root, GameOverUI& popup) {
+    const engine::Handle<GameOverUI> self(popup);
     engine::UiImage& closeArea =
         engine::AddImage(root, {"CloseButton", kCentre, {0.0f, -600.0f}, {560.0f, 120.0f}},
                          {.color = glm::vec4(1.0f, 1.0f, 1.0f, 0.0f), .catchesTouches = true});
@@ -166,6 +172,21 @@ void BuildResultPopup(engine::SceneObject& root) {
     closeLabel.outlineColor = {0.16f, 0.08f, 0.28f, 0.75f};
     engine::SoftShadow(closeLabel, 4.0f, 0.35f);
     popup.closeText = engine::Handle<engine::UiLabel>(closeLabel);
+}
+
+}  // namespace
+
+void BuildResultPopup(engine::SceneObject& root) {
+    root.SetLayer(MoneyUI::ABOVE_POPUP_LAYER);
+    root.AddComponent<engine::RectTransform>().SetStretch();
+    auto& popup = root.AddComponent<GameOverUI>();
+    popup.enableBackBlockingClose = true;
+
+    BuildVerdict(root, popup);
+    engine::SceneObject& card = BuildCard(root, popup);
+    BuildFailPanel(card, root, popup);
+    BuildCompletePanel(card, popup);
+    BuildCloseButton(root, popup);
 }
 
 }  // namespace level

@@ -59,9 +59,8 @@ engine::UiButton& AddButton(engine::SceneObject& parent, const std::string& name
 
 engine::UiLabel& AddText(engine::SceneObject& parent, const std::string& name, glm::vec2 position,
                          glm::vec2 size, const std::string& text, float fontSize, bool bold = true) {
-    engine::UiLabel& label = engine::AddLabel(parent, {name, BOTTOM_LEFT, position, size}, text,
-                                              {.fontSize = fontSize, .color = INK, .bold = bold});
-    return label;
+    return engine::AddLabel(parent, {name, BOTTOM_LEFT, position, size}, text,
+                            {.fontSize = fontSize, .color = INK, .bold = bold});
 }
 
 // A caption, a minus button, the value and a plus button, centred on `centreX`.
@@ -83,15 +82,8 @@ Stepper AddStepper(engine::SceneObject& panel, const std::string& name, const st
     return stepper;
 }
 
-void BuildEditor(engine::Scene& scene, const EditorSettings& settings) {
-    // Built inactive and switched on at the end, so the editor gathers its tiles once everything is
-    // in place.
-    engine::SceneObject& root = scene.CreateObject("EditorScene");
-    root.SetActive(false);
-    WallPreview& preview = scene.CreateObject("WallPreview").AddComponent<WallPreview>();
-
-    engine::Canvas& canvas = engine::CreateCanvas(scene, "EditorCanvas");
-    engine::SceneObject& top = canvas.Object();
+// The editor's name and the map it edits, white with a rim over the sky.
+void AddCaptions(engine::SceneObject& top, const EditorSettings& settings) {
     engine::UiLabel& title =
         engine::AddLabel(top, {"EditorTitle", {0.5f, 1.0f}, {0.0f, -70.0f}, {1000.0f, 80.0f}},
                          "OBSTACLE MAP EDITOR", {.fontSize = 48.0f, .color = glm::vec4(1.0f), .bold = true});
@@ -106,6 +98,46 @@ void BuildEditor(engine::Scene& scene, const EditorSettings& settings) {
     source.outline = 3.0f;
     source.outlineColor = CAPTION_RIM;
     engine::SoftShadow(source, 3.0f);
+}
+
+// The framed grid the tiles are drawn in; returns the tiles' parent.
+engine::SceneObject& AddTileGrid(engine::SceneObject& panel) {
+    engine::UiImage& frame = engine::AddImage(
+        panel, {"GridFrame", BOTTOM_LEFT, GRID_FRAME_CENTRE, GRID_FRAME_SIZE + glm::vec2(20.0f)},
+        {.color = FRAME, .cornerRadius = 18.0f, .catchesTouches = false});
+    // The tiles' own area, without an image of its own: every image in it is a tile.
+    engine::SceneObject& tileParent =
+        engine::CreateUiObject(frame.Object(), "tileParent", CENTRE, {0.0f, 0.0f}, {0.0f, 0.0f});
+    for (int32_t i = 0; i < EditorScene::POOL_SIZE; ++i) {
+        engine::SceneObject& tile = engine::CreateUiObject(tileParent, "EditorTile" + std::to_string(i));
+        tile.AddComponent<engine::UiImage>().cornerRadius = 8.0f;
+    }
+    return tileParent;
+}
+
+// The developer level buttons with the level they set, above the banner's strip at the bottom.
+void AddLevelButtons(engine::SceneObject& panel) {
+    TempLevelSet& levels = panel.AddComponent<TempLevelSet>();
+    engine::UiButton& levelDown =
+        AddButton(panel, "LevelDown", {300.0f, 215.0f}, {150.0f, 90.0f}, LEVEL_BUTTON, "-", 60.0f);
+    engine::UiButton& levelUp =
+        AddButton(panel, "LevelUp", {780.0f, 215.0f}, {150.0f, 90.0f}, LEVEL_BUTTON, "+", 60.0f);
+    engine::UiLabel& levelText = AddText(panel, "LevelText", {540.0f, 215.0f}, {300.0f, 80.0f}, "", 44.0f);
+    levelText.Object().AddComponent<level::LevelUI>().levelText = engine::Handle<engine::UiLabel>(levelText);
+    levelDown.AddOnClick(levels, [&levels] { levels.LevelDown(); });
+    levelUp.AddOnClick(levels, [&levels] { levels.LevelUp(); });
+}
+
+void BuildEditor(engine::Scene& scene, const EditorSettings& settings) {
+    // Built inactive and switched on at the end, so the editor gathers its tiles once everything is
+    // in place.
+    engine::SceneObject& root = scene.CreateObject("EditorScene");
+    root.SetActive(false);
+    WallPreview& preview = scene.CreateObject("WallPreview").AddComponent<WallPreview>();
+
+    engine::Canvas& canvas = engine::CreateCanvas(scene, "EditorCanvas");
+    engine::SceneObject& top = canvas.Object();
+    AddCaptions(top, settings);
 
     engine::UiImage& panelImage =
         engine::AddImage(top, {"EditorPanel", BOTTOM_LEFT, {540.0f, PANEL_TOP * 0.5f}, {1080.0f, PANEL_TOP}},
@@ -120,16 +152,7 @@ void BuildEditor(engine::Scene& scene, const EditorSettings& settings) {
         engine::AddLabel(verdictBadge.Object(), {"VerdictText", CENTRE, {0.0f, 0.0f}, {960.0f, 70.0f}}, "",
                          {.fontSize = 36.0f, .color = glm::vec4(1.0f), .bold = true});
 
-    engine::UiImage& frame = engine::AddImage(
-        panel, {"GridFrame", BOTTOM_LEFT, GRID_FRAME_CENTRE, GRID_FRAME_SIZE + glm::vec2(20.0f)},
-        {.color = FRAME, .cornerRadius = 18.0f, .catchesTouches = false});
-    // The tiles' own area, without an image of its own: every image in it is a tile.
-    engine::SceneObject& tileParent =
-        engine::CreateUiObject(frame.Object(), "tileParent", CENTRE, {0.0f, 0.0f}, {0.0f, 0.0f});
-    for (int32_t i = 0; i < EditorScene::POOL_SIZE; ++i) {
-        engine::SceneObject& tile = engine::CreateUiObject(tileParent, "EditorTile" + std::to_string(i));
-        tile.AddComponent<engine::UiImage>().cornerRadius = 8.0f;
-    }
+    engine::SceneObject& tileParent = AddTileGrid(panel);
 
     const Stepper widthStepper = AddStepper(panel, "Width", "WIDTH", 270.0f, 540.0f);
     const Stepper heightStepper = AddStepper(panel, "Height", "HEIGHT", 810.0f, 540.0f);
@@ -140,16 +163,7 @@ void BuildEditor(engine::Scene& scene, const EditorSettings& settings) {
     engine::UiLabel& status = AddText(panel, "SaveStatus", {540.0f, 300.0f}, {1020.0f, 50.0f},
                                       "SAVES TO " + settings.outputFolder.string(), 28.0f, false);
 
-    // The developer level buttons with the level they set, above the banner's strip at the bottom.
-    TempLevelSet& levels = panel.AddComponent<TempLevelSet>();
-    engine::UiButton& levelDown =
-        AddButton(panel, "LevelDown", {300.0f, 215.0f}, {150.0f, 90.0f}, LEVEL_BUTTON, "-", 60.0f);
-    engine::UiButton& levelUp =
-        AddButton(panel, "LevelUp", {780.0f, 215.0f}, {150.0f, 90.0f}, LEVEL_BUTTON, "+", 60.0f);
-    engine::UiLabel& levelText = AddText(panel, "LevelText", {540.0f, 215.0f}, {300.0f, 80.0f}, "", 44.0f);
-    levelText.Object().AddComponent<level::LevelUI>().levelText = engine::Handle<engine::UiLabel>(levelText);
-    levelDown.AddOnClick(levels, [&levels] { levels.LevelDown(); });
-    levelUp.AddOnClick(levels, [&levels] { levels.LevelUp(); });
+    AddLevelButtons(panel);
 
     EditorScene& editor = root.AddComponent<EditorScene>();
     editor.tileParent = engine::Handle<engine::SceneObject>(tileParent);
