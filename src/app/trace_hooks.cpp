@@ -1,6 +1,7 @@
 #include "app/trace_hooks.h"
 
 #include "core/events/event_manager.h"
+#include "core/platform/core_services.h"
 #include "core/popup/popup_manager.h"
 #include "engine/audio/sound_player.h"
 #include "engine/engine.h"
@@ -13,31 +14,30 @@ TraceHooks::TraceHooks(engine::Engine& engine, engine::TraceWriter& trace, engin
         return engine::TraceStamp{engine.Time(), static_cast<int64_t>(engine.FrameCount()),
                                   static_cast<int64_t>(engine.PhysicsStepCount())};
     });
-    core::EventManager::SetTraceHook(
-        [&trace](core::EVENT_TYPE type, const engine::Component* sender, const core::EventPayload& payload) {
-            // Describing an event builds a JSON object; without a trace file nobody reads it.
-            if (!trace.IsOpen()) return;
-            trace.Write("event", core::EventManager::TraceFields(type, sender, payload));
-        });
+    core::TraceCalls& traced = core::Services().trace;
+    traced.event = [&trace](core::EVENT_TYPE type, const engine::Component* sender,
+                            const core::EventPayload& payload) {
+        // Describing an event builds a JSON object; without a trace file nobody reads it.
+        if (!trace.IsOpen()) return;
+        trace.Write("event", core::EventManager::TraceFields(type, sender, payload));
+    };
     loadedListener_ = engine_.Scenes().AddLoadedListener(
         [&trace](engine::Scene& scene) { trace.Scene(engine::SceneAction::Load, scene.Name()); });
     unloadedListener_ = engine_.Scenes().AddUnloadedListener(
         [&trace](engine::Scene& scene) { trace.Scene(engine::SceneAction::Unload, scene.Name()); });
     soundPlayer_.SetPlayListener([&trace](std::string_view clip) { trace.Sound(clip); });
-    core::PopupManager::SetTraceHook(
-        [&trace](core::PopupTraceAction action, std::string_view type, std::string_view title) {
-            trace.Popup(action == core::PopupTraceAction::Open ? engine::PopupAction::Open
-                                                               : engine::PopupAction::Close,
-                        type, title);
-        });
+    traced.popup = [&trace](core::PopupTraceAction action, std::string_view type, std::string_view title) {
+        trace.Popup(
+            action == core::PopupTraceAction::Open ? engine::PopupAction::Open : engine::PopupAction::Close,
+            type, title);
+    };
 }
 
 TraceHooks::~TraceHooks() {
     soundPlayer_.SetPlayListener({});
     engine_.Scenes().RemoveListener(loadedListener_);
     engine_.Scenes().RemoveListener(unloadedListener_);
-    core::EventManager::SetTraceHook({});
-    core::PopupManager::SetTraceHook({});
+    core::Services().trace = {};
     // Lines written while the engine tears down (ads, popups) keep the last frame's stamp, so the
     // trace stays in time order to its end.
     trace_.SetClock({});

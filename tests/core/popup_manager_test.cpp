@@ -40,13 +40,13 @@ protected:
         manager.EventTriggerBackBlocking = overlays.backBlockerTrigger;
         engine->GetLifecycle().EndConstruction();
         engine->Frame();
-        core::PopupManager::SetTraceHook(
-            [this](core::PopupTraceAction action, std::string_view type, std::string_view title) {
-                trace.push_back(std::string(action == core::PopupTraceAction::Open ? "open " : "close ") +
-                                std::string(type) + (title.empty() ? "" : " \"" + std::string(title) + "\""));
-            });
+        core::Services().trace.popup = [this](core::PopupTraceAction action, std::string_view type,
+                                              std::string_view title) {
+            trace.push_back(std::string(action == core::PopupTraceAction::Open ? "open " : "close ") +
+                            std::string(type) + (title.empty() ? "" : " \"" + std::string(title) + "\""));
+        };
     }
-    ~Popups() override { core::PopupManager::SetTraceHook({}); }
+    ~Popups() override { core::Services().trace.popup = {}; }
 
     core::PopupManager& Manager() { return *core::PopupManager::Instance(); }
     bool BlockerActive() { return overlays.backBlocker.Get()->ActiveSelf(); }

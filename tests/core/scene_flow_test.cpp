@@ -53,14 +53,14 @@ protected:
             [this](engine::Scene& scene) { steps.push_back("loaded " + scene.Name()); });
         engine->Scenes().AddUnloadedListener(
             [this](engine::Scene& scene) { steps.push_back("unloaded " + scene.Name()); });
-        core::PopupManager::SetTraceHook(
-            [this](core::PopupTraceAction action, std::string_view type, std::string_view) {
-                steps.push_back(std::string(action == core::PopupTraceAction::Open ? "open " : "close ") +
-                                std::string(type));
-            });
+        core::Services().trace.popup = [this](core::PopupTraceAction action, std::string_view type,
+                                              std::string_view) {
+            steps.push_back(std::string(action == core::PopupTraceAction::Open ? "open " : "close ") +
+                            std::string(type));
+        };
     }
     ~SceneFlow() override {
-        core::PopupManager::SetTraceHook({});
+        core::Services().trace.popup = {};
         core::SetGameSceneContent({});
     }
 

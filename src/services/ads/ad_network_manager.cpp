@@ -2,16 +2,9 @@
 
 #include <utility>
 
+#include "services/services_ports.h"
+
 namespace services {
-
-std::optional<AdNetworkManager::Setup>& AdNetworkManager::SetupForNewInstances() {
-    static std::optional<Setup> setup;
-    return setup;
-}
-
-void AdNetworkManager::SetSetupForNewInstances(std::optional<Setup> newSetup) {
-    SetupForNewInstances() = std::move(newSetup);
-}
 
 void AdNetworkManager::OnCreated() {
     core::MonoSingleton<AdNetworkManager>::OnCreated();
@@ -21,7 +14,7 @@ void AdNetworkManager::OnCreated() {
     if (Object().Parent() == nullptr && Object().GetScene() != &scenes.KeepAlive()) {
         scenes.KeepAcrossLoads(Object());
     }
-    if (const auto& shared = SetupForNewInstances()) Configure(*shared);
+    if (const auto& shared = services::Services().adNetworkSetup) Configure(*shared);
 }
 
 void AdNetworkManager::Configure(Setup newSetup) {

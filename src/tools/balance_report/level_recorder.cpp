@@ -13,7 +13,6 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "runner/player.h"
-#include "track/ground_generator.h"
 #include "track/track_assets.h"
 #include "track/track_layer.h"
 
@@ -85,8 +84,7 @@ private:
 };
 
 void LevelRecorder::OnCreated() {
-    observer_ = std::make_unique<LaidTrackObserver>(record_);
-    track::GroundGenerator::SetLayingObserver(observer_.get());
+    observer_ = std::make_shared<LaidTrackObserver>(record_);
     for (core::EVENT_TYPE type : WATCHED)
         core::EventManager::SubscribeRaw(type, *this, &LevelRecorder::OnGameEvent);
 }
@@ -94,8 +92,13 @@ void LevelRecorder::OnCreated() {
 void LevelRecorder::OnDestroyed() {
     for (core::EVENT_TYPE type : WATCHED)
         core::EventManager::UnsubscribeRaw(type, *this, &LevelRecorder::OnGameEvent);
-    track::GroundGenerator::SetLayingObserver(nullptr);
+    // The generators are told nothing more from here on.
+    observer_.reset();
     OnApplicationQuit();
+}
+
+std::weak_ptr<track::TrackLayer> LevelRecorder::LayingObserver() const {
+    return observer_;
 }
 
 void LevelRecorder::OnPhysicsStep() {
