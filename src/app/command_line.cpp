@@ -42,7 +42,7 @@ std::optional<double> ParseSeconds(std::string_view text) {
 
 std::optional<int> ParseLevel(std::string_view text) {
     const auto value = ParseWhole<int>(text);
-    if (!value || *value < 0 || *value > core::kMaxSavedLevel) {
+    if (!value || *value < 0 || *value > core::MAX_SAVED_LEVEL) {
         return std::nullopt;
     }
     return value;

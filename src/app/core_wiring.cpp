@@ -48,8 +48,8 @@ CoreServicesConnection::CoreServicesConnection(engine::Engine& engine, engine::P
     services.requestAdvertisingId = [this](core::AdvertisingIdCallback callback) {
         if (callback) pendingAdvertisingId_.push_back(std::move(callback));
     };
-    services.uiInput.IsPresent = [&engine] { return engine::UiInput::Find(engine) != nullptr; };
-    services.uiInput.SetEnabled = [&engine](bool enabled) {
+    services.uiInput.isPresent = [&engine] { return engine::UiInput::Find(engine) != nullptr; };
+    services.uiInput.setEnabled = [&engine](bool enabled) {
         if (engine::UiInput* input = engine::UiInput::Find(engine)) input->SetEnabled(enabled);
     };
 

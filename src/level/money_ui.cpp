@@ -77,9 +77,9 @@ engine::Sequence MoneyUI::Pop() {
     engine::TweenSystem& tweens = GetEngine().Tweens();
     engine::Transform& transform = icon->GetTransform();
     transform.SetLocalScale(glm::vec3(1.0f));
-    static constexpr glm::vec3 kSteps[] = {
+    static constexpr glm::vec3 STEPS[] = {
         {1.2f, 0.8f, 1.0f}, {0.8f, 1.2f, 1.0f}, {1.1f, 0.9f, 1.0f}, {0.9f, 1.1f, 1.0f}, {1.0f, 1.0f, 1.0f}};
-    for (const glm::vec3& step : kSteps) {
+    for (const glm::vec3& step : STEPS) {
         popTween_ = tweens.Scale(transform, step, 0.05f);
         co_await engine::Seconds(0.05f);
     }

@@ -21,7 +21,7 @@
 namespace level {
 namespace {
 
-constexpr core::EventSubscription<World> kSubscriptions[] = {
+constexpr core::EventSubscription<World> SUBSCRIPTIONS[] = {
     core::Listen<core::EVENT_TYPE::START_GAME, &World::OnLevelStart>(),
     core::Listen<core::EVENT_TYPE::END_GAME, &World::OnLevelCleared>(),
     core::Listen<core::EVENT_TYPE::DEAD, &World::OnLevelFailed>(),
@@ -57,9 +57,9 @@ glm::vec4 TileSideColor(glm::vec4 top) {
 
 void World::Subscriptions(bool subscribe) {
     if (subscribe) {
-        core::EventManager::SubscribeAll(*this, kSubscriptions);
+        core::EventManager::SubscribeAll(*this, SUBSCRIPTIONS);
     } else {
-        core::EventManager::UnsubscribeAll(*this, kSubscriptions);
+        core::EventManager::UnsubscribeAll(*this, SUBSCRIPTIONS);
     }
 }
 

@@ -57,7 +57,7 @@ TEST(PlayerProgress, RoundTripsInStoredOrderWithDuplicatesAndTheHighestLevel) {
     const core::PlayerData cases[] = {
         core::PlayerData(),
         core::PlayerData(12, 250, std::vector<int>{3, 0, 3, 3, 17}, 3),
-        core::PlayerData(core::kMaxSavedLevel, 2147483647, std::vector<int>{1}, 1),
+        core::PlayerData(core::MAX_SAVED_LEVEL, 2147483647, std::vector<int>{1}, 1),
     };
     for (const auto& data : cases) {
         core::MemoryProgressStore store;

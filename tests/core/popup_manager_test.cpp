@@ -230,7 +230,7 @@ TEST_F(Popups, RatingOkOpensTheStorePageFromTheSettings) {
     EXPECT_EQ(opened.size(), 1u);
     EXPECT_FALSE(Manager().IsOpenPopupNow());
 
-    core::Services().gameSettings.StorePageURL = "https://store.example/app?id=";
+    core::Services().gameSettings.storePageUrl = "https://store.example/app?id=";
     EXPECT_EQ(core::RatingPopup::StoreLink(), "https://store.example/app?id=com.example.runner");
 }
 
@@ -239,7 +239,7 @@ TEST_F(Popups, RatingOkOpensTheStorePageFromTheSettings) {
 TEST_F(Popups, TheBackKeyGoesToAFullScreenAdAndOtherwiseQuitsWithPopupsOpen) {
     bool adShowing = true;
     int adBackKeys = 0;
-    core::Services().adNetwork.TakeBackKey = [&] {
+    core::Services().adNetwork.takeBackKey = [&] {
         adBackKeys += adShowing ? 1 : 0;
         return adShowing;
     };

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         store.Put(std::string(keys[i]), value);
     }
     const auto loaded = core::LoadPlayerData(store, KEY);
-    if (loaded.data.level < 0 || loaded.data.level > core::kMaxSavedLevel || loaded.data.money < 0)
+    if (loaded.data.level < 0 || loaded.data.level > core::MAX_SAVED_LEVEL || loaded.data.money < 0)
         __builtin_trap();
     (void)core::SavePlayerData(store, KEY, &loaded.data);
     return 0;

@@ -91,7 +91,7 @@ protected:
 
     Gate& StartGate(std::string address = host->Address()) {
         Gate& gate = services::BuildAgeGatePopup(*engine);
-        gate.PolicyServerURL = std::move(address);
+        gate.policyServerUrl = std::move(address);
         gate.URLOutLinkForPP = "https://example.com/privacy";
         gate.URLOutLinkForTS = "https://example.com/terms";
         gate.CustomKoreanFont = "Noto Sans CJK KR";

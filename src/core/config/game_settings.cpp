@@ -12,8 +12,8 @@ engine::Result<void> GameSettings::Validate() const {
     if (!idOk)
         return engine::Error{
             "settings: BundleName must be a non-empty application id of letters, digits, '.' and '_'"};
-    const bool storeOk = StorePageURL.starts_with("market://") || StorePageURL.starts_with("https://") ||
-                         StorePageURL.starts_with("http://");
+    const bool storeOk = storePageUrl.starts_with("market://") || storePageUrl.starts_with("https://") ||
+                         storePageUrl.starts_with("http://");
     if (!storeOk)
         return engine::Error{"settings: StorePageURL must start with market://, http:// or https://"};
     if (!GameServerURL.empty()) {

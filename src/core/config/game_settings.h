@@ -12,7 +12,7 @@ struct GameSettings {
     // The application id; it also names the app in the store link of the rating popup.
     std::string BundleName = "com.velloway.game";
     // Prefix of the game's store page; the application id is appended (setting "StorePageURL").
-    std::string StorePageURL = "market://details?id=";
+    std::string storePageUrl = "market://details?id=";
     // Base address of the game server, ending in "/"; empty when there is none.
     std::string GameServerURL;
     // The cross-promotion app key; empty when cross promotion is off.

@@ -8,7 +8,7 @@ namespace core {
 
 namespace {
 
-constexpr std::string_view kTag = "preferences";
+constexpr std::string_view TAG = "preferences";
 
 std::string& CachedDeviceID() {
     static std::string deviceID;
@@ -18,7 +18,7 @@ std::string& CachedDeviceID() {
 void Commit(core::PreferenceStore& store, std::string_view what) {
     const auto saved = store.Save();
     if (!saved)
-        core::Log(core::LogLevel::Error, kTag,
+        core::Log(core::LogLevel::Error, TAG,
                   "could not save the " + std::string(what) + ": " + saved.error());
 }
 

@@ -61,7 +61,7 @@ public:
 
 private:
     template <class T, class P>
-    onEvent(T& target, Method<T, P> method) : target_(target.GetHandle()), ops_(&OpsFor<T, P>::ops) {
+    onEvent(T& target, Method<T, P> method) : target_(target.GetHandle()), ops_(&OpsFor<T, P>::OPS) {
         static_assert(std::is_base_of_v<engine::Component, T>, "listeners bind methods of components");
         static_assert(sizeof(Method<T, P>) <= sizeof(Storage), "member pointer too large for a listener");
         new (&storage_) Method<T, P>(method);
@@ -103,7 +103,7 @@ private:
             }
         }
         static bool Equals(const Storage& a, const Storage& b) { return MethodIn(a) == MethodIn(b); }
-        static constexpr Ops ops{&Invoke, &Equals};
+        static constexpr Ops OPS{&Invoke, &Equals};
     };
 
     static void ReportMismatch(EVENT_TYPE eventType);

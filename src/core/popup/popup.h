@@ -57,9 +57,9 @@ public:
     // Absent when the template has no button text.
     std::optional<std::string> TextButton;
     // The labels that show the texts; a template without one of them just keeps that text.
-    engine::Handle<engine::UiLabel> LabelTitle;
-    engine::Handle<engine::UiLabel> LabelMessage;
-    engine::Handle<engine::UiLabel> LabelButton;
+    engine::Handle<engine::UiLabel> labelTitle;
+    engine::Handle<engine::UiLabel> labelMessage;
+    engine::Handle<engine::UiLabel> labelButton;
 
     // Each text is set only when the given one is not empty (the button's only when there is one);
     // then the title and message take the font of the device's language.

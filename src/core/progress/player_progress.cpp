@@ -25,7 +25,7 @@ PlayerProgress::PlayerProgress(core::LoadedPlayerData loaded, Changed onChanged)
 
 void PlayerProgress::AddLevel(int amount) {
     const int before = data_.level;
-    data_.level = std::clamp(SaturatingAdd(data_.level, amount), 0, core::kMaxSavedLevel);
+    data_.level = std::clamp(SaturatingAdd(data_.level, amount), 0, core::MAX_SAVED_LEVEL);
     if (data_.level != before) Report();
 }
 

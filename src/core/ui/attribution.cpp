@@ -4,7 +4,7 @@
 
 namespace core {
 
-void LocalAttribution::initSDK(std::string_view devKey) {
+void LocalAttribution::InitSdk(std::string_view devKey) {
     started_ = true;
     startKeyMatches_ = devKey == devKey_;
     core::Log(core::LogLevel::Info, "attribution",

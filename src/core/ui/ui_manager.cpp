@@ -29,10 +29,10 @@ void UIManager::OnCreated() {
 
     core::CoreServices& services = core::Services();
     if (Attribution* attribution = services.attribution.get()) {
-        attribution->setAppsFlyerKey(services.appsFlyerDevKey);
-        attribution->setCustomerUserId(PlayerDataManager::GetDeviceID());
-        attribution->setAppID(services.gameSettings.BundleName);
-        attribution->initSDK(services.appsFlyerDevKey);
+        attribution->SetAppsFlyerKey(services.appsFlyerDevKey);
+        attribution->SetCustomerUserId(PlayerDataManager::GetDeviceID());
+        attribution->SetAppId(services.gameSettings.BundleName);
+        attribution->InitSdk(services.appsFlyerDevKey);
     }
     if (services.requestAdvertisingId) services.requestAdvertisingId(AdvertisingIdReceiver());
 }

@@ -110,7 +110,7 @@ void SkinUI::Open(core::PopupType popupType, Action actionEvent, Action actionNe
 void SkinUI::OnTextsChanged() {
     core::PopupCommon::OnTextsChanged();
     // The shop's header is set in capitals.
-    engine::UiLabel* label = LabelTitle.Get();
+    engine::UiLabel* label = labelTitle.Get();
     if (label == nullptr) return;
     std::string shown = label->Text();
     for (char& c : shown) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

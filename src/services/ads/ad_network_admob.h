@@ -65,8 +65,8 @@ private:
     mobileads::AdHandlers InterstitialHandlers();
     mobileads::RewardedVideoHandlers RewardedHandlers();
 
-    std::shared_ptr<mobileads::MobileAds> sdk;
-    IsGameScene isGameScene;
+    std::shared_ptr<mobileads::MobileAds> sdk_;
+    IsGameScene isGameScene_;
 
     std::unique_ptr<mobileads::BannerView> bannerView;
     std::unique_ptr<mobileads::InterstitialAd> interstitial;

@@ -76,7 +76,7 @@ private:
     void TellNoVideo();
     services::ProtectedStore& Store();
 
-    Setup setup;
+    Setup setup_;
     CloseHandler eventAdClose;
     std::unique_ptr<IAdNetwork> adNetwork;
     bool NoAds = false;

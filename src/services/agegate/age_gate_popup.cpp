@@ -148,7 +148,7 @@ PopupZelGoogleFamiliesPolicy& BuildAgeGatePopup(engine::Engine& engine) {
                          {.fontSize = 88.0f, .color = colors::INK, .bold = true, .shrinkToFit = false});
     field.textComponent = engine::Handle<UiLabel>(typed);
     field.AddOnValueChanged(gate, [&gate](const std::string& text) { gate.OnInputAgeChanged(text); });
-    gate.InputAge = engine::Handle<engine::UiTextField>(field);
+    gate.inputAge = engine::Handle<engine::UiTextField>(field);
 
     UiLabel& description = engine::AddLabel(
         engine::CreateUiObject(card, "Description", TOP, {0.0f, -545.0f}, {800.0f, 210.0f}), "",
@@ -207,8 +207,8 @@ PopupZelGoogleFamiliesPolicy& StartAgeGate(engine::Engine& engine, const core::S
 
     PopupZelGoogleFamiliesPolicy& gate = BuildAgeGatePopup(engine);
     AddWaitSign(hold, gate);
-    gate.PolicyServerURL = settings.policyServerUrl;
-    gate.PolicyTimeoutSeconds = settings.PolicyTimeoutSeconds();
+    gate.policyServerUrl = settings.policyServerUrl;
+    gate.policyTimeoutSeconds = settings.PolicyTimeoutSeconds();
     gate.StudioID = settings.studioId;
     gate.ProjectID = settings.projectId;
     gate.URLOutLinkForPP = settings.privacyPolicyUrl;

@@ -58,7 +58,7 @@ public:
     static bool IsApplePlatform(std::string_view platform);
     bool CanRestorePurchases() const;
     // Why the store is off (see Setup::storeOff); empty when it is not.
-    const std::string& StoreOffReason() const { return setup.storeOff; }
+    const std::string& StoreOffReason() const { return setup_.storeOff; }
 
     // "$ 4.99" from "$4.99": a space between a one-character currency sign and the amount.
     static std::string GetPrettyLocalizedPriceString(const std::string& s);
@@ -68,8 +68,8 @@ public:
 
     int SelectedItemIndex() const { return m_SelectedItemIndex; }
     bool PurchaseInProgress() const { return m_PurchaseInProgress; }
-    const std::vector<std::string>& productIds() const { return setup.productIds; }
-    const std::vector<std::string>& priceDollar() const { return setup.priceDollar; }
+    const std::vector<std::string>& productIds() const { return setup_.productIds; }
+    const std::vector<std::string>& priceDollar() const { return setup_.priceDollar; }
 
     // Service notifications.
     void OnInitialized(std::shared_ptr<purchasing::StoreController> controller,
@@ -87,7 +87,7 @@ private:
     void StartInitialization();
     bool StartPurchase(const std::string& productId);
 
-    Setup setup;
+    Setup setup_;
     std::optional<purchasing::ConfigurationBuilder> builder;
     std::weak_ptr<purchasing::StoreController> m_Controller;
     std::weak_ptr<purchasing::AppleExtensions> m_AppleExtensions;

@@ -57,7 +57,7 @@ struct Product {
     std::string transactionID;
     std::string receipt;
 
-    bool hasReceipt() const { return !receipt.empty(); }
+    bool HasReceipt() const { return !receipt.empty(); }
 };
 
 // The products to register and the key the store checks its receipts with.

@@ -68,12 +68,12 @@ std::optional<std::string> Open(Algorithm algorithm, std::string_view key, std::
 }
 
 std::string ToHex(std::string_view bytes) {
-    static const char* const DIGITS = "0123456789abcdef";
+    static const char* const digits = "0123456789abcdef";
     std::string hex;
     hex.reserve(bytes.size() * 2);
     for (const char c : bytes) {
-        hex += DIGITS[static_cast<unsigned char>(c) >> 4];
-        hex += DIGITS[static_cast<unsigned char>(c) & 15];
+        hex += digits[static_cast<unsigned char>(c) >> 4];
+        hex += digits[static_cast<unsigned char>(c) & 15];
     }
     return hex;
 }

@@ -134,7 +134,7 @@ void ReportUnreadableAnswer(const std::string& reason) {
 }
 
 std::optional<std::string> Inflate(const std::string& bytes) {
-    return engine::GzipInflate(bytes, WebCommandBase::MaxInflatedBytes);
+    return engine::GzipInflate(bytes, WebCommandBase::MAX_INFLATED_BYTES);
 }
 
 }  // namespace web_command_detail

@@ -40,7 +40,7 @@ public:
     inline static std::mutex GenKeyLock;
     static constexpr float DefaultTimeout = 10.0f;
     // The most a compressed answer may inflate to; past it the answer counts as unreadable.
-    static constexpr size_t MaxInflatedBytes = 8u << 20;
+    static constexpr size_t MAX_INFLATED_BYTES = 8u << 20;
 
     std::string AES128Key;
     int CommandKey = -1;

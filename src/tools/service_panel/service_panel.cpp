@@ -37,9 +37,9 @@ const glm::vec4 kOdd = engine::ColorFromHex("#8E6CF0");
 const glm::vec4 kIdle = engine::ColorFromHex("#B8BDC8");
 const glm::vec4 kRestoreColor = engine::ColorFromHex("#4C8DF6");
 
-constexpr float kRowHeight = 96.0f;
-constexpr float kCardTop = -250.0f;
-constexpr float kCardPadding = 24.0f;
+constexpr float ROW_HEIGHT = 96.0f;
+constexpr float CARD_TOP = -250.0f;
+constexpr float CARD_PADDING = 24.0f;
 
 // Left-aligned unless told otherwise: these screens are lists of captions and values.
 UiLabel& Label(SceneObject& object, std::string text, float size, glm::vec4 color, bool bold = false,
@@ -69,8 +69,8 @@ std::string NetworkText(const services::IRVManager* manager) {
     if (verifier == nullptr) return text;
     if (verifier->Settings().url.empty()) return text + "  \xC2\xB7  no ReachabilityURL set";
     if (manager->CurrentNetStatus() == services::reachability::Status::Error &&
-        !verifier->lastError().empty()) {
-        text += "  \xC2\xB7  " + verifier->lastError();
+        !verifier->LastError().empty()) {
+        text += "  \xC2\xB7  " + verifier->LastError();
     }
     const double next = verifier->SecondsToNextProbe();
     text += next < 0.0 ? "  \xC2\xB7  probing\xE2\x80\xA6"
@@ -145,8 +145,8 @@ void ServicePanel::Build() {
         engine::CreateUiObject(root, "PanelSubtitle", {0.5f, 1.0f}, {0.0f, -190.0f}, {960.0f, 50.0f});
     Label(subtitle, "developer panel  \xC2\xB7  the live state of every outside service", 34.0f, kMuted);
 
-    const float cardHeight = kRowHeight * static_cast<float>(Row::Count) + 2.0f * kCardPadding;
-    SceneObject& card = engine::CreateUiObject(root, "PanelStatusCard", {0.5f, 1.0f}, {0.0f, kCardTop},
+    const float cardHeight = ROW_HEIGHT * static_cast<float>(Row::Count) + 2.0f * CARD_PADDING;
+    SceneObject& card = engine::CreateUiObject(root, "PanelStatusCard", {0.5f, 1.0f}, {0.0f, CARD_TOP},
                                                {980.0f, cardHeight}, {0.5f, 1.0f});
     UiImage& cardImage = engine::AddImage(card, glm::vec4(1.0f), 40.0f);
     cardImage.shadow.enabled = true;
@@ -154,7 +154,7 @@ void ServicePanel::Build() {
     cardImage.shadow.color = {0.0f, 0.0f, 0.0f, 0.12f};
 
     for (size_t i = 0; i < rows_.size(); ++i) {
-        const float y = -kCardPadding - kRowHeight * (static_cast<float>(i) + 0.5f);
+        const float y = -CARD_PADDING - ROW_HEIGHT * (static_cast<float>(i) + 0.5f);
         const std::string name = "PanelRow" + std::to_string(i);
         SceneObject& dot =
             engine::CreateUiObject(card, name + "Dot", {0.0f, 1.0f}, {48.0f, y}, {26.0f, 26.0f});
@@ -169,12 +169,12 @@ void ServicePanel::Build() {
         rows_[i].value = engine::Handle(valueLabel);
         if (i + 1 < rows_.size()) {
             SceneObject& rule = engine::CreateUiObject(card, name + "Rule", {0.5f, 1.0f},
-                                                       {0.0f, y - kRowHeight / 2.0f}, {920.0f, 3.0f});
+                                                       {0.0f, y - ROW_HEIGHT / 2.0f}, {920.0f, 3.0f});
             engine::AddImage(rule, engine::ColorFromHex("#EEF0F4"));
         }
     }
 
-    const float top = kCardTop - cardHeight - 100.0f;
+    const float top = CARD_TOP - cardHeight - 100.0f;
     const glm::vec2 half{465.0f, 130.0f};
     const float left = -242.0f;
     const float right = 242.0f;
