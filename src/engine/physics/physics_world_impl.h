@@ -75,11 +75,18 @@ struct BodyRecord {
     bool useGravity = true;
     bool kinematic = false;
     bool allowSleep = true;
+    bool pauseUnseen = false;
     Constraints constraints = Constraints::None;
     float linearDamping = 0.0f;
     float angularDamping = 0.05f;
 
     BodyMode mode = BodyMode::Dynamic;
+    // Set while the body is asleep because nobody could see it: what it had when it stopped.
+    bool paused = false;
+    btVector3 pausedVelocity{0, 0, 0};
+    btVector3 pausedAngularVelocity{0, 0, 0};
+    int pausedActivation = ACTIVE_TAG;
+    btScalar pausedDeactivationTime = 0;
     bool poseDirty = false;
     bool dirty = false;          // queued for the next flush
     bool massDirty = false;      // solid volumes changed; inertia must be recomputed
@@ -142,6 +149,8 @@ struct PhysicsWorld::Impl {
     std::vector<TriggerEvent> events;
     std::vector<RayCandidate> rayCandidates;  // kept between casts for its storage
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+    std::vector<Viewpoint> viewpoints;
+    std::vector<std::uint32_t> pausing;   // bodies offered to sleep unseen in the step being run
     std::uint64_t step = 1;               // the step being prepared or run
     std::uint32_t everIgnoredLayers = 0;  // every layer some trigger has ignored
 
@@ -165,6 +174,13 @@ struct PhysicsWorld::Impl {
     void Configure(std::uint32_t body);
     void UpdateMass(BodyRecord& body);
     btCollisionShape* ShapeFor(const BodyRecord& body) const;
+
+    // Before a step: resumes paused bodies that could now be seen and offers Bullet's islands the
+    // unseen ones to sleep. After it: keeps those whose island slept as paused, and gives the
+    // others back the state they had.
+    void PauseUnseen();
+    void SettlePauses();
+    bool Seen(const btRigidBody& rigid) const;
 
     void ReadBack();
     void CollectTriggers();

@@ -1,0 +1,102 @@
+
+#include "engine/physics/physics_world.h"
+#include "engine/physics/physics_world_impl.h"
+
+namespace engine {
+
+using bullet::ToBt;
+
+namespace {
+
+// Room around a body's bounds for the viewpoint moving or turning in the step after the check,
+// and for the camera's near plane.
+constexpr btScalar VIEW_SLACK = 2.0f;
+
+}  // namespace
+
+void PhysicsWorld::SetPauseUnseen(BodyId id, bool pauseUnseen) {
+    BodyRecord* b = impl_->bodies.Get(id);
+    if (!b || b->pauseUnseen == pauseUnseen) return;
+    b->pauseUnseen = pauseUnseen;
+    if (!pauseUnseen && b->paused) {
+        b->paused = false;
+        b->rigid->setLinearVelocity(b->pausedVelocity);
+        b->rigid->setAngularVelocity(b->pausedAngularVelocity);
+        b->rigid->activate(true);
+    }
+}
+
+bool PhysicsWorld::IsPaused(BodyId id) const {
+    const BodyRecord* b = impl_->bodies.Get(id);
+    return b && b->paused && !b->rigid->isActive();
+}
+
+void PhysicsWorld::SetViewpoints(std::span<const Viewpoint> viewpoints) {
+    impl_->viewpoints.assign(viewpoints.begin(), viewpoints.end());
+}
+
+bool PhysicsWorld::Impl::Seen(const btRigidBody& rigid) const {
+    const btBroadphaseProxy* proxy = rigid.getBroadphaseHandle();
+    if (proxy == nullptr || !bullet::HasSolids(rigid)) return true;
+    const btVector3 center = (proxy->m_aabbMin + proxy->m_aabbMax) * btScalar(0.5);
+    const btScalar radius = (proxy->m_aabbMax - proxy->m_aabbMin).length() * btScalar(0.5) + VIEW_SLACK;
+    for (const Viewpoint& view : viewpoints) {
+        const btVector3 away = center - ToBt(view.position);
+        if (away.dot(ToBt(view.forward)) < -radius) continue;
+        if (away.length() - radius > view.reach) continue;
+        return true;
+    }
+    return false;
+}
+
+void PhysicsWorld::Impl::PauseUnseen() {
+    if (viewpoints.empty()) return;
+    for (std::uint32_t slot : simulated) {
+        BodyRecord& b = bodies.At(slot);
+        if (!b.pauseUnseen) continue;
+        btRigidBody& rigid = *b.rigid;
+        if (b.paused) {
+            // Woken by the caller or by a body landing on it: it goes on as any woken body does.
+            if (rigid.isActive()) {
+                b.paused = false;
+            } else if (Seen(rigid)) {
+                b.paused = false;
+                rigid.setLinearVelocity(b.pausedVelocity);
+                rigid.setAngularVelocity(b.pausedAngularVelocity);
+                rigid.activate(true);
+                rigid.setActivationState(b.pausedActivation);
+                rigid.setDeactivationTime(b.pausedDeactivationTime);
+            }
+            continue;
+        }
+        const int activation = rigid.getActivationState();
+        if (!rigid.isActive() || activation == DISABLE_DEACTIVATION || Seen(rigid)) continue;
+        // Bullet puts an island to sleep when none of its bodies is marked active, and this step
+        // zeroes the velocities of those it put to sleep.
+        b.pausedVelocity = rigid.getLinearVelocity();
+        b.pausedAngularVelocity = rigid.getAngularVelocity();
+        b.pausedActivation = activation;
+        b.pausedDeactivationTime = rigid.getDeactivationTime();
+        rigid.setActivationState(WANTS_DEACTIVATION);
+        pausing.push_back(slot);
+    }
+}
+
+void PhysicsWorld::Impl::SettlePauses() {
+    for (std::uint32_t slot : pausing) {
+        BodyRecord& b = bodies.At(slot);
+        btRigidBody& rigid = *b.rigid;
+        if (rigid.getActivationState() == ISLAND_SLEEPING) {
+            b.paused = true;
+            continue;
+        }
+        // Its island held a body that can be seen, so it moved as if never offered. Bullet leaves
+        // a body marked wanting sleep once it is: undo what the offer would make of a slow one.
+        if (b.pausedActivation == ACTIVE_TAG && rigid.getActivationState() == WANTS_DEACTIVATION &&
+            rigid.getDeactivationTime() <= gDeactivationTime)
+            rigid.setActivationState(ACTIVE_TAG);
+    }
+    pausing.clear();
+}
+
+}  // namespace engine
