@@ -27,6 +27,12 @@ constexpr int CONTACT_POOL_SIZE = 512;
 
 enum class BodyMode : std::uint8_t { Dynamic, Kinematic, Frozen };
 
+// A body's bounds as seen from afar, grown by room for the viewpoint's own move.
+struct ViewBounds {
+    btVector3 centre{0, 0, 0};
+    btScalar radius = 0;
+};
+
 // One box volume. Static volumes and every trigger own a collision object of their own; the solid
 // volumes of a body are children of the body's compound shape instead, so the body collides as one.
 struct VolumeRecord {
@@ -87,6 +93,7 @@ struct BodyRecord {
     btVector3 pausedAngularVelocity{0, 0, 0};
     int pausedActivation = ACTIVE_TAG;
     btScalar pausedDeactivationTime = 0;
+    ViewBounds pausedBounds;  // where it stopped: it does not move while paused
     bool poseDirty = false;
     bool dirty = false;          // queued for the next flush
     bool massDirty = false;      // solid volumes changed; inertia must be recomputed
@@ -180,7 +187,9 @@ struct PhysicsWorld::Impl {
     // others back the state they had.
     void PauseUnseen();
     void SettlePauses();
-    bool Seen(const btRigidBody& rigid) const;
+    // Whether a viewpoint may see the body (its bounds, written to `bounds`), or those bounds.
+    bool Seen(const btRigidBody& rigid, ViewBounds& bounds) const;
+    bool Seen(const ViewBounds& bounds) const;
 
     void ReadBack();
     void CollectTriggers();

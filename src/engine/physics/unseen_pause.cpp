@@ -35,15 +35,20 @@ void PhysicsWorld::SetViewpoints(std::span<const Viewpoint> viewpoints) {
     impl_->viewpoints.assign(viewpoints.begin(), viewpoints.end());
 }
 
-bool PhysicsWorld::Impl::Seen(const btRigidBody& rigid) const {
+bool PhysicsWorld::Impl::Seen(const btRigidBody& rigid, ViewBounds& bounds) const {
     const btBroadphaseProxy* proxy = rigid.getBroadphaseHandle();
     if (proxy == nullptr || !bullet::HasSolids(rigid)) return true;
-    const btVector3 center = (proxy->m_aabbMin + proxy->m_aabbMax) * btScalar(0.5);
-    const btScalar radius = (proxy->m_aabbMax - proxy->m_aabbMin).length() * btScalar(0.5) + VIEW_SLACK;
+    bounds.centre = (proxy->m_aabbMin + proxy->m_aabbMax) * btScalar(0.5);
+    bounds.radius = (proxy->m_aabbMax - proxy->m_aabbMin).length() * btScalar(0.5) + VIEW_SLACK;
+    return Seen(bounds);
+}
+
+bool PhysicsWorld::Impl::Seen(const ViewBounds& bounds) const {
     for (const Viewpoint& view : viewpoints) {
-        const btVector3 away = center - ToBt(view.position);
-        if (away.dot(ToBt(view.forward)) < -radius) continue;
-        if (away.length() - radius > view.reach) continue;
+        const btVector3 away = bounds.centre - ToBt(view.position);
+        if (away.dot(ToBt(view.forward)) < -bounds.radius) continue;
+        const btScalar within = view.reach + bounds.radius;
+        if (away.length2() > within * within) continue;
         return true;
     }
     return false;
@@ -59,7 +64,7 @@ void PhysicsWorld::Impl::PauseUnseen() {
             // Woken by the caller or by a body landing on it: it goes on as any woken body does.
             if (rigid.isActive()) {
                 b.paused = false;
-            } else if (Seen(rigid)) {
+            } else if (Seen(b.pausedBounds)) {
                 b.paused = false;
                 rigid.setLinearVelocity(b.pausedVelocity);
                 rigid.setAngularVelocity(b.pausedAngularVelocity);
@@ -70,7 +75,7 @@ void PhysicsWorld::Impl::PauseUnseen() {
             continue;
         }
         const int activation = rigid.getActivationState();
-        if (!rigid.isActive() || activation == DISABLE_DEACTIVATION || Seen(rigid)) continue;
+        if (!rigid.isActive() || activation == DISABLE_DEACTIVATION || Seen(rigid, b.pausedBounds)) continue;
         // Bullet puts an island to sleep when none of its bodies is marked active, and this step
         // zeroes the velocities of those it put to sleep.
         b.pausedVelocity = rigid.getLinearVelocity();
