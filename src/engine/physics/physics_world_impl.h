@@ -33,6 +33,17 @@ struct ViewBounds {
     btScalar radius = 0;
 };
 
+// A body asleep because nobody could see it: what it had when it stopped, to go on with. Kept
+// apart from BodyRecord, which every block of a level has.
+struct PausedBody {
+    BodyId body;
+    btVector3 velocity{0, 0, 0};
+    btVector3 angularVelocity{0, 0, 0};
+    int activation = ACTIVE_TAG;
+    btScalar deactivationTime = 0;
+    ViewBounds bounds;  // where it stopped: it does not move while paused
+};
+
 // One box volume. Static volumes and every trigger own a collision object of their own; the solid
 // volumes of a body are children of the body's compound shape instead, so the body collides as one.
 struct VolumeRecord {
@@ -88,12 +99,8 @@ struct BodyRecord {
 
     BodyMode mode = BodyMode::Dynamic;
     // Set while the body is asleep because nobody could see it: what it had when it stopped.
+    // Set while the body is asleep because nobody could see it (its PausedBody says what it had).
     bool paused = false;
-    btVector3 pausedVelocity{0, 0, 0};
-    btVector3 pausedAngularVelocity{0, 0, 0};
-    int pausedActivation = ACTIVE_TAG;
-    btScalar pausedDeactivationTime = 0;
-    ViewBounds pausedBounds;  // where it stopped: it does not move while paused
     bool poseDirty = false;
     bool dirty = false;          // queued for the next flush
     bool massDirty = false;      // solid volumes changed; inertia must be recomputed
@@ -157,7 +164,8 @@ struct PhysicsWorld::Impl {
     std::vector<RayCandidate> rayCandidates;  // kept between casts for its storage
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     std::vector<Viewpoint> viewpoints;
-    std::vector<std::uint32_t> pausing;   // bodies offered to sleep unseen in the step being run
+    std::vector<PausedBody> paused;       // the bodies paused unseen
+    std::vector<PausedBody> pausing;      // those offered to sleep unseen in the step being run
     std::uint64_t step = 1;               // the step being prepared or run
     std::uint32_t everIgnoredLayers = 0;  // every layer some trigger has ignored
 
@@ -187,6 +195,8 @@ struct PhysicsWorld::Impl {
     // others back the state they had.
     void PauseUnseen();
     void SettlePauses();
+    // Gives a paused body back what it had (see SetPauseUnseen).
+    static void Resume(BodyRecord& body, const PausedBody& paused);
     // Whether a viewpoint may see the body (its bounds, written to `bounds`), or those bounds.
     bool Seen(const btRigidBody& rigid, ViewBounds& bounds) const;
     bool Seen(const ViewBounds& bounds) const;

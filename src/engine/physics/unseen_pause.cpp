@@ -1,4 +1,3 @@
-
 #include "engine/physics/physics_world.h"
 #include "engine/physics/physics_world_impl.h"
 
@@ -18,11 +17,9 @@ void PhysicsWorld::SetPauseUnseen(BodyId id, bool pauseUnseen) {
     BodyRecord* b = impl_->bodies.Get(id);
     if (!b || b->pauseUnseen == pauseUnseen) return;
     b->pauseUnseen = pauseUnseen;
-    if (!pauseUnseen && b->paused) {
-        b->paused = false;
-        b->rigid->setLinearVelocity(b->pausedVelocity);
-        b->rigid->setAngularVelocity(b->pausedAngularVelocity);
-        b->rigid->activate(true);
+    if (pauseUnseen || !b->paused) return;
+    for (const PausedBody& paused : impl_->paused) {
+        if (paused.body == id) Impl::Resume(*b, paused);
     }
 }
 
@@ -54,50 +51,63 @@ bool PhysicsWorld::Impl::Seen(const ViewBounds& bounds) const {
     return false;
 }
 
+void PhysicsWorld::Impl::Resume(BodyRecord& b, const PausedBody& paused) {
+    b.paused = false;
+    btRigidBody& rigid = *b.rigid;
+    rigid.setLinearVelocity(paused.velocity);
+    rigid.setAngularVelocity(paused.angularVelocity);
+    rigid.activate(true);
+    rigid.setActivationState(paused.activation);
+    rigid.setDeactivationTime(paused.deactivationTime);
+}
+
 void PhysicsWorld::Impl::PauseUnseen() {
+    // A paused body goes on once it could be seen. One woken by the caller or by a body landing on
+    // it goes on as any woken body does; one put to sleep, taken out or changed is no longer paused.
+    std::erase_if(paused, [&](const PausedBody& entry) {
+        BodyRecord* b = bodies.Get(entry.body);
+        if (b == nullptr || !b->paused) return true;
+        if (b->rigid->isActive() || !b->pauseUnseen) {
+            b->paused = false;
+            return true;
+        }
+        if (viewpoints.empty() || !Seen(entry.bounds)) return false;
+        Resume(*b, entry);
+        return true;
+    });
     if (viewpoints.empty()) return;
     for (std::uint32_t slot : simulated) {
         BodyRecord& b = bodies.At(slot);
-        if (!b.pauseUnseen) continue;
+        if (!b.pauseUnseen || b.paused) continue;
         btRigidBody& rigid = *b.rigid;
-        if (b.paused) {
-            // Woken by the caller or by a body landing on it: it goes on as any woken body does.
-            if (rigid.isActive()) {
-                b.paused = false;
-            } else if (Seen(b.pausedBounds)) {
-                b.paused = false;
-                rigid.setLinearVelocity(b.pausedVelocity);
-                rigid.setAngularVelocity(b.pausedAngularVelocity);
-                rigid.activate(true);
-                rigid.setActivationState(b.pausedActivation);
-                rigid.setDeactivationTime(b.pausedDeactivationTime);
-            }
-            continue;
-        }
         const int activation = rigid.getActivationState();
-        if (!rigid.isActive() || activation == DISABLE_DEACTIVATION || Seen(rigid, b.pausedBounds)) continue;
+        if (!rigid.isActive() || activation == DISABLE_DEACTIVATION) continue;
+        PausedBody entry;
+        if (Seen(rigid, entry.bounds)) continue;
         // Bullet puts an island to sleep when none of its bodies is marked active, and this step
         // zeroes the velocities of those it put to sleep.
-        b.pausedVelocity = rigid.getLinearVelocity();
-        b.pausedAngularVelocity = rigid.getAngularVelocity();
-        b.pausedActivation = activation;
-        b.pausedDeactivationTime = rigid.getDeactivationTime();
+        entry.body = bodies.IdAt(slot);
+        entry.velocity = rigid.getLinearVelocity();
+        entry.angularVelocity = rigid.getAngularVelocity();
+        entry.activation = activation;
+        entry.deactivationTime = rigid.getDeactivationTime();
         rigid.setActivationState(WANTS_DEACTIVATION);
-        pausing.push_back(slot);
+        pausing.push_back(entry);
     }
 }
 
 void PhysicsWorld::Impl::SettlePauses() {
-    for (std::uint32_t slot : pausing) {
-        BodyRecord& b = bodies.At(slot);
+    for (const PausedBody& entry : pausing) {
+        BodyRecord& b = bodies.At(entry.body.index);
         btRigidBody& rigid = *b.rigid;
         if (rigid.getActivationState() == ISLAND_SLEEPING) {
             b.paused = true;
+            paused.push_back(entry);
             continue;
         }
         // Its island held a body that can be seen, so it moved as if never offered. Bullet leaves
         // a body marked wanting sleep once it is: undo what the offer would make of a slow one.
-        if (b.pausedActivation == ACTIVE_TAG && rigid.getActivationState() == WANTS_DEACTIVATION &&
+        if (entry.activation == ACTIVE_TAG && rigid.getActivationState() == WANTS_DEACTIVATION &&
             rigid.getDeactivationTime() <= gDeactivationTime)
             rigid.setActivationState(ACTIVE_TAG);
     }

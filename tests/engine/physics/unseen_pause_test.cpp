@@ -93,13 +93,15 @@ TEST_F(UnseenPause, APausedBlockPutToSleepOrLandedOnStaysAsAnySleepingBlock) {
     ASSERT_TRUE(world.IsPaused(slept));
     ASSERT_TRUE(world.IsPaused(struck));
     world.Sleep(slept);
-    // Woken by the caller (as by a block landing on it), it goes on from rest.
+    // Woken by the caller (as by a block landing on it), it goes on from rest, and pauses again
+    // at rest while out of sight.
     world.WakeUp(struck);
     Steps(1);
-    EXPECT_FALSE(world.IsPaused(struck));
     EXPECT_EQ(world.GetVelocity(struck), glm::vec3(0.0f));
     Look(glm::vec3(0.0f, 0.0f, -1.0f));
     Steps(3);
+    EXPECT_FALSE(world.IsPaused(struck));
+    EXPECT_EQ(world.GetVelocity(struck), glm::vec3(0.0f));
     EXPECT_TRUE(world.IsSleeping(slept));
     EXPECT_FALSE(world.IsPaused(slept));
 }
