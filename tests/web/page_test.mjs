@@ -144,6 +144,15 @@ try {
   // A first visit: a touch drag starts level 1 and plays it.
   figures.firstFrameMs = await start(page, port, []);
   check(figures.firstFrameMs !== null, 'the game draws its first frame after the tap');
+  // The canvas's pixels have the page's shape: fitted like a desktop window, they were a 9:16
+  // picture stretched over the taller page.
+  const canvas = await page.evaluate(() => {
+    const element = document.getElementById('canvas');
+    return { pixels: [element.width, element.height], page: [element.clientWidth, element.clientHeight],
+      ratio: window.devicePixelRatio };
+  });
+  check(canvas.pixels.every((side, i) => Math.abs(side - canvas.page[i] * canvas.ratio) <= 1),
+    `the canvas has the page's shape at its pixel ratio (${JSON.stringify(canvas)})`);
   // What a phone needs to add the game to its home screen: a manifest with icons at their sizes.
   const icons = await page.evaluate(async () => {
     const manifest = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
