@@ -153,6 +153,8 @@ try {
   });
   check(canvas.pixels.every((side, i) => Math.abs(side - canvas.page[i] * canvas.ratio) <= 1),
     `the canvas has the page's shape at its pixel ratio (${JSON.stringify(canvas)})`);
+  // SwiftShader draws on the CPU: the page draws at ratio 1 there, whatever the phone's.
+  check(canvas.ratio === 1, `a renderer on the CPU draws at pixel ratio 1 (${canvas.ratio})`);
   // What a phone needs to add the game to its home screen: a manifest with icons at their sizes.
   const icons = await page.evaluate(async () => {
     const manifest = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
