@@ -4,7 +4,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "engine/platform/desktop/kept_file.h"
+#include "engine/platform/kept_file.h"
 
 namespace services {
 
