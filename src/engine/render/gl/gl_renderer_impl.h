@@ -165,6 +165,8 @@ private:
     void WarmState(const PipelineState& state);
     // The program `state` draws with, built now if it is not yet; null if it cannot be.
     Program* WarmProgram(const PipelineState& state);
+    // Points the bound vertex array's instance inputs at the zeros, from instance `first` on.
+    void BindWarmInstances(int first);
     GLuint WarmTexture(uint8_t traits);
     // Draws the mip levels of a scratch texture of `size`, as an upload of one would.
     void WarmMipmaps(glm::ivec2 size);
@@ -226,7 +228,9 @@ private:
     std::vector<PipelineState> toWarm_;
     std::vector<glm::ivec2> mipmappedToWarm_;
     std::size_t warmed_ = 0;
-    std::unique_ptr<Mesh> warmMesh_;
+    std::unique_ptr<Mesh> warmMesh_, warmChangingMesh_;
+    int warmOffsetChanges_ = 0;
+    static constexpr int WARM_OFFSET_CHANGES = 16;
     GLuint warmZeros_ = 0;
     std::unordered_map<uint8_t, GLuint> warmTextures_;
 

@@ -140,6 +140,7 @@ void GlRenderer::WarmPipelineStates(glm::ivec2 size, double budgetMilliseconds) 
         MeshData point;
         point.vertices.assign(3, Vertex{glm::vec3(0.0f), glm::vec3(0.0f), glm::vec2(0.0f)});
         point.indices = {0, 0, 0};
+        warmChangingMesh_ = std::make_unique<Mesh>(point, "warm-up point, changing");
         warmMesh_ = std::make_unique<Mesh>(std::move(point), "warm-up point");
     }
     do {
@@ -160,6 +161,17 @@ void GlRenderer::WarmPipelineStates(glm::ivec2 size, double budgetMilliseconds) 
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     lastFrameDone_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+void GlRenderer::BindWarmInstances(int first) {
+    glBindBuffer(GL_ARRAY_BUFFER, warmZeros_);
+    const std::size_t base = static_cast<std::size_t>(first) * sizeof(InstanceData);
+    for (GLuint column = 0; column < 4; ++column) {
+        glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              reinterpret_cast<void*>(base + column * sizeof(glm::vec4)));
+    }
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
 }
 
 Program* GlRenderer::WarmProgram(const PipelineState& state) {
@@ -281,16 +293,19 @@ void GlRenderer::WarmState(const PipelineState& state) {
 
     NoteWarmDraw(*program);
     if (state.family == ProgramFamily::Mesh) {
-        GlMesh& mesh = EnsureUploaded(*warmMesh_, contextAlive_);
-        glBindVertexArray(mesh.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, warmZeros_);
-        for (GLuint column = 0; column < 4; ++column) {
-            glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                                  reinterpret_cast<void*>(column * sizeof(glm::vec4)));
-        }
-        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                              reinterpret_cast<void*>(offsetof(InstanceData, color)));
-        glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+        // A mesh's vertex array is fresh at its first draws and, once its instance offsets have
+        // changed a few times, one the driver stops merging into shared buffers: a layout of its
+        // own, so a vertex program of its own. Both are drawn.
+        const GLuint fresh = EnsureUploaded(*warmMesh_, contextAlive_).vao;
+        const GLuint changing = EnsureUploaded(*warmChangingMesh_, contextAlive_).vao;
+        do {
+            glBindVertexArray(fresh);
+            BindWarmInstances(0);
+            glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+            glBindVertexArray(changing);
+            BindWarmInstances(warmOffsetChanges_++ % 2);
+            glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+        } while (warmOffsetChanges_ < WARM_OFFSET_CHANGES);
     } else if (state.family == ProgramFamily::Canvas) {
         const std::array<std::byte, 3 * sizeof(CanvasVertex)> vertices{};
         const uint32_t indices[3] = {0, 0, 0};
