@@ -616,6 +616,11 @@ bool GameRun::LoopFrame() {
         lastShown_ = now;
     }
     figures_.pipelineStatesAfterLoading += stats.newPipelineStates;
+    figures_.textureUploadsAfterLoading += stats.textureUploads;
+    if (!figures_.firstFrameCounted && !held) {
+        figures_.textureUploadsInFirstFrame = stats.textureUploads;
+        figures_.firstFrameCounted = true;
+    }
     figures_.peakDrawCalls = std::max(figures_.peakDrawCalls, stats.drawCalls);
     figures_.peakTriangles = std::max(figures_.peakTriangles, stats.triangles);
     return true;
@@ -732,7 +737,12 @@ int GameRun::Run(const std::shared_ptr<GameRun>& self) {
         Fail(started.error());
         return failureExitCode_;
     }
-    if (loading_) figures_.loading = loading_->WarmEveryState();
+    if (loading_) {
+        // Every texture made by now (the level's, the shop's, the icons, the skins'): none waits
+        // for the frame that first draws it.
+        renderer_->SetTexturesToUpload(engine::Texture::Alive());
+        figures_.loading = loading_->WarmEveryState();
+    }
     loopStart_ = WallClock::now();
     pacer_.emplace(engine_->TargetFrameRate());
     int exitCode = 0;

@@ -125,6 +125,15 @@ Result<void> GlRenderer::SetPipelineStatesToWarm(std::string_view text, std::str
     return {};
 }
 
+void GlRenderer::SetTexturesToUpload(std::vector<std::shared_ptr<const Texture>> textures) {
+    // The uploads come last in turn, so the states already warmed keep their places.
+    warmed_ = std::min(warmed_, mipmappedToWarm_.size() + toWarm_.size());
+    toUpload_.clear();
+    for (std::shared_ptr<const Texture>& texture : textures) {
+        if (texture) toUpload_.push_back(std::move(texture));
+    }
+}
+
 void GlRenderer::WarmPipelineStates(glm::ivec2 size, double budgetMilliseconds) {
     if (PipelineStatesLeftToWarm() == 0) return;
     using Clock = std::chrono::steady_clock;
@@ -142,13 +151,21 @@ void GlRenderer::WarmPipelineStates(glm::ivec2 size, double budgetMilliseconds) 
         point.indices = {0, 0, 0};
         warmChangingMesh_ = std::make_unique<Mesh>(point, "warm-up point, changing");
         warmMesh_ = std::make_unique<Mesh>(std::move(point), "warm-up point");
+        // What a draw without a texture samples.
+        glActiveTexture(GL_TEXTURE0);
+        Upload(*white_);
     }
     do {
         const std::size_t next = warmed_++;
         if (next < mipmappedToWarm_.size()) {
             WarmMipmaps(mipmappedToWarm_[next]);
+        } else if (const std::size_t state = next - mipmappedToWarm_.size(); state < toWarm_.size()) {
+            WarmState(toWarm_[state]);
         } else {
-            WarmState(toWarm_[next - mipmappedToWarm_.size()]);
+            // Let go of it once uploaded: the game may drop it.
+            std::shared_ptr<const Texture> texture = std::move(toUpload_[state - toWarm_.size()]);
+            glActiveTexture(GL_TEXTURE0);
+            Upload(*texture);
         }
     } while (PipelineStatesLeftToWarm() > 0 &&
              std::chrono::duration<double, std::milli>(Clock::now() - start).count() < budgetMilliseconds);
