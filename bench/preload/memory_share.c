@@ -224,7 +224,7 @@ int munmap(void* start, size_t length) {
 // Whether a library of this path is part of the GL stack: Mesa's, LLVM's and what only they use.
 static int DriverPath(const char* path) {
     static const char* const NAMES[] = {"LLVM",      "_dri.so", "gallium", "libglapi", "libEGL",  "libGLX",
-                                        "libGLES",   "libgbm",  "libdrm",  "libedit",  "libffi",  "libtinfo",
+                                        "libGLES",   "libGLdispatch", "libOpenGL", "libgbm",  "libdrm",  "libedit",  "libffi",  "libtinfo",
                                         "libxml2",   "libelf",  "libsensors", "libz3",  "libxshmfence",
                                         "libwayland"};
     for (size_t i = 0; i < sizeof NAMES / sizeof NAMES[0]; ++i) {
@@ -277,6 +277,44 @@ static size_t ResidentBytes(uintptr_t start, size_t length) {
 
 static double peakGame = -1.0;
 
+// With MEMORY_SHARE_CALLERS set, the game's heap at its peak by calling function, largest first.
+#define CALLERS 16384
+static struct {
+    uintptr_t caller;
+    size_t bytes, blocks;
+} callers[CALLERS];
+
+static void WriteGameCallers(const char* path) {
+    memset(callers, 0, sizeof callers);
+    Lock();
+    for (size_t slot = 0; table && slot < SLOTS; ++slot) {
+        if (table[slot].address <= 1 || DriverCaller(table[slot].caller)) continue;
+        size_t at = (size_t)(table[slot].caller * 0x9E3779B97F4A7C15ull >> 50) & (CALLERS - 1);
+        while (callers[at].caller != 0 && callers[at].caller != table[slot].caller) at = (at + 1) & (CALLERS - 1);
+        callers[at].caller = table[slot].caller;
+        callers[at].bytes += table[slot].size;
+        ++callers[at].blocks;
+    }
+    Unlock();
+    FILE* out = fopen(path, "w");
+    if (!out) return;
+    for (int shown = 0; shown < 40; ++shown) {
+        int largest = -1;
+        for (int i = 0; i < CALLERS; ++i) {
+            if (callers[i].caller && (largest < 0 || callers[i].bytes > callers[largest].bytes)) largest = i;
+        }
+        if (largest < 0) break;
+        Dl_info info;
+        const int named = dladdr((void*)callers[largest].caller, &info);
+        fprintf(out, "%8zu KiB %7zu blocks  %s+%#lx %s\n", callers[largest].bytes / 1024, callers[largest].blocks,
+                named && info.dli_fname ? info.dli_fname : "?",
+                named ? (unsigned long)(callers[largest].caller - (uintptr_t)info.dli_fbase) : 0ul,
+                named && info.dli_sname ? info.dli_sname : "");
+        callers[largest].caller = 0;
+    }
+    fclose(out);
+}
+
 static void Measure(void) {
     // What the GL stack holds on the heap and in its own anonymous mappings.
     size_t driverHeap = 0, driverMapped = 0;
@@ -321,6 +359,7 @@ static void Measure(void) {
     const double game = pss - driverLibraries - tableKiB - (double)driverHeap / 1024.0 - (double)driverMapped / 1024.0;
     if (game <= peakGame) return;
     peakGame = game;
+    if (getenv("MEMORY_SHARE_CALLERS")) WriteGameCallers(getenv("MEMORY_SHARE_CALLERS"));
     const char* path = getenv("MEMORY_SHARE_OUT");
     FILE* out = path ? fopen(path, "w") : stderr;
     if (!out) return;

@@ -35,8 +35,8 @@ GlRenderer::~GlRenderer() {
     const GLuint buffers[] = {instanceBuffer_, billboardCorners_, billboardBuffer_, canvasVertices_,
                               canvasIndices_};
     glDeleteBuffers(5, buffers);
-    const GLuint arrays[] = {emptyVao_, billboardVao_, canvasVao_};
-    glDeleteVertexArrays(3, arrays);
+    const GLuint arrays[] = {emptyVao_, billboardVao_, canvasVao_, warmChangingBillboards_};
+    glDeleteVertexArrays(4, arrays);
     glDeleteFramebuffers(1, &mipmaps_.framebuffer);
     glDeleteBuffers(1, &warmZeros_);
     for (const auto& [traits, texture] : warmTextures_) glDeleteTextures(1, &texture);

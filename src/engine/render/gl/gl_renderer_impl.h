@@ -236,8 +236,8 @@ private:
     std::vector<std::shared_ptr<const Texture>> madeTextures_;
     std::size_t warmed_ = 0;
     std::unique_ptr<Mesh> warmMesh_, warmChangingMesh_;
-    int warmOffsetChanges_ = 0;
-    static constexpr int WARM_OFFSET_CHANGES = 16;
+    GLuint warmChangingBillboards_ = 0;
+    int warmMeshChanges_ = 0, warmBillboardChanges_ = 0;
     GLuint warmZeros_ = 0;
     std::unordered_map<uint8_t, GLuint> warmTextures_;
 

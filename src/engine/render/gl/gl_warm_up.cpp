@@ -13,6 +13,23 @@ namespace engine::gl {
 namespace {
 
 // The texture units each family of programs samples.
+// A vertex array is fresh at its first draws and, once its instance offsets have changed a few
+// times (as a level's are from frame to frame), one the driver stops merging into shared
+// buffers: a layout of its own, so a vertex program of its own. Draws with both, the changing one
+// brought past that point at its first use.
+template <class Bind, class Draw>
+void DrawFreshAndChanging(GLuint fresh, GLuint changing, int& changes, Bind bind, Draw draw) {
+    constexpr int OFFSET_CHANGES = 16;
+    do {
+        glBindVertexArray(fresh);
+        bind(0);
+        draw();
+        glBindVertexArray(changing);
+        bind(changes++ % 2);
+        draw();
+    } while (changes < OFFSET_CHANGES);
+}
+
 int SampledUnits(const Program& program) {
     if (program.Family() == ProgramFamily::Canvas) return SAMPLED_UNITS;
     if (program.Family() == ProgramFamily::Mesh) return 1;
@@ -151,6 +168,17 @@ void GlRenderer::WarmPipelineStates(glm::ivec2 size, double budgetMilliseconds) 
         point.indices = {0, 0, 0};
         warmChangingMesh_ = std::make_unique<Mesh>(point, "warm-up point, changing");
         warmMesh_ = std::make_unique<Mesh>(std::move(point), "warm-up point");
+        // The billboards' layout, for the changing twin of their vertex array.
+        glGenVertexArrays(1, &warmChangingBillboards_);
+        glBindVertexArray(warmChangingBillboards_);
+        glBindBuffer(GL_ARRAY_BUFFER, billboardCorners_);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+        for (GLuint attribute = 1; attribute <= 3; ++attribute) {
+            glEnableVertexAttribArray(attribute);
+            glVertexAttribDivisor(attribute, 1);
+        }
+        glBindVertexArray(0);
         // What a draw without a texture samples.
         glActiveTexture(GL_TEXTURE0);
         Upload(*white_);
@@ -310,19 +338,11 @@ void GlRenderer::WarmState(const PipelineState& state) {
 
     NoteWarmDraw(*program);
     if (state.family == ProgramFamily::Mesh) {
-        // A mesh's vertex array is fresh at its first draws and, once its instance offsets have
-        // changed a few times, one the driver stops merging into shared buffers: a layout of its
-        // own, so a vertex program of its own. Both are drawn.
-        const GLuint fresh = EnsureUploaded(*warmMesh_, contextAlive_).vao;
-        const GLuint changing = EnsureUploaded(*warmChangingMesh_, contextAlive_).vao;
-        do {
-            glBindVertexArray(fresh);
-            BindWarmInstances(0);
-            glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
-            glBindVertexArray(changing);
-            BindWarmInstances(warmOffsetChanges_++ % 2);
-            glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
-        } while (warmOffsetChanges_ < WARM_OFFSET_CHANGES);
+        DrawFreshAndChanging(
+            EnsureUploaded(*warmMesh_, contextAlive_).vao,
+            EnsureUploaded(*warmChangingMesh_, contextAlive_).vao, warmMeshChanges_,
+            [this](int first) { BindWarmInstances(first); },
+            [] { glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1); });
     } else if (state.family == ProgramFamily::Canvas) {
         const std::array<std::byte, 3 * sizeof(CanvasVertex)> vertices{};
         const uint32_t indices[3] = {0, 0, 0};
@@ -334,15 +354,19 @@ void GlRenderer::WarmState(const PipelineState& state) {
         BindCanvasVertices();
         glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
     } else if (program == &particleProgram_) {
-        glBindVertexArray(billboardVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, warmZeros_);
-        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Billboard),
-                              reinterpret_cast<void*>(offsetof(Billboard, position)));
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Billboard),
-                              reinterpret_cast<void*>(offsetof(Billboard, color)));
-        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Billboard),
-                              reinterpret_cast<void*>(offsetof(Billboard, rotation)));
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, 1);
+        DrawFreshAndChanging(
+            billboardVao_, warmChangingBillboards_, warmBillboardChanges_,
+            [this](int first) {
+                glBindBuffer(GL_ARRAY_BUFFER, warmZeros_);
+                const std::size_t base = static_cast<std::size_t>(first) * sizeof(Billboard);
+                glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Billboard),
+                                      reinterpret_cast<void*>(base + offsetof(Billboard, position)));
+                glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Billboard),
+                                      reinterpret_cast<void*>(base + offsetof(Billboard, color)));
+                glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Billboard),
+                                      reinterpret_cast<void*>(base + offsetof(Billboard, rotation)));
+            },
+            [] { glDrawArraysInstanced(GL_TRIANGLES, 0, 6, 1); });
     } else {
         glBindVertexArray(emptyVao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
