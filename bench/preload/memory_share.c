@@ -8,8 +8,10 @@
 //    machine code, say),
 //  - and this library's own table of live blocks.
 // Every tenth window swap it measures, and it rewrites the file named by MEMORY_SHARE_OUT with
-// the figures at the game's own peak: "game KiB, pss KiB, driver libraries KiB, driver heap KiB,
-// driver mappings KiB, swap". The game may leave with _Exit, so nothing waits for the exit.
+// the figures at the game's own peak: the game's share, the part of it that is its own files'
+// pages, the same share with shared pages counted whole (RSS rather than PSS: the PSS of a library
+// other processes map too is split between them), then the parts taken away. The game may leave
+// with _Exit, so nothing waits for the exit.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <link.h>
@@ -338,35 +340,47 @@ static void Measure(void) {
     FILE* smaps = fopen("/proc/self/smaps", "r");
     if (!smaps) return;
     char line[512];
-    double pss = 0.0, driverLibraries = 0.0, tableKiB = 0.0, swap = 0.0;
-    int inDriver = 0, inTable = 0;
+    double pss = 0.0, rss = 0.0, driverLibraries = 0.0, driverLibrariesRss = 0.0, files = 0.0, tableKiB = 0.0,
+           swap = 0.0;
+    int inDriver = 0, inTable = 0, inFile = 0;
     while (fgets(line, sizeof line, smaps)) {
         unsigned long start = 0, end = 0;
         double kib = 0.0;
         if (sscanf(line, "%lx-%lx", &start, &end) == 2 && strchr(line, ' ')) {
             const char* path = strchr(line, '/');
+            inFile = path != NULL;
             inDriver = path && DriverPath(path);
             inTable = table && start == (uintptr_t)table;
         } else if (sscanf(line, "Pss: %lf kB", &kib) == 1) {
             pss += kib;
             if (inDriver) driverLibraries += kib;
+            if (inFile && !inDriver) files += kib;
             if (inTable) tableKiB += kib;
+        } else if (sscanf(line, "Rss: %lf kB", &kib) == 1) {
+            rss += kib;
+            if (inDriver) driverLibrariesRss += kib;
         } else if (sscanf(line, "Swap: %lf kB", &kib) == 1) {
             swap += kib;
         }
     }
     fclose(smaps);
-    const double game = pss - driverLibraries - tableKiB - (double)driverHeap / 1024.0 - (double)driverMapped / 1024.0;
+    const double driverOwn = (double)driverHeap / 1024.0 + (double)driverMapped / 1024.0;
+    const double game = pss - driverLibraries - tableKiB - driverOwn;
+    // The same with shared pages counted whole: what the game would hold with no other process
+    // sharing its libraries (the table is all resident, so its PSS is its RSS).
+    const double gameWhole = rss - driverLibrariesRss - tableKiB - driverOwn;
     if (game <= peakGame) return;
     peakGame = game;
     if (getenv("MEMORY_SHARE_CALLERS")) WriteGameCallers(getenv("MEMORY_SHARE_CALLERS"));
     const char* path = getenv("MEMORY_SHARE_OUT");
     FILE* out = path ? fopen(path, "w") : stderr;
     if (!out) return;
-    fprintf(out, "game %.0f KiB, pss %.0f KiB, driver libraries %.0f KiB, driver heap %.0f KiB, "
-                 "driver mappings %.0f KiB, swap %.0f KiB%s\n",
-            game, pss - tableKiB, driverLibraries, (double)driverHeap / 1024.0, (double)driverMapped / 1024.0, swap,
-            overflowed ? " (table overflowed: too low)" : "");
+    fprintf(out,
+            "game %.0f KiB (its libraries' and binary's pages %.0f KiB, the rest anonymous), counted "
+            "whole %.0f KiB; pss %.0f KiB, driver libraries %.0f KiB, driver heap %.0f KiB, driver "
+            "mappings %.0f KiB, swap %.0f KiB%s\n",
+            game, files, gameWhole, pss - tableKiB, driverLibraries, (double)driverHeap / 1024.0,
+            (double)driverMapped / 1024.0, swap, overflowed ? " (table overflowed: too low)" : "");
     if (out != stderr) fclose(out);
 }
 

@@ -1,14 +1,20 @@
 #include "engine/render/texture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 namespace engine {
 namespace {
 
+// Set once the registry is gone at exit: textures held by other statics may outlive it. Trivially
+// destroyed, so it stays readable to the end.
+std::atomic<bool> registryGone{false};
+
 // Every texture alive, and those made since the last TakeMade, by address: some are made on
 // workers (icons, praise words).
 struct Registry {
+    ~Registry() { registryGone = true; }
     std::mutex mutex;
     std::vector<const Texture*> textures;
     std::vector<const Texture*> made;
@@ -36,6 +42,7 @@ Texture::Texture(Image image, std::string name, TextureFilter filter)
 }
 
 Texture::~Texture() {
+    if (registryGone) return;
     Registry& registry = Textures();
     const std::lock_guard lock(registry.mutex);
     std::erase(registry.textures, this);
