@@ -35,7 +35,6 @@
 #include "engine/audio/headless_sound_player.h"
 #include "engine/audio/sdl_sound_player.h"
 #include "engine/base/background_work.h"
-#include "engine/base/free_heap.h"
 #include "engine/base/random.h"
 #include "engine/canvas/canvas_stage.h"
 #include "engine/canvas/picture_use.h"
@@ -592,9 +591,6 @@ bool GameRun::LoopFrame() {
     } else {
         engine_->Frame(elapsed);
     }
-    // A level's build frees much of what it made; a window run keeps going for many levels.
-    if (!options_.headless && engine_->Scenes().LoadsCompleted() != loadsBefore)
-        engine::ReturnFreeHeapPages();
     if (engine_->FrameCount() % HELD_BACK_SAVE_FRAMES == 0) (void)SaveHeldBackChanges({});
     // Frame times are kept only for --stats, their one reader: a long bot run would
     // otherwise grow two lists by a number every frame.
