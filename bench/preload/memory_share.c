@@ -134,7 +134,8 @@ int posix_memalign(void** result, size_t alignment, size_t size) {
 
 // operator new and delete, so that the caller noted is the code that asked.
 static void* New(size_t size, size_t alignment, const void* caller) {
-    void* memory = alignment > 16 ? __libc_memalign(alignment, size ? size : 1) : __libc_malloc(size ? size : 1);
+    void* memory =
+        alignment > 16 ? __libc_memalign(alignment, size ? size : 1) : __libc_malloc(size ? size : 1);
     if (!memory) abort();
     Note(memory, size, caller);
     return memory;
@@ -225,10 +226,10 @@ int munmap(void* start, size_t length) {
 
 // Whether a library of this path is part of the GL stack: Mesa's, LLVM's and what only they use.
 static int DriverPath(const char* path) {
-    static const char* const NAMES[] = {"LLVM",      "_dri.so", "gallium", "libglapi", "libEGL",  "libGLX",
-                                        "libGLES",   "libGLdispatch", "libOpenGL", "libgbm",  "libdrm",  "libedit",  "libffi",  "libtinfo",
-                                        "libxml2",   "libelf",  "libsensors", "libz3",  "libxshmfence",
-                                        "libwayland"};
+    static const char* const NAMES[] = {
+        "LLVM",          "_dri.so",   "gallium",    "libglapi", "libEGL",       "libGLX",    "libGLES",
+        "libGLdispatch", "libOpenGL", "libgbm",     "libdrm",   "libedit",      "libffi",    "libtinfo",
+        "libxml2",       "libelf",    "libsensors", "libz3",    "libxshmfence", "libwayland"};
     for (size_t i = 0; i < sizeof NAMES / sizeof NAMES[0]; ++i) {
         if (strstr(path, NAMES[i])) return 1;
     }
@@ -238,9 +239,7 @@ static int DriverPath(const char* path) {
 // Callers are judged by the library their address lies in: the GL stack's loaded code, listed
 // afresh at each measure (the driver loads late), so that judging allocates nothing.
 #define RANGES 512
-static struct {
-    uintptr_t start, end;
-} ranges[RANGES];
+static struct { uintptr_t start, end; } ranges[RANGES];
 static int rangeCount;
 
 static int ListDriverCode(struct dl_phdr_info* info, size_t size, void* data) {
@@ -292,7 +291,8 @@ static void WriteGameCallers(const char* path) {
     for (size_t slot = 0; table && slot < SLOTS; ++slot) {
         if (table[slot].address <= 1 || DriverCaller(table[slot].caller)) continue;
         size_t at = (size_t)(table[slot].caller * 0x9E3779B97F4A7C15ull >> 50) & (CALLERS - 1);
-        while (callers[at].caller != 0 && callers[at].caller != table[slot].caller) at = (at + 1) & (CALLERS - 1);
+        while (callers[at].caller != 0 && callers[at].caller != table[slot].caller)
+            at = (at + 1) & (CALLERS - 1);
         callers[at].caller = table[slot].caller;
         callers[at].bytes += table[slot].size;
         ++callers[at].blocks;
@@ -308,8 +308,8 @@ static void WriteGameCallers(const char* path) {
         if (largest < 0) break;
         Dl_info info;
         const int named = dladdr((void*)callers[largest].caller, &info);
-        fprintf(out, "%8zu KiB %7zu blocks  %s+%#lx %s\n", callers[largest].bytes / 1024, callers[largest].blocks,
-                named && info.dli_fname ? info.dli_fname : "?",
+        fprintf(out, "%8zu KiB %7zu blocks  %s+%#lx %s\n", callers[largest].bytes / 1024,
+                callers[largest].blocks, named && info.dli_fname ? info.dli_fname : "?",
                 named ? (unsigned long)(callers[largest].caller - (uintptr_t)info.dli_fbase) : 0ul,
                 named && info.dli_sname ? info.dli_sname : "");
         callers[largest].caller = 0;
