@@ -617,7 +617,7 @@ bool GameRun::LoopFrame() {
     }
     figures_.pipelineStatesAfterLoading += stats.newPipelineStates;
     figures_.textureUploadsAfterLoading += stats.textureUploads;
-    if (!figures_.firstFrameCounted && !held) {
+    if (!figures_.firstFrameCounted && !held && stats.meshDrawCalls > 0) {
         figures_.textureUploadsInFirstFrame = stats.textureUploads;
         figures_.firstFrameCounted = true;
     }

@@ -40,7 +40,7 @@ struct RunFigures {
     LoadingFigures loading;
     int pipelineStatesAfterLoading = 0;
     // Textures the game's frames uploaded: made or changed since the loading screen (text lines,
-    // mostly), in all and in the first frame.
+    // mostly), in all and in the first frame that drew the world.
     int textureUploadsAfterLoading = 0;
     int textureUploadsInFirstFrame = 0;
     bool firstFrameCounted = false;

@@ -149,10 +149,17 @@ void GlRenderer::SetTexturesToUpload(std::vector<std::shared_ptr<const Texture>>
     for (std::shared_ptr<const Texture>& texture : textures) {
         if (texture) toUpload_.push_back(std::move(texture));
     }
+    // Those made so far are among them.
+    Texture::TakeMade(madeTextures_);
+    madeTextures_.clear();
 }
 
 void GlRenderer::WarmPipelineStates(glm::ivec2 size, double budgetMilliseconds) {
     if (PipelineStatesLeftToWarm() == 0) return;
+    // Textures made meanwhile (on workers: the words of praise) go up on the loading screen too.
+    Texture::TakeMade(madeTextures_);
+    for (std::shared_ptr<const Texture>& made : madeTextures_) toUpload_.push_back(std::move(made));
+    madeTextures_.clear();
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     WaitForLastFrame();
