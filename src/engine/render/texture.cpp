@@ -1,20 +1,16 @@
 #include "engine/render/texture.h"
 
 #include <algorithm>
-#include <atomic>
+#include <cstddef>
+#include <memory>
 #include <mutex>
 
 namespace engine {
 namespace {
 
-// Set once the registry is gone at exit: textures held by other statics may outlive it. Trivially
-// destroyed, so it stays readable to the end.
-std::atomic<bool> registryGone{false};
-
 // Every texture alive, and those made since the last TakeMade, by address: some are made on
 // workers (icons, praise words).
 struct Registry {
-    ~Registry() { registryGone = true; }
     std::mutex mutex;
     std::vector<const Texture*> textures;
     std::vector<const Texture*> made;
@@ -26,9 +22,12 @@ std::shared_ptr<const Texture> Held(const Texture* texture) {
     return texture->weak_from_this().lock();
 }
 
+// Never destroyed: a worker may still make a texture while the statics go at exit, and textures
+// held by other statics may outlive any registry that is.
 Registry& Textures() {
-    static Registry registry;
-    return registry;
+    alignas(Registry) static std::byte storage[sizeof(Registry)];
+    static Registry* const registry = std::construct_at(reinterpret_cast<Registry*>(storage));
+    return *registry;
 }
 
 }  // namespace
@@ -42,7 +41,6 @@ Texture::Texture(Image image, std::string name, TextureFilter filter)
 }
 
 Texture::~Texture() {
-    if (registryGone) return;
     Registry& registry = Textures();
     const std::lock_guard lock(registry.mutex);
     std::erase(registry.textures, this);
