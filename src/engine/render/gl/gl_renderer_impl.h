@@ -166,8 +166,9 @@ private:
     void WarmState(const PipelineState& state);
     // The program `state` draws with, built now if it is not yet; null if it cannot be.
     Program* WarmProgram(const PipelineState& state);
-    // Points the bound vertex array's instance inputs at the zeros, from instance `first` on.
-    void BindWarmInstances(int first);
+    // Point the bound vertex array's instance inputs into `buffer`, from instance `first` on.
+    void BindMeshInstances(GLuint buffer, std::size_t first);
+    void BindBillboardInstances(GLuint buffer, std::size_t first);
     GLuint WarmTexture(uint8_t traits);
     // Draws the mip levels of a scratch texture of `size`, as an upload of one would.
     void WarmMipmaps(glm::ivec2 size);

@@ -215,17 +215,6 @@ void GlRenderer::WarmPipelineStates(glm::ivec2 size, double budgetMilliseconds) 
     lastFrameDone_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
-void GlRenderer::BindWarmInstances(int first) {
-    glBindBuffer(GL_ARRAY_BUFFER, warmZeros_);
-    const std::size_t base = static_cast<std::size_t>(first) * sizeof(InstanceData);
-    for (GLuint column = 0; column < 4; ++column) {
-        glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                              reinterpret_cast<void*>(base + column * sizeof(glm::vec4)));
-    }
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                          reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
-}
-
 Program* GlRenderer::WarmProgram(const PipelineState& state) {
     const uint32_t features = state.program;
     switch (state.family) {
@@ -348,7 +337,7 @@ void GlRenderer::WarmState(const PipelineState& state) {
         DrawFreshAndChanging(
             EnsureUploaded(*warmMesh_, contextAlive_).vao,
             EnsureUploaded(*warmChangingMesh_, contextAlive_).vao, warmMeshChanges_,
-            [this](int first) { BindWarmInstances(first); },
+            [this](int first) { BindMeshInstances(warmZeros_, static_cast<std::size_t>(first)); },
             [] { glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1); });
     } else if (state.family == ProgramFamily::Canvas) {
         const std::array<std::byte, 3 * sizeof(CanvasVertex)> vertices{};
@@ -363,16 +352,7 @@ void GlRenderer::WarmState(const PipelineState& state) {
     } else if (program == &particleProgram_) {
         DrawFreshAndChanging(
             billboardVao_, warmChangingBillboards_, warmBillboardChanges_,
-            [this](int first) {
-                glBindBuffer(GL_ARRAY_BUFFER, warmZeros_);
-                const std::size_t base = static_cast<std::size_t>(first) * sizeof(Billboard);
-                glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Billboard),
-                                      reinterpret_cast<void*>(base + offsetof(Billboard, position)));
-                glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Billboard),
-                                      reinterpret_cast<void*>(base + offsetof(Billboard, color)));
-                glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Billboard),
-                                      reinterpret_cast<void*>(base + offsetof(Billboard, rotation)));
-            },
+            [this](int first) { BindBillboardInstances(warmZeros_, static_cast<std::size_t>(first)); },
             [] { glDrawArraysInstanced(GL_TRIANGLES, 0, 6, 1); });
     } else {
         glBindVertexArray(emptyVao_);
