@@ -328,6 +328,7 @@ engine::Result<void> GameRun::StartPresentation() {
         // second rasterizer round (draw, wait, stretch), more than the pixels it saves.
         rendererSettings.worldResolution = options_.worldResolution.value_or(1.0f);
         rendererSettings.drawIntoWindow = !offscreenRendering_;
+        rendererSettings.bookPipelineStates = options_.stats || options_.pipelineStatesOut.has_value();
         auto renderer = engine::CreateGlRenderer(rendererSettings);
         if (!renderer) return engine::Error{renderer.error()};
         renderer_ = std::move(*renderer);

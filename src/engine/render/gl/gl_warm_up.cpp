@@ -56,12 +56,13 @@ uint16_t Integer(GLenum name) {
 
 void GlRenderer::NoteDraw(Program& program) {
     program.NoteDrawn();
-    if (drawnStates_.insert(CurrentPipelineState(program).Key()).second) ++stats_.newPipelineStates;
+    if (settings_.bookPipelineStates && drawnStates_.insert(CurrentPipelineState(program).Key()).second)
+        ++stats_.newPipelineStates;
 }
 
 void GlRenderer::NoteWarmDraw(Program& program) {
     program.NoteWarmed();
-    drawnStates_.insert(CurrentPipelineState(program).Key());
+    if (settings_.bookPipelineStates) drawnStates_.insert(CurrentPipelineState(program).Key());
 }
 
 PipelineState GlRenderer::CurrentPipelineState(const Program& program) const {
