@@ -129,3 +129,14 @@ target_link_options(velloway-unit-tests PRIVATE ${WEB_LINK_OPTIONS} -sENVIRONMEN
 set_property(TARGET velloway-unit-tests APPEND PROPERTY LINK_DEPENDS ${SRC}/engine/platform/web/web_platform.js
   ${SRC}/engine/net/web/fetch_transport.js)
 set_target_properties(velloway-unit-tests PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+
+# The HTTP client alone in a page, for the browser test of its fetch transport
+# (tests/web/http/http_test.mjs): build/web/tests/http-probe.html.
+add_executable(http-probe ${PROJECT_SOURCE_DIR}/tests/web/http/http_probe.cpp)
+target_link_libraries(http-probe PRIVATE velloway_engine)
+target_link_options(http-probe PRIVATE -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+  -sEXPORTED_RUNTIME_METHODS=[ccall,cwrap] "SHELL:--js-library ${SRC}/engine/net/web/fetch_transport.js")
+set_property(TARGET http-probe APPEND PROPERTY LINK_DEPENDS ${SRC}/engine/net/web/fetch_transport.js)
+set_target_properties(http-probe PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+configure_file(${PROJECT_SOURCE_DIR}/tests/web/http/http_probe.html ${CMAKE_BINARY_DIR}/tests/http-probe.html COPYONLY)
+add_custom_target(velloway_http_probe ALL DEPENDS http-probe)
