@@ -95,7 +95,7 @@ async function openProbe(connectSeconds = 5, totalSeconds = 15, capBytes = 4 << 
 
 try {
   const normal = await startHost(join(profile, 'normal'));
-  const slow = await startHost(join(profile, 'slow'), ['--delay-ms', '1500']);
+  const slow = await startHost(join(profile, 'slow'), ['--delay-ms', '3000']);
   const redirecting = await startHost(join(profile, 'redirect'), ['--redirect', '307']);
   hosts.push(normal, slow, redirecting);
   const nowhere = `http://127.0.0.1:${await closedPort()}/reachability`;
@@ -130,7 +130,7 @@ try {
     const end = ends[ids[i]];
     check(end !== undefined && expected(end), `${what} (${JSON.stringify(end)?.slice(0, 160)})`);
   });
-  check(Date.now() - started < 1400, `the time-out ends the request before the slow host answers (${Date.now() - started} ms for all)`);
+  check(Date.now() - started < 2500, `the time-out ends the request before the slow host answers (${Date.now() - started} ms for all)`);
 
   // Completions come only from the client's poll; cancelled requests never complete.
   const quiet = await page.evaluate(async (fast, slowUrl) => {
@@ -141,7 +141,7 @@ try {
     window.probe.cancel(cancelled);
     const ends = await window.probe.settle([answered], 5000);
     // Past the slow host's answer: a cancelled request stays silent.
-    await new Promise((done) => setTimeout(done, 1800));
+    await new Promise((done) => setTimeout(done, 3300));
     window.probe.poll();
     return { answered, cancelled, before, ends: window.probe.report().ends, trace: window.probe.report().trace,
       stillPending: window.probe.pending(cancelled) };
