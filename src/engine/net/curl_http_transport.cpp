@@ -17,14 +17,6 @@ namespace {
 
 constexpr const char* TAG = "http";
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-    }
-    return true;
-}
-
 long Milliseconds(double seconds) {
     return static_cast<long>(std::max(1.0, seconds * 1000.0));
 }

@@ -1,7 +1,6 @@
 #include "engine/net/http_client.h"
 
 #include <algorithm>
-#include <cctype>
 #include <deque>
 #include <exception>
 #include <future>
@@ -18,22 +17,8 @@ namespace {
 
 constexpr const char* TAG = "http";
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-    }
-    return true;
-}
-
 bool IsWebAddress(std::string_view url) {
     return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://");
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
 }
 
 double Shorter(double requested, double limit) {
@@ -46,7 +31,7 @@ double Shorter(double requested, double limit) {
 HttpHeaderList SendableHeaders(const HttpHeaderList& headers) {
     HttpHeaderList sendable;
     for (const auto& [name, value] : headers) {
-        if (SameName(name, "Content-Length") || SameName(name, "Expect")) continue;
+        if (SameNoCase(name, "Content-Length") || SameNoCase(name, "Expect")) continue;
         const bool safe =
             std::none_of(name.begin(), name.end(),
                          [](char c) { return c == '\r' || c == '\n' || c == ':'; }) &&
