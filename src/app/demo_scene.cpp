@@ -5,6 +5,7 @@
 #include "core/platform/core_services.h"
 #include "engine/audio/sound_player.h"
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/ui_building.h"
 #include "engine/canvas/ui_button.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_label.h"
@@ -19,6 +20,7 @@ namespace app {
 namespace {
 
 constexpr glm::vec2 BOTTOM{0.5f, 0.0f};
+constexpr glm::vec2 CENTRE{0.5f, 0.5f};
 constexpr float FILL_LOOP_SECONDS = 3.0f;
 
 // Fills its bar from empty to full over and over, in game time.
@@ -35,15 +37,9 @@ protected:
     }
 };
 
-engine::UiLabel& AddLabel(engine::SceneObject& parent, const char* name, const char* text, float size,
-                          glm::vec2 position, glm::vec2 box, glm::vec4 color) {
-    engine::SceneObject& object = engine::CreateUiObject(parent, name, {0.5f, 0.5f}, position, box);
-    engine::UiLabel& label = object.AddComponent<engine::UiLabel>();
-    label.text = text;
-    label.fontSize = size;
-    label.bold = true;
-    label.color = color;
-    return label;
+// The demo's captions: bold, at their set size.
+engine::LabelLook Caption(float fontSize, glm::vec4 color) {
+    return {.fontSize = fontSize, .color = color, .bold = true, .shrinkToFit = false};
 }
 
 }  // namespace
@@ -55,38 +51,31 @@ void BuildDemoScene(engine::Scene& scene) {
     engine::Canvas& canvas = engine::CreateCanvas(scene, "DemoCanvas");
     engine::SceneObject& panel = engine::CreateUiObject(canvas.Object(), "DemoPanel", BOTTOM, {0.0f, 140.0f},
                                                         {900.0f, 430.0f}, BOTTOM);
-    engine::UiImage& card = panel.AddComponent<engine::UiImage>();
-    card.cornerRadius = 56.0f;
-    card.raycastTarget = false;
-    card.shadow.enabled = true;
+    engine::AddImage(panel, {.cornerRadius = 56.0f, .catchesTouches = false}).shadow.enabled = true;
 
-    AddLabel(panel, "DemoTitle", "velloway", 72.0f, {0.0f, 140.0f}, {800.0f, 100.0f}, ink);
+    engine::AddLabel(panel, {"DemoTitle", CENTRE, {0.0f, 140.0f}, {800.0f, 100.0f}}, "velloway",
+                     Caption(72.0f, ink));
 
-    engine::SceneObject& track =
-        engine::CreateUiObject(panel, "DemoFillTrack", {0.5f, 0.5f}, {0.0f, 30.0f}, {720.0f, 40.0f});
-    engine::UiImage& trackImage = track.AddComponent<engine::UiImage>();
-    trackImage.color = engine::ColorFromHex("#ECE6FF");
-    trackImage.cornerRadius = 20.0f;
-    trackImage.raycastTarget = false;
-    engine::SceneObject& fill = engine::CreateStretchedUiObject(track, "DemoFill");
-    engine::UiImage& fillImage = fill.AddComponent<engine::UiImage>();
-    fillImage.color = engine::ColorFromHex("#FF6B8B");
-    fillImage.cornerRadius = 20.0f;
-    fillImage.fillMethod = engine::FillMethod::Horizontal;
-    fillImage.raycastTarget = false;
-    panel.AddComponent<LoopingFill>().bar = engine::Handle<engine::UiImage>(fillImage);
+    engine::UiImage& track = engine::AddImage(
+        panel, {"DemoFillTrack", CENTRE, {0.0f, 30.0f}, {720.0f, 40.0f}},
+        {.color = engine::ColorFromHex("#ECE6FF"), .cornerRadius = 20.0f, .catchesTouches = false});
+    engine::UiImage& fill = engine::AddImage(
+        engine::CreateStretchedUiObject(track.Object(), "DemoFill"),
+        {.color = engine::ColorFromHex("#FF6B8B"), .cornerRadius = 20.0f, .catchesTouches = false});
+    fill.fillMethod = engine::FillMethod::Horizontal;
+    panel.AddComponent<LoopingFill>().bar = engine::Handle<engine::UiImage>(fill);
 
-    engine::SceneObject& button =
-        engine::CreateUiObject(panel, "DemoButton", {0.5f, 0.5f}, {0.0f, -110.0f}, {460.0f, 130.0f});
-    engine::UiImage& buttonImage = button.AddComponent<engine::UiImage>();
-    buttonImage.color = engine::ColorFromHex("#46D982");
-    buttonImage.cornerRadius = 65.0f;
+    engine::UiImage& buttonImage =
+        engine::AddImage(panel, {"DemoButton", CENTRE, {0.0f, -110.0f}, {460.0f, 130.0f}},
+                         {.color = engine::ColorFromHex("#46D982"), .cornerRadius = 65.0f});
+    engine::SceneObject& button = buttonImage.Object();
     engine::UiButton& clickable = button.AddComponent<engine::UiButton>();
     clickable.targetGraphic = engine::Handle<engine::UiImage>(buttonImage);
     clickable.AddOnClick(clickable, [] {
         if (const auto& player = core::Services().soundPlayer) player->Play("common_button_touch");
     });
-    AddLabel(button, "DemoButtonLabel", "TAP ME", 56.0f, {0.0f, 0.0f}, {440.0f, 120.0f}, glm::vec4(1.0f));
+    engine::AddLabel(button, {"DemoButtonLabel", CENTRE, {0.0f, 0.0f}, {440.0f, 120.0f}}, "TAP ME",
+                     Caption(56.0f, glm::vec4(1.0f)));
 }
 
 }  // namespace app

@@ -80,6 +80,7 @@
 #include "tools/service_panel/service_panel.h"
 #include "tools/service_panel/service_panel_net.h"
 #include "tools/tools_ports.h"
+#include "track/track_ports.h"
 
 namespace app {
 namespace {
@@ -153,6 +154,8 @@ private:
     engine::WindowSettings WantedWindow();
     engine::Result<void> StartPresentation();
     engine::Result<void> StartEngine();
+    engine::PointerTarget& StartInputAndStages();
+    engine::Result<void> StartTools(engine::PointerTarget& pointer);
     engine::Result<void> ConnectAds();
     engine::Result<void> RegisterEditor();
     engine::Result<void> ConnectStoreAndReachability();
@@ -379,6 +382,7 @@ engine::Result<void> GameRun::ConnectAds() {
     auto connected = services::ConnectAdvertising(*engine_, settings_, std::move(ads));
     if (!connected) return engine::Error{"cannot start the ads: " + connected.error()};
     ads_ = std::move(*connected);
+    services::Services().adNetworkSetup = ads_->ManagerSetup();
     level::Services().showRewardAVIAd = [](level::LevelServices::CloseHandler closeHandler) {
         AdNetworkManager::Instance()->ShowRewardAVIAd(std::move(closeHandler));
     };
@@ -394,6 +398,7 @@ engine::Result<void> GameRun::ConnectStoreAndReachability() {
     auto connected = services::ConnectPurchasing(*engine_, settings_, std::move(purchasing));
     if (!connected) return engine::Error{"cannot start the store: " + connected.error()};
     purchasing_ = std::move(*connected);
+    services::Services().storeSetup = purchasing_->ManagerSetup();
     services::ConnectReachability(*engine_, settings_);
     // Server commands are dropped while the monitor reports offline. Both enumerations are the
     // verifier's states in its own order.
@@ -404,8 +409,8 @@ engine::Result<void> GameRun::ConnectStoreAndReachability() {
     return {};
 }
 
-// The services layer's ports, all here: the settings' log address and cipher keys, the
-// reachability monitor and the platform's name.
+// The services layer's ports: the settings' log address and cipher keys, the reachability
+// monitor and the platform's name here, the managers' setups where their connections are made.
 void GameRun::ConnectServicesPorts() {
     services::ServicesPorts& ports = services::Services();
     ports.logServerUrl = GameServerLogManager::UrlForHost(settings_.logServerUrl);
@@ -467,6 +472,24 @@ engine::Result<void> GameRun::StartEngine() {
         return engine::Error{"there is no scene \"" + firstScene + "\" (try --scene " + DEMO_SCENE + ")"};
     }
 
+    engine::PointerTarget& pointer = StartInputAndStages();
+    if (auto started = StartTools(pointer); !started) return started;
+
+    if (firstScene == FIRST_SCENE) {
+        // Created before the first scene and kept across loads: it asks before the first level.
+        StartAgeGate(*engine_, settings_, [device = platform_->device.get()] { return device->Language(); });
+    }
+    // Pictures are kept between runs only where the saves are.
+    StartPromotion(*engine_, settings_,
+                   options_.headless && !options_.dataDir ? std::filesystem::path() : platform_->dataFolder);
+    if (!firstScene.empty()) engine_->Scenes().Load(firstScene, engine::LoadMode::Immediate);
+    return {};
+}
+
+// The pointer's way from the window to the UI (through the input recorder with --record-input)
+// and the frame's stages after the input: the world, the canvas and the picture shown. Returns the
+// pointer target the bot presses.
+engine::PointerTarget& GameRun::StartInputAndStages() {
     pointer_ = std::make_unique<UiPointerTarget>(*engine_);
     pointer_->Input().SetPlatformShowsKeyboard(window_->ShowsScreenKeyboard());
     engine::PointerTarget* pointer = pointer_.get();
@@ -499,28 +522,27 @@ engine::Result<void> GameRun::StartEngine() {
     if (!options_.headless) CreatePausedSign(*engine_);
     present_ = std::make_unique<PresentStage>(*window_, *renderer_, options_.screenshots);
     engine_->AddStage(*present_);
+    return *pointer;
+}
 
+// The developer tools that ride along a run: the bot (--autoplay) and the level recorder
+// (--record-level), which the track tells what it lays.
+engine::Result<void> GameRun::StartTools(engine::PointerTarget& pointer) {
     if (options_.autoplay) {
         autoplayContext_.emplace(tools::autoplay::AutoplayContext{
             *engine_,
             tools::autoplay::AutoplaySettings{options_.autoplayRevive, options_.autoplayShop,
                                               options_.levels},
-            *pointer, [input = input_.get()](glm::vec2 units) { return input->CanvasToScreen(units); }});
+            pointer, [input = input_.get()](glm::vec2 units) { return input->CanvasToScreen(units); }});
         bot_ = tools::autoplay::AutoplayHooks::Start(*autoplayContext_);
         if (!bot_) return engine::Error{"--autoplay: this build has no autoplay bot yet"};
         input_->SetBot(bot_.get());
     }
 
-    if (options_.recordLevel) tools::balance_report::InstallLevelRecorder(*engine_, *options_.recordLevel);
-
-    if (firstScene == FIRST_SCENE) {
-        // Created before the first scene and kept across loads: it asks before the first level.
-        StartAgeGate(*engine_, settings_, [device = platform_->device.get()] { return device->Language(); });
+    if (options_.recordLevel) {
+        track::Services().layingObserver =
+            tools::balance_report::InstallLevelRecorder(*engine_, *options_.recordLevel).LayingObserver();
     }
-    // Pictures are kept between runs only where the saves are.
-    StartPromotion(*engine_, settings_,
-                   options_.headless && !options_.dataDir ? std::filesystem::path() : platform_->dataFolder);
-    if (!firstScene.empty()) engine_->Scenes().Load(firstScene, engine::LoadMode::Immediate);
     return {};
 }
 
@@ -691,9 +713,12 @@ void GameRun::Teardown() {
     engine_.reset();
     // The ads screen and manager went with the engine; the connection unhooks core's ad calls.
     level::Services().showRewardAVIAd = nullptr;
+    services::Services().adNetworkSetup.reset();
     ads_.reset();
+    services::Services().storeSetup.reset();
     purchasing_.reset();
     tools::Services() = tools::ToolsPorts{};
+    track::ResetServices();
     coreServices_.reset();
     services::ResetServices();
     // The local host waits up to its keep-alive time (5 s) for each connection left open to it

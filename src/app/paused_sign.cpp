@@ -21,13 +21,8 @@ PausedSign& CreatePausedSign(engine::Engine& engine) {
     engine::SceneObject& dim = engine::CreateStretchedUiObject(canvas.Object(), "PausedDim");
     // Black at 0.6 over any frame leaves white text at least 7:1 against the dimmed picture.
     engine::AddImage(dim, glm::vec4(0.0f, 0.0f, 0.0f, 0.6f), 0.0f, false);
-    engine::SceneObject& caption =
-        engine::CreateUiObject(dim, "PausedCaption", {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 200.0f});
-    engine::UiLabel& label = caption.AddComponent<engine::UiLabel>();
-    label.text = "PAUSED";
-    label.fontSize = 120.0f;
-    label.bold = true;
-    label.color = glm::vec4(1.0f);
+    engine::AddLabel(dim, {"PausedCaption", {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 200.0f}}, "PAUSED",
+                     {.fontSize = 120.0f, .color = glm::vec4(1.0f), .bold = true, .shrinkToFit = false});
     component.sign = dim.GetHandle();
     dim.SetActive(false);
     return component;

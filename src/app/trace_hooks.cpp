@@ -1,6 +1,7 @@
 #include "app/trace_hooks.h"
 
 #include "core/events/event_manager.h"
+#include "core/platform/core_services.h"
 #include "core/popup/popup_manager.h"
 #include "engine/audio/sound_player.h"
 #include "engine/engine.h"
@@ -13,30 +14,28 @@ TraceHooks::TraceHooks(engine::Engine& engine, engine::TraceWriter& trace, engin
         return engine::TraceStamp{engine.Time(), static_cast<int64_t>(engine.FrameCount()),
                                   static_cast<int64_t>(engine.PhysicsStepCount())};
     });
-    EventManager::SetTraceHook(
-        [&trace](EVENT_TYPE type, const engine::Component* sender, const EventPayload& payload) {
-            // Describing an event builds a JSON object; without a trace file nobody reads it.
-            if (!trace.IsOpen()) return;
-            trace.Write("event", EventManager::TraceFields(type, sender, payload));
-        });
+    core::TraceCalls& traced = core::Services().trace;
+    traced.event = [&trace](EVENT_TYPE type, const engine::Component* sender, const EventPayload& payload) {
+        // Describing an event builds a JSON object; without a trace file nobody reads it.
+        if (!trace.IsOpen()) return;
+        trace.Write("event", EventManager::TraceFields(type, sender, payload));
+    };
     loadedListener_ = engine_.Scenes().AddLoadedListener(
         [&trace](engine::Scene& scene) { trace.Scene(engine::SceneAction::Load, scene.Name()); });
     unloadedListener_ = engine_.Scenes().AddUnloadedListener(
         [&trace](engine::Scene& scene) { trace.Scene(engine::SceneAction::Unload, scene.Name()); });
     soundPlayer_.SetPlayListener([&trace](std::string_view clip) { trace.Sound(clip); });
-    PopupManager::SetTraceHook([&trace](PopupTraceAction action, std::string_view type,
-                                        std::string_view title) {
+    traced.popup = [&trace](PopupTraceAction action, std::string_view type, std::string_view title) {
         trace.Popup(action == PopupTraceAction::Open ? engine::PopupAction::Open : engine::PopupAction::Close,
                     type, title);
-    });
+    };
 }
 
 TraceHooks::~TraceHooks() {
     soundPlayer_.SetPlayListener({});
     engine_.Scenes().RemoveListener(loadedListener_);
     engine_.Scenes().RemoveListener(unloadedListener_);
-    EventManager::SetTraceHook({});
-    PopupManager::SetTraceHook({});
+    core::Services().trace = {};
     // Lines written while the engine tears down (ads, popups) keep the last frame's stamp, so the
     // trace stays in time order to its end.
     trace_.SetClock({});

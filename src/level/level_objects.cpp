@@ -3,6 +3,7 @@
 #include "core/game/game_manager.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/rect_transform.h"
+#include "engine/canvas/ui_building.h"
 #include "engine/canvas/ui_button.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_label.h"
@@ -17,7 +18,6 @@
 #include "level/money_ui.h"
 #include "level/progress_ui.h"
 #include "level/swipe_area.h"
-#include "level/ui_build.h"
 #include "level/world.h"
 #include "track/track_looks.h"
 
@@ -50,41 +50,48 @@ engine::SceneObject& Group(engine::SceneObject& parent, const char* name) {
 ProgressUI& BuildTop(engine::SceneObject& overlay) {
     // Its room ends short of the jewel counter on the right (and so of the buttons on the left):
     // long level numbers, up to six digits, shrink to fit it.
-    engine::UiLabel& caption = AddLabel(overlay, "LevelCaption", kTop, {0.0f, -165.0f},
-                                        {LEVEL_CAPTION_WIDTH, 100.0f}, "LEVEL 1", 72.0f, kWhite);
-    caption.shrinkToFit = true;
+    engine::UiLabel& caption =
+        engine::AddLabel(overlay, {"LevelCaption", kTop, {0.0f, -165.0f}, {LEVEL_CAPTION_WIDTH, 100.0f}},
+                         "LEVEL 1", {.fontSize = 72.0f, .color = kWhite, .bold = true});
     caption.minFontSize = 30.0f;
     // Over the sky, whatever its colour: the rim is what the white text is read against.
     caption.outline = 5.0f;
     caption.outlineColor = {0.2f, 0.1f, 0.35f, 0.7f};
-    SoftShadow(caption, 6.0f, 0.22f);
+    engine::SoftShadow(caption, 6.0f, 0.22f);
     caption.Object().AddComponent<LevelUI>().levelText = engine::Handle<engine::UiLabel>(caption);
 
     engine::SceneObject& bar =
         engine::CreateUiObject(overlay, "ProgressBar", kTop, {0.0f, -268.0f}, {640.0f, 46.0f});
     bar.SetLayer(overlay.Layer());
-    engine::UiImage& track = AddImage(bar, "Track", kCentre, {0.0f, 0.0f}, {640.0f, 46.0f},
-                                      glm::vec4(1.0f, 1.0f, 1.0f, 0.45f), {}, 23.0f);
+    engine::UiImage& track = engine::AddImage(
+        bar, {"Track", kCentre, {0.0f, 0.0f}, {640.0f, 46.0f}},
+        {.color = glm::vec4(1.0f, 1.0f, 1.0f, 0.45f), .cornerRadius = 23.0f, .catchesTouches = false});
     track.shadow.enabled = true;
     track.shadow.offset = {0.0f, -4.0f};
     track.shadow.softness = 12.0f;
     track.shadow.color = {0.2f, 0.1f, 0.35f, 0.18f};
-    engine::UiImage& fill = AddImage(bar, "Fill", kCentre, {0.0f, 0.0f}, {628.0f, 34.0f}, kGold, {}, 17.0f);
+    engine::UiImage& fill =
+        engine::AddImage(bar, {"Fill", kCentre, {0.0f, 0.0f}, {628.0f, 34.0f}},
+                         {.color = kGold, .cornerRadius = 17.0f, .catchesTouches = false});
     fill.fillMethod = engine::FillMethod::Horizontal;
     const int level = GameManager::Instance()->GetLevel() + 1;
     for (int side = 0; side < 2; ++side) {
-        engine::UiImage& badge = AddImage(bar, side == 0 ? "CurrentLevel" : "NextLevel", kCentre,
-                                          {side == 0 ? -330.0f : 330.0f, 0.0f}, {92.0f, 92.0f},
-                                          side == 0 ? kGold : kWhite, {}, 46.0f);
+        engine::UiImage& badge = engine::AddImage(
+            bar,
+            {side == 0 ? "CurrentLevel" : "NextLevel",
+             kCentre,
+             {side == 0 ? -330.0f : 330.0f, 0.0f},
+             {92.0f, 92.0f}},
+            {.color = side == 0 ? kGold : kWhite, .cornerRadius = 46.0f, .catchesTouches = false});
         badge.border = 6.0f;
         badge.borderColor = kWhite;
         badge.shadow.enabled = true;
         badge.shadow.offset = {0.0f, -5.0f};
         badge.shadow.softness = 14.0f;
         badge.shadow.color = {0.2f, 0.1f, 0.35f, 0.22f};
-        engine::UiLabel& number = AddLabel(badge.Object(), "Number", kCentre, {0.0f, 2.0f}, {80.0f, 70.0f},
-                                           std::to_string(level + side), 46.0f, kInk);
-        number.shrinkToFit = true;
+        engine::UiLabel& number =
+            engine::AddLabel(badge.Object(), {"Number", kCentre, {0.0f, 2.0f}, {80.0f, 70.0f}},
+                             std::to_string(level + side), {.fontSize = 46.0f, .color = kInk, .bold = true});
         number.minFontSize = 18.0f;
     }
     auto& progress = bar.AddComponent<ProgressUI>();
@@ -98,19 +105,21 @@ void BuildMoney(engine::SceneObject& overlay) {
     engine::SceneObject& money =
         engine::CreateUiObject(overlay, "Money", kTopRight, {-40.0f, -165.0f}, {270.0f, 96.0f}, {1.0f, 0.5f});
     money.SetLayer(overlay.Layer());
-    engine::UiImage& pill = AddImage(money, "Back", kCentre, {0.0f, 0.0f}, {270.0f, 96.0f},
-                                     glm::vec4(0.16f, 0.08f, 0.3f, 0.3f), {}, 48.0f);
+    engine::UiImage& pill = engine::AddImage(
+        money, {"Back", kCentre, {0.0f, 0.0f}, {270.0f, 96.0f}},
+        {.color = glm::vec4(0.16f, 0.08f, 0.3f, 0.3f), .cornerRadius = 48.0f, .catchesTouches = false});
     (void)pill;
     engine::UiImage& icon =
-        AddImage(money, "Icon", {0.0f, 0.5f}, {52.0f, 0.0f}, {92.0f, 92.0f}, engine::Rgba(0x4FE3FF), "jewel");
+        engine::AddImage(money, {"Icon", {0.0f, 0.5f}, {52.0f, 0.0f}, {92.0f, 92.0f}},
+                         {.color = engine::Rgba(0x4FE3FF), .sprite = "jewel", .catchesTouches = false});
     icon.iconOutline = 4.0f;
     icon.iconOutlineColor = {0.05f, 0.2f, 0.45f, 0.5f};
-    engine::UiLabel& amount =
-        AddLabel(money, "Amount", {1.0f, 0.5f}, {-104.0f, 2.0f}, {170.0f, 80.0f}, "0", 58.0f, kWhite);
-    amount.alignment = engine::TextAlign::Right;
+    engine::UiLabel& amount = engine::AddLabel(
+        money, {"Amount", {1.0f, 0.5f}, {-104.0f, 2.0f}, {170.0f, 80.0f}}, "0",
+        {.fontSize = 58.0f, .color = kWhite, .bold = true, .alignment = engine::TextAlign::Right});
     amount.outline = 4.0f;
     amount.outlineColor = {0.16f, 0.08f, 0.3f, 0.7f};
-    SoftShadow(amount, 4.0f, 0.25f);
+    engine::SoftShadow(amount, 4.0f, 0.25f);
     auto& counter = money.AddComponent<MoneyUI>();
     counter.moneyText = engine::Handle<engine::UiLabel>(amount);
     counter.moneyIcon = engine::Handle<engine::UiImage>(icon);
@@ -121,10 +130,10 @@ engine::UiButton& RoundButton(engine::SceneObject& parent, const char* name, glm
                               const char* icon, engine::UiImage** iconImage) {
     // A dark disc: a white one over a light sky left the white icon at barely 1.2:1.
     engine::UiImage& back =
-        AddImage(parent, name, kTopLeft, position, {124.0f, 124.0f}, HUD_BUTTON_BACK, {}, 62.0f);
-    back.raycastTarget = true;
-    engine::UiImage& glyph =
-        AddImage(back.Object(), "Icon", kCentre, {0.0f, 0.0f}, {70.0f, 70.0f}, kWhite, icon);
+        engine::AddImage(parent, {name, kTopLeft, position, {124.0f, 124.0f}},
+                         {.color = HUD_BUTTON_BACK, .cornerRadius = 62.0f, .catchesTouches = true});
+    engine::UiImage& glyph = engine::AddImage(back.Object(), {"Icon", kCentre, {0.0f, 0.0f}, {70.0f, 70.0f}},
+                                              {.color = kWhite, .sprite = icon, .catchesTouches = false});
     if (iconImage != nullptr) *iconImage = &glyph;
     return back.Object().AddComponent<engine::UiButton>();
 }
@@ -147,26 +156,32 @@ void BuildStartScreen(engine::SceneObject& overlay, GameUI& gameUI) {
         engine::CreateUiObject(start, "Tutorial", kBottom, {0.0f, 560.0f}, {420.0f, 360.0f});
     tutorial.SetLayer(overlay.Layer());
     engine::UiImage& bird =
-        AddImage(tutorial, "Bird", kCentre, {-70.0f, -20.0f}, {150.0f, 150.0f}, glm::vec4(1.0f), {}, 48.0f);
+        engine::AddImage(tutorial, {"Bird", kCentre, {-70.0f, -20.0f}, {150.0f, 150.0f}},
+                         {.color = glm::vec4(1.0f), .cornerRadius = 48.0f, .catchesTouches = false});
     bird.shadow.enabled = true;
     bird.shadow.color = kHintEdge;
     for (float x : {-28.0f, 28.0f}) {
-        AddImage(bird.Object(), "Eye", kCentre, {x, 18.0f}, {22.0f, 30.0f}, kInk, {}, 11.0f);
+        engine::AddImage(bird.Object(), {"Eye", kCentre, {x, 18.0f}, {22.0f, 30.0f}},
+                         {.color = kInk, .cornerRadius = 11.0f, .catchesTouches = false});
     }
     engine::SceneObject& point =
         engine::CreateUiObject(tutorial, "Point", kCentre, {120.0f, 0.0f}, {110.0f, 110.0f});
     point.SetLayer(overlay.Layer());
     // Violet edges keep the white hint readable over the pale tiles.
-    engine::UiImage& halo = AddImage(point, "Halo", kCentre, {0.0f, 0.0f}, {110.0f, 110.0f},
-                                     glm::vec4(1.0f, 1.0f, 1.0f, 0.8f), "ring");
+    engine::UiImage& halo = engine::AddImage(
+        point, {"Halo", kCentre, {0.0f, 0.0f}, {110.0f, 110.0f}},
+        {.color = glm::vec4(1.0f, 1.0f, 1.0f, 0.8f), .sprite = "ring", .catchesTouches = false});
     halo.iconOutline = 5.0f;
     halo.iconOutlineColor = kHintEdge;
-    engine::UiImage& tip = AddImage(point, "Tip", kCentre, {0.0f, 0.0f}, {58.0f, 58.0f}, kWhite, {}, 29.0f);
+    engine::UiImage& tip =
+        engine::AddImage(point, {"Tip", kCentre, {0.0f, 0.0f}, {58.0f, 58.0f}},
+                         {.color = kWhite, .cornerRadius = 29.0f, .catchesTouches = false});
     tip.border = 5.0f;
     tip.borderColor = kHintEdge;
     for (float y : {150.0f, -150.0f}) {
         engine::UiImage& arrow =
-            AddImage(tutorial, "Arrow", kCentre, {120.0f, y}, {64.0f, 64.0f}, kWhite, "arrow");
+            engine::AddImage(tutorial, {"Arrow", kCentre, {120.0f, y}, {64.0f, 64.0f}},
+                             {.color = kWhite, .sprite = "arrow", .catchesTouches = false});
         arrow.iconOutline = 6.0f;
         arrow.iconOutlineColor = kHintEdge;
         arrow.GetTransform().SetLocalEulerAngles({0.0f, 0.0f, y > 0.0f ? 90.0f : -90.0f});
@@ -175,11 +190,12 @@ void BuildStartScreen(engine::SceneObject& overlay, GameUI& gameUI) {
     tutorialUi.bird = bird.Object().GetHandle();
     tutorialUi.point = point.GetHandle();
 
-    engine::UiLabel& hint = AddLabel(start, "Hint", kBottom, {0.0f, 330.0f}, {900.0f, 90.0f},
-                                     "SWIPE UP AND DOWN TO FIT", 58.0f, kWhite);
+    engine::UiLabel& hint =
+        engine::AddLabel(start, {"Hint", kBottom, {0.0f, 330.0f}, {900.0f, 90.0f}},
+                         "SWIPE UP AND DOWN TO FIT", {.fontSize = 58.0f, .color = kWhite, .bold = true});
     hint.outline = 4.0f;
     hint.outlineColor = {0.2f, 0.1f, 0.35f, 0.7f};
-    SoftShadow(hint, 5.0f, 0.25f);
+    engine::SoftShadow(hint, 5.0f, 0.25f);
     start.AddComponent<HideOnStart>();
 }
 
@@ -201,8 +217,9 @@ void AddLevelObjects(engine::Scene& scene) {
     swipe.Object().SetLayer(overlay.Layer());
 
     engine::SceneObject& background = Group(overlay, "Background");
-    engine::UiImage& failPanel = AddImage(background, "FailPanel", kCentre, {0.0f, 0.0f}, {10.0f, 10.0f},
-                                          glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
+    engine::UiImage& failPanel =
+        engine::AddImage(background, {"FailPanel", kCentre, {0.0f, 0.0f}, {10.0f, 10.0f}},
+                         {.color = glm::vec4(1.0f, 1.0f, 1.0f, 0.0f), .catchesTouches = false});
     // The panel tints the gradient behind the track (BackgroundUI lays it in); drawn over the
     // track it would wash out the runner, so it stays off screen.
     failPanel.Object().SetActive(false);

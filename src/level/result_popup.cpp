@@ -1,4 +1,5 @@
 #include "engine/canvas/rect_transform.h"
+#include "engine/canvas/ui_building.h"
 #include "engine/canvas/ui_button.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_label.h"
@@ -10,7 +11,6 @@
 #include "level/level_content.h"
 #include "level/money_ui.h"
 #include "level/timer_ui.h"
-#include "level/ui_build.h"
 
 namespace level {
 namespace {
@@ -31,8 +31,8 @@ engine::SceneObject& VideoButton(engine::SceneObject& parent, const char* name, 
                                  glm::vec4 color, glm::vec4 edge, const char* caption, float captionX) {
     engine::SceneObject& holder = Group(parent, (std::string(name) + "Holder").c_str());
     holder.AddComponent<UiIdleMotion>().pulseAmount = 0.035f;
-    engine::UiImage& face = AddImage(holder, name, kCentre, position, {660.0f, 170.0f}, color, {}, 85.0f);
-    face.raycastTarget = true;
+    engine::UiImage& face = engine::AddImage(holder, {name, kCentre, position, {660.0f, 170.0f}},
+                                             {.color = color, .cornerRadius = 85.0f, .catchesTouches = true});
     face.border = 6.0f;
     face.borderColor = edge;
     face.shadow.enabled = true;
@@ -41,15 +41,137 @@ engine::SceneObject& VideoButton(engine::SceneObject& parent, const char* name, 
     engine::SceneObject& button = face.Object();
     // The video is what the popup offers; "No, Thanks" is the way out.
     button.AddComponent<engine::UiButton>().isDefault = true;
-    AddImage(button, "VideoIcon", kCentre, {-230.0f, 0.0f}, {104.0f, 104.0f}, glm::vec4(1.0f), "video");
-    engine::UiLabel& label = AddLabel(button, "Caption", kCentre, {captionX, 2.0f}, {360.0f, 110.0f}, caption,
-                                      68.0f, glm::vec4(1.0f));
+    engine::AddImage(button, {"VideoIcon", kCentre, {-230.0f, 0.0f}, {104.0f, 104.0f}},
+                     {.color = glm::vec4(1.0f), .sprite = "video", .catchesTouches = false});
+    engine::UiLabel& label =
+        engine::AddLabel(button, {"Caption", kCentre, {captionX, 2.0f}, {360.0f, 110.0f}}, caption,
+                         {.fontSize = 68.0f, .color = glm::vec4(1.0f), .bold = true});
     // White on the bright face alone reads at 2:1; a rim of the face's own colour, deepened,
     // carries the caption.
     label.outline = 5.0f;
     label.outlineColor = glm::vec4(glm::vec3(edge) * 0.5f, 1.0f);
-    SoftShadow(label, 4.0f, 0.22f);
+    engine::SoftShadow(label, 4.0f, 0.22f);
     return button;
+}
+
+// The verdict above the card ("FAILED", "COMPLETED").
+void BuildVerdict(engine::SceneObject& root, GameOverUI& popup) {
+    engine::UiLabel& eval = engine::AddLabel(root, {"Eval", kCentre, {0.0f, 560.0f}, {980.0f, 160.0f}}, "",
+                                             {.fontSize = 118.0f, .color = glm::vec4(1.0f), .bold = true});
+    eval.outline = 9.0f;
+    eval.outlineColor = {0.08f, 0.02f, 0.14f, 1.0f};
+    engine::SoftShadow(eval, 10.0f, 0.3f);
+    popup.evalText = engine::Handle<engine::UiLabel>(eval);
+}
+
+// The white card with the level's name in its header chip; returns the card.
+engine::SceneObject& BuildCard(engine::SceneObject& root, GameOverUI& popup) {
+    engine::UiImage& card =
+        engine::AddImage(root, {"Card", kCentre, {0.0f, -20.0f}, {860.0f, 900.0f}},
+                         {.color = glm::vec4(1.0f), .cornerRadius = 64.0f, .catchesTouches = true});
+    card.shadow.enabled = true;
+    card.shadow.offset = {0.0f, -18.0f};
+    card.shadow.softness = 48.0f;
+    card.shadow.color = {0.15f, 0.05f, 0.3f, 0.35f};
+    engine::SceneObject& cardObject = card.Object();
+    engine::AddImage(cardObject, {"Header", {0.5f, 1.0f}, {0.0f, -90.0f}, {700.0f, 96.0f}},
+                     {.color = engine::Rgba(0xF1ECFB), .cornerRadius = 48.0f, .catchesTouches = false});
+    popup.titleText = engine::Handle<engine::UiLabel>(
+        engine::AddLabel(cardObject, {"Title", {0.5f, 1.0f}, {0.0f, -90.0f}, {640.0f, 90.0f}}, "LEVEL",
+                         {.fontSize = 56.0f, .color = kSoftInk, .bold = true}));
+    return cardObject;
+}
+
+// Failed: the countdown ring and the revive button.
+void BuildFailPanel(engine::SceneObject& cardObject, const engine::SceneObject& root, GameOverUI& popup) {
+    const engine::Handle<GameOverUI> self(popup);
+    engine::SceneObject& fail = Group(cardObject, "Fail");
+    popup.fail = fail.GetHandle();
+    engine::SceneObject& timerObject =
+        engine::CreateUiObject(fail, "Timer", kCentre, {0.0f, 120.0f}, {340.0f, 340.0f});
+    timerObject.SetLayer(root.Layer());
+    auto& timer = timerObject.AddComponent<TimerUI>();
+    engine::AddImage(timerObject, {"Disc", kCentre, {0.0f, 0.0f}, {270.0f, 270.0f}},
+                     {.color = engine::Rgba(0xFFF3F6), .cornerRadius = 135.0f, .catchesTouches = false});
+    engine::AddImage(timerObject, {"Track", kCentre, {0.0f, 0.0f}, {340.0f, 340.0f}},
+                     {.color = engine::Rgba(0xF0EAFA), .sprite = "ring", .catchesTouches = false});
+    engine::UiImage& ring =
+        engine::AddImage(timerObject, {"Fill", kCentre, {0.0f, 0.0f}, {340.0f, 340.0f}},
+                         {.color = engine::Rgba(0xFF5C8A), .sprite = "ring", .catchesTouches = false});
+    ring.fillMethod = engine::FillMethod::Radial360;
+    timer.fillImage = engine::Handle<engine::UiImage>(ring);
+    engine::UiLabel& time = engine::AddLabel(timerObject, {"Time", kCentre, {0.0f, 0.0f}, {240.0f, 200.0f}},
+                                             "8", {.fontSize = 150.0f, .color = kInk, .bold = true});
+    timer.timeText = engine::Handle<engine::UiLabel>(time);
+    timer.defaultTextColor = kInk;
+    timer.hilightedTextColor = engine::Rgba(0xFF3B5C);
+    engine::AddLabel(fail, {"Question", kCentre, {0.0f, -105.0f}, {700.0f, 80.0f}}, "CONTINUE?",
+                     {.fontSize = 54.0f, .color = kSoftInk, .bold = true});
+    engine::SceneObject& continueButton =
+        VideoButton(fail, "ContinueButton", {0.0f, -265.0f}, engine::Rgba(0x2BD17E), engine::Rgba(0x1FA862),
+                    "REVIVE", 50.0f);
+    continueButton.GetComponent<engine::UiButton>()->AddOnClick(popup, [self] {
+        if (GameOverUI* alive = self.Get()) alive->OnEventContinue();
+    });
+    popup.continueBtn = continueButton.Parent()->GetHandle();
+}
+
+// Cleared: the jewels earned under turning rays, and the five-fold bonus.
+void BuildCompletePanel(engine::SceneObject& cardObject, GameOverUI& popup) {
+    const engine::Handle<GameOverUI> self(popup);
+    engine::SceneObject& complete = Group(cardObject, "Complete");
+    popup.complete = complete.GetHandle();
+    engine::UiImage& rays =
+        engine::AddImage(complete, {"Rays", kCentre, {0.0f, 150.0f}, {560.0f, 560.0f}},
+                         {.color = engine::Rgba(0xFFE07A, 0.75f), .sprite = "rays", .catchesTouches = false});
+    rays.Object().AddComponent<UiIdleMotion>().degreesPerSecond = 24.0f;
+    engine::UiImage& jewel =
+        engine::AddImage(complete, {"Jewel", kCentre, {-125.0f, 120.0f}, {200.0f, 200.0f}},
+                         {.color = engine::Rgba(0x4FE3FF), .sprite = "jewel", .catchesTouches = false});
+    jewel.iconOutline = 5.0f;
+    jewel.iconOutlineColor = {0.05f, 0.2f, 0.45f, 0.5f};
+    engine::UiLabel& earned = engine::AddLabel(
+        complete, {"RewardText", kCentre, {175.0f, 120.0f}, {260.0f, 180.0f}}, "0",
+        {.fontSize = 150.0f, .color = kInk, .bold = true, .alignment = engine::TextAlign::Left});
+    popup.rewardText = engine::Handle<engine::UiLabel>(earned);
+    engine::AddLabel(complete, {"Earned", kCentre, {0.0f, -45.0f}, {700.0f, 70.0f}}, "JEWELS EARNED",
+                     {.fontSize = 46.0f, .color = kSoftInk, .bold = true});
+    engine::SceneObject& rewardButton =
+        VideoButton(complete, "RewardButton", {0.0f, -265.0f}, engine::Rgba(0xA064FF), engine::Rgba(0x7A3FE0),
+                    "GET", -70.0f);
+    engine::AddImage(rewardButton, {"BonusJewel", kCentre, {65.0f, 0.0f}, {78.0f, 78.0f}},
+                     {.color = engine::Rgba(0x7DF3FF), .sprite = "jewel", .catchesTouches = false});
+    engine::UiLabel& bonus = engine::AddLabel(
+        rewardButton, {"Amount", kCentre, {200.0f, 2.0f}, {180.0f, 110.0f}}, "0",
+        {.fontSize = 68.0f, .color = glm::vec4(1.0f), .bold = true, .alignment = engine::TextAlign::Left});
+    bonus.outline = 5.0f;
+    bonus.outlineColor = glm::vec4(glm::vec3(engine::Rgba(0x7A3FE0)) * 0.5f, 1.0f);
+    engine::SoftShadow(bonus, 4.0f, 0.22f);
+    popup.rewardButtonText = engine::Handle<engine::UiLabel>(bonus);
+    rewardButton.GetComponent<engine::UiButton>()->AddOnClick(popup, [self] {
+        if (GameOverUI* alive = self.Get()) alive->OnEventReward();
+    });
+    popup.rewardBtn = rewardButton.Parent()->GetHandle();
+}
+
+// "No, Thanks" under the card, on the dimmed game.
+void BuildCloseButton(engine::SceneObject& root, GameOverUI& popup) {
+    const engine::Handle<GameOverUI> self(popup);
+    engine::UiImage& closeArea =
+        engine::AddImage(root, {"CloseButton", kCentre, {0.0f, -600.0f}, {560.0f, 120.0f}},
+                         {.color = glm::vec4(1.0f, 1.0f, 1.0f, 0.0f), .catchesTouches = true});
+    auto& closeButton = closeArea.Object().AddComponent<engine::UiButton>();
+    closeButton.transition = engine::ButtonTransition::None;
+    closeButton.AddOnClick(popup, [self] {
+        if (GameOverUI* alive = self.Get()) alive->OnEventClose();
+    });
+    engine::UiLabel& closeLabel = engine::AddLabel(
+        closeArea.Object(), {"Caption", kCentre, {0.0f, 0.0f}, {560.0f, 110.0f}}, "No, Thanks",
+        {.fontSize = 58.0f, .color = glm::vec4(1.0f, 1.0f, 1.0f, 0.92f), .bold = true});
+    closeLabel.outline = 4.0f;
+    closeLabel.outlineColor = {0.16f, 0.08f, 0.28f, 0.75f};
+    engine::SoftShadow(closeLabel, 4.0f, 0.35f);
+    popup.closeText = engine::Handle<engine::UiLabel>(closeLabel);
 }
 
 }  // namespace
@@ -59,104 +181,12 @@ void BuildResultPopup(engine::SceneObject& root) {
     root.AddComponent<engine::RectTransform>().SetStretch();
     auto& popup = root.AddComponent<GameOverUI>();
     popup.enableBackBlockingClose = true;
-    const engine::Handle<GameOverUI> self(popup);
 
-    engine::UiLabel& eval =
-        AddLabel(root, "Eval", kCentre, {0.0f, 560.0f}, {980.0f, 160.0f}, "", 118.0f, glm::vec4(1.0f));
-    eval.outline = 9.0f;
-    eval.outlineColor = {0.08f, 0.02f, 0.14f, 1.0f};
-    SoftShadow(eval, 10.0f, 0.3f);
-    popup.evalText = engine::Handle<engine::UiLabel>(eval);
-
-    engine::UiImage& card =
-        AddImage(root, "Card", kCentre, {0.0f, -20.0f}, {860.0f, 900.0f}, glm::vec4(1.0f), {}, 64.0f);
-    card.raycastTarget = true;
-    card.shadow.enabled = true;
-    card.shadow.offset = {0.0f, -18.0f};
-    card.shadow.softness = 48.0f;
-    card.shadow.color = {0.15f, 0.05f, 0.3f, 0.35f};
-    engine::SceneObject& cardObject = card.Object();
-    AddImage(cardObject, "Header", {0.5f, 1.0f}, {0.0f, -90.0f}, {700.0f, 96.0f}, engine::Rgba(0xF1ECFB), {},
-             48.0f);
-    popup.titleText = engine::Handle<engine::UiLabel>(AddLabel(
-        cardObject, "Title", {0.5f, 1.0f}, {0.0f, -90.0f}, {640.0f, 90.0f}, "LEVEL", 56.0f, kSoftInk));
-
-    // Failed: the countdown ring and the revive button.
-    engine::SceneObject& fail = Group(cardObject, "Fail");
-    popup.fail = fail.GetHandle();
-    engine::SceneObject& timerObject =
-        engine::CreateUiObject(fail, "Timer", kCentre, {0.0f, 120.0f}, {340.0f, 340.0f});
-    timerObject.SetLayer(root.Layer());
-    auto& timer = timerObject.AddComponent<TimerUI>();
-    AddImage(timerObject, "Disc", kCentre, {0.0f, 0.0f}, {270.0f, 270.0f}, engine::Rgba(0xFFF3F6), {},
-             135.0f);
-    AddImage(timerObject, "Track", kCentre, {0.0f, 0.0f}, {340.0f, 340.0f}, engine::Rgba(0xF0EAFA), "ring");
-    engine::UiImage& ring = AddImage(timerObject, "Fill", kCentre, {0.0f, 0.0f}, {340.0f, 340.0f},
-                                     engine::Rgba(0xFF5C8A), "ring");
-    ring.fillMethod = engine::FillMethod::Radial360;
-    timer.fillImage = engine::Handle<engine::UiImage>(ring);
-    engine::UiLabel& time =
-        AddLabel(timerObject, "Time", kCentre, {0.0f, 0.0f}, {240.0f, 200.0f}, "8", 150.0f, kInk);
-    timer.timeText = engine::Handle<engine::UiLabel>(time);
-    timer.defaultTextColor = kInk;
-    timer.hilightedTextColor = engine::Rgba(0xFF3B5C);
-    AddLabel(fail, "Question", kCentre, {0.0f, -105.0f}, {700.0f, 80.0f}, "CONTINUE?", 54.0f, kSoftInk);
-    engine::SceneObject& continueButton =
-        VideoButton(fail, "ContinueButton", {0.0f, -265.0f}, engine::Rgba(0x2BD17E), engine::Rgba(0x1FA862),
-                    "REVIVE", 50.0f);
-    continueButton.GetComponent<engine::UiButton>()->AddOnClick(popup, [self] {
-        if (GameOverUI* alive = self.Get()) alive->OnEventContinue();
-    });
-    popup.continueBtn = continueButton.Parent()->GetHandle();
-
-    // Cleared: the jewels earned under turning rays, and the five-fold bonus.
-    engine::SceneObject& complete = Group(cardObject, "Complete");
-    popup.complete = complete.GetHandle();
-    engine::UiImage& rays = AddImage(complete, "Rays", kCentre, {0.0f, 150.0f}, {560.0f, 560.0f},
-                                     engine::Rgba(0xFFE07A, 0.75f), "rays");
-    rays.Object().AddComponent<UiIdleMotion>().degreesPerSecond = 24.0f;
-    engine::UiImage& jewel = AddImage(complete, "Jewel", kCentre, {-125.0f, 120.0f}, {200.0f, 200.0f},
-                                      engine::Rgba(0x4FE3FF), "jewel");
-    jewel.iconOutline = 5.0f;
-    jewel.iconOutlineColor = {0.05f, 0.2f, 0.45f, 0.5f};
-    engine::UiLabel& earned =
-        AddLabel(complete, "RewardText", kCentre, {175.0f, 120.0f}, {260.0f, 180.0f}, "0", 150.0f, kInk);
-    earned.alignment = engine::TextAlign::Left;
-    popup.rewardText = engine::Handle<engine::UiLabel>(earned);
-    AddLabel(complete, "Earned", kCentre, {0.0f, -45.0f}, {700.0f, 70.0f}, "JEWELS EARNED", 46.0f, kSoftInk);
-    engine::SceneObject& rewardButton =
-        VideoButton(complete, "RewardButton", {0.0f, -265.0f}, engine::Rgba(0xA064FF), engine::Rgba(0x7A3FE0),
-                    "GET", -70.0f);
-    AddImage(rewardButton, "BonusJewel", kCentre, {65.0f, 0.0f}, {78.0f, 78.0f}, engine::Rgba(0x7DF3FF),
-             "jewel");
-    engine::UiLabel& bonus = AddLabel(rewardButton, "Amount", kCentre, {200.0f, 2.0f}, {180.0f, 110.0f}, "0",
-                                      68.0f, glm::vec4(1.0f));
-    bonus.alignment = engine::TextAlign::Left;
-    bonus.outline = 5.0f;
-    bonus.outlineColor = glm::vec4(glm::vec3(engine::Rgba(0x7A3FE0)) * 0.5f, 1.0f);
-    SoftShadow(bonus, 4.0f, 0.22f);
-    popup.rewardButtonText = engine::Handle<engine::UiLabel>(bonus);
-    rewardButton.GetComponent<engine::UiButton>()->AddOnClick(popup, [self] {
-        if (GameOverUI* alive = self.Get()) alive->OnEventReward();
-    });
-    popup.rewardBtn = rewardButton.Parent()->GetHandle();
-
-    // "No, Thanks" under the card, on the dimmed game.
-    engine::UiImage& closeArea = AddImage(root, "CloseButton", kCentre, {0.0f, -600.0f}, {560.0f, 120.0f},
-                                          glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
-    closeArea.raycastTarget = true;
-    auto& closeButton = closeArea.Object().AddComponent<engine::UiButton>();
-    closeButton.transition = engine::ButtonTransition::None;
-    closeButton.AddOnClick(popup, [self] {
-        if (GameOverUI* alive = self.Get()) alive->OnEventClose();
-    });
-    engine::UiLabel& closeLabel =
-        AddLabel(closeArea.Object(), "Caption", kCentre, {0.0f, 0.0f}, {560.0f, 110.0f}, "No, Thanks", 58.0f,
-                 glm::vec4(1.0f, 1.0f, 1.0f, 0.92f));
-    closeLabel.outline = 4.0f;
-    closeLabel.outlineColor = {0.16f, 0.08f, 0.28f, 0.75f};
-    SoftShadow(closeLabel, 4.0f, 0.35f);
-    popup.closeText = engine::Handle<engine::UiLabel>(closeLabel);
+    BuildVerdict(root, popup);
+    engine::SceneObject& card = BuildCard(root, popup);
+    BuildFailPanel(card, root, popup);
+    BuildCompletePanel(card, popup);
+    BuildCloseButton(root, popup);
 }
 
 }  // namespace level

@@ -1,5 +1,6 @@
 #include "track/ground_generator.h"
 
+#include <memory>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -14,6 +15,7 @@
 #include "track/obstacle.h"
 #include "track/tile_triggers.h"
 #include "track/track_assets.h"
+#include "track/track_ports.h"
 
 namespace track {
 namespace {
@@ -120,16 +122,7 @@ private:
     TrackLayer& observer_;
 };
 
-TrackLayer*& LayingObserver() {
-    static TrackLayer* observer = nullptr;
-    return observer;
-}
-
 }  // namespace
-
-void GroundGenerator::SetLayingObserver(TrackLayer* observer) {
-    LayingObserver() = observer;
-}
 
 GroundGenerator::GroundGenerator() : generator_(0.0f) {}
 
@@ -158,7 +151,8 @@ void GroundGenerator::OnGenerateGrounds(EVENT_TYPE, engine::Component*, const tr
     try {
         PoolTrackLayer pool(*this);
         std::optional<ObservedTrackLayer> observed;
-        if (TrackLayer* observer = LayingObserver()) observed.emplace(pool, *observer);
+        const std::shared_ptr<TrackLayer> observer = Services().layingObserver.lock();
+        if (observer) observed.emplace(pool, *observer);
         TrackLayer& layer = observed ? static_cast<TrackLayer&>(*observed) : pool;
         progressLength = generator_.GenerateGrounds(param.sections, param.level, *tables, layer);
     } catch (const std::bad_alloc&) {

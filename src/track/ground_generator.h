@@ -17,7 +17,8 @@ namespace track {
 
 // The game scene's ground generator: lays the sections raised with GENERATE_GROUNDS as tiles, walls,
 // jewels and the booster taken from the object pool, then raises START_PROGRESS_UI with the track's
-// length. Tiles are children of this object.
+// length. Tiles are children of this object. Every laying call is also told to the track port's
+// laying observer, when one is set (track_ports.h).
 class GroundGenerator : public engine::Component {
 public:
     static constexpr float interval = TrackGenerator::interval;
@@ -44,11 +45,6 @@ public:
     // The tables to lay from; the process-wide ObstacleTable (loaded on first use) while unset.
     // Tools and tests hand in their own.
     void SetTables(std::shared_ptr<const ObstacleTableData> tables) { tables_ = std::move(tables); }
-
-    // Told every call of every generator's laying pass after the pool has served it, so a tool can
-    // see what the game laid without drawing anything itself. None by default; the observer must
-    // outlive the generators it watches.
-    static void SetLayingObserver(TrackLayer* observer);
 
 private:
     TrackGenerator generator_;

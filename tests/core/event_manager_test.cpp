@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/events/event_manager.h"
+#include "core/platform/core_services.h"
 #include "engine/engine.h"
 #include "engine/scene/scene_manager.h"
 #include "log_capture.h"
@@ -157,15 +158,15 @@ TEST_F(EventBus, ListenerExceptionEndsTheDispatchAndReachesTheRaiser) {
 
 TEST_F(EventBus, TraceSeesEveryDispatchWithTypeSenderAndPayload) {
     std::vector<nlohmann::ordered_json> lines;
-    EventManager::SetTraceHook(
-        [&](EVENT_TYPE type, const engine::Component* sender, const EventPayload& param) {
-            lines.push_back(EventManager::TraceFields(type, sender, param));
-        });
+    core::Services().trace.event = [&](EVENT_TYPE type, const engine::Component* sender,
+                                       const EventPayload& param) {
+        lines.push_back(EventManager::TraceFields(type, sender, param));
+    };
     Listener& sender = Make("sender");
     Bus().DispatchEvent(EVENT_TYPE::ON_ENTER_CORNER, &sender, DIRECTION::RIGHT);
     Bus().DispatchEvent(EVENT_TYPE::ON_SWIPE_INPUT, &sender, glm::vec2(1.5f, -2.0f));
     Bus().DispatchEvent(EVENT_TYPE::FB_EVENT_INTERSTITIAL, nullptr, "Clear");
-    EventManager::SetTraceHook({});
+    core::Services().trace.event = {};
 
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].dump(), R"({"type":"ON_ENTER_CORNER","sender":"Listener","payload":2})");

@@ -40,13 +40,13 @@ protected:
         manager.EventTriggerBackBlocking = overlays.backBlockerTrigger;
         engine->GetLifecycle().EndConstruction();
         engine->Frame();
-        PopupManager::SetTraceHook(
-            [this](PopupTraceAction action, std::string_view type, std::string_view title) {
-                trace.push_back(std::string(action == PopupTraceAction::Open ? "open " : "close ") +
-                                std::string(type) + (title.empty() ? "" : " \"" + std::string(title) + "\""));
-            });
+        core::Services().trace.popup = [this](PopupTraceAction action, std::string_view type,
+                                              std::string_view title) {
+            trace.push_back(std::string(action == PopupTraceAction::Open ? "open " : "close ") +
+                            std::string(type) + (title.empty() ? "" : " \"" + std::string(title) + "\""));
+        };
     }
-    ~Popups() override { PopupManager::SetTraceHook({}); }
+    ~Popups() override { core::Services().trace.popup = {}; }
 
     PopupManager& Manager() { return *PopupManager::Instance(); }
     bool BlockerActive() { return overlays.backBlocker.Get()->ActiveSelf(); }

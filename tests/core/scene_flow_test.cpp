@@ -53,13 +53,14 @@ protected:
             [this](engine::Scene& scene) { steps.push_back("loaded " + scene.Name()); });
         engine->Scenes().AddUnloadedListener(
             [this](engine::Scene& scene) { steps.push_back("unloaded " + scene.Name()); });
-        PopupManager::SetTraceHook([this](PopupTraceAction action, std::string_view type, std::string_view) {
+        core::Services().trace.popup = [this](PopupTraceAction action, std::string_view type,
+                                              std::string_view) {
             steps.push_back(std::string(action == PopupTraceAction::Open ? "open " : "close ") +
                             std::string(type));
-        });
+        };
     }
     ~SceneFlow() override {
-        PopupManager::SetTraceHook({});
+        core::Services().trace.popup = {};
         core::SetGameSceneContent({});
     }
 

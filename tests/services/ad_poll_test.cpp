@@ -8,6 +8,7 @@
 #include "fake_mobile_ads.h"
 #include "services/ads/ad_network_admob.h"
 #include "services/ads/ad_network_manager.h"
+#include "services/services_ports.h"
 
 namespace {
 
@@ -207,12 +208,12 @@ TEST(AdNetworkManagerTest, SetNoAdsIsRememberedForTheNextRun) {
 }
 
 // The manager placed in a scene moves out of it, so unloading the scene leaves ads running; a new
-// manager takes the setup the connection left for new instances.
+// manager takes the setup of the services' port.
 TEST(AdNetworkManagerTest, APlacedManagerOutlivesItsSceneAndStartsWithTheSharedSetup) {
     engine::Engine engine;
     auto store = std::make_shared<services::MemoryProtectedStore>();
     store->SetBool(AdNetworkManager::NO_ADS_KEY, true);
-    AdNetworkManager::SetSetupForNewInstances(AdNetworkManager::Setup{store, {}, {}});
+    services::Services().adNetworkSetup = AdNetworkManager::Setup{store, {}, {}};
     AdNetworkManager* placed = nullptr;
     engine.Scenes().Register("FirstLoad", [&](engine::Scene& scene) {
         placed = &scene.CreateObject("AdNetworkManager").AddComponent<AdNetworkManager>();
@@ -226,7 +227,7 @@ TEST(AdNetworkManagerTest, APlacedManagerOutlivesItsSceneAndStartsWithTheSharedS
     EXPECT_EQ(AdNetworkManager::Instance(), placed);
     placed->AdNetworkInit();
     EXPECT_TRUE(placed->IsNoAds());
-    AdNetworkManager::SetSetupForNewInstances(std::nullopt);
+    services::ResetServices();
 }
 
 }  // namespace

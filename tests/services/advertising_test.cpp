@@ -23,6 +23,7 @@
 #include "engine/ui/ui_element.h"
 #include "services/ads/ad_network_admob.h"
 #include "services/ads/advertising.h"
+#include "services/services_ports.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ protected:
     }
     void TearDown() override {
         connection.reset();
+        services::ResetServices();
         core::ResetServices();
     }
 
@@ -70,6 +72,7 @@ protected:
         auto connected = services::ConnectAdvertising(engine, settings, options);
         ASSERT_TRUE(connected.ok()) << connected.error();
         connection = std::move(*connected);
+        services::Services().adNetworkSetup = connection->ManagerSetup();
     }
     // Connects, starts ads the way the game manager does and lets the first loads answer.
     void Start(bool headless = false) {
@@ -292,6 +295,8 @@ TEST_F(AdvertisingTest, NoticeAppearsForAWhileAndSetNoAdsIsSaved) {
 TEST_F(AdvertisingTest, DroppingTheConnectionUnhooksCoreAndLeavesNewManagersUnset) {
     Connect();
     EXPECT_TRUE(core::Services().adNetwork.ShowInterstitalAd);
+    // As the app drops it: the port's setup first, then the connection.
+    services::Services().adNetworkSetup.reset();
     connection.reset();
     const core::AdNetworkCalls& calls = core::Services().adNetwork;
     EXPECT_FALSE(calls.AdNetworkInit || calls.ShowInterstitalAd || calls.InitBanner || calls.ShowBanner);

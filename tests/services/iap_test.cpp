@@ -23,6 +23,7 @@
 #include "services/iap/iap_manager.h"
 #include "services/iap/purchasing_connection.h"
 #include "services/iap/store_public_key.h"
+#include "services/services_ports.h"
 #include "store_loopback.h"
 
 namespace {
@@ -198,6 +199,7 @@ protected:
     }
     void TearDown() override {
         connection.reset();
+        services::ResetServices();
         core::ResetServices();
         PlayerDataManager::ForgetCachedDeviceID();
     }
@@ -210,6 +212,7 @@ protected:
         auto connected = services::ConnectPurchasing(engine, settings, options);
         ASSERT_TRUE(connected.ok()) << connected.error();
         connection = std::move(*connected);
+        services::Services().storeSetup = connection->ManagerSetup();
     }
     void Run(float seconds) { engine.RunFrames(static_cast<int>(seconds * 50.0f + 0.5f)); }
     IAPManager& Manager() { return *IAPManager::Instance(); }

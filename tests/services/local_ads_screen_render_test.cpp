@@ -19,6 +19,7 @@
 #include "services/ads/ad_network_manager.h"
 #include "services/ads/advertising.h"
 #include "services/ads/local_ads_screen.h"
+#include "services/services_ports.h"
 #include "support/label_contrast.h"
 #include "test_paths.h"
 
@@ -85,6 +86,7 @@ TEST(LocalAdsScreenOffscreen, BannerStripAndTestAdOverTheWorld) {
         auto canvasStage = InstallCanvasStage(engine, world->Render(), text);
         auto connection = services::ConnectAdvertising(engine, core::Settings{});
         ASSERT_TRUE(connection.ok()) << connection.error();
+        services::Services().adNetworkSetup = (*connection)->ManagerSetup();
 
         AgeGateReset::Set(15, true, false);
         core::Services().adNetwork.AdNetworkInit();
@@ -114,8 +116,10 @@ TEST(LocalAdsScreenOffscreen, BannerStripAndTestAdOverTheWorld) {
             SCOPED_TRACE("interstitial");
             ExpectReadable(engine);
         }
+        services::Services().adNetworkSetup.reset();
         connection->reset();
     }
+    services::ResetServices();
     core::ResetServices();
     EXPECT_TRUE(SavePng(withBanner, (BuildFolder() / "ads_banner.png").string()).ok());
     EXPECT_TRUE(SavePng(withVideo, (BuildFolder() / "ads_rewarded_video.png").string()).ok());

@@ -5,20 +5,8 @@
 #include <utility>
 
 #include "core/log.h"
+#include "core/platform/core_services.h"
 #include "core/type_name.h"
-
-namespace {
-
-EventManager::TraceHook& CurrentTraceHook() {
-    static EventManager::TraceHook hook;
-    return hook;
-}
-
-}  // namespace
-
-void EventManager::SetTraceHook(TraceHook hook) {
-    CurrentTraceHook() = std::move(hook);
-}
 
 void EventManager::OnCreated() {
     MonoSingleton<EventManager>::OnCreated();
@@ -50,7 +38,7 @@ void EventManager::Off(EVENT_TYPE eventType) {
 }
 
 void EventManager::DispatchEvent(EVENT_TYPE eventType, engine::Component* sender, const EventPayload& param) {
-    if (const TraceHook& trace = CurrentTraceHook()) trace(eventType, sender, param);
+    if (const auto& trace = core::Services().trace.event) trace(eventType, sender, param);
     // Looked up again before every step: listeners may subscribe, unsubscribe or drop the entry.
     for (std::size_t i = 0;; ++i) {
         const auto entry = listeners.find(eventType);

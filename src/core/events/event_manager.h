@@ -18,13 +18,11 @@
 // The synchronous publish/subscribe hub of the game, keyed by EVENT_TYPE. Dispatch walks the live
 // list of the type by index, so a listener added to that type during the dispatch runs in the same
 // dispatch, and one removed during it shifts the rest down (the entry after it is skipped that
-// time). The bus catches nothing: a listener's exception ends the dispatch and reaches the raiser.
-// Lists emptied by Off stay until the next scene load, which compacts the map.
+// time). Every dispatch is shown to core::Services().trace.event first. The bus catches nothing: a listener's
+// exception ends the dispatch and reaches the raiser. Lists emptied by Off stay until the next scene load,
+// which compacts the map.
 class EventManager : public MonoSingleton<EventManager> {
 public:
-    using TraceHook =
-        std::function<void(EVENT_TYPE eventType, const engine::Component* sender, const EventPayload& param)>;
-
     // The untyped core of the bus, for tools and tests that watch events whatever they carry.
     void On(EVENT_TYPE eventType, onEvent listener);
     // Removes the first listener equal to this one (same target, same method); nothing when none is.
@@ -42,9 +40,6 @@ public:
     const std::vector<onEvent>* ListenersOf(EVENT_TYPE eventType) const;
     bool HasEntry(EVENT_TYPE eventType) const { return ListenersOf(eventType) != nullptr; }
 
-    // Sees every dispatch before its listeners run; the app points it at the trace. Process-wide,
-    // so it survives the bus being made again.
-    static void SetTraceHook(TraceHook hook);
     // The sender's class name without namespaces ("Corner"); empty for no sender.
     static std::string SenderClassName(const engine::Component* sender);
     // {"type": "ON_ENTER_CORNER", "sender": "Corner", "payload": 2}: the trace line's own fields.

@@ -9,6 +9,8 @@
 
 #include "core/config/device_preferences.h"
 #include "core/config/game_settings.h"
+#include "core/events/event_payload.h"
+#include "core/events/event_type.h"
 #include "core/progress/preference_store.h"
 #include "core/text/localizing_strings.h"
 #include "engine/audio/sound_player.h"
@@ -16,6 +18,11 @@
 
 class Attribution;
 class VibrationService;
+enum class PopupTraceAction;
+
+namespace engine {
+class Component;
+}
 
 namespace core {
 
@@ -35,6 +42,16 @@ struct AdNetworkCalls {
 struct UiInputCalls {
     std::function<bool()> IsPresent;
     std::function<void(bool enabled)> SetEnabled;
+};
+
+// What the bus and the popups tell the run's trace. Nothing by default: the app's trace hooks set
+// them for as long as a trace is written.
+struct TraceCalls {
+    // Sees every bus dispatch before its listeners run.
+    std::function<void(EVENT_TYPE eventType, const engine::Component* sender, const EventPayload& param)>
+        event;
+    // Sees every popup opened and closed: its type's name and its title.
+    std::function<void(PopupTraceAction action, std::string_view type, std::string_view title)> popup;
 };
 
 // The answer to an advertising-id request: the id (empty when the platform has none), whether
@@ -92,6 +109,10 @@ struct CoreServices {
     // the current engine's UI input router. Asked for each time, never kept, so an input layer that
     // goes away is simply not found.
     UiInputCalls uiInput;
+
+    // The trace's view of the bus and the popups. Kept here rather than on the managers, so it
+    // survives a bus or popup manager being made again.
+    TraceCalls trace;
 
     // Set by the app's input layer when the back key (escape) goes down; taken by the game manager
     // in its next physics step.

@@ -4,30 +4,18 @@
 #include <utility>
 
 #include "core/log.h"
+#include "core/platform/core_services.h"
 #include "engine/engine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
-
-namespace {
-
-PopupManager::TraceHook& CurrentTraceHook() {
-    static PopupManager::TraceHook hook;
-    return hook;
-}
-
-}  // namespace
 
 void BackBlocker::OnPointerDown(engine::PointerEventData&) {
     if (!pressEnabled) return;
     if (PopupManager* popups = PopupManager::Existing()) popups->OnPressBlocker();
 }
 
-void PopupManager::SetTraceHook(TraceHook hook) {
-    CurrentTraceHook() = std::move(hook);
-}
-
 void PopupManager::Trace(PopupTraceAction action, const Popup& popup) {
-    if (const TraceHook& hook = CurrentTraceHook())
+    if (const auto& hook = core::Services().trace.popup)
         hook(action, PopupTypeName(popup.m_PopupType), popup.TitleText());
 }
 

@@ -25,8 +25,6 @@ enum class PopupTraceAction { Open, Close };
 class PopupManager : public MonoSingleton<PopupManager> {
 public:
     using Action = Popup::Action;
-    using TraceHook =
-        std::function<void(PopupTraceAction action, std::string_view type, std::string_view title)>;
 
     // Template of the popup list, made under the manager when it is created.
     std::string PrefabPopupList;
@@ -65,9 +63,6 @@ public:
 
     bool IsOpendPopupObject(PopupType type) const;
     bool IsOpenPopupNow() const { return IsActive; }
-
-    // Sees every popup opened and closed; the app points it at the trace.
-    static void SetTraceHook(TraceHook hook);
 
 protected:
     void OnCreated() override;

@@ -4,6 +4,7 @@
 #include "core/popup/popup_list.h"
 #include "core/popup/popup_look.h"
 #include "engine/canvas/rect_transform.h"
+#include "engine/canvas/ui_building.h"
 #include "engine/canvas/ui_button.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_label.h"
@@ -59,11 +60,8 @@ void BuildTestPopup(engine::SceneObject& root) {
     card.AddComponent<PopupAppear>();
     engine::SceneObject& title =
         engine::CreateStretchedUiObject(card, "Title", {40.0f, 40.0f}, {40.0f, 40.0f});
-    auto& label = title.AddComponent<engine::UiLabel>();
-    label.text = "Test popup";
-    label.fontSize = 60.0f;
-    label.bold = true;
-    label.color = colors::INK;
+    engine::AddLabel(title, "Test popup",
+                     {.fontSize = 60.0f, .color = colors::INK, .bold = true, .shrinkToFit = false});
     card.AddComponent<engine::UiButton>().AddOnClick(popup, [&popup] { popup.OnEventClose(); });
 }
 

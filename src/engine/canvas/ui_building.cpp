@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/canvas/ui_object.h"
 #include "engine/scene/scene_object.h"
 
 namespace engine {
@@ -37,6 +38,20 @@ UiLabel& AddLabel(SceneObject& object, std::string text, const LabelLook& look) 
     label.alignment = look.alignment;
     label.shrinkToFit = look.shrinkToFit;
     return label;
+}
+
+UiImage& AddImage(SceneObject& parent, const UiPlace& place, const ImageLook& look) {
+    return AddImage(CreateUiObject(parent, place.name, place.anchor, place.position, place.size), look);
+}
+
+UiLabel& AddLabel(SceneObject& parent, const UiPlace& place, std::string text, const LabelLook& look) {
+    return AddLabel(CreateUiObject(parent, place.name, place.anchor, place.position, place.size),
+                    std::move(text), look);
+}
+
+void SoftShadow(UiLabel& label, float drop, float alpha) {
+    label.shadowOffset = {0.0f, -drop};
+    label.shadowColor = {0.0f, 0.0f, 0.0f, alpha};
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 #include "engine/canvas/ui_image.h"
@@ -11,8 +12,8 @@ namespace engine {
 
 class SceneObject;
 
-// Screens built in code (the test ads, the store sheet, developer panels) add their images and
-// labels through these two, so each screen's code reads as its layout.
+// Screens built in code (the test ads, the store sheet, the level's HUD and result popup, developer
+// panels) add their images and labels through these, so each screen's code reads as its layout.
 UiImage& AddImage(SceneObject& object, glm::vec4 color, float cornerRadius = 0.0f,
                   bool catchesTouches = false);
 
@@ -25,7 +26,7 @@ UiLabel& AddLabel(SceneObject& object, std::string text, float fontSize, glm::ve
 struct ImageLook {
     glm::vec4 color{1.0f};
     float cornerRadius = 0.0f;
-    std::string sprite;
+    std::string sprite{};
     bool catchesTouches = true;
 };
 
@@ -42,5 +43,21 @@ struct LabelLook {
 };
 
 UiLabel& AddLabel(SceneObject& object, std::string text, const LabelLook& look);
+
+// Where a new graphic goes: a child of the parent called `name`, on the parent's layer, a fixed
+// `size` centred `position` away from the parent's `anchor` point.
+struct UiPlace {
+    std::string name{};
+    glm::vec2 anchor{0.5f, 0.5f};
+    glm::vec2 position{0.0f};
+    glm::vec2 size{0.0f};
+};
+
+// A new object at the place with the image or label on it.
+UiImage& AddImage(SceneObject& parent, const UiPlace& place, const ImageLook& look);
+UiLabel& AddLabel(SceneObject& parent, const UiPlace& place, std::string text, const LabelLook& look);
+
+// A soft drop shadow under a label's glyphs, `drop` canvas units down.
+void SoftShadow(UiLabel& label, float drop = 5.0f, float alpha = 0.28f);
 
 }  // namespace engine

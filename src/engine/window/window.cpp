@@ -23,6 +23,13 @@ namespace engine {
 
 namespace {
 
+// An event that carries nothing but its type.
+void PushOfType(PlatformEventType type, std::vector<PlatformEvent>& out) {
+    PlatformEvent event;
+    event.type = type;
+    out.push_back(event);
+}
+
 SDL_Window* AsSdl(void* window) {
     return static_cast<SDL_Window*>(window);
 }
@@ -427,85 +434,28 @@ void Window::UpdatePause(bool wasPaused, std::vector<PlatformEvent>& out) {
 
 void Window::Translate(const void* sdlEvent, std::vector<PlatformEvent>& out) {
     const SDL_Event& event = *static_cast<const SDL_Event*>(sdlEvent);
-    const float scale = PixelScale();
-    const glm::vec2 drawable = DrawableSize();
     const bool wasPaused = IsPaused();
     switch (event.type) {
-        case SDL_QUIT: {
-            PlatformEvent quit;
-            quit.type = PlatformEventType::Quit;
-            out.push_back(quit);
+        case SDL_QUIT:
+            PushOfType(PlatformEventType::Quit, out);
             break;
-        }
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-            const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-            // A release without a press (the press went to another window) is not ours to report.
-            if (down == mouseDown_) break;
-            mouseDown_ = down;
-            const glm::vec2 pixels = glm::vec2(event.button.x, event.button.y) * scale;
-            out.push_back(MakePointer(down ? PlatformEventType::PointerDown : PlatformEventType::PointerUp, 0,
-                                      pixels, false));
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+            TranslateMouse(sdlEvent, out);
             break;
-        }
-        case SDL_MOUSEMOTION: {
-            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-            const glm::vec2 pixels = glm::vec2(event.motion.x, event.motion.y) * scale;
-            out.push_back(MakePointer(PlatformEventType::PointerMove, 0, pixels, !mouseDown_));
-            break;
-        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            const glm::vec2 pixels = glm::vec2(event.tfinger.x, event.tfinger.y) * drawable;
-            const long long finger = static_cast<long long>(event.tfinger.fingerId);
-            const size_t before = out.size();
-            if (event.type == SDL_FINGERDOWN) {
-                out.push_back(
-                    MakePointer(PlatformEventType::PointerDown, AcquireFingerSlot(finger), pixels, false));
-            } else if (event.type == SDL_FINGERMOTION) {
-                const int id = FindFingerSlot(finger);
-                if (id > 0) out.push_back(MakePointer(PlatformEventType::PointerMove, id, pixels, false));
-            } else {
-                const int id = ReleaseFingerSlot(finger);
-                if (id > 0) out.push_back(MakePointer(PlatformEventType::PointerUp, id, pixels, false));
-            }
-            if (out.size() > before) out.back().touch = true;
+        case SDL_FINGERUP:
+            TranslateFinger(sdlEvent, out);
             break;
-        }
         case SDL_KEYUP:
             if (const std::optional<PlayKey> key = PlayKeyOf(event.key.keysym.sym, textInputActive_)) {
                 out.push_back(PlayKeyEvent(*key, false));
             }
             break;
         case SDL_KEYDOWN:
-            if (!event.key.repeat &&
-                (event.key.keysym.sym == SDLK_F11 ||
-                 ((event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) &&
-                  (event.key.keysym.mod & KMOD_ALT) != 0))) {
-                ToggleFullscreen();
-            } else if (!event.key.repeat &&
-                       (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
-                PlatformEvent back;
-                back.type = PlatformEventType::Back;
-                out.push_back(back);
-            } else if (textInputActive_ &&
-                       (event.key.keysym.sym == SDLK_BACKSPACE || event.key.keysym.sym == SDLK_RETURN ||
-                        event.key.keysym.sym == SDLK_KP_ENTER)) {
-                PlatformEvent key;
-                key.type = PlatformEventType::TextKey;
-                key.textKey =
-                    event.key.keysym.sym == SDLK_BACKSPACE ? TextEditKey::Backspace : TextEditKey::Enter;
-                out.push_back(key);
-                // Enter also confirms: the field's value is in, and the main button may take it.
-                if (key.textKey == TextEditKey::Enter && !event.key.repeat) {
-                    out.push_back(PlayKeyEvent(PlayKey::Confirm, true));
-                }
-            } else if (const std::optional<PlayKey> key = PlayKeyOf(event.key.keysym.sym, textInputActive_);
-                       key && !event.key.repeat) {
-                out.push_back(PlayKeyEvent(*key, true));
-            }
+            TranslateKeyDown(sdlEvent, out);
             break;
         case SDL_TEXTINPUT: {
             PlatformEvent typed;
@@ -523,47 +473,104 @@ void Window::Translate(const void* sdlEvent, std::vector<PlatformEvent>& out) {
             UpdatePause(wasPaused, out);
             break;
         case SDL_WINDOWEVENT:
-            switch (event.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    focusLost_ = true;
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    focusLost_ = false;
-                    break;
-                case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN:
-                    minimised_ = true;
-                    break;
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_MAXIMIZED:
-                    minimised_ = false;
-                    break;
-                case SDL_WINDOWEVENT_EXPOSED: {
-                    redrawRequested_ = true;
-                    PlatformEvent exposed;
-                    exposed.type = PlatformEventType::Exposed;
-                    out.push_back(exposed);
-                    break;
-                }
-                case SDL_WINDOWEVENT_SIZE_CHANGED: {
-                    redrawRequested_ = true;
-                    PlatformEvent resized;
-                    resized.type = PlatformEventType::Resized;
-                    resized.size = DrawableSize();
-                    out.push_back(resized);
-                    break;
-                }
-                case SDL_WINDOWEVENT_CLOSE: {
-                    PlatformEvent quit;
-                    quit.type = PlatformEventType::Quit;
-                    out.push_back(quit);
-                    break;
-                }
-                default:
-                    break;
-            }
+            TranslateWindowEvent(sdlEvent, out);
             UpdatePause(wasPaused, out);
+            break;
+        default:
+            break;
+    }
+}
+
+void Window::TranslateMouse(const void* sdlEvent, std::vector<PlatformEvent>& out) {
+    const SDL_Event& event = *static_cast<const SDL_Event*>(sdlEvent);
+    const float scale = PixelScale();
+    if (event.type == SDL_MOUSEMOTION) {
+        if (event.motion.which == SDL_TOUCH_MOUSEID) return;
+        const glm::vec2 pixels = glm::vec2(event.motion.x, event.motion.y) * scale;
+        out.push_back(MakePointer(PlatformEventType::PointerMove, 0, pixels, !mouseDown_));
+        return;
+    }
+    if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
+    const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+    // A release without a press (the press went to another window) is not ours to report.
+    if (down == mouseDown_) return;
+    mouseDown_ = down;
+    const glm::vec2 pixels = glm::vec2(event.button.x, event.button.y) * scale;
+    out.push_back(
+        MakePointer(down ? PlatformEventType::PointerDown : PlatformEventType::PointerUp, 0, pixels, false));
+}
+
+void Window::TranslateFinger(const void* sdlEvent, std::vector<PlatformEvent>& out) {
+    const SDL_Event& event = *static_cast<const SDL_Event*>(sdlEvent);
+    const glm::vec2 pixels = glm::vec2(event.tfinger.x, event.tfinger.y) * glm::vec2(DrawableSize());
+    const long long finger = static_cast<long long>(event.tfinger.fingerId);
+    const size_t before = out.size();
+    if (event.type == SDL_FINGERDOWN) {
+        out.push_back(MakePointer(PlatformEventType::PointerDown, AcquireFingerSlot(finger), pixels, false));
+    } else if (event.type == SDL_FINGERMOTION) {
+        const int id = FindFingerSlot(finger);
+        if (id > 0) out.push_back(MakePointer(PlatformEventType::PointerMove, id, pixels, false));
+    } else {
+        const int id = ReleaseFingerSlot(finger);
+        if (id > 0) out.push_back(MakePointer(PlatformEventType::PointerUp, id, pixels, false));
+    }
+    if (out.size() > before) out.back().touch = true;
+}
+
+void Window::TranslateKeyDown(const void* sdlEvent, std::vector<PlatformEvent>& out) {
+    const SDL_Event& event = *static_cast<const SDL_Event*>(sdlEvent);
+    const SDL_Keycode sym = event.key.keysym.sym;
+    const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
+    if (!event.key.repeat && (sym == SDLK_F11 || (enter && (event.key.keysym.mod & KMOD_ALT) != 0))) {
+        ToggleFullscreen();
+    } else if (!event.key.repeat && (sym == SDLK_ESCAPE || sym == SDLK_AC_BACK)) {
+        PushOfType(PlatformEventType::Back, out);
+    } else if (textInputActive_ && (sym == SDLK_BACKSPACE || enter)) {
+        PlatformEvent key;
+        key.type = PlatformEventType::TextKey;
+        key.textKey = sym == SDLK_BACKSPACE ? TextEditKey::Backspace : TextEditKey::Enter;
+        out.push_back(key);
+        // Enter also confirms: the field's value is in, and the main button may take it.
+        if (key.textKey == TextEditKey::Enter && !event.key.repeat) {
+            out.push_back(PlayKeyEvent(PlayKey::Confirm, true));
+        }
+    } else if (const std::optional<PlayKey> key = PlayKeyOf(sym, textInputActive_);
+               key && !event.key.repeat) {
+        out.push_back(PlayKeyEvent(*key, true));
+    }
+}
+
+void Window::TranslateWindowEvent(const void* sdlEvent, std::vector<PlatformEvent>& out) {
+    switch (static_cast<const SDL_Event*>(sdlEvent)->window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            focusLost_ = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focusLost_ = false;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            minimised_ = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            minimised_ = false;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            redrawRequested_ = true;
+            PushOfType(PlatformEventType::Exposed, out);
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            redrawRequested_ = true;
+            PlatformEvent resized;
+            resized.type = PlatformEventType::Resized;
+            resized.size = DrawableSize();
+            out.push_back(resized);
+            break;
+        }
+        case SDL_WINDOWEVENT_CLOSE:
+            PushOfType(PlatformEventType::Quit, out);
             break;
         default:
             break;

@@ -111,7 +111,12 @@ public:
 
 private:
     explicit Window(const WindowSettings& settings);
+    // An SDL_Event into the platform's events, by kind.
     void Translate(const void* sdlEvent, std::vector<PlatformEvent>& out);
+    void TranslateMouse(const void* sdlEvent, std::vector<PlatformEvent>& out);
+    void TranslateFinger(const void* sdlEvent, std::vector<PlatformEvent>& out);
+    void TranslateKeyDown(const void* sdlEvent, std::vector<PlatformEvent>& out);
+    void TranslateWindowEvent(const void* sdlEvent, std::vector<PlatformEvent>& out);
     PlatformEvent MakePointer(PlatformEventType type, int id, glm::vec2 pixels, bool hover) const;
     int AcquireFingerSlot(long long fingerId);
     int ReleaseFingerSlot(long long fingerId);

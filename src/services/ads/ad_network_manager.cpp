@@ -2,14 +2,7 @@
 
 #include <utility>
 
-std::optional<AdNetworkManager::Setup>& AdNetworkManager::SetupForNewInstances() {
-    static std::optional<Setup> setup;
-    return setup;
-}
-
-void AdNetworkManager::SetSetupForNewInstances(std::optional<Setup> newSetup) {
-    SetupForNewInstances() = std::move(newSetup);
-}
+#include "services/services_ports.h"
 
 void AdNetworkManager::OnCreated() {
     MonoSingleton<AdNetworkManager>::OnCreated();
@@ -19,7 +12,7 @@ void AdNetworkManager::OnCreated() {
     if (Object().Parent() == nullptr && Object().GetScene() != &scenes.KeepAlive()) {
         scenes.KeepAcrossLoads(Object());
     }
-    if (const auto& shared = SetupForNewInstances()) Configure(*shared);
+    if (const auto& shared = services::Services().adNetworkSetup) Configure(*shared);
 }
 
 void AdNetworkManager::Configure(Setup newSetup) {

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string_view>
 
 #include "core/singleton/mono_singleton.h"
@@ -35,10 +34,8 @@ public:
         Hooks hooks;
     };
 
-    // The setup every manager created from now on starts with (the advertising connection sets it;
-    // nothing clears it). An instance alive already keeps its own.
-    static void SetSetupForNewInstances(std::optional<Setup> setup);
-    // Replaces this instance's setup; takes effect at the next AdNetworkInit (hooks at once).
+    // A manager starts with services::Services().adNetworkSetup when there is one. Replaces this instance's
+    // setup; takes effect at the next AdNetworkInit (hooks at once).
     void Configure(Setup setup);
 
     // Reads "NoAds", creates the backend and, unless ads are off, starts it. Runs once.
@@ -76,8 +73,6 @@ protected:
 private:
     void TellNoVideo();
     services::ProtectedStore& Store();
-
-    static std::optional<Setup>& SetupForNewInstances();
 
     Setup setup;
     CloseHandler eventAdClose;

@@ -91,7 +91,7 @@ engine::Result<std::unique_ptr<AdvertisingConnection>> ConnectAdvertising(engine
             screen->ShowNotice(kNoVideoNotice);
         }
     };
-    AdNetworkManager::SetSetupForNewInstances(setup);
+    connection->managerSetup_ = setup;
     if (AdNetworkManager* existing = AdNetworkManager::Existing(); existing && !existing->IsInit()) {
         existing->Configure(setup);
     }
@@ -112,7 +112,6 @@ engine::Result<std::unique_ptr<AdvertisingConnection>> ConnectAdvertising(engine
 
 AdvertisingConnection::~AdvertisingConnection() {
     core::Services().adNetwork = {};
-    AdNetworkManager::SetSetupForNewInstances(std::nullopt);
     if (store_) store_->Detach();
     if (closeTrace_) closeTrace_();
 }

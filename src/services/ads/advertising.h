@@ -56,6 +56,9 @@ public:
     // The local network and its screen (this build's only vendor).
     const std::shared_ptr<mobileads::LocalMobileAds>& LocalAds() const { return localAds_; }
     LocalAdsScreen* Screen() const { return screen_.Get(); }
+    // What an ad manager made later starts with (services::Services().adNetworkSetup, filled by
+    // the app); one alive and not yet started at the connection got it already.
+    const AdNetworkManager::Setup& ManagerSetup() const { return managerSetup_; }
 
 private:
     friend engine::Result<std::unique_ptr<AdvertisingConnection>> ConnectAdvertising(
@@ -66,6 +69,7 @@ private:
     std::shared_ptr<mobileads::LocalMobileAds> localAds_;
     engine::Handle<LocalAdsScreen> screen_;
     std::function<void()> closeTrace_;
+    AdNetworkManager::Setup managerSetup_;
 };
 
 // The ids of the build's settings.

@@ -8,6 +8,7 @@
 #include "core/config/player_data_manager.h"
 #include "core/log.h"
 #include "services/iap/iap_pay_logger.h"
+#include "services/services_ports.h"
 
 namespace {
 
@@ -54,22 +55,13 @@ std::string DecimalText(double value) {
 
 }  // namespace
 
-std::optional<IAPManager::Setup>& IAPManager::SetupForNewInstances() {
-    static std::optional<Setup> shared;
-    return shared;
-}
-
-void IAPManager::SetSetupForNewInstances(std::optional<Setup> newSetup) {
-    SetupForNewInstances() = std::move(newSetup);
-}
-
 void IAPManager::OnCreated() {
     MonoSingleton<IAPManager>::OnCreated();
     engine::SceneManager& scenes = GetEngine().Scenes();
     if (Object().Parent() == nullptr && Object().GetScene() != &scenes.KeepAlive()) {
         scenes.KeepAcrossLoads(Object());
     }
-    if (const auto& shared = SetupForNewInstances()) Configure(*shared);
+    if (const auto& shared = services::Services().storeSetup) Configure(*shared);
 }
 
 void IAPManager::OnDestroyed() {

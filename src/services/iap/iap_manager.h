@@ -37,10 +37,8 @@ public:
         std::string storeOff;
     };
 
-    // The setup every manager created from now on starts with; an instance alive already keeps its
-    // own until Configure.
-    static void SetSetupForNewInstances(std::optional<Setup> setup);
-    // Replaces this instance's setup and, with a service, starts its initialisation.
+    // A manager starts with services::Services().storeSetup when there is one. Replaces this instance's setup
+    // and, with a service, starts its initialisation.
     void Configure(Setup setup);
 
     // Starts the service's initialisation again with the kept configuration.
@@ -84,7 +82,6 @@ protected:
     void OnDestroyed() override;
 
 private:
-    static std::optional<Setup>& SetupForNewInstances();
     void StartInitialization();
     bool StartPurchase(const std::string& productId);
 

@@ -72,20 +72,15 @@ engine::Result<std::unique_ptr<PurchasingConnection>> ConnectPurchasing(engine::
     }
     setup.storePublicKey = settings.storePublicKey;
     setup.platform = options.platform;
-    IAPManager::SetSetupForNewInstances(setup);
+    connection->managerSetup_ = setup;
     engine.MakeCurrent();
-    if (IAPManager* existing = IAPManager::Existing()) {
-        existing->Configure(setup);
-    } else {
-        // The manager lives from the start, as it does in a scene that stays loaded: the store
-        // starts with the app, not with the first purchase.
-        IAPManager::Instance();
-    }
+    // The manager lives from the start, as it does in a scene that stays loaded: the store starts
+    // with the app, not with the first purchase.
+    IAPManager::Instance()->Configure(std::move(setup));
     return connection;
 }
 
 PurchasingConnection::~PurchasingConnection() {
-    IAPManager::SetSetupForNewInstances(std::nullopt);
     if (trace_) *trace_ = nullptr;
 }
 

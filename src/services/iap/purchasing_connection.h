@@ -6,6 +6,7 @@
 
 #include "engine/base/result.h"
 #include "engine/scene/handle.h"
+#include "services/iap/iap_manager.h"
 #include "services/iap/local_store.h"
 #include "services/iap/local_store_sheet.h"
 
@@ -41,6 +42,9 @@ public:
 
     const std::shared_ptr<purchasing::LocalStore>& LocalStore() const { return store_; }
     LocalStoreSheet* Sheet() const { return sheet_.Get(); }
+    // What a purchase manager made later starts with (services::Services().storeSetup, filled by
+    // the app); the one alive at the connection got it already.
+    const IAPManager::Setup& ManagerSetup() const { return managerSetup_; }
 
 private:
     friend engine::Result<std::unique_ptr<PurchasingConnection>> ConnectPurchasing(
@@ -49,6 +53,7 @@ private:
     std::shared_ptr<purchasing::LocalStore> store_;
     engine::Handle<LocalStoreSheet> sheet_;
     std::shared_ptr<engine::TraceWriter*> trace_;
+    IAPManager::Setup managerSetup_;
 };
 
 // What the settings say of the local store; an error names the setting.

@@ -13,7 +13,6 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "runner/player.h"
-#include "track/ground_generator.h"
 #include "track/track_assets.h"
 #include "track/track_layer.h"
 
@@ -85,15 +84,19 @@ private:
 };
 
 void LevelRecorder::OnCreated() {
-    observer_ = std::make_unique<LaidTrackObserver>(record_);
-    track::GroundGenerator::SetLayingObserver(observer_.get());
+    observer_ = std::make_shared<LaidTrackObserver>(record_);
     for (EVENT_TYPE type : WATCHED) EventManager::SubscribeRaw(type, *this, &LevelRecorder::OnGameEvent);
 }
 
 void LevelRecorder::OnDestroyed() {
     for (EVENT_TYPE type : WATCHED) EventManager::UnsubscribeRaw(type, *this, &LevelRecorder::OnGameEvent);
-    track::GroundGenerator::SetLayingObserver(nullptr);
+    // The generators are told nothing more from here on.
+    observer_.reset();
     OnApplicationQuit();
+}
+
+std::weak_ptr<track::TrackLayer> LevelRecorder::LayingObserver() const {
+    return observer_;
 }
 
 void LevelRecorder::OnPhysicsStep() {

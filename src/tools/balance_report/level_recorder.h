@@ -17,18 +17,25 @@ namespace runner {
 class Player;
 }
 
+namespace track {
+class TrackLayer;
+}
+
 namespace tools::balance_report {
 
 class LaidTrackObserver;
 
 // Writes down what the first level of the session was and how its first attempt went: the walls,
-// jewels and booster the ground generator laid (told by the generator itself), then the touches,
-// passes, jewels and the goal or the fatal wall, from the bus. It lives on the keep-alive scene and
-// writes its record when the app quits.
+// jewels and booster the ground generator laid (told by the generator through the track port),
+// then the touches, passes, jewels and the goal or the fatal wall, from the bus. It lives on the
+// keep-alive scene and writes its record when the app quits.
 class LevelRecorder : public engine::Component {
 public:
     void SetOutput(std::filesystem::path file) { output_ = std::move(file); }
     const LevelRecord& Record() const { return record_; }
+    // What the ground generators must tell (the track port's laying observer); it expires with
+    // the recorder.
+    std::weak_ptr<track::TrackLayer> LayingObserver() const;
 
     void OnCreated() override;
     void OnDestroyed() override;
@@ -43,7 +50,7 @@ private:
     bool Finished() const { return record_.outcome != RunOutcome::Unfinished; }
 
     std::filesystem::path output_;
-    std::unique_ptr<LaidTrackObserver> observer_;
+    std::shared_ptr<LaidTrackObserver> observer_;
     LevelRecord record_;
     bool trackLaid_ = false;
     int lastHitWall_ = -1;

@@ -4,6 +4,7 @@
 
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/rect_transform.h"
+#include "engine/canvas/ui_building.h"
 #include "engine/canvas/ui_button.h"
 #include "engine/canvas/ui_image.h"
 #include "engine/canvas/ui_label.h"
@@ -13,7 +14,6 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "level/hud_parts.h"
-#include "level/ui_build.h"
 #include "tools/editor/editor_scene.h"
 #include "tools/editor/temp_level_set.h"
 #include "tools/editor/wall_preview.h"
@@ -43,24 +43,24 @@ const glm::vec4 LEVEL_BUTTON = engine::ColorFromHex("#8EA4C8");
 engine::UiButton& AddButton(engine::SceneObject& parent, const std::string& name, glm::vec2 position,
                             glm::vec2 size, glm::vec4 color, const std::string& caption, float fontSize) {
     engine::UiImage& image =
-        level::AddImage(parent, name, BOTTOM_LEFT, position, size, color, {}, size.y * 0.5f);
-    image.raycastTarget = true;
+        engine::AddImage(parent, {name, BOTTOM_LEFT, position, size},
+                         {.color = color, .cornerRadius = size.y * 0.5f, .catchesTouches = true});
     image.shadow.enabled = true;
     image.shadow.offset = {0.0f, -6.0f};
     image.shadow.softness = 14.0f;
     engine::UiButton& button = image.Object().AddComponent<engine::UiButton>();
     button.targetGraphic = engine::Handle<engine::UiImage>(image);
-    level::AddLabel(image.Object(), name + "Label", CENTRE, {0.0f, 0.0f}, size, caption, fontSize,
-                    engine::ReadableOn(color, glm::vec4(1.0f), EDITOR_INK));
+    engine::AddLabel(image.Object(), {name + "Label", CENTRE, {0.0f, 0.0f}, size}, caption,
+                     {.fontSize = fontSize,
+                      .color = engine::ReadableOn(color, glm::vec4(1.0f), EDITOR_INK),
+                      .bold = true});
     return button;
 }
 
 engine::UiLabel& AddText(engine::SceneObject& parent, const std::string& name, glm::vec2 position,
                          glm::vec2 size, const std::string& text, float fontSize, bool bold = true) {
-    engine::UiLabel& label =
-        level::AddLabel(parent, name, BOTTOM_LEFT, position, size, text, fontSize, INK, bold);
-    label.shrinkToFit = true;
-    return label;
+    return engine::AddLabel(parent, {name, BOTTOM_LEFT, position, size}, text,
+                            {.fontSize = fontSize, .color = INK, .bold = bold});
 }
 
 // A caption, a minus button, the value and a plus button, centred on `centreX`.
@@ -82,6 +82,52 @@ Stepper AddStepper(engine::SceneObject& panel, const std::string& name, const st
     return stepper;
 }
 
+// The editor's name and the map it edits, white with a rim over the sky.
+void AddCaptions(engine::SceneObject& top, const EditorSettings& settings) {
+    engine::UiLabel& title =
+        engine::AddLabel(top, {"EditorTitle", {0.5f, 1.0f}, {0.0f, -70.0f}, {1000.0f, 80.0f}},
+                         "OBSTACLE MAP EDITOR", {.fontSize = 48.0f, .color = glm::vec4(1.0f), .bold = true});
+    title.outline = 4.0f;
+    title.outlineColor = CAPTION_RIM;
+    engine::SoftShadow(title);
+    engine::UiLabel& source = engine::AddLabel(
+        top, {"EditorSource", {0.5f, 1.0f}, {0.0f, -130.0f}, {1000.0f, 50.0f}},
+        settings.openedMap ? "MAP " + std::to_string(settings.openedMapNumber) + " OF ObstacleMapDB"
+                           : "NEW MAP",
+        {.fontSize = 32.0f, .color = glm::vec4(1.0f), .bold = true});
+    source.outline = 3.0f;
+    source.outlineColor = CAPTION_RIM;
+    engine::SoftShadow(source, 3.0f);
+}
+
+// The framed grid the tiles are drawn in; returns the tiles' parent.
+engine::SceneObject& AddTileGrid(engine::SceneObject& panel) {
+    engine::UiImage& frame = engine::AddImage(
+        panel, {"GridFrame", BOTTOM_LEFT, GRID_FRAME_CENTRE, GRID_FRAME_SIZE + glm::vec2(20.0f)},
+        {.color = FRAME, .cornerRadius = 18.0f, .catchesTouches = false});
+    // The tiles' own area, without an image of its own: every image in it is a tile.
+    engine::SceneObject& tileParent =
+        engine::CreateUiObject(frame.Object(), "tileParent", CENTRE, {0.0f, 0.0f}, {0.0f, 0.0f});
+    for (int32_t i = 0; i < EditorScene::POOL_SIZE; ++i) {
+        engine::SceneObject& tile = engine::CreateUiObject(tileParent, "EditorTile" + std::to_string(i));
+        tile.AddComponent<engine::UiImage>().cornerRadius = 8.0f;
+    }
+    return tileParent;
+}
+
+// The developer level buttons with the level they set, above the banner's strip at the bottom.
+void AddLevelButtons(engine::SceneObject& panel) {
+    TempLevelSet& levels = panel.AddComponent<TempLevelSet>();
+    engine::UiButton& levelDown =
+        AddButton(panel, "LevelDown", {300.0f, 215.0f}, {150.0f, 90.0f}, LEVEL_BUTTON, "-", 60.0f);
+    engine::UiButton& levelUp =
+        AddButton(panel, "LevelUp", {780.0f, 215.0f}, {150.0f, 90.0f}, LEVEL_BUTTON, "+", 60.0f);
+    engine::UiLabel& levelText = AddText(panel, "LevelText", {540.0f, 215.0f}, {300.0f, 80.0f}, "", 44.0f);
+    levelText.Object().AddComponent<level::LevelUI>().levelText = engine::Handle<engine::UiLabel>(levelText);
+    levelDown.AddOnClick(levels, [&levels] { levels.LevelDown(); });
+    levelUp.AddOnClick(levels, [&levels] { levels.LevelUp(); });
+}
+
 void BuildEditor(engine::Scene& scene, const EditorSettings& settings) {
     // Built inactive and switched on at the end, so the editor gathers its tiles once everything is
     // in place.
@@ -91,43 +137,22 @@ void BuildEditor(engine::Scene& scene, const EditorSettings& settings) {
 
     engine::Canvas& canvas = engine::CreateCanvas(scene, "EditorCanvas");
     engine::SceneObject& top = canvas.Object();
-    engine::UiLabel& title = level::AddLabel(top, "EditorTitle", {0.5f, 1.0f}, {0.0f, -70.0f},
-                                             {1000.0f, 80.0f}, "OBSTACLE MAP EDITOR", 48.0f, glm::vec4(1.0f));
-    title.outline = 4.0f;
-    title.outlineColor = CAPTION_RIM;
-    level::SoftShadow(title);
-    engine::UiLabel& source = level::AddLabel(
-        top, "EditorSource", {0.5f, 1.0f}, {0.0f, -130.0f}, {1000.0f, 50.0f},
-        settings.openedMap ? "MAP " + std::to_string(settings.openedMapNumber) + " OF ObstacleMapDB"
-                           : "NEW MAP",
-        32.0f, glm::vec4(1.0f));
-    source.outline = 3.0f;
-    source.outlineColor = CAPTION_RIM;
-    level::SoftShadow(source, 3.0f);
+    AddCaptions(top, settings);
 
-    engine::UiImage& panelImage = level::AddImage(top, "EditorPanel", BOTTOM_LEFT, {540.0f, PANEL_TOP * 0.5f},
-                                                  {1080.0f, PANEL_TOP}, PANEL);
-    panelImage.raycastTarget = false;
+    engine::UiImage& panelImage =
+        engine::AddImage(top, {"EditorPanel", BOTTOM_LEFT, {540.0f, PANEL_TOP * 0.5f}, {1080.0f, PANEL_TOP}},
+                         {.color = PANEL, .catchesTouches = false});
     panelImage.shadow.enabled = true;
     engine::SceneObject& panel = panelImage.Object();
 
-    engine::UiImage& verdictBadge = level::AddImage(
-        panel, "VerdictBadge", BOTTOM_LEFT, {540.0f, PANEL_TOP + 10.0f}, {1000.0f, 84.0f}, INK, {}, 42.0f);
-    verdictBadge.raycastTarget = false;
-    engine::UiLabel& verdict = level::AddLabel(verdictBadge.Object(), "VerdictText", CENTRE, {0.0f, 0.0f},
-                                               {960.0f, 70.0f}, "", 36.0f, glm::vec4(1.0f));
-    verdict.shrinkToFit = true;
+    engine::UiImage& verdictBadge =
+        engine::AddImage(panel, {"VerdictBadge", BOTTOM_LEFT, {540.0f, PANEL_TOP + 10.0f}, {1000.0f, 84.0f}},
+                         {.color = INK, .cornerRadius = 42.0f, .catchesTouches = false});
+    engine::UiLabel& verdict =
+        engine::AddLabel(verdictBadge.Object(), {"VerdictText", CENTRE, {0.0f, 0.0f}, {960.0f, 70.0f}}, "",
+                         {.fontSize = 36.0f, .color = glm::vec4(1.0f), .bold = true});
 
-    engine::UiImage& frame = level::AddImage(panel, "GridFrame", BOTTOM_LEFT, GRID_FRAME_CENTRE,
-                                             GRID_FRAME_SIZE + glm::vec2(20.0f), FRAME, {}, 18.0f);
-    frame.raycastTarget = false;
-    // The tiles' own area, without an image of its own: every image in it is a tile.
-    engine::SceneObject& tileParent =
-        engine::CreateUiObject(frame.Object(), "tileParent", CENTRE, {0.0f, 0.0f}, {0.0f, 0.0f});
-    for (int32_t i = 0; i < EditorScene::POOL_SIZE; ++i) {
-        engine::SceneObject& tile = engine::CreateUiObject(tileParent, "EditorTile" + std::to_string(i));
-        tile.AddComponent<engine::UiImage>().cornerRadius = 8.0f;
-    }
+    engine::SceneObject& tileParent = AddTileGrid(panel);
 
     const Stepper widthStepper = AddStepper(panel, "Width", "WIDTH", 270.0f, 540.0f);
     const Stepper heightStepper = AddStepper(panel, "Height", "HEIGHT", 810.0f, 540.0f);
@@ -138,16 +163,7 @@ void BuildEditor(engine::Scene& scene, const EditorSettings& settings) {
     engine::UiLabel& status = AddText(panel, "SaveStatus", {540.0f, 300.0f}, {1020.0f, 50.0f},
                                       "SAVES TO " + settings.outputFolder.string(), 28.0f, false);
 
-    // The developer level buttons with the level they set, above the banner's strip at the bottom.
-    TempLevelSet& levels = panel.AddComponent<TempLevelSet>();
-    engine::UiButton& levelDown =
-        AddButton(panel, "LevelDown", {300.0f, 215.0f}, {150.0f, 90.0f}, LEVEL_BUTTON, "-", 60.0f);
-    engine::UiButton& levelUp =
-        AddButton(panel, "LevelUp", {780.0f, 215.0f}, {150.0f, 90.0f}, LEVEL_BUTTON, "+", 60.0f);
-    engine::UiLabel& levelText = AddText(panel, "LevelText", {540.0f, 215.0f}, {300.0f, 80.0f}, "", 44.0f);
-    levelText.Object().AddComponent<level::LevelUI>().levelText = engine::Handle<engine::UiLabel>(levelText);
-    levelDown.AddOnClick(levels, [&levels] { levels.LevelDown(); });
-    levelUp.AddOnClick(levels, [&levels] { levels.LevelUp(); });
+    AddLevelButtons(panel);
 
     EditorScene& editor = root.AddComponent<EditorScene>();
     editor.tileParent = engine::Handle<engine::SceneObject>(tileParent);
