@@ -4,12 +4,10 @@
 # velloway.js/.wasm/.data) and velloway-node.js, the same game under node for the bot and the tests.
 set(SRC ${PROJECT_SOURCE_DIR}/src)
 
-# Sources that only the desktop has: its libraries loaded on demand, its platform answers, libcurl and
-# fontconfig (the local service host, on cpp-httplib and OpenSSL, is left out with its folder
-# below). The rest of engine/platform/desktop (files, SQLite, device ids) serves both.
+# Sources that only the desktop has besides its platform folder (engine/platform/desktop: dlopen,
+# xdg-open, its answers to the frame loop and the saves): libcurl and fontconfig. The local service
+# host, on cpp-httplib and OpenSSL, is left out with its folder below.
 set(DESKTOP_ONLY_SOURCES
-  engine/platform/desktop/shared_library.cpp
-  engine/platform/desktop/desktop_platform.cpp
   engine/net/curl_library.cpp engine/net/curl_http_transport.cpp engine/window/font_finder.cpp)
 
 function(velloway_web_sources out)
@@ -18,7 +16,7 @@ function(velloway_web_sources out)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${SRC}/${folder}/*.cpp)
     list(APPEND sources ${found})
   endforeach()
-  list(FILTER sources EXCLUDE REGEX "/tools/service_host/")
+  list(FILTER sources EXCLUDE REGEX "/tools/service_host/|/engine/platform/desktop/")
   foreach(file ${DESKTOP_ONLY_SOURCES})
     list(REMOVE_ITEM sources ${SRC}/${file})
   endforeach()

@@ -41,9 +41,9 @@
 #include "engine/canvas/ui_sprites.h"
 #include "engine/engine.h"
 #include "engine/net/http_stage.h"
-#include "engine/platform/desktop/data_folder.h"
-#include "engine/platform/desktop/temporary_folder.h"
+#include "engine/platform/data_folder.h"
 #include "engine/platform/frame_loop.h"
+#include "engine/platform/temporary_folder.h"
 #include "engine/platform/termination_signal.h"
 #include "engine/platform_services.h"
 #include "engine/render/gl/gl_renderer.h"
@@ -161,8 +161,11 @@ private:
     engine::Result<void> ConnectStoreAndReachability();
     void ConnectServerMessages();
     void ConnectServicesPorts();
-    // One frame of the run; false once the run should stop (nothing of that frame ran then).
+    // One frame of the run; false once the run should stop (nothing of that frame ran then). The
+    // loading screen's frames come first.
     bool LoopFrame();
+    // After the loading screen: the game's own frames are timed and paced from here.
+    void StartPlaying();
     void LoopEnd();
     // Saves again what a failed save kept in memory; `wait` bounds how long a lock may keep it
     // from storage. The reason, when something is still not stored.
@@ -580,8 +583,19 @@ bool GameRun::ShouldStop() const {
     return bot_ != nullptr && bot_->Finished();
 }
 
+void GameRun::StartPlaying() {
+    if (loading_) figures_.loading = loading_->Figures();
+    loopStart_ = WallClock::now();
+    pacer_.emplace(engine_->TargetFrameRate());
+}
+
 bool GameRun::LoopFrame() {
     if (ShouldStop()) return false;
+    if (loading_ && loading_->Warming()) {
+        loading_->WarmOneFrame();
+        if (!loading_->Warming()) StartPlaying();
+        return true;
+    }
     double elapsed = HEADLESS_FRAME_TIME;
     if (!options_.headless) {
         const bool minimised = window_->IsMinimised();
@@ -644,6 +658,8 @@ bool GameRun::LoopFrame() {
 }
 
 void GameRun::LoopEnd() {
+    // A run stopped on its loading screen played no frame of the game.
+    if (!pacer_) StartPlaying();
     if (platform_->quit.IsRequested()) engine::Log::Info(TAG, "quitting: " + platform_->quit.Reason());
     // Messages already on their way (a launch log, say) get a moment to arrive, a short one: a
     // player who quits is not kept waiting by a server that does not answer. Nothing is kept for
@@ -757,9 +773,7 @@ int GameRun::Run(const std::shared_ptr<GameRun>& self) {
         Fail(started.error());
         return failureExitCode_;
     }
-    if (loading_) figures_.loading = loading_->WarmEveryState();
-    loopStart_ = WallClock::now();
-    pacer_.emplace(engine_->TargetFrameRate());
+    if (!loading_ || !loading_->Warming()) StartPlaying();
     int exitCode = 0;
     // On the desktop the loop returns when the run is over; in a browser page it returns at once
     // and the page calls the frames, the loop keeping this run until they end.

@@ -36,27 +36,31 @@ engine::Result<void> LoadingScreen::ReadStates(const std::filesystem::path& file
     return renderer_.SetPipelineStatesToWarm(text.str(), file.string());
 }
 
-LoadingFigures LoadingScreen::WarmEveryState() {
-    LoadingFigures figures;
-    figures.statesWarmed = renderer_.PipelineStatesLeftToWarm();
-    const std::size_t total = renderer_.PipelineStatesToWarm();
-    const auto start = std::chrono::steady_clock::now();
-    while (renderer_.PipelineStatesLeftToWarm() > 0) {
-        const glm::ivec2 size = window_.DrawableSize();
-        renderer_.WarmPipelineStates(size, WARM_MILLISECONDS_A_FRAME);
-        const double done = total > 0 ? 1.0 - static_cast<double>(renderer_.PipelineStatesLeftToWarm()) /
-                                                  static_cast<double>(total)
-                                      : 1.0;
-        renderer_.DrawLoadingScreen(
-            size, SecondsSince(start) >= BAR_AFTER_SECONDS ? static_cast<float>(done) : -1.0f);
-        window_.SwapBuffers();
-        ++figures.frames;
+bool LoadingScreen::Warming() const {
+    return renderer_.PipelineStatesLeftToWarm() > 0;
+}
+
+void LoadingScreen::WarmOneFrame() {
+    if (figures_.frames == 0) {
+        figures_.statesWarmed = renderer_.PipelineStatesLeftToWarm();
+        total_ = renderer_.PipelineStatesToWarm();
+        start_ = std::chrono::steady_clock::now();
     }
-    figures.seconds = SecondsSince(start);
-    figures.endedAtMilliseconds =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-    return figures;
+    const glm::ivec2 size = window_.DrawableSize();
+    renderer_.WarmPipelineStates(size, WARM_MILLISECONDS_A_FRAME);
+    const double done = total_ > 0 ? 1.0 - static_cast<double>(renderer_.PipelineStatesLeftToWarm()) /
+                                               static_cast<double>(total_)
+                                   : 1.0;
+    renderer_.DrawLoadingScreen(size,
+                                SecondsSince(start_) >= BAR_AFTER_SECONDS ? static_cast<float>(done) : -1.0f);
+    window_.SwapBuffers();
+    ++figures_.frames;
+    if (!Warming()) {
+        figures_.seconds = SecondsSince(start_);
+        figures_.endedAtMilliseconds =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+    }
 }
 
 engine::Result<void> WritePipelineStates(const engine::Renderer& renderer,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 
 #include "engine/base/result.h"
@@ -24,6 +25,7 @@ struct LoadingFigures {
 // state's first draw, several milliseconds each, and a level's first frame draws dozens: the
 // screen draws every state of the list the game ships ahead of the game, a few a frame, so that
 // no frame of the game builds one and no loading frame takes long. After 0.3 s it shows a bar.
+// Its frames are the frame loop's first ones, one a call, so a browser page shows each of them.
 class LoadingScreen {
 public:
     LoadingScreen(engine::Window& window, engine::Renderer& renderer)
@@ -34,8 +36,13 @@ public:
     // Reads the list of states from `file`; a list that does not read is an error naming its
     // file and line, a missing one warms nothing.
     engine::Result<void> ReadStates(const std::filesystem::path& file);
-    // Frames of the screen until every state of the list is drawn.
-    LoadingFigures WarmEveryState();
+    // Whether states of the list are still to be drawn.
+    bool Warming() const;
+    // One frame of the screen: states drawn for about WARM_MILLISECONDS_A_FRAME, then the screen
+    // (with its bar once due) over them, shown.
+    void WarmOneFrame();
+    // Complete once the screen is no longer warming.
+    const LoadingFigures& Figures() const { return figures_; }
 
     static constexpr double BAR_AFTER_SECONDS = 0.3;
     // Warming a frame keeps within; one state more may pass it.
@@ -44,6 +51,9 @@ public:
 private:
     engine::Window& window_;
     engine::Renderer& renderer_;
+    std::size_t total_ = 0;
+    std::chrono::steady_clock::time_point start_;
+    LoadingFigures figures_;
 };
 
 // Writes every pipeline state `renderer` drew with into `file`, one a line.

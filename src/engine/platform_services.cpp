@@ -1,12 +1,11 @@
 #include "engine/platform_services.h"
 
-#include "engine/platform/desktop/data_folder.h"
-#include "engine/platform/desktop/data_folder_lock.h"
-#include "engine/platform/desktop/desktop_device_info.h"
-#include "engine/platform/desktop/desktop_url_opener.h"
-#include "engine/platform/desktop/sqlite_preference_store.h"
+#include "engine/platform/data_folder.h"
+#include "engine/platform/data_folder_lock.h"
 #include "engine/platform/memory_preference_store.h"
 #include "engine/platform/protected_preference_store.h"
+#include "engine/platform/sqlite_preference_store.h"
+#include "engine/platform/system_device_info.h"
 #include "engine/platform/traced_preference_store.h"
 
 namespace engine {
@@ -94,7 +93,7 @@ Result<std::unique_ptr<PlatformServices>> CreatePlatformServices(const PlatformC
         services->device = std::make_unique<HeadlessDeviceInfo>(LanguageFromEnvironment(config.environment));
         services->urlOpener = std::make_unique<HeadlessUrlOpener>(trace);
     } else {
-        services->device = std::make_unique<DesktopDeviceInfo>(services->dataFolder, config.environment);
+        services->device = std::make_unique<SystemDeviceInfo>(services->dataFolder, config.environment);
         services->urlOpener = MakeSystemUrlOpener(trace);
     }
     services->vibrator = std::make_unique<TracedVibrator>(trace);

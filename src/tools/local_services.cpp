@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "engine/platform/desktop/shared_library.h"
+#include "engine/platform/shared_library.h"
 
 namespace tools {
 namespace {

@@ -20,7 +20,9 @@ namespace track {
 // when it is so deep that nothing there is drawn (Bullet would let it fall for the rest of the
 // level), or sooner, hidden, once it is deep below the runner, behind it and steeply enough below
 // that no camera near the runner can see it again (see FallenOutOfSight). A block landing on a
-// sleeping one still wakes it.
+// sleeping one still wakes it. Besides, a knocked block pauses wherever no camera can see it (behind
+// the camera's plane or past the fog), velocities kept, and goes on the step a camera could see it:
+// the chase camera passes the wreck of a boost, the goal orbit turns back to it.
 class ObstacleUnit : public engine::Component {
 public:
     // Above this a block spins so fast it reads as a blur and tunnels through the floor it lands on.

@@ -115,6 +115,7 @@ void BuildObstacleUnit(SceneObject& root) {
     body.SetMass(BLOCK_MASS);
     body.SetUseGravity(true);
     body.SetConstraints(engine::Constraints::FreezeAll);
+    body.SetPauseUnseen(true);
     root.AddComponent<ObstacleUnit>();
 }
 

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "engine/platform/desktop/line_file.h"
+#include "engine/platform/line_file.h"
 #include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -11,8 +11,8 @@
 
 #include "core/platform/engine_preference_store.h"
 #include "core/progress/player_data_codec.h"
-#include "engine/platform/desktop/sqlite_preference_store.h"
 #include "engine/platform/protected_preference_store.h"
+#include "engine/platform/sqlite_preference_store.h"
 #include "fuzz_input.h"
 
 namespace {

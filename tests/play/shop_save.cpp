@@ -6,8 +6,8 @@
 #include "core/config/settings.h"
 #include "core/platform/engine_preference_store.h"
 #include "core/progress/player_data_codec.h"
-#include "engine/platform/desktop/sqlite_preference_store.h"
 #include "engine/platform/environment.h"
+#include "engine/platform/sqlite_preference_store.h"
 
 namespace play {
 namespace {

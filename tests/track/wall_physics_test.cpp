@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "build_paths.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/world/mesh_renderer.h"
 #include "engine/world/physics_body.h"
 #include "track/obstacle.h"
 #include "track/obstacle_unit.h"
-#include "track/track_assets.h"
+#include "track/table_loader.h"
 #include "track/wall_fairness.h"
 #include "track_scene_fixture.h"
 
@@ -61,7 +62,7 @@ private:
 };
 
 TEST_F(WallPhysics, ShippedWallsLetThroughExactlyTheShapesTheJudgeAllows) {
-    auto tables = LoadLevelTablesFromAssets();
+    auto tables = LoadLevelTables(VELLOWAY_SOURCE_ASSETS);
     ASSERT_TRUE(tables.ok()) << tables.error();
     Build({});
     for (size_t k = 0; k < 12; ++k) {
@@ -87,7 +88,7 @@ TEST_F(WallPhysics, ShippedWallsLetThroughExactlyTheShapesTheJudgeAllows) {
 // put to sleep; one that fell off the track keeps falling until it is far below anything drawn,
 // and only then sleeps: none freezes in mid-air.
 TEST_F(WallPhysics, KnockedBlocksSleepOnlyWhereNobodyCanSeeThemStop) {
-    auto tables = LoadLevelTablesFromAssets();
+    auto tables = LoadLevelTables(VELLOWAY_SOURCE_ASSETS);
     ASSERT_TRUE(tables.ok()) << tables.error();
     Build({});
     const auto blocking = std::find_if(

@@ -1,7 +1,8 @@
 // The browser build in a real headless Chromium (Debian's) at a phone's viewport with touch:
 // the page loads, a touch drag starts and plays level 1, screenshots of the level and of a popup
-// are not blank and show the HUD's icons, a reload keeps the level and the jewels, and with the
-// local service host (SERVICES=its binary) the page's requests reach it.
+// are not blank and show the HUD's icons, a reload keeps the level and the jewels, with the local
+// service host (SERVICES=its binary) the page's requests reach it, the manifest names icons that
+// load at their sizes, and with the server gone the service worker's copy still starts the game.
 // usage: node page_test.mjs BUILD_WEB_FOLDER [SCREENSHOT_FOLDER]
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -143,6 +144,29 @@ try {
   // A first visit: a touch drag starts level 1 and plays it.
   figures.firstFrameMs = await start(page, port, []);
   check(figures.firstFrameMs !== null, 'the game draws its first frame after the tap');
+  // The canvas's pixels have the page's shape: fitted like a desktop window, they were a 9:16
+  // picture stretched over the taller page.
+  const canvas = await page.evaluate(() => {
+    const element = document.getElementById('canvas');
+    return { pixels: [element.width, element.height], page: [element.clientWidth, element.clientHeight],
+      ratio: window.devicePixelRatio };
+  });
+  check(canvas.pixels.every((side, i) => Math.abs(side - canvas.page[i] * canvas.ratio) <= 1),
+    `the canvas has the page's shape at its pixel ratio (${JSON.stringify(canvas)})`);
+  // SwiftShader draws on the CPU: the page draws at ratio 1 there, whatever the phone's.
+  check(canvas.ratio === 1, `a renderer on the CPU draws at pixel ratio 1 (${canvas.ratio})`);
+  // What a phone needs to add the game to its home screen: a manifest with icons at their sizes.
+  const icons = await page.evaluate(async () => {
+    const manifest = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
+    return Promise.all(manifest.icons.map(async (icon) => {
+      const image = new Image();
+      image.src = new URL(icon.src, document.baseURI).href;
+      await image.decode().catch(() => {});
+      return { sizes: icon.sizes, loaded: `${image.naturalWidth}x${image.naturalHeight}` };
+    }));
+  });
+  check(icons.length >= 2 && icons.every((icon) => icon.sizes === icon.loaded) &&
+    icons.some((icon) => icon.sizes === '512x512'), `the manifest's icons load at their sizes (${JSON.stringify(icons)})`);
   const lobby = await waitForRow(page, (row) => row.kind === 'scene' && row.name === 'Game');
   check(lobby !== null, 'the game scene loads');
   await sleep(1500);
@@ -207,10 +231,23 @@ try {
       services.host.kill();
     }
   }
+
+  // Offline play: the service worker kept the build's files (it runs on 127.0.0.1, a secure
+  // context); with the server stopped, a reload still starts the game.
+  const controlled = await page.evaluate(() => Promise.race([
+    navigator.serviceWorker.ready.then(() => navigator.serviceWorker.controller !== null),
+    new Promise((done) => setTimeout(() => done(false), 20000))]));
+  check(controlled, 'the service worker controls the page');
+  server.closeAllConnections();
+  await new Promise((done) => server.close(done));
+  const offline = await start(page, port, []).catch(() => null);
+  const offlineGame = offline !== null && await waitForRow(page, (row) => row.kind === 'scene' && row.name === 'Game');
+  check(Boolean(offlineGame), 'with the server stopped the page starts the game from the service worker\'s copy');
+
   check(errors.length === 0, `no page errors or WebGL complaints (${errors.slice(0, 3).join(' | ')})`);
 } finally {
   await browser.close();
-  server.close();
+  if (server.listening) server.close();
   rmSync(profile, { recursive: true, force: true });
 }
 console.log(`page-test: first frame ${figures.firstFrameMs} ms after the tap, ${figures.frameMs?.toFixed(1)} ms a frame`);

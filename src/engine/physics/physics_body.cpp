@@ -22,6 +22,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     record.useGravity = desc.useGravity;
     record.kinematic = desc.kinematic;
     record.allowSleep = desc.allowSleep;
+    record.pauseUnseen = desc.pauseUnseen;
     record.constraints = desc.constraints;
     record.linearDamping = desc.linearDamping;
     record.angularDamping = desc.angularDamping;
@@ -142,6 +143,7 @@ void PhysicsWorld::Sleep(BodyId id) {
     BodyRecord* b = impl_->bodies.Get(id);
     // A body told never to sleep keeps that: Bullet would also forget it once woken.
     if (!b || b->mode != BodyMode::Dynamic || !b->allowSleep) return;
+    b->paused = false;
     b->rigid->setLinearVelocity(btVector3(0, 0, 0));
     b->rigid->setAngularVelocity(btVector3(0, 0, 0));
     b->rigid->forceActivationState(ISLAND_SLEEPING);

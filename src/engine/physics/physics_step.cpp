@@ -299,8 +299,10 @@ void PhysicsWorld::Step(float dt) {
         return;
     }
     impl_->Flush();
+    impl_->PauseUnseen();
     // Variable-step mode with the caller's fixed dt: exactly one substep, no interpolation.
     impl_->world->stepSimulation(dt, 0, dt);
+    impl_->SettlePauses();
     impl_->ReadBack();
     impl_->CollectTriggers();
     impl_->tracker.Finish(impl_->events);

@@ -87,6 +87,8 @@ struct BodyDesc {
     bool useGravity = true;
     bool kinematic = false;
     bool allowSleep = true;
+    // See PhysicsWorld::SetPauseUnseen.
+    bool pauseUnseen = false;
     Constraints constraints = Constraints::None;
     float linearDamping = 0.0f;
     float angularDamping = 0.05f;
@@ -95,6 +97,14 @@ struct BodyDesc {
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 velocity{0.0f};
     glm::vec3 angularVelocity{0.0f};
+};
+
+// A place the world is seen from, as far as pausing unseen bodies goes: nothing behind the plane
+// through `position` across `forward`, and nothing further than `reach`, is drawn from it.
+struct Viewpoint {
+    glm::vec3 position{0.0f};
+    glm::vec3 forward{0.0f, 0.0f, 1.0f};  // unit length
+    float reach = 0.0f;
 };
 
 enum class TriggerEventKind : std::uint8_t { Enter, Stay, Exit };

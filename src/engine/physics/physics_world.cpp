@@ -225,6 +225,7 @@ void PhysicsWorld::Impl::Configure(std::uint32_t slot) {
     const bool inWorld = rigid.isInWorld();
     if (inWorld) world->removeRigidBody(&rigid);
     b.mode = ModeOf(b);
+    b.paused = false;
 
     const auto freeMask = [&](Constraints x, Constraints y, Constraints z) {
         return btVector3(HasAll(b.constraints, x) ? 0.0f : 1.0f, HasAll(b.constraints, y) ? 0.0f : 1.0f,

@@ -77,6 +77,16 @@ public:
     // stopped.
     void LetSleep(BodyId id);
 
+    // Lets a simulated body pause while no viewpoint can see it: once it and every body it may be
+    // touching are out of every viewpoint's sight, they stop where they are, as a sleeping heap
+    // does, keeping their velocities, and go on from there in the first step any of them could be
+    // seen. A body landing on a paused one wakes it as it would a sleeping one, from rest. Nothing
+    // pauses while there is no viewpoint.
+    void SetPauseUnseen(BodyId id, bool pauseUnseen);
+    bool IsPaused(BodyId id) const;
+    // Where the world is seen from for the next steps (copied); every place a camera draws from.
+    void SetViewpoints(std::span<const Viewpoint> viewpoints);
+
     void SetVelocity(BodyId id, glm::vec3 velocity);
     glm::vec3 GetVelocity(BodyId id) const;
     void SetAngularVelocity(BodyId id, glm::vec3 angularVelocity);

@@ -27,6 +27,23 @@ constexpr int CONTACT_POOL_SIZE = 512;
 
 enum class BodyMode : std::uint8_t { Dynamic, Kinematic, Frozen };
 
+// A body's bounds as seen from afar, grown by room for the viewpoint's own move.
+struct ViewBounds {
+    btVector3 centre{0, 0, 0};
+    btScalar radius = 0;
+};
+
+// A body asleep because nobody could see it: what it had when it stopped, to go on with. Kept
+// apart from BodyRecord, which every block of a level has.
+struct PausedBody {
+    BodyId body;
+    btVector3 velocity{0, 0, 0};
+    btVector3 angularVelocity{0, 0, 0};
+    int activation = ACTIVE_TAG;
+    btScalar deactivationTime = 0;
+    ViewBounds bounds;  // where it stopped: it does not move while paused
+};
+
 // One box volume. Static volumes and every trigger own a collision object of their own; the solid
 // volumes of a body are children of the body's compound shape instead, so the body collides as one.
 struct VolumeRecord {
@@ -75,11 +92,15 @@ struct BodyRecord {
     bool useGravity = true;
     bool kinematic = false;
     bool allowSleep = true;
+    bool pauseUnseen = false;
     Constraints constraints = Constraints::None;
     float linearDamping = 0.0f;
     float angularDamping = 0.05f;
 
     BodyMode mode = BodyMode::Dynamic;
+    // Set while the body is asleep because nobody could see it: what it had when it stopped.
+    // Set while the body is asleep because nobody could see it (its PausedBody says what it had).
+    bool paused = false;
     bool poseDirty = false;
     bool dirty = false;          // queued for the next flush
     bool massDirty = false;      // solid volumes changed; inertia must be recomputed
@@ -142,6 +163,9 @@ struct PhysicsWorld::Impl {
     std::vector<TriggerEvent> events;
     std::vector<RayCandidate> rayCandidates;  // kept between casts for its storage
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+    std::vector<Viewpoint> viewpoints;
+    std::vector<PausedBody> paused;       // the bodies paused unseen
+    std::vector<PausedBody> pausing;      // those offered to sleep unseen in the step being run
     std::uint64_t step = 1;               // the step being prepared or run
     std::uint32_t everIgnoredLayers = 0;  // every layer some trigger has ignored
 
@@ -165,6 +189,17 @@ struct PhysicsWorld::Impl {
     void Configure(std::uint32_t body);
     void UpdateMass(BodyRecord& body);
     btCollisionShape* ShapeFor(const BodyRecord& body) const;
+
+    // Before a step: resumes paused bodies that could now be seen and offers Bullet's islands the
+    // unseen ones to sleep. After it: keeps those whose island slept as paused, and gives the
+    // others back the state they had.
+    void PauseUnseen();
+    void SettlePauses();
+    // Gives a paused body back what it had (see SetPauseUnseen).
+    static void Resume(BodyRecord& body, const PausedBody& paused);
+    // Whether a viewpoint may see the body (its bounds, written to `bounds`), or those bounds.
+    bool Seen(const btRigidBody& rigid, ViewBounds& bounds) const;
+    bool Seen(const ViewBounds& bounds) const;
 
     void ReadBack();
     void CollectTriggers();

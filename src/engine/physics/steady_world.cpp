@@ -103,6 +103,19 @@ void SteadyDynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
     }
 }
 
+void SteadyDynamicsWorld::createPredictiveContacts(btScalar timeStep) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != btScalar(0.0) ||
+            m_predictiveManifolds.size() > 0) {
+            btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+            return;
+        }
+    }
+    // What the pass does besides, for every body.
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+        m_nonStaticRigidBodies[i]->setHitFraction(btScalar(1.0));
+}
+
 void SteadyDynamicsWorld::saveKinematicState(btScalar timeStep) {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody* body = m_nonStaticRigidBodies[i];

@@ -31,6 +31,10 @@ public:
     // they fall asleep), and what it writes, the interpolation transform, is read again only once
     // the body is awake and predicted anew.
     void predictUnconstraintMotion(btScalar timeStep) override;
+    // Bullet predicts every awake body's motion here only to find whether it moves fast enough
+    // for a predictive contact; no body here asks for one (none has a continuous-collision
+    // threshold), so the pass is left out unless one does.
+    void createPredictiveContacts(btScalar timeStep) override;
 
     // Every change to the world's objects lets the island passes learn its bodies anew.
     void addCollisionObject(btCollisionObject* object, int group, int mask) override;

@@ -11,7 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "engine/platform/desktop/kept_file.h"
+#include "engine/platform/kept_file.h"
 #include "engine/trace/json_line.h"
 
 namespace engine {

@@ -6,6 +6,8 @@ namespace engine {
 namespace {
 
 constexpr const char* TAG = "url";
+constexpr std::string_view MARKET_PREFIX = "market://";
+constexpr std::string_view STORE_WEB_PREFIX = "https://play.google.com/store/apps/";
 
 }  // namespace
 
@@ -21,6 +23,13 @@ std::string UrlScheme(std::string_view url) {
         }
     }
     return scheme;
+}
+
+std::string BrowserAddress(std::string_view url) {
+    if (UrlScheme(url) == "market") {
+        return std::string(STORE_WEB_PREFIX) + std::string(url.substr(MARKET_PREFIX.size()));
+    }
+    return std::string(url);
 }
 
 Result<void> RefuseUrl(std::string_view url, const std::string& reason) {

@@ -18,6 +18,9 @@ Result<void> CheckUrl(std::string_view url);
 Result<void> RefuseUrl(std::string_view url, const std::string& reason);
 // The scheme of `url` in lower case ("market" for "MARKET://x"); empty when it has none.
 std::string UrlScheme(std::string_view url);
+// The address a web browser opens for an accepted `url`: a desktop or a page has no store app,
+// so market://details?id=X becomes the store's web page for X; other addresses stay as they are.
+std::string BrowserAddress(std::string_view url);
 
 // Hands an address to the system to open in the browser or store app.
 class UrlOpener {

@@ -1,6 +1,6 @@
 #include "engine/window/image_library.h"
 
-#include "engine/platform/desktop/shared_library.h"
+#include "engine/platform/shared_library.h"
 
 namespace engine {
 namespace {

@@ -99,6 +99,12 @@ bool ShowsNothing(const char* driver) {
     return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
+// In a browser page the window is the page's canvas, and the page sizes it (the whole page); fitting
+// it to the screen would set its pixels to another shape than the one the page shows them in.
+bool SizedByThePage(const char* driver) {
+    return driver != nullptr && std::strcmp(driver, "emscripten") == 0;
+}
+
 Result<void> StartVideo(const WindowSettings& settings) {
     // Touches must not also arrive as mouse events and the mouse must not fake touches, or every
     // press would reach the pointer stream twice.
@@ -245,6 +251,7 @@ Result<std::unique_ptr<Window>> Window::Create(const WindowSettings& settings) {
                               {settings.width, settings.height}};
     SDL_Rect usable;
     const bool fits = settings.fitToDisplay && !ShowsNothing(SDL_GetCurrentVideoDriver()) &&
+                      !SizedByThePage(SDL_GetCurrentVideoDriver()) &&
                       SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
     if (fits) {
         placement = FitWindow({settings.width, settings.height}, {usable.x, usable.y, usable.w, usable.h},

@@ -1,5 +1,7 @@
 #include "engine/world/camera_view.h"
 
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "engine/scene/scene_object.h"
 
@@ -29,6 +31,18 @@ Camera CameraView::ToCamera() const {
     camera.nearClip = nearClip;
     camera.farClip = farClip;
     return camera;
+}
+
+Viewpoint CameraView::Sight() const {
+    const Transform& transform = GetTransform();
+    Viewpoint sight;
+    sight.position = transform.WorldPosition();
+    sight.forward = transform.Forward();
+    sight.reach = farClip;
+    const WorldContext* context = world_.Get();
+    if (background && context != nullptr && context->Lighting().fog)
+        sight.reach = std::min(farClip, context->Lighting().fogEnd);
+    return sight;
 }
 
 glm::vec2 CameraView::ViewportSize() const {

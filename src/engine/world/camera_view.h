@@ -33,6 +33,9 @@ public:
 
     // The lens and pose as a plain render camera.
     Camera ToCamera() const;
+    // What the camera can draw, for bodies that pause unseen: the half-space before it, as far as
+    // its far plane or, with a background to fade into, the fog's end (the world pass's culling).
+    Viewpoint Sight() const;
     // A ray from the camera through a pixel of the last rendered image, pixels from the top-left.
     Ray ScreenPointToRay(glm::vec2 screenPixelYDown) const;
     Ray ScreenPointToRay(glm::vec2 screenPixelYDown, glm::vec2 viewport) const;

@@ -32,6 +32,11 @@ void PhysicsBody::SetAllowSleep(bool allowSleep) {
     if (!id_.IsNull()) world_.Get()->Physics().SetAllowSleep(id_, allowSleep);
 }
 
+void PhysicsBody::SetPauseUnseen(bool pauseUnseen) {
+    desc_.pauseUnseen = pauseUnseen;
+    if (!id_.IsNull()) world_.Get()->Physics().SetPauseUnseen(id_, pauseUnseen);
+}
+
 void PhysicsBody::SetDamping(float linear, float angular) {
     // Bullet takes damping at creation only; it applies from the next activation.
     desc_.linearDamping = linear;

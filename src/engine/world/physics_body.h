@@ -24,6 +24,8 @@ public:
     void SetConstraints(Constraints constraints);
     Constraints GetConstraints() const { return desc_.constraints; }
     void SetAllowSleep(bool allowSleep);
+    // Lets the body pause where no camera can see it (see PhysicsWorld::SetPauseUnseen).
+    void SetPauseUnseen(bool pauseUnseen);
     void SetDamping(float linear, float angular);
 
     void SetVelocity(glm::vec3 velocity);

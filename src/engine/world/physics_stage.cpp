@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/world/box_volume.h"
+#include "engine/world/camera_view.h"
 #include "engine/world/physics_body.h"
 #include "engine/world/world_context.h"
 
@@ -50,6 +51,9 @@ void PhysicsStage::OnPhysicsWorldStep(Engine& /*engine*/, float fixedDeltaTime) 
     if (fixedDeltaTime <= 0.0f) return;
     context_.SyncTransforms();
     PhysicsWorld& physics = context_.Physics();
+    viewpoints_.clear();
+    for (const CameraView* camera : context_.Cameras().Items()) viewpoints_.push_back(camera->Sight());
+    physics.SetViewpoints(viewpoints_);
     physics.Step(fixedDeltaTime);
     for (const BodyId id : physics.MovedBodies()) {
         PhysicsBody* body = context_.BodyOf(id);

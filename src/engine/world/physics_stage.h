@@ -26,6 +26,7 @@ private:
     WorldContext& context_;
     // Copied out of the world before delivery: handlers may add or remove volumes.
     std::vector<TriggerEvent> events_;
+    std::vector<Viewpoint> viewpoints_;  // the cameras' sights, kept for its storage
 };
 
 }  // namespace engine

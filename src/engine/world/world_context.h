@@ -82,6 +82,7 @@ public:
     Engine& GetEngine() const { return engine_; }
     PhysicsWorld& Physics() { return physics_; }
     WorldLighting& Lighting() { return lighting_; }
+    const WorldLighting& Lighting() const { return lighting_; }
 
     // Pixel size of the image the world was last rendered into (ScreenPointToRay uses it).
     glm::ivec2 ViewportSize() const { return viewport_; }

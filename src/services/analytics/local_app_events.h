@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/platform/desktop/line_file.h"
+#include "engine/platform/line_file.h"
 #include "services/analytics/app_events.h"
 #include "services/trace_sink.h"
 

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "engine/platform/desktop/kept_file.h"
+#include "engine/platform/kept_file.h"
 
 PromotionCache::PromotionCache(const std::filesystem::path& dataFolder) {
     if (!dataFolder.empty()) folder_ = dataFolder / FOLDER;

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/platform/desktop/data_folder.h"
+#include "engine/platform/data_folder.h"
 #include "engine/platform/environment.h"
 #include "tools/service_host/service_host.h"
 #include "tools/service_host/service_host_options.h"

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/crypto.h"
-#include "engine/platform/desktop/desktop_device_info.h"
 #include "engine/platform/device_info.h"
+#include "engine/platform/system_device_info.h"
 #include "platform_test_support.h"
 
-using engine::DesktopDeviceInfo;
 using engine::FixedEnvironment;
+using engine::SystemDeviceInfo;
 using engine::SystemLanguage;
 
 TEST(DeviceInfo, IdsAreStableAcrossRunsAndHideTheMachineId) {
@@ -14,8 +14,8 @@ TEST(DeviceInfo, IdsAreStableAcrossRunsAndHideTheMachineId) {
     const std::string machineId = "4f2a9c0d1e8b47a6b3c5d7e9f0a1b2c3";
     test_support::WriteFile(folder / "machine-id", machineId + "\n");
     const auto environment = FixedEnvironment({});
-    const DesktopDeviceInfo first(folder.Path(), environment, {folder / "machine-id"});
-    const DesktopDeviceInfo second(folder.Path(), environment, {folder / "machine-id"});
+    const SystemDeviceInfo first(folder.Path(), environment, {folder / "machine-id"});
+    const SystemDeviceInfo second(folder.Path(), environment, {folder / "machine-id"});
 
     EXPECT_EQ(first.DeviceId(), second.DeviceId());
     EXPECT_EQ(first.DeviceId().size(), 32u);
@@ -29,13 +29,13 @@ TEST(DeviceInfo, IdsAreStableAcrossRunsAndHideTheMachineId) {
 TEST(DeviceInfo, WithoutAMachineIdARandomIdIsMadeOnceAndKept) {
     test_support::TempFolder folder;
     const auto environment = FixedEnvironment({});
-    const DesktopDeviceInfo first(folder.Path(), environment, {folder / "absent"});
-    const DesktopDeviceInfo second(folder.Path(), environment, {folder / "absent"});
+    const SystemDeviceInfo first(folder.Path(), environment, {folder / "absent"});
+    const SystemDeviceInfo second(folder.Path(), environment, {folder / "absent"});
     EXPECT_EQ(first.DeviceId().size(), 32u);
     EXPECT_EQ(first.DeviceId(), second.DeviceId());
 
     test_support::TempFolder otherInstall;
-    const DesktopDeviceInfo other(otherInstall.Path(), environment, {folder / "absent"});
+    const SystemDeviceInfo other(otherInstall.Path(), environment, {folder / "absent"});
     EXPECT_NE(other.DeviceId(), first.DeviceId());
     EXPECT_NE(other.AdvertisingId(), first.AdvertisingId());
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/platform/desktop/sqlite_preference_store.h"
 #include "engine/platform/memory_preference_store.h"
 #include "engine/platform/protected_preference_store.h"
+#include "engine/platform/sqlite_preference_store.h"
 #include "platform_test_support.h"
 
 using engine::MemoryPreferenceStore;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/platform/desktop/desktop_url_opener.h"
 #include "engine/platform/url_opener.h"
 #include "platform_test_support.h"
 
@@ -31,8 +30,8 @@ TEST(UrlOpener, OnlyWebAndStoreAddressesAreOpened) {
     EXPECT_EQ(opener.Opened().back(), "market://details?id=com.velloway.game");
 }
 
-TEST(UrlOpener, DesktopOpensTheStoreWebPageForMarketLinks) {
-    EXPECT_EQ(engine::DesktopUrlOpener::DesktopAddress("market://details?id=com.velloway.game"),
+TEST(UrlOpener, BrowsersOpenTheStoreWebPageForMarketLinks) {
+    EXPECT_EQ(engine::BrowserAddress("market://details?id=com.velloway.game"),
               "https://play.google.com/store/apps/details?id=com.velloway.game");
-    EXPECT_EQ(engine::DesktopUrlOpener::DesktopAddress("https://example.com/x"), "https://example.com/x");
+    EXPECT_EQ(engine::BrowserAddress("https://example.com/x"), "https://example.com/x");
 }

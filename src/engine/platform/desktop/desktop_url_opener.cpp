@@ -15,24 +15,15 @@ namespace engine {
 namespace {
 
 constexpr const char* TAG = "url";
-constexpr std::string_view MARKET_PREFIX = "market://";
-constexpr std::string_view STORE_WEB_PREFIX = "https://play.google.com/store/apps/";
 
 }  // namespace
-
-std::string DesktopUrlOpener::DesktopAddress(std::string_view url) {
-    if (UrlScheme(url) == "market") {
-        return std::string(STORE_WEB_PREFIX) + std::string(url.substr(MARKET_PREFIX.size()));
-    }
-    return std::string(url);
-}
 
 Result<void> DesktopUrlOpener::Open(std::string_view url) {
     if (auto valid = CheckUrl(url); !valid) {
         return RefuseUrl(url, valid.error());
     }
     trace_.OpenUrl(url);
-    const std::string address = DesktopAddress(url);
+    const std::string address = BrowserAddress(url);
     std::string program = "xdg-open";
     char* argv[] = {program.data(), const_cast<char*>(address.c_str()), nullptr};
     pid_t child = 0;

@@ -12,8 +12,7 @@
 namespace engine {
 
 // Opens addresses with xdg-open, started directly with the address as its one argument: no shell
-// ever sees the address. A desktop has no store app, so market://details?id=X opens the store's
-// web page for X instead.
+// ever sees the address. A store link opens the store's web page (BrowserAddress).
 class DesktopUrlOpener : public UrlOpener {
 public:
     explicit DesktopUrlOpener(TraceWriter& trace) : trace_(trace) {}
@@ -22,9 +21,6 @@ public:
     DesktopUrlOpener& operator=(const DesktopUrlOpener&) = delete;
 
     Result<void> Open(std::string_view url) override;
-
-    // The address the desktop really opens for an accepted `url`.
-    static std::string DesktopAddress(std::string_view url);
 
 private:
     TraceWriter& trace_;

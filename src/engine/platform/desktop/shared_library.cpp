@@ -1,4 +1,4 @@
-#include "engine/platform/desktop/shared_library.h"
+#include "engine/platform/shared_library.h"
 
 #include <dlfcn.h>
 

@@ -1,6 +1,6 @@
 // The browser build links what the desktop loads on demand: a library "opens" as its entry in a
 // static table of the calls the game resolves.
-#include "engine/platform/desktop/shared_library.h"
+#include "engine/platform/shared_library.h"
 
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_mixer.h>

@@ -1,4 +1,4 @@
-#include "engine/platform/desktop/kept_file.h"
+#include "engine/platform/kept_file.h"
 
 #include <fcntl.h>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/desktop/data_folder_lock.h"
+#include "engine/platform/data_folder_lock.h"
 
 #include <cerrno>
 #include <cstring>

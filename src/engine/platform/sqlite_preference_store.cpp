@@ -1,10 +1,10 @@
-#include "engine/platform/desktop/sqlite_preference_store.h"
+#include "engine/platform/sqlite_preference_store.h"
 
 #include <climits>
 
 #include <sqlite3.h>
 
-#include "engine/platform/desktop/kept_file.h"
+#include "engine/platform/kept_file.h"
 #include "engine/platform/log.h"
 #include "engine/platform/saves_storage.h"
 

@@ -1,4 +1,4 @@
-#include "engine/platform/desktop/line_file.h"
+#include "engine/platform/line_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/platform/desktop/kept_file.h"
+#include "engine/platform/kept_file.h"
 
 namespace engine {
 namespace {

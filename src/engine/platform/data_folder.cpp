@@ -1,4 +1,4 @@
-#include "engine/platform/desktop/data_folder.h"
+#include "engine/platform/data_folder.h"
 
 #include <cerrno>
 #include <cstring>

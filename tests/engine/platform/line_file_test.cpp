@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/platform/desktop/line_file.h"
+#include "engine/platform/line_file.h"
 
 namespace {
 

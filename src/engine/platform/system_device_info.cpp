@@ -1,11 +1,11 @@
-#include "engine/platform/desktop/desktop_device_info.h"
+#include "engine/platform/system_device_info.h"
 
 #include <fstream>
 #include <sstream>
 
 #include "engine/platform/crypto.h"
-#include "engine/platform/desktop/data_folder.h"
-#include "engine/platform/desktop/kept_file.h"
+#include "engine/platform/data_folder.h"
+#include "engine/platform/kept_file.h"
 #include "engine/platform/log.h"
 
 namespace engine {
@@ -63,8 +63,8 @@ bool IsMachineId(std::string_view text) {
 
 }  // namespace
 
-DesktopDeviceInfo::DesktopDeviceInfo(const std::filesystem::path& dataFolder, const Environment& environment,
-                                     const std::vector<std::filesystem::path>& machineIdFiles)
+SystemDeviceInfo::SystemDeviceInfo(const std::filesystem::path& dataFolder, const Environment& environment,
+                                   const std::vector<std::filesystem::path>& machineIdFiles)
     : language_(LanguageFromEnvironment(environment)) {
     for (const std::filesystem::path& file : machineIdFiles) {
         const std::string machineId = ReadTrimmed(file);
@@ -79,8 +79,10 @@ DesktopDeviceInfo::DesktopDeviceInfo(const std::filesystem::path& dataFolder, co
     advertisingId_ = StoredValue(dataFolder / "advertising_id", IsUuid, NewUuid, "advertising id");
 }
 
-std::string DesktopDeviceInfo::PlatformName() const {
-#if defined(__linux__)
+std::string SystemDeviceInfo::PlatformName() const {
+#if defined(__EMSCRIPTEN__)
+    return "Web";
+#elif defined(__linux__)
     return "Linux";
 #elif defined(__APPLE__)
     return "macOS";

@@ -7,8 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "engine/platform/desktop/sqlite_preference_store.h"
 #include "engine/platform/platform_test_support.h"
+#include "engine/platform/sqlite_preference_store.h"
 
 using engine::SqlitePreferenceStore;
 using test_support::LogCapture;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/platform/desktop/data_folder.h"
+#include "engine/platform/data_folder.h"
 #include "engine/platform/platform_test_support.h"
 
 using engine::FixedEnvironment;

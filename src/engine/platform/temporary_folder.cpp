@@ -1,4 +1,4 @@
-#include "engine/platform/desktop/temporary_folder.h"
+#include "engine/platform/temporary_folder.h"
 
 #include <cerrno>
 #include <cstdlib>
