@@ -8,7 +8,7 @@ set(SRC ${PROJECT_SOURCE_DIR}/src)
 # xdg-open, its answers to the frame loop and the saves): libcurl and fontconfig. The local service
 # host, on cpp-httplib and OpenSSL, is left out with its folder below.
 set(DESKTOP_ONLY_SOURCES
-  engine/net/curl_library.cpp engine/net/http_client.cpp engine/window/font_finder.cpp)
+  engine/net/curl_library.cpp engine/net/curl_http_transport.cpp engine/window/font_finder.cpp)
 
 function(velloway_web_sources out)
   set(sources)
@@ -55,8 +55,9 @@ target_link_libraries(velloway_app PUBLIC velloway_game)
 set(VELLOWAY_WEB_LINK_EXTRA "" CACHE STRING "Extra emscripten link options of the browser build")
 set(WEB_LINK_OPTIONS ${VELLOWAY_WEB_LINK_EXTRA}
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAX_WEBGL_VERSION=2
-  -sMIN_WEBGL_VERSION=2 -sFETCH=1 -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=[callMain,FS]
-  "SHELL:--js-library ${SRC}/engine/platform/web/web_platform.js")
+  -sMIN_WEBGL_VERSION=2 -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=[callMain,FS]
+  "SHELL:--js-library ${SRC}/engine/platform/web/web_platform.js"
+  "SHELL:--js-library ${SRC}/engine/net/web/fetch_transport.js")
 
 # The fonts of the page: the Latin faces and the CJK face cut to the game's own characters.
 file(GLOB_RECURSE GAME_TEXTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/* ${SRC}/services/agegate/*.cpp)
@@ -74,13 +75,14 @@ target_link_options(velloway PRIVATE ${WEB_LINK_OPTIONS} -sENVIRONMENT=web -lidb
 set_target_properties(velloway PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 add_dependencies(velloway velloway_web_fonts)
 set_property(TARGET velloway APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/fonts/NotoSansCJK-Bold-Subset.otf
-  ${SRC}/engine/platform/web/web_platform.js)
+  ${SRC}/engine/platform/web/web_platform.js ${SRC}/engine/net/web/fetch_transport.js)
 
 # The same game under node, on the real file system: `node velloway-node.js --headless ...`.
 add_executable(velloway-node ${SRC}/app/main.cpp)
 target_link_libraries(velloway-node PRIVATE velloway_app)
 target_link_options(velloway-node PRIVATE ${WEB_LINK_OPTIONS} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
-set_property(TARGET velloway-node APPEND PROPERTY LINK_DEPENDS ${SRC}/engine/platform/web/web_platform.js)
+set_property(TARGET velloway-node APPEND PROPERTY LINK_DEPENDS ${SRC}/engine/platform/web/web_platform.js
+  ${SRC}/engine/net/web/fetch_transport.js)
 set_target_properties(velloway-node PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 # The game's icon for the page and the home screen, drawn by the game's own code under node.
@@ -122,5 +124,17 @@ target_include_directories(velloway-unit-tests PRIVATE ${PROJECT_SOURCE_DIR}/tes
 target_link_libraries(velloway-unit-tests PRIVATE velloway_app
   ${VELLOWAY_WEB_PREFIX}/lib/libgmock.a ${VELLOWAY_WEB_PREFIX}/lib/libgtest.a ${VELLOWAY_WEB_PREFIX}/lib/libgtest_main.a)
 target_link_options(velloway-unit-tests PRIVATE ${WEB_LINK_OPTIONS} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
-set_property(TARGET velloway-unit-tests APPEND PROPERTY LINK_DEPENDS ${SRC}/engine/platform/web/web_platform.js)
+set_property(TARGET velloway-unit-tests APPEND PROPERTY LINK_DEPENDS ${SRC}/engine/platform/web/web_platform.js
+  ${SRC}/engine/net/web/fetch_transport.js)
 set_target_properties(velloway-unit-tests PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+
+# The HTTP client alone in a page, for the browser test of its fetch transport
+# (tests/web/http/http_test.mjs): build/web/tests/http-probe.html.
+add_executable(http-probe ${PROJECT_SOURCE_DIR}/tests/web/http/http_probe.cpp)
+target_link_libraries(http-probe PRIVATE velloway_engine)
+target_link_options(http-probe PRIVATE -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+  -sEXPORTED_RUNTIME_METHODS=[ccall,cwrap] "SHELL:--js-library ${SRC}/engine/net/web/fetch_transport.js")
+set_property(TARGET http-probe APPEND PROPERTY LINK_DEPENDS ${SRC}/engine/net/web/fetch_transport.js)
+set_target_properties(http-probe PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+configure_file(${PROJECT_SOURCE_DIR}/tests/web/http/http_probe.html ${CMAKE_BINARY_DIR}/tests/http-probe.html COPYONLY)
+add_custom_target(velloway_http_probe ALL DEPENDS http-probe)

@@ -328,6 +328,7 @@ engine::Result<void> GameRun::StartPresentation() {
         // second rasterizer round (draw, wait, stretch), more than the pixels it saves.
         rendererSettings.worldResolution = options_.worldResolution.value_or(1.0f);
         rendererSettings.drawIntoWindow = !offscreenRendering_;
+        rendererSettings.bookPipelineStates = options_.stats || options_.pipelineStatesOut.has_value();
         auto renderer = engine::CreateGlRenderer(rendererSettings);
         if (!renderer) return engine::Error{renderer.error()};
         renderer_ = std::move(*renderer);
@@ -658,6 +659,11 @@ bool GameRun::LoopFrame() {
         lastShown_ = now;
     }
     figures_.pipelineStatesAfterLoading += stats.newPipelineStates;
+    figures_.textureUploadsAfterLoading += stats.textureUploads;
+    if (!figures_.firstFrameCounted && !held && stats.meshDrawCalls > 0) {
+        figures_.textureUploadsInFirstFrame = stats.textureUploads;
+        figures_.firstFrameCounted = true;
+    }
     figures_.peakDrawCalls = std::max(figures_.peakDrawCalls, stats.drawCalls);
     figures_.peakTriangles = std::max(figures_.peakTriangles, stats.triangles);
     return true;
@@ -779,6 +785,11 @@ int GameRun::Run(const std::shared_ptr<GameRun>& self) {
         Teardown();
         Fail(started.error());
         return failureExitCode_;
+    }
+    if (loading_) {
+        // Every texture made by now (the level's, the shop's, the icons, the skins'): none waits
+        // for the frame that first draws it.
+        renderer_->SetTexturesToUpload(engine::Texture::Alive());
     }
     if (!loading_ || !loading_->Warming()) StartPlaying();
     int exitCode = 0;

@@ -41,6 +41,8 @@ void PrintStats(std::ostream& out, const RunFigures& figures) {
         << figures.loading.frames << " frames, " << figures.loading.seconds * 1000.0 << " ms, ended at "
         << figures.loading.endedAtMilliseconds << " ms on the steady clock\n";
     out << "pipeline states first drawn by the game's frames: " << figures.pipelineStatesAfterLoading << "\n";
+    out << "textures uploaded by the game's frames: " << figures.textureUploadsAfterLoading
+        << ", the first frame that drew the world " << figures.textureUploadsInFirstFrame << "\n";
     out << "longest wait for the next shown frame: " << figures.longestWaitForAFrame << " ms\n";
     out << "draw calls: " << figures.lastFrame.drawCalls << " (last frame), " << figures.peakDrawCalls
         << " (most in a frame)\n";

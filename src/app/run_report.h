@@ -39,6 +39,11 @@ struct RunFigures {
     // The loading screen's warm-up, and the pipeline states the game's frames drew first after it.
     LoadingFigures loading;
     int pipelineStatesAfterLoading = 0;
+    // Textures the game's frames uploaded: made or changed since the loading screen (text lines,
+    // mostly), in all and in the first frame that drew the world.
+    int textureUploadsAfterLoading = 0;
+    int textureUploadsInFirstFrame = 0;
+    bool firstFrameCounted = false;
 };
 
 // --stats: frame-time median, 99th percentile and maximum against the 20 ms budget of 50 frames a

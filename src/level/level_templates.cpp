@@ -173,6 +173,8 @@ void RegisterLevelTemplates(engine::TemplateRegistry& templates) {
     // The praise words' pictures take a font search and four outlined renders: made now on a
     // worker, they are ready by the first wall rather than stalling its frame.
     PraiseWords::PrepareInBackground();
+    // The effects' pictures are made now, before the loading screen, which uploads them.
+    Looks();
     templates.Register("PopText", BuildPopText);
     templates.Register("JewelEffect", BuildJewelEffect);
     templates.Register("MoneyGetEffect", BuildMoneyGetEffect);

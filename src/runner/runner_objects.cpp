@@ -32,6 +32,13 @@ namespace {
 
 using engine::Rgba;
 
+// The runner's shadow, trail and smoke picture, made once per process.
+const std::shared_ptr<const engine::Texture>& RunnerDot() {
+    static const std::shared_ptr<const engine::Texture> dot =
+        engine::MakeSoftDotTexture(32, "runner_soft_dot");
+    return dot;
+}
+
 std::shared_ptr<engine::Material> ParticleMaterial(const std::shared_ptr<const engine::Texture>& dot,
                                                    engine::BlendMode blend, const char* name) {
     auto material = std::make_shared<engine::Material>(engine::ShaderKind::Particle, name);
@@ -197,7 +204,7 @@ void AddPlayer(engine::Scene& scene) {
     collider.AddComponent<engine::BoxVolume>(glm::vec3(2.6f, 2.6f, 1.4f), glm::vec3(0.0f, 1.3f, 0.0f), true);
     player.onBoostCollider = collider.GetHandle();
 
-    const auto dot = engine::MakeSoftDotTexture(32, "runner_soft_dot");
+    const std::shared_ptr<const engine::Texture>& dot = RunnerDot();
     AddBlobShadow(runner, dot);
     player.moveEffect = AddEmitter(runner, "MoveEffect", {0.0f, -0.2f, -0.3f}, TrailSettings(),
                                    ParticleMaterial(dot, engine::BlendMode::Alpha, "runner trail"), true);
@@ -246,6 +253,8 @@ void AddSun(engine::Scene& scene) {
 }  // namespace
 
 void RegisterRunnerTemplates(engine::TemplateRegistry& registry) {
+    // Made now, before the loading screen, which uploads it.
+    RunnerDot();
     RegisterCharacterTemplates(registry);
 }
 

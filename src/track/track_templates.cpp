@@ -161,6 +161,8 @@ void RegisterTracePayloads() {
 
 void RegisterTrackTemplates(engine::TemplateRegistry& templates) {
     RegisterTracePayloads();
+    // Made now, before the loading screen, which uploads their pictures.
+    Looks();
     templates.Register("Ground", BuildGround);
     templates.Register("Obstacle", BuildObstacle);
     templates.Register("ObstacleUnit", BuildObstacleUnit);

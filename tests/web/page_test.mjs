@@ -188,8 +188,14 @@ try {
   // The runner meets an obstacle or the goal: the result popup.
   const popup = await waitForRow(page, (row) => row.kind === 'popup' && row.action === 'open');
   check(popup !== null, 'a popup opens during level 1');
-  await sleep(800);
-  const popupShot = await lookAt(page, 'popup', [[80, 300, 310, 560]]);
+  // The card grows in over a few frames, and a loaded machine draws few of them a second: look
+  // until it shows, for a bounded while, instead of once after a fixed pause.
+  let popupShot = null;
+  for (let look = 0; look < 12; ++look) {
+    await sleep(look === 0 ? 400 : 250);
+    popupShot = await lookAt(page, 'popup', [[80, 300, 310, 560]]);
+    if (popupShot.colours > 40 && popupShot.white[0] > 2000) break;
+  }
   check(popupShot.colours > 40 && popupShot.white[0] > 2000,
     `the popup's screenshot is not blank and shows its card (${popupShot.colours} colours)`);
 

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <string>
 
-#include "engine/platform/desktop/shared_library.h"
+#include "engine/platform/shared_library.h"
 
 namespace engine {
 namespace {

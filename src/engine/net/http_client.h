@@ -29,7 +29,8 @@ struct HttpClientSettings {
 
 using HttpCompletion = std::function<void(const HttpResponse& response)>;
 
-// The game's HTTP client, on libcurl's multi interface. Nothing blocks: Send queues a transfer,
+// The game's HTTP client, over the transport of the build (http_transport.h): libcurl's multi
+// interface on the desktop, the page's fetch in a browser. Nothing blocks: Send queues a transfer,
 // and Poll, called once a frame on the main loop, moves every transfer on and delivers the
 // completions that are due, on the calling thread, never from inside Send. Only http and https
 // are spoken, TLS is verified, bodies past the cap fail the request as an error, and the
@@ -53,11 +54,12 @@ public:
     size_t PendingCount() const;
 
     void Poll();
-    // Waits (in curl's own poll, at most `limit`) until a transfer has something to do, then
-    // polls. For tools and tests that have no frame loop.
+    // Waits (in the transport's own poll, at most `limit`) until a transfer has something to do,
+    // then polls. For tools and tests that have no frame loop. In a browser it only polls.
     void WaitForActivity(std::chrono::milliseconds limit);
     // Polls until nothing is pending or `limit` has passed; true when nothing is pending. The app
-    // calls it at quit so that messages already on their way are not cut off.
+    // calls it at quit so that messages already on their way are not cut off. In a browser it
+    // polls once: the answers arrive between frames.
     bool Drain(std::chrono::milliseconds limit);
     // The same, for the requests sent after `after` only (older ones may stay pending).
     bool DrainNewerThan(HttpRequestId after, std::chrono::milliseconds limit);

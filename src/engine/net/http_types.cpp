@@ -5,15 +5,6 @@
 namespace engine {
 namespace {
 
-bool SameLetters(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -40,6 +31,19 @@ std::string UrlDecode(std::string_view text) {
 }
 
 }  // namespace
+
+bool SameNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && SameNoCase(text.substr(0, prefix.size()), prefix);
+}
 
 const char* HttpMethodName(HttpMethod method) {
     return method == HttpMethod::Get ? "GET" : "POST";
@@ -87,7 +91,7 @@ HttpRequest HttpRequest::PostRaw(std::string url, std::string body, HttpHeaderLi
 
 std::optional<std::string_view> HttpResponse::Header(std::string_view name) const {
     for (const auto& [key, value] : headers) {
-        if (SameLetters(key, name)) return std::string_view(value);
+        if (SameNoCase(key, name)) return std::string_view(value);
     }
     return std::nullopt;
 }

@@ -91,6 +91,11 @@ struct HttpRequestEnd {
     HttpErrorKind error = HttpErrorKind::None;
 };
 
+// Header names and schemes compare without case: whether `a` and `b` are the same letters, and
+// whether `text` starts with `prefix`.
+bool SameNoCase(std::string_view a, std::string_view b);
+bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+
 // "a=1&b=x%20y": each name and value percent-encoded (RFC 3986 unreserved characters kept).
 std::string UrlEncodeForm(const HttpFormFields& fields);
 std::string UrlEncode(std::string_view text);

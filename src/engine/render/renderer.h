@@ -3,6 +3,7 @@
 #include <glm/vec2.hpp>
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "engine/render/render_pass.h"
 
 namespace engine {
+
+class Texture;
 
 // Counted for the frame last rendered.
 struct FrameStats {
@@ -28,6 +31,8 @@ struct FrameStats {
     // Draws with a pipeline state (program, target, blending, depth, textures) no draw had before,
     // warm-up draws aside: a software renderer builds machine code for each.
     int newPipelineStates = 0;
+    // Textures sent to the GPU (made or changed since their last upload), warm-up uploads aside.
+    int textureUploads = 0;
 };
 
 // Draws frames described as plain data. The GL backend draws for real; the null backend counts
@@ -60,7 +65,10 @@ public:
     virtual Result<void> SetPipelineStatesToWarm(std::string_view /*text*/, std::string_view /*source*/) {
         return {};
     }
-    // How many of those are still to be drawn, and how many there were.
+    // Textures to upload ahead of the game with those states (their drawn mip levels included),
+    // so that the frame that first draws one only binds it.
+    virtual void SetTexturesToUpload(std::vector<std::shared_ptr<const Texture>> /*textures*/) {}
+    // How many of those states and textures are still to be done, and how many there were.
     virtual std::size_t PipelineStatesLeftToWarm() const { return 0; }
     virtual std::size_t PipelineStatesToWarm() const { return 0; }
     // Draws the next of them for about `budgetMilliseconds` (at least one) into targets for

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/gpu_resource.h"
 #include "engine/render/image.h"
@@ -12,9 +13,19 @@ enum class TextureFilter { Linear, Nearest };
 
 // A picture the GPU samples: its pixels stay on the CPU side so that the headless renderer and the
 // tests can read them, and the GL backend uploads them on first use or after a change.
-class Texture {
+class Texture : public std::enable_shared_from_this<Texture> {
 public:
     explicit Texture(Image image, std::string name = {}, TextureFilter filter = TextureFilter::Linear);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    // Every texture alive now that is held by a shared_ptr, from any thread: what a loading
+    // screen can upload before the first frame draws with them.
+    static std::vector<std::shared_ptr<const Texture>> Alive();
+    // Replaces `made` with the textures made since the last call that a shared_ptr holds: a
+    // renderer uploads them at its next frame, not in the frame that first draws them.
+    static void TakeMade(std::vector<std::shared_ptr<const Texture>>& made);
 
     const Image& GetImage() const { return image_; }
     int Width() const { return image_.width; }

@@ -21,6 +21,7 @@
 #include "engine/render/gl/gl_shader_sources.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/null_renderer.h"
+#include "engine/render/texture.h"
 #include "engine/window/image_file.h"
 #include "engine/window/ttf_text_rasterizer.h"
 #include "engine/window/window.h"
@@ -583,6 +584,28 @@ TEST_F(OffscreenRender, StatesDrawnAheadAreNotNewToTheFramesAndChangeNoPixel) {
         EXPECT_TRUE(image->pixels == expected[popup ? 1 : 0].pixels) << (popup ? "popup" : "world");
     }
     EXPECT_EQ((*warmed)->DrawnPipelineStates(), drawn);
+}
+
+// The loading screen uploads every texture alive; one made later goes up at the next frame,
+// drawn by it or not, so the frame that first draws it only binds it.
+TEST_F(OffscreenRender, TexturesGoUpBeforeTheFrameThatFirstDrawsThem) {
+    auto fresh = CreateGlRenderer();
+    ASSERT_TRUE(fresh.ok());
+    PreviewScene scene(rasterizer_);
+    const glm::ivec2 size(270, 480);
+    scene.Build(size, false);
+    (*fresh)->SetTexturesToUpload(Texture::Alive());
+    EXPECT_GT((*fresh)->PipelineStatesLeftToWarm(), 0u);
+    while ((*fresh)->PipelineStatesLeftToWarm() > 0) (*fresh)->WarmPipelineStates(size, 50.0);
+    (*fresh)->Render(scene.Frame(false), size);
+    EXPECT_EQ((*fresh)->Stats().textureUploads, 0);
+
+    const auto later = std::make_shared<Texture>(Image(8, 8), "made later");
+    (*fresh)->Render(scene.Frame(false), size);
+    EXPECT_EQ((*fresh)->Stats().textureUploads, 1) << "not drawn, but uploaded";
+    EXPECT_NE(later->Gpu().Get(), nullptr);
+    (*fresh)->Render(scene.Frame(false), size);
+    EXPECT_EQ((*fresh)->Stats().textureUploads, 0);
 }
 
 TEST_F(OffscreenRender, AStateListThatDoesNotReadNamesItsLine) {

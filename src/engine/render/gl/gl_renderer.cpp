@@ -35,8 +35,8 @@ GlRenderer::~GlRenderer() {
     const GLuint buffers[] = {instanceBuffer_, billboardCorners_, billboardBuffer_, canvasVertices_,
                               canvasIndices_};
     glDeleteBuffers(5, buffers);
-    const GLuint arrays[] = {emptyVao_, billboardVao_, canvasVao_};
-    glDeleteVertexArrays(3, arrays);
+    const GLuint arrays[] = {emptyVao_, billboardVao_, canvasVao_, warmChangingBillboards_};
+    glDeleteVertexArrays(4, arrays);
     glDeleteFramebuffers(1, &mipmaps_.framebuffer);
     glDeleteBuffers(1, &warmZeros_);
     for (const auto& [traits, texture] : warmTextures_) glDeleteTextures(1, &texture);
@@ -241,21 +241,29 @@ void GlRenderer::DrawFullscreen(Program& program) {
     ++stats_.drawCalls;
 }
 
-void GlRenderer::BindTexture(int unit, const Texture* texture) {
-    glActiveTexture(GL_TEXTURE0 + unit);
-    const Texture& chosen = texture ? *texture : *white_;
-    if (chosen.Mipmaps()) {
-        const glm::ivec2 size(chosen.GetImage().width, chosen.GetImage().height);
+bool GlRenderer::Upload(const Texture& texture) {
+    if (texture.Mipmaps()) {
+        const glm::ivec2 size(texture.GetImage().width, texture.GetImage().height);
         if (std::find(mipmappedSizes_.begin(), mipmappedSizes_.end(), size) == mipmappedSizes_.end()) {
             mipmappedSizes_.push_back(size);
             ++stats_.newPipelineStates;
         }
     }
-    const GLuint id = EnsureUploaded(chosen, contextAlive_, &mipmaps_).id;
-    glBindTexture(GL_TEXTURE_2D, id);
-    const Image& image = chosen.GetImage();
-    textureTraits_[id] =
-        TextureTraits(image.width, image.height, chosen.Filter() == TextureFilter::Nearest, chosen.Mipmaps());
+    const GpuSlot& slot = texture.Gpu();
+    const bool stale = slot.Get() == nullptr || slot.UploadedVersion() != texture.Version() ||
+                       !static_cast<const GlTexture*>(slot.Get())->MadeBy(contextAlive_);
+    const GLuint id = EnsureUploaded(texture, contextAlive_, &mipmaps_).id;
+    const Image& image = texture.GetImage();
+    textureTraits_[id] = TextureTraits(image.width, image.height, texture.Filter() == TextureFilter::Nearest,
+                                       texture.Mipmaps());
+    return stale;
+}
+
+void GlRenderer::BindTexture(int unit, const Texture* texture) {
+    glActiveTexture(GL_TEXTURE0 + unit);
+    const Texture& chosen = texture ? *texture : *white_;
+    if (Upload(chosen)) ++stats_.textureUploads;
+    glBindTexture(GL_TEXTURE_2D, static_cast<const GlTexture*>(chosen.Gpu().Get())->id);
 }
 
 void GlRenderer::Render(const FrameDescription& frame, glm::ivec2 size) {
@@ -263,6 +271,14 @@ void GlRenderer::Render(const FrameDescription& frame, glm::ivec2 size) {
     gate_.BeginFrame();
     stats_ = {};
     stats_.worldResolution = worldResolution_;
+    // A texture made for later (a level's effects, a word of praise) goes up now, not in the
+    // frame that first shows it.
+    Texture::TakeMade(madeTextures_);
+    for (const std::shared_ptr<const Texture>& made : madeTextures_) {
+        glActiveTexture(GL_TEXTURE0);
+        if (Upload(*made)) ++stats_.textureUploads;
+    }
+    madeTextures_.clear();
     // A frame that draws nothing (the start-up chain's first frames) builds a waiting program, so
     // that the first frame that draws has less to build.
     if (framesRendered_++ > 0 && frame.hiddenPasses >= frame.passes.size()) {

@@ -33,6 +33,11 @@ struct GlRendererSettings {
     // a budget of 30 ms kept every frame under 40 ms, but the picture waited as long as before for
     // the shaders (145 ms against 130 between shown frames), and the frames over 10 ms doubled.
     double shaderBuildBudgetMilliseconds = 0.0;
+    // Keeps the book of pipeline states drawn (FrameStats::newPipelineStates, DrawnPipelineStates).
+    // Each draw then reads a dozen GL states back, which costs next to nothing on a desktop driver
+    // but stalls a browser, where every read waits for the GPU process: the game keeps it only for
+    // --stats and --pipeline-states-out.
+    bool bookPipelineStates = true;
 };
 
 // The OpenGL ES 3.0 renderer. Needs a current ES 3.0 context (the window makes one) and must be

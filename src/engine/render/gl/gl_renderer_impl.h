@@ -77,10 +77,11 @@ public:
     bool LastFrameHeld() const override { return lastFrameHeld_; }
     std::vector<std::string> DrawnPipelineStates() const override;
     Result<void> SetPipelineStatesToWarm(std::string_view text, std::string_view source) override;
-    std::size_t PipelineStatesLeftToWarm() const override {
-        return toWarm_.size() + mipmappedToWarm_.size() - warmed_;
+    void SetTexturesToUpload(std::vector<std::shared_ptr<const Texture>> textures) override;
+    std::size_t PipelineStatesLeftToWarm() const override { return PipelineStatesToWarm() - warmed_; }
+    std::size_t PipelineStatesToWarm() const override {
+        return mipmappedToWarm_.size() + toUpload_.size() + toWarm_.size();
     }
-    std::size_t PipelineStatesToWarm() const override { return toWarm_.size() + mipmappedToWarm_.size(); }
     void WarmPipelineStates(glm::ivec2 size, double budgetMilliseconds) override;
     void DrawLoadingScreen(glm::ivec2 size, float progress) override;
 
@@ -165,9 +166,14 @@ private:
     void WarmState(const PipelineState& state);
     // The program `state` draws with, built now if it is not yet; null if it cannot be.
     Program* WarmProgram(const PipelineState& state);
+    // Point the bound vertex array's instance inputs into `buffer`, from instance `first` on.
+    void BindMeshInstances(GLuint buffer, std::size_t first);
+    void BindBillboardInstances(GLuint buffer, std::size_t first);
     GLuint WarmTexture(uint8_t traits);
     // Draws the mip levels of a scratch texture of `size`, as an upload of one would.
     void WarmMipmaps(glm::ivec2 size);
+    // Uploads `texture` if its GPU copy is missing or stale, as its first bind would; true if it did.
+    bool Upload(const Texture& texture);
 
     static std::array<int, CanvasAllFeatures + 1> UnsetStandIns() {
         std::array<int, CanvasAllFeatures + 1> unset{};
@@ -225,8 +231,14 @@ private:
     // small textures of each kind sampled.
     std::vector<PipelineState> toWarm_;
     std::vector<glm::ivec2> mipmappedToWarm_;
+    // Uploaded ahead in turn after the states, each let go of once uploaded.
+    std::vector<std::shared_ptr<const Texture>> toUpload_;
+    // Kept between frames: the textures made since the last frame.
+    std::vector<std::shared_ptr<const Texture>> madeTextures_;
     std::size_t warmed_ = 0;
-    std::unique_ptr<Mesh> warmMesh_;
+    std::unique_ptr<Mesh> warmMesh_, warmChangingMesh_;
+    GLuint warmChangingBillboards_ = 0;
+    int warmMeshChanges_ = 0, warmBillboardChanges_ = 0;
     GLuint warmZeros_ = 0;
     std::unordered_map<uint8_t, GLuint> warmTextures_;
 

@@ -170,14 +170,7 @@ void GlRenderer::DrawMeshBatch(const DrawBatch& batch, const PassView& view) {
 
     GlMesh& mesh = EnsureUploaded(*batch.mesh, contextAlive_);
     glBindVertexArray(mesh.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    const size_t base = static_cast<size_t>(batch.first) * sizeof(InstanceData);
-    for (GLuint column = 0; column < 4; ++column) {
-        glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                              reinterpret_cast<void*>(base + column * sizeof(glm::vec4)));
-    }
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                          reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
+    BindMeshInstances(instanceBuffer_, batch.first);
     NoteDraw(program);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(batch.count));
@@ -185,6 +178,28 @@ void GlRenderer::DrawMeshBatch(const DrawBatch& batch, const PassView& view) {
     ++stats_.meshDrawCalls;
     stats_.instances += static_cast<int>(batch.count);
     stats_.triangles += batch.mesh->TriangleCount() * static_cast<int>(batch.count);
+}
+
+void GlRenderer::BindMeshInstances(GLuint buffer, std::size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const std::size_t base = first * sizeof(InstanceData);
+    for (GLuint column = 0; column < 4; ++column) {
+        glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              reinterpret_cast<void*>(base + column * sizeof(glm::vec4)));
+    }
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
+}
+
+void GlRenderer::BindBillboardInstances(GLuint buffer, std::size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const std::size_t base = first * sizeof(Billboard);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Billboard),
+                          reinterpret_cast<void*>(base + offsetof(Billboard, position)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Billboard),
+                          reinterpret_cast<void*>(base + offsetof(Billboard, color)));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Billboard),
+                          reinterpret_cast<void*>(base + offsetof(Billboard, rotation)));
 }
 
 void GlRenderer::DrawBillboardBatch(const DrawBatch& batch, const PassView&) {
@@ -202,14 +217,7 @@ void GlRenderer::DrawBillboardBatch(const DrawBatch& batch, const PassView&) {
     glUniform1i(particleProgram_.Uniform("uTexture"), 0);
 
     glBindVertexArray(billboardVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, billboardBuffer_);
-    const size_t base = static_cast<size_t>(batch.first) * sizeof(Billboard);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Billboard),
-                          reinterpret_cast<void*>(base + offsetof(Billboard, position)));
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Billboard),
-                          reinterpret_cast<void*>(base + offsetof(Billboard, color)));
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Billboard),
-                          reinterpret_cast<void*>(base + offsetof(Billboard, rotation)));
+    BindBillboardInstances(billboardBuffer_, batch.first);
     NoteDraw(particleProgram_);
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(batch.count));
     ++stats_.drawCalls;

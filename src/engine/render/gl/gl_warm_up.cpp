@@ -13,6 +13,23 @@ namespace engine::gl {
 namespace {
 
 // The texture units each family of programs samples.
+// A vertex array is fresh at its first draws and, once its instance offsets have changed a few
+// times (as a level's are from frame to frame), one the driver stops merging into shared
+// buffers: a layout of its own, so a vertex program of its own. Draws with both, the changing one
+// brought past that point at its first use.
+template <class Bind, class Draw>
+void DrawFreshAndChanging(GLuint fresh, GLuint changing, int& changes, Bind bind, Draw draw) {
+    constexpr int OFFSET_CHANGES = 16;
+    do {
+        glBindVertexArray(fresh);
+        bind(0);
+        draw();
+        glBindVertexArray(changing);
+        bind(changes++ % 2);
+        draw();
+    } while (changes < OFFSET_CHANGES);
+}
+
 int SampledUnits(const Program& program) {
     if (program.Family() == ProgramFamily::Canvas) return SAMPLED_UNITS;
     if (program.Family() == ProgramFamily::Mesh) return 1;
@@ -39,12 +56,13 @@ uint16_t Integer(GLenum name) {
 
 void GlRenderer::NoteDraw(Program& program) {
     program.NoteDrawn();
-    if (drawnStates_.insert(CurrentPipelineState(program).Key()).second) ++stats_.newPipelineStates;
+    if (settings_.bookPipelineStates && drawnStates_.insert(CurrentPipelineState(program).Key()).second)
+        ++stats_.newPipelineStates;
 }
 
 void GlRenderer::NoteWarmDraw(Program& program) {
     program.NoteWarmed();
-    drawnStates_.insert(CurrentPipelineState(program).Key());
+    if (settings_.bookPipelineStates) drawnStates_.insert(CurrentPipelineState(program).Key());
 }
 
 PipelineState GlRenderer::CurrentPipelineState(const Program& program) const {
@@ -125,8 +143,24 @@ Result<void> GlRenderer::SetPipelineStatesToWarm(std::string_view text, std::str
     return {};
 }
 
+void GlRenderer::SetTexturesToUpload(std::vector<std::shared_ptr<const Texture>> textures) {
+    // The uploads come last in turn, so the states already warmed keep their places.
+    warmed_ = std::min(warmed_, mipmappedToWarm_.size() + toWarm_.size());
+    toUpload_.clear();
+    for (std::shared_ptr<const Texture>& texture : textures) {
+        if (texture) toUpload_.push_back(std::move(texture));
+    }
+    // Those made so far are among them.
+    Texture::TakeMade(madeTextures_);
+    madeTextures_.clear();
+}
+
 void GlRenderer::WarmPipelineStates(glm::ivec2 size, double budgetMilliseconds) {
     if (PipelineStatesLeftToWarm() == 0) return;
+    // Textures made meanwhile (on workers: the words of praise) go up on the loading screen too.
+    Texture::TakeMade(madeTextures_);
+    for (std::shared_ptr<const Texture>& made : madeTextures_) toUpload_.push_back(std::move(made));
+    madeTextures_.clear();
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     WaitForLastFrame();
@@ -140,14 +174,34 @@ void GlRenderer::WarmPipelineStates(glm::ivec2 size, double budgetMilliseconds) 
         MeshData point;
         point.vertices.assign(3, Vertex{glm::vec3(0.0f), glm::vec3(0.0f), glm::vec2(0.0f)});
         point.indices = {0, 0, 0};
+        warmChangingMesh_ = std::make_unique<Mesh>(point, "warm-up point, changing");
         warmMesh_ = std::make_unique<Mesh>(std::move(point), "warm-up point");
+        // The billboards' layout, for the changing twin of their vertex array.
+        glGenVertexArrays(1, &warmChangingBillboards_);
+        glBindVertexArray(warmChangingBillboards_);
+        glBindBuffer(GL_ARRAY_BUFFER, billboardCorners_);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+        for (GLuint attribute = 1; attribute <= 3; ++attribute) {
+            glEnableVertexAttribArray(attribute);
+            glVertexAttribDivisor(attribute, 1);
+        }
+        glBindVertexArray(0);
+        // What a draw without a texture samples.
+        glActiveTexture(GL_TEXTURE0);
+        Upload(*white_);
     }
     do {
         const std::size_t next = warmed_++;
         if (next < mipmappedToWarm_.size()) {
             WarmMipmaps(mipmappedToWarm_[next]);
+        } else if (const std::size_t state = next - mipmappedToWarm_.size(); state < toWarm_.size()) {
+            WarmState(toWarm_[state]);
         } else {
-            WarmState(toWarm_[next - mipmappedToWarm_.size()]);
+            // Let go of it once uploaded: the game may drop it.
+            std::shared_ptr<const Texture> texture = std::move(toUpload_[state - toWarm_.size()]);
+            glActiveTexture(GL_TEXTURE0);
+            Upload(*texture);
         }
     } while (PipelineStatesLeftToWarm() > 0 &&
              std::chrono::duration<double, std::milli>(Clock::now() - start).count() < budgetMilliseconds);
@@ -281,16 +335,11 @@ void GlRenderer::WarmState(const PipelineState& state) {
 
     NoteWarmDraw(*program);
     if (state.family == ProgramFamily::Mesh) {
-        GlMesh& mesh = EnsureUploaded(*warmMesh_, contextAlive_);
-        glBindVertexArray(mesh.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, warmZeros_);
-        for (GLuint column = 0; column < 4; ++column) {
-            glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                                  reinterpret_cast<void*>(column * sizeof(glm::vec4)));
-        }
-        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                              reinterpret_cast<void*>(offsetof(InstanceData, color)));
-        glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+        DrawFreshAndChanging(
+            EnsureUploaded(*warmMesh_, contextAlive_).vao,
+            EnsureUploaded(*warmChangingMesh_, contextAlive_).vao, warmMeshChanges_,
+            [this](int first) { BindMeshInstances(warmZeros_, static_cast<std::size_t>(first)); },
+            [] { glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1); });
     } else if (state.family == ProgramFamily::Canvas) {
         const std::array<std::byte, 3 * sizeof(CanvasVertex)> vertices{};
         const uint32_t indices[3] = {0, 0, 0};
@@ -302,15 +351,10 @@ void GlRenderer::WarmState(const PipelineState& state) {
         BindCanvasVertices();
         glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
     } else if (program == &particleProgram_) {
-        glBindVertexArray(billboardVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, warmZeros_);
-        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Billboard),
-                              reinterpret_cast<void*>(offsetof(Billboard, position)));
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Billboard),
-                              reinterpret_cast<void*>(offsetof(Billboard, color)));
-        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Billboard),
-                              reinterpret_cast<void*>(offsetof(Billboard, rotation)));
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, 1);
+        DrawFreshAndChanging(
+            billboardVao_, warmChangingBillboards_, warmBillboardChanges_,
+            [this](int first) { BindBillboardInstances(warmZeros_, static_cast<std::size_t>(first)); },
+            [] { glDrawArraysInstanced(GL_TRIANGLES, 0, 6, 1); });
     } else {
         glBindVertexArray(emptyVao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
