@@ -7,6 +7,8 @@
 
 #include "core/progress/player_data_codec.h"
 
+namespace app {
+
 using engine::Error;
 using engine::Result;
 
@@ -40,7 +42,7 @@ std::optional<double> ParseSeconds(std::string_view text) {
 
 std::optional<int> ParseLevel(std::string_view text) {
     const auto value = ParseWhole<int>(text);
-    if (!value || *value < 0 || *value > core::kMaxSavedLevel) {
+    if (!value || *value < 0 || *value > core::MAX_SAVED_LEVEL) {
         return std::nullopt;
     }
     return value;
@@ -444,3 +446,5 @@ run reads or keeps included), 1 for any other failure (progress that could not b
 )";
     return text;
 }
+
+}  // namespace app

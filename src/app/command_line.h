@@ -10,6 +10,8 @@
 
 #include "engine/base/result.h"
 
+namespace app {
+
 // A bad command line ends the program with this code, after the parser's message.
 inline constexpr int USAGE_EXIT_CODE = 2;
 
@@ -85,3 +87,5 @@ engine::Result<Options> ParseCommandLine(int argc, const char* const* argv);
 
 std::string HelpText(std::string_view program = "velloway");
 std::string VersionText();
+
+}  // namespace app

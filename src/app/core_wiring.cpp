@@ -27,9 +27,9 @@ engine::LogLevel ToEngineLevel(core::LogLevel level) {
     return engine::LogLevel::Error;
 }
 
-LocalDateTime ToLocalDateTime(const std::tm& time) {
-    return LocalDateTime{time.tm_year + 1900, time.tm_mon + 1, time.tm_mday,
-                         time.tm_hour,        time.tm_min,     time.tm_sec};
+core::LocalDateTime ToLocalDateTime(const std::tm& time) {
+    return core::LocalDateTime{time.tm_year + 1900, time.tm_mon + 1, time.tm_mday,
+                               time.tm_hour,        time.tm_min,     time.tm_sec};
 }
 
 }  // namespace
@@ -48,8 +48,8 @@ CoreServicesConnection::CoreServicesConnection(engine::Engine& engine, engine::P
     services.requestAdvertisingId = [this](core::AdvertisingIdCallback callback) {
         if (callback) pendingAdvertisingId_.push_back(std::move(callback));
     };
-    services.uiInput.IsPresent = [&engine] { return engine::UiInput::Find(engine) != nullptr; };
-    services.uiInput.SetEnabled = [&engine](bool enabled) {
+    services.uiInput.isPresent = [&engine] { return engine::UiInput::Find(engine) != nullptr; };
+    services.uiInput.setEnabled = [&engine](bool enabled) {
         if (engine::UiInput* input = engine::UiInput::Find(engine)) input->SetEnabled(enabled);
     };
 

@@ -381,14 +381,14 @@ engine::Result<void> GameRun::ConnectAds() {
         return engine->Scenes().Find("Game") != nullptr ||
                engine->Scenes().Find(tools::SERVICES_SCENE) != nullptr;
     };
-    ads.hooks.showLoading = [] { UIManager::Instance()->ShowLoading(); };
-    ads.hooks.hideLoading = [] { UIManager::Instance()->HideLoading(); };
+    ads.hooks.showLoading = [] { core::UIManager::Instance()->ShowLoading(); };
+    ads.hooks.hideLoading = [] { core::UIManager::Instance()->HideLoading(); };
     auto connected = services::ConnectAdvertising(*engine_, settings_, std::move(ads));
     if (!connected) return engine::Error{"cannot start the ads: " + connected.error()};
     ads_ = std::move(*connected);
     services::Services().adNetworkSetup = ads_->ManagerSetup();
     level::Services().showRewardAVIAd = [](level::LevelServices::CloseHandler closeHandler) {
-        AdNetworkManager::Instance()->ShowRewardAVIAd(std::move(closeHandler));
+        services::AdNetworkManager::Instance()->ShowRewardAVIAd(std::move(closeHandler));
     };
     return {};
 }
@@ -406,10 +406,10 @@ engine::Result<void> GameRun::ConnectStoreAndReachability() {
     services::ConnectReachability(*engine_, settings_);
     // Server commands are dropped while the monitor reports offline. Both enumerations are the
     // verifier's states in its own order.
-    static_assert(static_cast<int>(reachability::Status::Offline) ==
-                  static_cast<int>(NetworkReachability::Offline));
-    static_assert(static_cast<int>(reachability::Status::NetVerified) ==
-                  static_cast<int>(NetworkReachability::Verified));
+    static_assert(static_cast<int>(services::reachability::Status::Offline) ==
+                  static_cast<int>(services::NetworkReachability::Offline));
+    static_assert(static_cast<int>(services::reachability::Status::NetVerified) ==
+                  static_cast<int>(services::NetworkReachability::Verified));
     return {};
 }
 
@@ -417,13 +417,14 @@ engine::Result<void> GameRun::ConnectStoreAndReachability() {
 // monitor and the platform's name here, the managers' setups where their connections are made.
 void GameRun::ConnectServicesPorts() {
     services::ServicesPorts& ports = services::Services();
-    ports.logServerUrl = GameServerLogManager::UrlForHost(settings_.logServerUrl);
+    ports.logServerUrl = services::GameServerLogManager::UrlForHost(settings_.logServerUrl);
     ports.dataEncryptionKey = settings_.dataEncryptionKey;
     ports.serverProtocolKey = settings_.serverProtocolKey;
     ports.reachability = [] {
-        const IRVManager* monitor = IRVManager::Existing();
-        const auto status = monitor ? monitor->CurrentNetStatus() : reachability::Status::PendingVerification;
-        return static_cast<NetworkReachability>(static_cast<int>(status));
+        const services::IRVManager* monitor = services::IRVManager::Existing();
+        const auto status =
+            monitor ? monitor->CurrentNetStatus() : services::reachability::Status::PendingVerification;
+        return static_cast<services::NetworkReachability>(static_cast<int>(status));
     };
     ports.appEventPlatform = services::AppEventPlatform{platform_->device->PlatformName()};
 }
@@ -431,8 +432,11 @@ void GameRun::ConnectServicesPorts() {
 // The launch log (on an object that lasts the whole run) and the app-event webhook. Both send
 // nothing while their address is empty.
 void GameRun::ConnectServerMessages() {
-    engine_->Scenes().KeepAlive().CreateObject("GameServerLogManager").AddComponent<GameServerLogManager>();
-    services::ConnectAppEventWebhook(settings_.jandiWebhookUrl, PlayerDataManager::GetDeviceID());
+    engine_->Scenes()
+        .KeepAlive()
+        .CreateObject("GameServerLogManager")
+        .AddComponent<services::GameServerLogManager>();
+    services::ConnectAppEventWebhook(settings_.jandiWebhookUrl, core::PlayerDataManager::GetDeviceID());
 }
 
 engine::Result<void> GameRun::StartEngine() {
@@ -481,11 +485,13 @@ engine::Result<void> GameRun::StartEngine() {
 
     if (firstScene == FIRST_SCENE) {
         // Created before the first scene and kept across loads: it asks before the first level.
-        StartAgeGate(*engine_, settings_, [device = platform_->device.get()] { return device->Language(); });
+        services::StartAgeGate(*engine_, settings_,
+                               [device = platform_->device.get()] { return device->Language(); });
     }
     // Pictures are kept between runs only where the saves are.
-    StartPromotion(*engine_, settings_,
-                   options_.headless && !options_.dataDir ? std::filesystem::path() : platform_->dataFolder);
+    services::StartPromotion(
+        *engine_, settings_,
+        options_.headless && !options_.dataDir ? std::filesystem::path() : platform_->dataFolder);
     if (!firstScene.empty()) engine_->Scenes().Load(firstScene, engine::LoadMode::Immediate);
     return {};
 }
@@ -686,7 +692,8 @@ void GameRun::LoopEnd() {
 
 int GameRun::Finish() {
     int exitCode = 0;
-    if (GameManager* manager = GameManager::Existing(); manager != nullptr && manager->StartupError()) {
+    if (core::GameManager* manager = core::GameManager::Existing();
+        manager != nullptr && manager->StartupError()) {
         exitCode = Fail("cannot start: " + *manager->StartupError());
     }
     if (const auto failure = engine_->RunFailure()) exitCode = Fail(*failure);
@@ -834,14 +841,14 @@ void GameRun::ExitLeavingTheDisplayToTheSystem(int exitCode) {
 int CheckLevels(const Options& options) {
     const std::filesystem::path assets =
         options.assetsDir ? *options.assetsDir : engine::DefaultAssetsFolder();
-    LevelCheckOptions check;
+    tools::LevelCheckOptions check;
     if (options.checkLevelRange) {
         check.first = options.checkLevelRange->first;
         check.last = options.checkLevelRange->last;
     }
     check.seed = options.seed.value_or(check.seed);
     try {
-        return RunLevelCheck(assets, check, std::cout);
+        return tools::RunLevelCheck(assets, check, std::cout);
     } catch (const std::bad_alloc&) {
         std::cout.flush();
         return Fail("--check-levels ran out of memory reading the level tables");

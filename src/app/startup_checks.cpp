@@ -10,7 +10,7 @@ engine::Result<void> CheckDataTables(const std::filesystem::path& assetsFolder) 
     const engine::DirectoryAssetSource assets(assetsFolder);
     auto commonValues = assets.LoadData("CommonValueDB");
     if (!commonValues) return engine::Error{commonValues.error()};
-    auto parsed = CommonValue::Parse(*commonValues, "CommonValueDB.json");
+    auto parsed = core::CommonValue::Parse(*commonValues, "CommonValueDB.json");
     if (!parsed) return engine::Error{parsed.error()};
     if (auto playable = parsed->CheckPlayable("CommonValueDB.json"); !playable) return playable;
     if (auto tables = track::LoadLevelTables(assetsFolder); !tables) {

@@ -15,19 +15,21 @@ TraceHooks::TraceHooks(engine::Engine& engine, engine::TraceWriter& trace, engin
                                   static_cast<int64_t>(engine.PhysicsStepCount())};
     });
     core::TraceCalls& traced = core::Services().trace;
-    traced.event = [&trace](EVENT_TYPE type, const engine::Component* sender, const EventPayload& payload) {
+    traced.event = [&trace](core::EVENT_TYPE type, const engine::Component* sender,
+                            const core::EventPayload& payload) {
         // Describing an event builds a JSON object; without a trace file nobody reads it.
         if (!trace.IsOpen()) return;
-        trace.Write("event", EventManager::TraceFields(type, sender, payload));
+        trace.Write("event", core::EventManager::TraceFields(type, sender, payload));
     };
     loadedListener_ = engine_.Scenes().AddLoadedListener(
         [&trace](engine::Scene& scene) { trace.Scene(engine::SceneAction::Load, scene.Name()); });
     unloadedListener_ = engine_.Scenes().AddUnloadedListener(
         [&trace](engine::Scene& scene) { trace.Scene(engine::SceneAction::Unload, scene.Name()); });
     soundPlayer_.SetPlayListener([&trace](std::string_view clip) { trace.Sound(clip); });
-    traced.popup = [&trace](PopupTraceAction action, std::string_view type, std::string_view title) {
-        trace.Popup(action == PopupTraceAction::Open ? engine::PopupAction::Open : engine::PopupAction::Close,
-                    type, title);
+    traced.popup = [&trace](core::PopupTraceAction action, std::string_view type, std::string_view title) {
+        trace.Popup(
+            action == core::PopupTraceAction::Open ? engine::PopupAction::Open : engine::PopupAction::Close,
+            type, title);
     };
 }
 

@@ -6,17 +6,17 @@
 namespace core {
 namespace {
 
-constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr std::string_view ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 constexpr std::array<std::int8_t, 256> MakeReverse() {
     std::array<std::int8_t, 256> table{};
     for (auto& entry : table) entry = -1;
-    for (std::size_t i = 0; i < kAlphabet.size(); ++i)
-        table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
+    for (std::size_t i = 0; i < ALPHABET.size(); ++i)
+        table[static_cast<unsigned char>(ALPHABET[i])] = static_cast<std::int8_t>(i);
     return table;
 }
 
-constexpr std::array<std::int8_t, 256> kReverse = MakeReverse();
+constexpr std::array<std::int8_t, 256> REVERSE = MakeReverse();
 
 }  // namespace
 
@@ -28,23 +28,23 @@ std::string Base64Encode(std::string_view bytes) {
         const std::uint32_t n = static_cast<unsigned char>(bytes[i]) << 16 |
                                 static_cast<unsigned char>(bytes[i + 1]) << 8 |
                                 static_cast<unsigned char>(bytes[i + 2]);
-        out += kAlphabet[n >> 18 & 63];
-        out += kAlphabet[n >> 12 & 63];
-        out += kAlphabet[n >> 6 & 63];
-        out += kAlphabet[n & 63];
+        out += ALPHABET[n >> 18 & 63];
+        out += ALPHABET[n >> 12 & 63];
+        out += ALPHABET[n >> 6 & 63];
+        out += ALPHABET[n & 63];
     }
     const std::size_t rest = bytes.size() - i;
     if (rest == 1) {
         const std::uint32_t n = static_cast<unsigned char>(bytes[i]) << 16;
-        out += kAlphabet[n >> 18 & 63];
-        out += kAlphabet[n >> 12 & 63];
+        out += ALPHABET[n >> 18 & 63];
+        out += ALPHABET[n >> 12 & 63];
         out += "==";
     } else if (rest == 2) {
         const std::uint32_t n =
             static_cast<unsigned char>(bytes[i]) << 16 | static_cast<unsigned char>(bytes[i + 1]) << 8;
-        out += kAlphabet[n >> 18 & 63];
-        out += kAlphabet[n >> 12 & 63];
-        out += kAlphabet[n >> 6 & 63];
+        out += ALPHABET[n >> 18 & 63];
+        out += ALPHABET[n >> 12 & 63];
+        out += ALPHABET[n >> 6 & 63];
         out += '=';
     }
     return out;
@@ -65,7 +65,7 @@ std::optional<std::string> Base64Decode(std::string_view text) {
         for (std::size_t j = 0; j < 4; ++j) {
             std::int8_t value = 0;
             if (j < digits) {
-                value = kReverse[static_cast<unsigned char>(text[i + j])];
+                value = REVERSE[static_cast<unsigned char>(text[i + j])];
                 if (value < 0) return std::nullopt;
             }
             n = n << 6 | static_cast<std::uint32_t>(value);

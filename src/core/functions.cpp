@@ -6,6 +6,8 @@
 #include "core/base64.h"
 #include "engine/platform/cbc_ciphers.h"
 
+namespace core {
+
 namespace {
 
 engine::Aes128Key MakeKeyBytes(std::string_view key) {
@@ -53,3 +55,5 @@ glm::vec3 Functions::GetCurrentDirection(DIRECTION direction) {
             return {0.0f, 0.0f, 1.0f};
     }
 }
+
+}  // namespace core

@@ -8,6 +8,8 @@
 #include "core/game_enums.h"
 #include "engine/base/result.h"
 
+namespace core {
+
 // The cipher of the saved progress and the heading-to-axis rule shared by the runner and the track.
 class Functions {
 public:
@@ -25,3 +27,5 @@ public:
     // RIGHT is +x, LEFT is -x, every other heading the world forward +z.
     static glm::vec3 GetCurrentDirection(DIRECTION direction);
 };
+
+}  // namespace core

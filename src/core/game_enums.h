@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace core {
+
 // Heading of the track and payload of corner events. The track itself only uses FORWARD, LEFT and RIGHT.
 enum class DIRECTION : std::int32_t {
     FORWARD = 0,
@@ -18,3 +20,5 @@ enum class GROUND_TYPE : std::int32_t {
     END = 2,
     CORNER = 3,
 };
+
+}  // namespace core

@@ -16,15 +16,15 @@
 namespace level {
 namespace {
 
-constexpr int kSize = 64;
+constexpr int SIZE = 64;
 
 // A white picture whose alpha is `coverage` of the point's distance from the centre (0 .. 1).
 template <class F>
 std::shared_ptr<const engine::Texture> WhiteShape(const char* name, F coverage) {
-    engine::Image image(kSize, kSize);
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            const glm::vec2 p = (glm::vec2(x, y) + 0.5f) / float(kSize) * 2.0f - 1.0f;
+    engine::Image image(SIZE, SIZE);
+    for (int y = 0; y < SIZE; ++y) {
+        for (int x = 0; x < SIZE; ++x) {
+            const glm::vec2 p = (glm::vec2(x, y) + 0.5f) / float(SIZE) * 2.0f - 1.0f;
             uint8_t* pixel = image.At(x, y);
             pixel[0] = pixel[1] = pixel[2] = 255;
             pixel[3] = engine::ChannelToByte(coverage(p));

@@ -28,7 +28,7 @@ void SetActive(const engine::Handle<engine::SceneObject>& handle, bool active) {
 
 void StoreRewardWatched() {
     if (core::PreferenceStore* store = core::Services().preferences.get()) {
-        store->SetString(AdWatchLog::KEY, AdWatchLog::YES);
+        store->SetString(core::AdWatchLog::KEY, core::AdWatchLog::YES);
         (void)store->Save();
     }
 }
@@ -52,11 +52,11 @@ void GameOverUI::OnCreated() {
 }
 
 void GameOverUI::OnFirstActive() {
-    GameSound::Play(SOUND_TYPE::POPUP_OPEN);
+    core::GameSound::Play(core::SOUND_TYPE::POPUP_OPEN);
 }
 
 void GameOverUI::OnDestroyed() {
-    EventManager::Unsubscribe<EVENT_TYPE::HIDE_CONTINUE>(*this, &GameOverUI::OnHideContinue);
+    core::EventManager::Unsubscribe<core::EVENT_TYPE::HIDE_CONTINUE>(*this, &GameOverUI::OnHideContinue);
 }
 
 void GameOverUI::OnTextsChanged() {
@@ -70,15 +70,15 @@ void GameOverUI::OnFail() {
         label->SetColor(failTextColor);
     }
     SetActive(fail, true);
-    EventManager::Subscribe<EVENT_TYPE::HIDE_CONTINUE>(*this, &GameOverUI::OnHideContinue);
+    core::EventManager::Subscribe<core::EVENT_TYPE::HIDE_CONTINUE>(*this, &GameOverUI::OnHideContinue);
 }
 
-void GameOverUI::OnHideContinue(EVENT_TYPE, engine::Component*, const NoPayload&) {
+void GameOverUI::OnHideContinue(core::EVENT_TYPE, engine::Component*, const core::NoPayload&) {
     SetActive(continueBtn, false);
 }
 
 void GameOverUI::OnComplete(int money) {
-    GameManager& game = *GameManager::Instance();
+    core::GameManager& game = *core::GameManager::Instance();
     game.SetGameClearCount(game.GetGameClearCount() + 1);
     rewardAmount = money * REWARD_MULTIPLIER;
     if (engine::UiLabel* label = rewardText.Get()) label->SetText(std::to_string(money));
@@ -88,7 +88,7 @@ void GameOverUI::OnComplete(int money) {
         label->SetColor(completeTextColor);
     }
     SetActive(complete, true);
-    EventManager::Raise<EVENT_TYPE::OPEN_COMPLETE>(this);
+    core::EventManager::Raise<core::EVENT_TYPE::OPEN_COMPLETE>(this);
     game.AddMoney(money);
 }
 
@@ -98,41 +98,43 @@ void GameOverUI::ReturnMoneyUI() {
 }
 
 void GameOverUI::OnEventContinue() {
-    GameSound::Play(SOUND_TYPE::BUTTON_TOUCH);
+    core::GameSound::Play(core::SOUND_TYPE::BUTTON_TOUCH);
     ShowRewardedVideo(*this, [](GameOverUI& popup) {
         popup.ReturnMoneyUI();
         StoreRewardWatched();
-        EventManager::Raise<EVENT_TYPE::FB_EVENT_REWARD>(&popup, "Continue");
-        EventManager::Raise<EVENT_TYPE::REVIVE>(&popup);
+        core::EventManager::Raise<core::EVENT_TYPE::FB_EVENT_REWARD>(&popup, "Continue");
+        core::EventManager::Raise<core::EVENT_TYPE::REVIVE>(&popup);
         const Action closeAction = popup.eventClose;
-        PopupManager::Instance()->Close();
+        core::PopupManager::Instance()->Close();
         if (closeAction) closeAction();
     });
 }
 
 void GameOverUI::OnEventReward() {
-    GameSound::Play(SOUND_TYPE::BUTTON_TOUCH);
+    core::GameSound::Play(core::SOUND_TYPE::BUTTON_TOUCH);
     ShowRewardedVideo(*this, [](GameOverUI& popup) {
         StoreRewardWatched();
         if (MoneyUI* counter = popup.moneyUI.Get()) popup.StartEffect(counter->Object(), BONUS_ICONS);
         popup.CreateEffectExplosion();
-        GameManager::Instance()->AddMoney(popup.rewardAmount);
+        core::GameManager::Instance()->AddMoney(popup.rewardAmount);
         SetActive(popup.rewardBtn, false);
-        EventManager::Raise<EVENT_TYPE::REWARDED_OVER>(&popup);
-        EventManager::Raise<EVENT_TYPE::FB_EVENT_REWARD>(&popup, "Clear Jewel");
+        core::EventManager::Raise<core::EVENT_TYPE::REWARDED_OVER>(&popup);
+        core::EventManager::Raise<core::EVENT_TYPE::FB_EVENT_REWARD>(&popup, "Clear Jewel");
     });
 }
 
 void GameOverUI::OnEventClose() {
     ReturnMoneyUI();
-    GameSound::Play(SOUND_TYPE::BUTTON_TOUCH);
-    SceneControlManager::Instance()->LoadScene(SceneType::Game, SceneChangeEffect::None, glm::vec4(0.0f));
+    core::GameSound::Play(core::SOUND_TYPE::BUTTON_TOUCH);
+    core::SceneControlManager::Instance()->LoadScene(core::SceneType::Game, core::SceneChangeEffect::None,
+                                                     glm::vec4(0.0f));
     const Action closeAction = eventClose;
-    PopupManager::Instance()->Close();
+    core::PopupManager::Instance()->Close();
     if (closeAction) closeAction();
-    if (GameManager::Instance()->GetLevel() == RATING_LEVEL) {
-        PopupManager::Instance()->Open(PopupType::Rating, false, {}, &RatingPopup::OpenStorePage, {}, false,
-                                       false, false, false, false, true);
+    if (core::GameManager::Instance()->GetLevel() == RATING_LEVEL) {
+        core::PopupManager::Instance()->Open(core::PopupType::Rating, false, {},
+                                             &core::RatingPopup::OpenStorePage, {}, false, false, false,
+                                             false, false, true);
     }
 }
 
@@ -162,13 +164,13 @@ engine::Sequence GameOverUI::CreateEffect(float delay, engine::Handle<engine::Sc
     const float arrival = jewel->OnCreated(*target);
     if (last) {
         co_await engine::Seconds(arrival);
-        EventManager::Raise<EVENT_TYPE::UPDATE_MONEY_UI>(this);
+        core::EventManager::Raise<core::EVENT_TYPE::UPDATE_MONEY_UI>(this);
     }
 }
 
 void GameOverUI::CreateEffectExplosion() {
-    GameSound::Play(SOUND_TYPE::UI_SKIN_GET);
-    GameSound::Play(SOUND_TYPE::UI_SKIN_GET2);
+    core::GameSound::Play(core::SOUND_TYPE::UI_SKIN_GET);
+    core::GameSound::Play(core::SOUND_TYPE::UI_SKIN_GET2);
     // The bursts are UI: they sit on this popup, a little in front of it, above the blur.
     for (const char* name : {"PopWaveExplosion", "PopLineExplosion"}) {
         engine::SceneObject* burst = GetEngine().Pool().Spawn(name);

@@ -18,7 +18,7 @@ class MoneyUI;
 // The result popup of every attempt. Failed: "FAILED", a revive by rewarded video while the timer
 // runs. Cleared: "COMPLETED", the level's jewels paid with a burst into the money counter and five
 // times as many offered for a video. "No, Thanks" loads the game scene again.
-class GameOverUI : public PopupCommon {
+class GameOverUI : public core::PopupCommon {
 public:
     static constexpr int REWARD_MULTIPLIER = 5;
     static constexpr int COMPLETE_ICONS = 10;
@@ -44,7 +44,7 @@ public:
     int rewardAmount = 0;
 
     void OnFail();
-    void OnHideContinue(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
+    void OnHideContinue(core::EVENT_TYPE eventType, engine::Component* sender, const core::NoPayload& param);
     void OnComplete(int money);
     void OnEventContinue();
     void OnEventReward();

@@ -17,29 +17,29 @@
 namespace level {
 
 void GameUI::OnCreated() {
-    EventManager::Subscribe<EVENT_TYPE::END_GAME>(*this, &GameUI::OnGameClear);
-    EventManager::Subscribe<EVENT_TYPE::DEAD>(*this, &GameUI::OnGameOver);
-    EventManager::Subscribe<EVENT_TYPE::CREATE_POP_TEXT>(*this, &GameUI::OnPlayerPass);
-    EventManager::Subscribe<EVENT_TYPE::ON_CLOSE_SKIN_UI>(*this, &GameUI::OnCloseSkinUI);
+    core::EventManager::Subscribe<core::EVENT_TYPE::END_GAME>(*this, &GameUI::OnGameClear);
+    core::EventManager::Subscribe<core::EVENT_TYPE::DEAD>(*this, &GameUI::OnGameOver);
+    core::EventManager::Subscribe<core::EVENT_TYPE::CREATE_POP_TEXT>(*this, &GameUI::OnPlayerPass);
+    core::EventManager::Subscribe<core::EVENT_TYPE::ON_CLOSE_SKIN_UI>(*this, &GameUI::OnCloseSkinUI);
     ShowSoundState();
 }
 
 void GameUI::OnDestroyed() {
-    EventManager::Unsubscribe<EVENT_TYPE::END_GAME>(*this, &GameUI::OnGameClear);
-    EventManager::Unsubscribe<EVENT_TYPE::DEAD>(*this, &GameUI::OnGameOver);
-    EventManager::Unsubscribe<EVENT_TYPE::CREATE_POP_TEXT>(*this, &GameUI::OnPlayerPass);
-    EventManager::Unsubscribe<EVENT_TYPE::ON_CLOSE_SKIN_UI>(*this, &GameUI::OnCloseSkinUI);
+    core::EventManager::Unsubscribe<core::EVENT_TYPE::END_GAME>(*this, &GameUI::OnGameClear);
+    core::EventManager::Unsubscribe<core::EVENT_TYPE::DEAD>(*this, &GameUI::OnGameOver);
+    core::EventManager::Unsubscribe<core::EVENT_TYPE::CREATE_POP_TEXT>(*this, &GameUI::OnPlayerPass);
+    core::EventManager::Unsubscribe<core::EVENT_TYPE::ON_CLOSE_SKIN_UI>(*this, &GameUI::OnCloseSkinUI);
 }
 
 void GameUI::ShowSoundState() {
     if (engine::UiImage* image = soundToggleImage.Get())
-        image->sprite = soundToggleSprites[GameSound::IsMuteAll() ? 0 : 1];
+        image->sprite = soundToggleSprites[core::GameSound::IsMuteAll() ? 0 : 1];
 }
 
 void GameUI::OnMuteEvent() {
-    GameSound::ToggleMuteAll();
+    core::GameSound::ToggleMuteAll();
     ShowSoundState();
-    GameSound::Play(SOUND_TYPE::BUTTON_TOUCH);
+    core::GameSound::Play(core::SOUND_TYPE::BUTTON_TOUCH);
 }
 
 void GameUI::SetInputAreaEnabled(bool enabled) {
@@ -48,14 +48,15 @@ void GameUI::SetInputAreaEnabled(bool enabled) {
 
 void GameUI::OnEventOpenSkinUI() {
     SetInputAreaEnabled(false);
-    PopupManager::Instance()->OpenCommonPopup(PopupType::Skin, "Skin", "select", {}, {}, {}, true, false);
+    core::PopupManager::Instance()->OpenCommonPopup(core::PopupType::Skin, "Skin", "select", {}, {}, {}, true,
+                                                    false);
 }
 
-void GameUI::OnCloseSkinUI(EVENT_TYPE, engine::Component*, const NoPayload&) {
+void GameUI::OnCloseSkinUI(core::EVENT_TYPE, engine::Component*, const core::NoPayload&) {
     SetInputAreaEnabled(true);
 }
 
-void GameUI::OnPlayerPass(EVENT_TYPE, engine::Component*, const NoPayload&) {
+void GameUI::OnPlayerPass(core::EVENT_TYPE, engine::Component*, const core::NoPayload&) {
     engine::SceneObject* pop = GetEngine().Pool().Spawn("PopText");
     if (pop == nullptr) return;
     pop->GetTransform().SetParent(&GetTransform(), false);
@@ -64,11 +65,11 @@ void GameUI::OnPlayerPass(EVENT_TYPE, engine::Component*, const NoPayload&) {
     pop->GetTransform().SetLocalPosition({x, 200.0f + y, 0.0f});
 }
 
-void GameUI::OnGameOver(EVENT_TYPE, engine::Component*, const NoPayload&) {
+void GameUI::OnGameOver(core::EVENT_TYPE, engine::Component*, const core::NoPayload&) {
     StartSequence(WaitForPopup(FAIL_POPUP_DELAY, [this] { ShowFailure(); }));
 }
 
-void GameUI::OnGameClear(EVENT_TYPE, engine::Component*, const bool&) {
+void GameUI::OnGameClear(core::EVENT_TYPE, engine::Component*, const bool&) {
     StartSequence(WaitForPopup(CLEAR_POPUP_DELAY, [this] { ShowSuccess(); }));
 }
 
@@ -78,9 +79,9 @@ engine::Sequence GameUI::WaitForPopup(float delay, std::function<void()> action)
 }
 
 void GameUI::ShowFailure() {
-    PopupCommon* popup = PopupManager::Instance()->OpenCommonPopup(
-        PopupType::GameOver, LevelTitle(GameManager::Instance()->GetLevel() + 1), "No, Thanks", {}, {}, {},
-        true, false);
+    core::PopupCommon* popup = core::PopupManager::Instance()->OpenCommonPopup(
+        core::PopupType::GameOver, LevelTitle(core::GameManager::Instance()->GetLevel() + 1), "No, Thanks",
+        {}, {}, {}, true, false);
     auto* result = dynamic_cast<GameOverUI*>(popup);
     if (result == nullptr) return;
     result->OnFail();
@@ -89,9 +90,9 @@ void GameUI::ShowFailure() {
 
 void GameUI::ShowSuccess() {
     // The level director has already moved the saved level on, so this is the cleared one from 1.
-    PopupCommon* popup = PopupManager::Instance()->OpenCommonPopup(
-        PopupType::GameOver, LevelTitle(GameManager::Instance()->GetLevel()), "No, Thanks", {}, {}, {}, true,
-        false);
+    core::PopupCommon* popup = core::PopupManager::Instance()->OpenCommonPopup(
+        core::PopupType::GameOver, LevelTitle(core::GameManager::Instance()->GetLevel()), "No, Thanks", {},
+        {}, {}, true, false);
     auto* result = dynamic_cast<GameOverUI*>(popup);
     if (result == nullptr) return;
     const World* director = world.Get();

@@ -13,7 +13,9 @@ namespace engine {
 class UiImage;
 }
 
+namespace core {
 class PopupCommon;
+}  // namespace core
 
 namespace level {
 
@@ -36,10 +38,10 @@ public:
     void OnMuteEvent();
     void OnEventOpenSkinUI();
 
-    void OnGameClear(EVENT_TYPE eventType, engine::Component* sender, const bool& param);
-    void OnGameOver(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
-    void OnPlayerPass(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
-    void OnCloseSkinUI(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
+    void OnGameClear(core::EVENT_TYPE eventType, engine::Component* sender, const bool& param);
+    void OnGameOver(core::EVENT_TYPE eventType, engine::Component* sender, const core::NoPayload& param);
+    void OnPlayerPass(core::EVENT_TYPE eventType, engine::Component* sender, const core::NoPayload& param);
+    void OnCloseSkinUI(core::EVENT_TYPE eventType, engine::Component* sender, const core::NoPayload& param);
 
     // The result popup's title for a level number counted from 1.
     static std::string LevelTitle(int levelFromOne) { return "LEVEL " + std::to_string(levelFromOne); }

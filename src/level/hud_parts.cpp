@@ -26,20 +26,20 @@ void LevelUI::OnCreated() {
         }
     }
     ShowLevel();
-    EventManager::Subscribe<EVENT_TYPE::UPDATE_LEVEL_UI>(*this, &LevelUI::OnUpdate);
+    core::EventManager::Subscribe<core::EVENT_TYPE::UPDATE_LEVEL_UI>(*this, &LevelUI::OnUpdate);
 }
 
 void LevelUI::OnDestroyed() {
-    EventManager::Unsubscribe<EVENT_TYPE::UPDATE_LEVEL_UI>(*this, &LevelUI::OnUpdate);
+    core::EventManager::Unsubscribe<core::EVENT_TYPE::UPDATE_LEVEL_UI>(*this, &LevelUI::OnUpdate);
 }
 
-void LevelUI::OnUpdate(EVENT_TYPE, engine::Component*, const NoPayload&) {
+void LevelUI::OnUpdate(core::EVENT_TYPE, engine::Component*, const core::NoPayload&) {
     ShowLevel();
 }
 
 void LevelUI::ShowLevel() {
     if (engine::UiLabel* label = levelText.Get()) {
-        label->SetText("LEVEL " + std::to_string(GameManager::Instance()->GetLevel() + 1));
+        label->SetText("LEVEL " + std::to_string(core::GameManager::Instance()->GetLevel() + 1));
     }
 }
 
@@ -53,14 +53,14 @@ void HideOnStart::OnCreated() {
     std::vector<engine::UiLabel*> labels;
     Object().GetComponentsInChildren(labels, true);
     for (engine::UiLabel* label : labels) labelComponents_.emplace_back(*label);
-    EventManager::Subscribe<EVENT_TYPE::START_GAME>(*this, &HideOnStart::OnStartGame);
+    core::EventManager::Subscribe<core::EVENT_TYPE::START_GAME>(*this, &HideOnStart::OnStartGame);
 }
 
 void HideOnStart::OnDestroyed() {
-    EventManager::Unsubscribe<EVENT_TYPE::START_GAME>(*this, &HideOnStart::OnStartGame);
+    core::EventManager::Unsubscribe<core::EVENT_TYPE::START_GAME>(*this, &HideOnStart::OnStartGame);
 }
 
-void HideOnStart::OnStartGame(EVENT_TYPE, engine::Component*, const NoPayload&) {
+void HideOnStart::OnStartGame(core::EVENT_TYPE, engine::Component*, const core::NoPayload&) {
     if (!Object().ActiveInHierarchy()) return;
     for (const auto& image : imageComponents) StartSequence(Hide(image));
     for (const auto& label : labelComponents_) StartSequence(HideLabel(label));
@@ -120,22 +120,23 @@ engine::Sequence TutorialUI::ScalePingPong() {
 void BackgroundUI::OnCreated() {
     failedColor = *ParseHtmlColor(FAILED_COLOR);
     boostedColor = *ParseHtmlColor(BOOSTED_COLOR);
-    EventManager::Subscribe<EVENT_TYPE::ON_GET_BOOST>(*this, &BackgroundUI::OnBoost);
-    EventManager::Subscribe<EVENT_TYPE::REVIVE>(*this, &BackgroundUI::OnBoost);
-    EventManager::Subscribe<EVENT_TYPE::ON_END_BOOST>(*this, &BackgroundUI::OnBoostEnd);
-    EventManager::Subscribe<EVENT_TYPE::DEAD>(*this, &BackgroundUI::OnDead);
-    EventManager::Subscribe<EVENT_TYPE::SET_BG_COLOR>(*this, &BackgroundUI::OnSetBackgroundColor);
+    core::EventManager::Subscribe<core::EVENT_TYPE::ON_GET_BOOST>(*this, &BackgroundUI::OnBoost);
+    core::EventManager::Subscribe<core::EVENT_TYPE::REVIVE>(*this, &BackgroundUI::OnBoost);
+    core::EventManager::Subscribe<core::EVENT_TYPE::ON_END_BOOST>(*this, &BackgroundUI::OnBoostEnd);
+    core::EventManager::Subscribe<core::EVENT_TYPE::DEAD>(*this, &BackgroundUI::OnDead);
+    core::EventManager::Subscribe<core::EVENT_TYPE::SET_BG_COLOR>(*this, &BackgroundUI::OnSetBackgroundColor);
 }
 
 void BackgroundUI::OnDestroyed() {
-    EventManager::Unsubscribe<EVENT_TYPE::ON_GET_BOOST>(*this, &BackgroundUI::OnBoost);
-    EventManager::Unsubscribe<EVENT_TYPE::REVIVE>(*this, &BackgroundUI::OnBoost);
-    EventManager::Unsubscribe<EVENT_TYPE::ON_END_BOOST>(*this, &BackgroundUI::OnBoostEnd);
-    EventManager::Unsubscribe<EVENT_TYPE::DEAD>(*this, &BackgroundUI::OnDead);
-    EventManager::Unsubscribe<EVENT_TYPE::SET_BG_COLOR>(*this, &BackgroundUI::OnSetBackgroundColor);
+    core::EventManager::Unsubscribe<core::EVENT_TYPE::ON_GET_BOOST>(*this, &BackgroundUI::OnBoost);
+    core::EventManager::Unsubscribe<core::EVENT_TYPE::REVIVE>(*this, &BackgroundUI::OnBoost);
+    core::EventManager::Unsubscribe<core::EVENT_TYPE::ON_END_BOOST>(*this, &BackgroundUI::OnBoostEnd);
+    core::EventManager::Unsubscribe<core::EVENT_TYPE::DEAD>(*this, &BackgroundUI::OnDead);
+    core::EventManager::Unsubscribe<core::EVENT_TYPE::SET_BG_COLOR>(*this,
+                                                                    &BackgroundUI::OnSetBackgroundColor);
 }
 
-void BackgroundUI::OnSetBackgroundColor(EVENT_TYPE, engine::Component*, const int& param) {
+void BackgroundUI::OnSetBackgroundColor(core::EVENT_TYPE, engine::Component*, const int& param) {
     const auto index = static_cast<size_t>(CheckedThemeIndex(param));
     startColor = ThemeColor(startColorList[index]);
     endColor = ThemeColor(endColorList[index]);
@@ -165,15 +166,15 @@ void BackgroundUI::Tint(glm::vec4 rgb, float alpha) {
     engine::TweenAlpha(*panel, alpha, changeDuration).SetEase(engine::Ease::InOutSine);
 }
 
-void BackgroundUI::OnBoost(EVENT_TYPE, engine::Component*, const NoPayload&) {
+void BackgroundUI::OnBoost(core::EVENT_TYPE, engine::Component*, const core::NoPayload&) {
     Tint(boostedColor, 0.5f);
 }
 
-void BackgroundUI::OnDead(EVENT_TYPE, engine::Component*, const NoPayload&) {
+void BackgroundUI::OnDead(core::EVENT_TYPE, engine::Component*, const core::NoPayload&) {
     Tint(failedColor, 0.75f);
 }
 
-void BackgroundUI::OnBoostEnd(EVENT_TYPE, engine::Component*, const NoPayload&) {
+void BackgroundUI::OnBoostEnd(core::EVENT_TYPE, engine::Component*, const core::NoPayload&) {
     engine::UiImage* panel = failPanel.Get();
     if (panel == nullptr) return;
     engine::TweenAlpha(*panel, 0.0f, changeDuration).SetEase(engine::Ease::InOutSine);

@@ -23,7 +23,7 @@ class LevelUI : public engine::Component {
 public:
     engine::Handle<engine::UiLabel> levelText;
 
-    void OnUpdate(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
+    void OnUpdate(core::EVENT_TYPE eventType, engine::Component* sender, const core::NoPayload& param);
 
 protected:
     void OnCreated() override;
@@ -38,7 +38,7 @@ class HideOnStart : public engine::Component {
 public:
     static constexpr float FADE_PER_STEP = 0.05f;
 
-    void OnStartGame(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
+    void OnStartGame(core::EVENT_TYPE eventType, engine::Component* sender, const core::NoPayload& param);
 
 protected:
     void OnCreated() override;
@@ -79,10 +79,10 @@ public:
     glm::vec4 failedColor{1.0f};
     glm::vec4 boostedColor{1.0f};
 
-    void OnSetBackgroundColor(EVENT_TYPE eventType, engine::Component* sender, const int& param);
-    void OnBoost(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
-    void OnBoostEnd(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
-    void OnDead(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
+    void OnSetBackgroundColor(core::EVENT_TYPE eventType, engine::Component* sender, const int& param);
+    void OnBoost(core::EVENT_TYPE eventType, engine::Component* sender, const core::NoPayload& param);
+    void OnBoostEnd(core::EVENT_TYPE eventType, engine::Component* sender, const core::NoPayload& param);
+    void OnDead(core::EVENT_TYPE eventType, engine::Component* sender, const core::NoPayload& param);
 
     // The gradient's colours with the panel's tint laid over them.
     glm::vec4 TintedTop() const;

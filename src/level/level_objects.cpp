@@ -24,11 +24,11 @@
 namespace level {
 namespace {
 
-constexpr glm::vec2 kTop{0.5f, 1.0f};
-constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
-constexpr glm::vec2 kTopRight{1.0f, 1.0f};
-constexpr glm::vec2 kBottom{0.5f, 0.0f};
-constexpr glm::vec2 kCentre{0.5f, 0.5f};
+constexpr glm::vec2 TOP{0.5f, 1.0f};
+constexpr glm::vec2 TOP_LEFT{0.0f, 1.0f};
+constexpr glm::vec2 TOP_RIGHT{1.0f, 1.0f};
+constexpr glm::vec2 BOTTOM{0.5f, 0.0f};
+constexpr glm::vec2 CENTRE{0.5f, 0.5f};
 const glm::vec4 kWhite{1.0f};
 const glm::vec4 kGold = engine::Rgba(0xFFD447);
 const glm::vec4 kInk = engine::Rgba(0x3B2E5A);
@@ -51,7 +51,7 @@ ProgressUI& BuildTop(engine::SceneObject& overlay) {
     // Its room ends short of the jewel counter on the right (and so of the buttons on the left):
     // long level numbers, up to six digits, shrink to fit it.
     engine::UiLabel& caption =
-        engine::AddLabel(overlay, {"LevelCaption", kTop, {0.0f, -165.0f}, {LEVEL_CAPTION_WIDTH, 100.0f}},
+        engine::AddLabel(overlay, {"LevelCaption", TOP, {0.0f, -165.0f}, {LEVEL_CAPTION_WIDTH, 100.0f}},
                          "LEVEL 1", {.fontSize = 72.0f, .color = kWhite, .bold = true});
     caption.minFontSize = 30.0f;
     // Over the sky, whatever its colour: the rim is what the white text is read against.
@@ -61,25 +61,25 @@ ProgressUI& BuildTop(engine::SceneObject& overlay) {
     caption.Object().AddComponent<LevelUI>().levelText = engine::Handle<engine::UiLabel>(caption);
 
     engine::SceneObject& bar =
-        engine::CreateUiObject(overlay, "ProgressBar", kTop, {0.0f, -268.0f}, {640.0f, 46.0f});
+        engine::CreateUiObject(overlay, "ProgressBar", TOP, {0.0f, -268.0f}, {640.0f, 46.0f});
     bar.SetLayer(overlay.Layer());
     engine::UiImage& track = engine::AddImage(
-        bar, {"Track", kCentre, {0.0f, 0.0f}, {640.0f, 46.0f}},
+        bar, {"Track", CENTRE, {0.0f, 0.0f}, {640.0f, 46.0f}},
         {.color = glm::vec4(1.0f, 1.0f, 1.0f, 0.45f), .cornerRadius = 23.0f, .catchesTouches = false});
     track.shadow.enabled = true;
     track.shadow.offset = {0.0f, -4.0f};
     track.shadow.softness = 12.0f;
     track.shadow.color = {0.2f, 0.1f, 0.35f, 0.18f};
     engine::UiImage& fill =
-        engine::AddImage(bar, {"Fill", kCentre, {0.0f, 0.0f}, {628.0f, 34.0f}},
+        engine::AddImage(bar, {"Fill", CENTRE, {0.0f, 0.0f}, {628.0f, 34.0f}},
                          {.color = kGold, .cornerRadius = 17.0f, .catchesTouches = false});
     fill.fillMethod = engine::FillMethod::Horizontal;
-    const int level = GameManager::Instance()->GetLevel() + 1;
+    const int level = core::GameManager::Instance()->GetLevel() + 1;
     for (int side = 0; side < 2; ++side) {
         engine::UiImage& badge = engine::AddImage(
             bar,
             {side == 0 ? "CurrentLevel" : "NextLevel",
-             kCentre,
+             CENTRE,
              {side == 0 ? -330.0f : 330.0f, 0.0f},
              {92.0f, 92.0f}},
             {.color = side == 0 ? kGold : kWhite, .cornerRadius = 46.0f, .catchesTouches = false});
@@ -90,7 +90,7 @@ ProgressUI& BuildTop(engine::SceneObject& overlay) {
         badge.shadow.softness = 14.0f;
         badge.shadow.color = {0.2f, 0.1f, 0.35f, 0.22f};
         engine::UiLabel& number =
-            engine::AddLabel(badge.Object(), {"Number", kCentre, {0.0f, 2.0f}, {80.0f, 70.0f}},
+            engine::AddLabel(badge.Object(), {"Number", CENTRE, {0.0f, 2.0f}, {80.0f, 70.0f}},
                              std::to_string(level + side), {.fontSize = 46.0f, .color = kInk, .bold = true});
         number.minFontSize = 18.0f;
     }
@@ -103,10 +103,10 @@ ProgressUI& BuildTop(engine::SceneObject& overlay) {
 
 void BuildMoney(engine::SceneObject& overlay) {
     engine::SceneObject& money =
-        engine::CreateUiObject(overlay, "Money", kTopRight, {-40.0f, -165.0f}, {270.0f, 96.0f}, {1.0f, 0.5f});
+        engine::CreateUiObject(overlay, "Money", TOP_RIGHT, {-40.0f, -165.0f}, {270.0f, 96.0f}, {1.0f, 0.5f});
     money.SetLayer(overlay.Layer());
     engine::UiImage& pill = engine::AddImage(
-        money, {"Back", kCentre, {0.0f, 0.0f}, {270.0f, 96.0f}},
+        money, {"Back", CENTRE, {0.0f, 0.0f}, {270.0f, 96.0f}},
         {.color = glm::vec4(0.16f, 0.08f, 0.3f, 0.3f), .cornerRadius = 48.0f, .catchesTouches = false});
     (void)pill;
     engine::UiImage& icon =
@@ -130,9 +130,9 @@ engine::UiButton& RoundButton(engine::SceneObject& parent, const char* name, glm
                               const char* icon, engine::UiImage** iconImage) {
     // A dark disc: a white one over a light sky left the white icon at barely 1.2:1.
     engine::UiImage& back =
-        engine::AddImage(parent, {name, kTopLeft, position, {124.0f, 124.0f}},
+        engine::AddImage(parent, {name, TOP_LEFT, position, {124.0f, 124.0f}},
                          {.color = HUD_BUTTON_BACK, .cornerRadius = 62.0f, .catchesTouches = true});
-    engine::UiImage& glyph = engine::AddImage(back.Object(), {"Icon", kCentre, {0.0f, 0.0f}, {70.0f, 70.0f}},
+    engine::UiImage& glyph = engine::AddImage(back.Object(), {"Icon", CENTRE, {0.0f, 0.0f}, {70.0f, 70.0f}},
                                               {.color = kWhite, .sprite = icon, .catchesTouches = false});
     if (iconImage != nullptr) *iconImage = &glyph;
     return back.Object().AddComponent<engine::UiButton>();
@@ -153,34 +153,34 @@ void BuildStartScreen(engine::SceneObject& overlay, GameUI& gameUI) {
     });
 
     engine::SceneObject& tutorial =
-        engine::CreateUiObject(start, "Tutorial", kBottom, {0.0f, 560.0f}, {420.0f, 360.0f});
+        engine::CreateUiObject(start, "Tutorial", BOTTOM, {0.0f, 560.0f}, {420.0f, 360.0f});
     tutorial.SetLayer(overlay.Layer());
     engine::UiImage& bird =
-        engine::AddImage(tutorial, {"Bird", kCentre, {-70.0f, -20.0f}, {150.0f, 150.0f}},
+        engine::AddImage(tutorial, {"Bird", CENTRE, {-70.0f, -20.0f}, {150.0f, 150.0f}},
                          {.color = glm::vec4(1.0f), .cornerRadius = 48.0f, .catchesTouches = false});
     bird.shadow.enabled = true;
     bird.shadow.color = kHintEdge;
     for (float x : {-28.0f, 28.0f}) {
-        engine::AddImage(bird.Object(), {"Eye", kCentre, {x, 18.0f}, {22.0f, 30.0f}},
+        engine::AddImage(bird.Object(), {"Eye", CENTRE, {x, 18.0f}, {22.0f, 30.0f}},
                          {.color = kInk, .cornerRadius = 11.0f, .catchesTouches = false});
     }
     engine::SceneObject& point =
-        engine::CreateUiObject(tutorial, "Point", kCentre, {120.0f, 0.0f}, {110.0f, 110.0f});
+        engine::CreateUiObject(tutorial, "Point", CENTRE, {120.0f, 0.0f}, {110.0f, 110.0f});
     point.SetLayer(overlay.Layer());
     // Violet edges keep the white hint readable over the pale tiles.
     engine::UiImage& halo = engine::AddImage(
-        point, {"Halo", kCentre, {0.0f, 0.0f}, {110.0f, 110.0f}},
+        point, {"Halo", CENTRE, {0.0f, 0.0f}, {110.0f, 110.0f}},
         {.color = glm::vec4(1.0f, 1.0f, 1.0f, 0.8f), .sprite = "ring", .catchesTouches = false});
     halo.iconOutline = 5.0f;
     halo.iconOutlineColor = kHintEdge;
     engine::UiImage& tip =
-        engine::AddImage(point, {"Tip", kCentre, {0.0f, 0.0f}, {58.0f, 58.0f}},
+        engine::AddImage(point, {"Tip", CENTRE, {0.0f, 0.0f}, {58.0f, 58.0f}},
                          {.color = kWhite, .cornerRadius = 29.0f, .catchesTouches = false});
     tip.border = 5.0f;
     tip.borderColor = kHintEdge;
     for (float y : {150.0f, -150.0f}) {
         engine::UiImage& arrow =
-            engine::AddImage(tutorial, {"Arrow", kCentre, {120.0f, y}, {64.0f, 64.0f}},
+            engine::AddImage(tutorial, {"Arrow", CENTRE, {120.0f, y}, {64.0f, 64.0f}},
                              {.color = kWhite, .sprite = "arrow", .catchesTouches = false});
         arrow.iconOutline = 6.0f;
         arrow.iconOutlineColor = kHintEdge;
@@ -191,8 +191,8 @@ void BuildStartScreen(engine::SceneObject& overlay, GameUI& gameUI) {
     tutorialUi.point = point.GetHandle();
 
     engine::UiLabel& hint =
-        engine::AddLabel(start, {"Hint", kBottom, {0.0f, 330.0f}, {900.0f, 90.0f}},
-                         "SWIPE UP AND DOWN TO FIT", {.fontSize = 58.0f, .color = kWhite, .bold = true});
+        engine::AddLabel(start, {"Hint", BOTTOM, {0.0f, 330.0f}, {900.0f, 90.0f}}, "SWIPE UP AND DOWN TO FIT",
+                         {.fontSize = 58.0f, .color = kWhite, .bold = true});
     hint.outline = 4.0f;
     hint.outlineColor = {0.2f, 0.1f, 0.35f, 0.7f};
     engine::SoftShadow(hint, 5.0f, 0.25f);
@@ -218,7 +218,7 @@ void AddLevelObjects(engine::Scene& scene) {
 
     engine::SceneObject& background = Group(overlay, "Background");
     engine::UiImage& failPanel =
-        engine::AddImage(background, {"FailPanel", kCentre, {0.0f, 0.0f}, {10.0f, 10.0f}},
+        engine::AddImage(background, {"FailPanel", CENTRE, {0.0f, 0.0f}, {10.0f, 10.0f}},
                          {.color = glm::vec4(1.0f, 1.0f, 1.0f, 0.0f), .catchesTouches = false});
     // The panel tints the gradient behind the track (BackgroundUI lays it in); drawn over the
     // track it would wash out the runner, so it stays off screen.

@@ -184,7 +184,7 @@ void RegisterLevelTemplates(engine::TemplateRegistry& templates) {
                        [](engine::SceneObject& root) { BuildUiBurst(root, UiBurst::Kind::Wave); });
     templates.Register("PopLineExplosion",
                        [](engine::SceneObject& root) { BuildUiBurst(root, UiBurst::Kind::Lines); });
-    templates.Register(core::PopupTemplateName(PopupType::GameOver), BuildResultPopup);
+    templates.Register(core::PopupTemplateName(core::PopupType::GameOver), BuildResultPopup);
 }
 
 }  // namespace level

@@ -19,26 +19,26 @@ void SetLayerRecursively(engine::SceneObject& object, int layer) {
 
 void MoneyUI::OnCreated() {
     if (engine::SceneObject* current = Object().Parent()) parent_ = current->GetHandle();
-    EventManager::Subscribe<EVENT_TYPE::UPDATE_MONEY_UI>(*this, &MoneyUI::OnUpdateUI);
-    EventManager::Subscribe<EVENT_TYPE::OPEN_COMPLETE>(*this, &MoneyUI::OnGoal);
-    EventManager::Subscribe<EVENT_TYPE::OPEN_SKIN_UI>(*this, &MoneyUI::OnOpenSkinUI);
-    EventManager::Subscribe<EVENT_TYPE::MONEY_UI_POP>(*this, &MoneyUI::OnPop);
+    core::EventManager::Subscribe<core::EVENT_TYPE::UPDATE_MONEY_UI>(*this, &MoneyUI::OnUpdateUI);
+    core::EventManager::Subscribe<core::EVENT_TYPE::OPEN_COMPLETE>(*this, &MoneyUI::OnGoal);
+    core::EventManager::Subscribe<core::EVENT_TYPE::OPEN_SKIN_UI>(*this, &MoneyUI::OnOpenSkinUI);
+    core::EventManager::Subscribe<core::EVENT_TYPE::MONEY_UI_POP>(*this, &MoneyUI::OnPop);
     ShowBalance();
 }
 
 void MoneyUI::OnDestroyed() {
-    EventManager::Unsubscribe<EVENT_TYPE::UPDATE_MONEY_UI>(*this, &MoneyUI::OnUpdateUI);
-    EventManager::Unsubscribe<EVENT_TYPE::OPEN_COMPLETE>(*this, &MoneyUI::OnGoal);
-    EventManager::Unsubscribe<EVENT_TYPE::OPEN_SKIN_UI>(*this, &MoneyUI::OnOpenSkinUI);
-    EventManager::Unsubscribe<EVENT_TYPE::MONEY_UI_POP>(*this, &MoneyUI::OnPop);
+    core::EventManager::Unsubscribe<core::EVENT_TYPE::UPDATE_MONEY_UI>(*this, &MoneyUI::OnUpdateUI);
+    core::EventManager::Unsubscribe<core::EVENT_TYPE::OPEN_COMPLETE>(*this, &MoneyUI::OnGoal);
+    core::EventManager::Unsubscribe<core::EVENT_TYPE::OPEN_SKIN_UI>(*this, &MoneyUI::OnOpenSkinUI);
+    core::EventManager::Unsubscribe<core::EVENT_TYPE::MONEY_UI_POP>(*this, &MoneyUI::OnPop);
 }
 
 void MoneyUI::ShowBalance() {
     if (engine::UiLabel* label = moneyText.Get())
-        label->SetText(std::to_string(GameManager::Instance()->GetMoney()));
+        label->SetText(std::to_string(core::GameManager::Instance()->GetMoney()));
 }
 
-void MoneyUI::OnUpdateUI(EVENT_TYPE, engine::Component*, const NoPayload&) {
+void MoneyUI::OnUpdateUI(core::EVENT_TYPE, engine::Component*, const core::NoPayload&) {
     ShowBalance();
 }
 
@@ -47,13 +47,13 @@ void MoneyUI::MoveOnto(engine::Component& sender) {
     SetLayerRecursively(Object(), ABOVE_POPUP_LAYER);
 }
 
-void MoneyUI::OnGoal(EVENT_TYPE, engine::Component* sender, const NoPayload&) {
+void MoneyUI::OnGoal(core::EVENT_TYPE, engine::Component* sender, const core::NoPayload&) {
     if (sender == nullptr) return;
     MoveOnto(*sender);
     if (auto* result = dynamic_cast<GameOverUI*>(sender)) result->StartEffect(Object(), 10);
 }
 
-void MoneyUI::OnOpenSkinUI(EVENT_TYPE, engine::Component* sender, const NoPayload&) {
+void MoneyUI::OnOpenSkinUI(core::EVENT_TYPE, engine::Component* sender, const core::NoPayload&) {
     if (sender == nullptr) return;
     // The shop binds the counter it finds among its children.
     MoveOnto(*sender);
@@ -64,7 +64,7 @@ void MoneyUI::Init() {
     SetLayerRecursively(Object(), UI_LAYER);
 }
 
-void MoneyUI::OnPop(EVENT_TYPE, engine::Component*, const NoPayload&) {
+void MoneyUI::OnPop(core::EVENT_TYPE, engine::Component*, const core::NoPayload&) {
     if (pop_.IsSet()) StopSequence(pop_);
     // The old pop's last squash must not keep writing over the new one.
     GetEngine().Tweens().Kill(popTween_);
@@ -77,9 +77,9 @@ engine::Sequence MoneyUI::Pop() {
     engine::TweenSystem& tweens = GetEngine().Tweens();
     engine::Transform& transform = icon->GetTransform();
     transform.SetLocalScale(glm::vec3(1.0f));
-    static constexpr glm::vec3 kSteps[] = {
+    static constexpr glm::vec3 STEPS[] = {
         {1.2f, 0.8f, 1.0f}, {0.8f, 1.2f, 1.0f}, {1.1f, 0.9f, 1.0f}, {0.9f, 1.1f, 1.0f}, {1.0f, 1.0f, 1.0f}};
-    for (const glm::vec3& step : kSteps) {
+    for (const glm::vec3& step : STEPS) {
         popTween_ = tweens.Scale(transform, step, 0.05f);
         co_await engine::Seconds(0.05f);
     }

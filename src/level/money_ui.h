@@ -26,10 +26,10 @@ public:
     // Back onto the HUD and the UI layer.
     void Init();
 
-    void OnUpdateUI(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
-    void OnGoal(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
-    void OnOpenSkinUI(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
-    void OnPop(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
+    void OnUpdateUI(core::EVENT_TYPE eventType, engine::Component* sender, const core::NoPayload& param);
+    void OnGoal(core::EVENT_TYPE eventType, engine::Component* sender, const core::NoPayload& param);
+    void OnOpenSkinUI(core::EVENT_TYPE eventType, engine::Component* sender, const core::NoPayload& param);
+    void OnPop(core::EVENT_TYPE eventType, engine::Component* sender, const core::NoPayload& param);
 
 protected:
     void OnCreated() override;

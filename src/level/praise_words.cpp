@@ -28,16 +28,16 @@ struct WordLook {
 };
 
 // Warm fills over dark outlines read on every background theme.
-constexpr std::array<WordLook, PraiseWords::WORD_COUNT> kWords{{
+constexpr std::array<WordLook, PraiseWords::WORD_COUNT> WORDS{{
     {"GREAT!", {1.00f, 0.96f, 0.45f}, {1.00f, 0.60f, 0.10f}, {0.42f, 0.13f, 0.45f}},
     {"COOL!", {0.62f, 1.00f, 0.98f}, {0.20f, 0.68f, 1.00f}, {0.10f, 0.18f, 0.48f}},
     {"AWESOME!", {1.00f, 0.80f, 0.95f}, {1.00f, 0.35f, 0.62f}, {0.45f, 0.08f, 0.30f}},
     {"PERFECT!", {0.85f, 1.00f, 0.55f}, {0.25f, 0.82f, 0.30f}, {0.07f, 0.32f, 0.18f}},
 }};
 
-constexpr int kPixelSize = 112;
-constexpr int kOutline = 9;
-constexpr int kShadowDrop = 8;
+constexpr int PIXEL_SIZE = 112;
+constexpr int OUTLINE = 9;
+constexpr int SHADOW_DROP = 8;
 
 float Alpha(const engine::Image& image, int x, int y) {
     if (x < 0 || y < 0 || x >= image.width || y >= image.height) return 0.0f;
@@ -57,9 +57,9 @@ void Over(uint8_t* pixel, glm::vec3 color, float alpha) {
 }
 
 engine::Image Badge(int word) {
-    const WordLook& look = kWords[static_cast<size_t>(word)];
-    const int width = static_cast<int>(look.text.size()) * 70 + 2 * kOutline;
-    const int height = kPixelSize + 2 * kOutline;
+    const WordLook& look = WORDS[static_cast<size_t>(word)];
+    const int width = static_cast<int>(look.text.size()) * 70 + 2 * OUTLINE;
+    const int height = PIXEL_SIZE + 2 * OUTLINE;
     engine::Image image(width, height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x)
@@ -85,7 +85,7 @@ std::vector<engine::Sprite> MakeSprites(engine::TextRasterizer* rasterizer,
         engine::Image image =
             rasterizer != nullptr ? PraiseWords::Compose(*rasterizer, word, paint) : Badge(word);
         auto texture =
-            std::make_shared<engine::Texture>(std::move(image), "praise_" + std::string(kWords[word].text));
+            std::make_shared<engine::Texture>(std::move(image), "praise_" + std::string(WORDS[word].text));
         made.push_back(engine::Sprite::FromTexture(std::move(texture)));
     }
     return made;
@@ -120,13 +120,13 @@ void PraiseWords::PrepareInBackground() {
 }
 
 engine::Image PraiseWords::Compose(engine::TextRasterizer& rasterizer, int word, bool paint) {
-    const WordLook& look = kWords[static_cast<size_t>(word)];
+    const WordLook& look = WORDS[static_cast<size_t>(word)];
     // The thickened glyphs give the picture its size; the rest only matters to someone who looks.
     const engine::Image fill =
-        paint ? rasterizer.Render(look.text, engine::FontWeight::Bold, kPixelSize, 0, {}) : engine::Image{};
+        paint ? rasterizer.Render(look.text, engine::FontWeight::Bold, PIXEL_SIZE, 0, {}) : engine::Image{};
     const engine::Image outline =
-        rasterizer.Render(look.text, engine::FontWeight::Bold, kPixelSize, kOutline, {});
-    engine::Image image(outline.width, outline.height + kShadowDrop);
+        rasterizer.Render(look.text, engine::FontWeight::Bold, PIXEL_SIZE, OUTLINE, {});
+    engine::Image image(outline.width, outline.height + SHADOW_DROP);
     if (!paint) return image;
     // Where the plain glyphs sit inside the thickened ones.
     const int fillX = (outline.width - fill.width) / 2;
@@ -136,7 +136,7 @@ engine::Image PraiseWords::Compose(engine::TextRasterizer& rasterizer, int word,
         const glm::vec3 fillColor = glm::mix(look.top, look.bottom, t * t);
         for (int x = 0; x < image.width; ++x) {
             uint8_t* pixel = image.At(x, y);
-            Over(pixel, glm::vec3(0.0f), 0.28f * Alpha(outline, x, y - kShadowDrop));
+            Over(pixel, glm::vec3(0.0f), 0.28f * Alpha(outline, x, y - SHADOW_DROP));
             Over(pixel, look.outline, Alpha(outline, x, y));
             Over(pixel, fillColor, Alpha(fill, x - fillX, y - fillY));
             // A glossy band across the upper part of the letters.

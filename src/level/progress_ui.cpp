@@ -12,10 +12,10 @@ float ProgressFillAmount(float current, float total) {
 }
 
 void ProgressUI::OnCreated() {
-    EventManager::Subscribe<EVENT_TYPE::START_GAME>(*this, &ProgressUI::OnStartGame);
-    EventManager::Subscribe<EVENT_TYPE::START_PROGRESS_UI>(*this, &ProgressUI::OnStartUI);
-    EventManager::Subscribe<EVENT_TYPE::UPDATE_PROGRESS_UI>(*this, &ProgressUI::OnUpdateUI);
-    EventManager::Subscribe<EVENT_TYPE::ON_ENTER_GOAL>(*this, &ProgressUI::OnGoal);
+    core::EventManager::Subscribe<core::EVENT_TYPE::START_GAME>(*this, &ProgressUI::OnStartGame);
+    core::EventManager::Subscribe<core::EVENT_TYPE::START_PROGRESS_UI>(*this, &ProgressUI::OnStartUI);
+    core::EventManager::Subscribe<core::EVENT_TYPE::UPDATE_PROGRESS_UI>(*this, &ProgressUI::OnUpdateUI);
+    core::EventManager::Subscribe<core::EVENT_TYPE::ON_ENTER_GOAL>(*this, &ProgressUI::OnGoal);
     GetTransform().SetLocalScale(glm::vec3(0.0f));
     SetFill(START_FILL);
 }
@@ -25,10 +25,10 @@ void ProgressUI::OnFirstActive() {
 }
 
 void ProgressUI::OnDestroyed() {
-    EventManager::Unsubscribe<EVENT_TYPE::START_GAME>(*this, &ProgressUI::OnStartGame);
-    EventManager::Unsubscribe<EVENT_TYPE::START_PROGRESS_UI>(*this, &ProgressUI::OnStartUI);
-    EventManager::Unsubscribe<EVENT_TYPE::UPDATE_PROGRESS_UI>(*this, &ProgressUI::OnUpdateUI);
-    EventManager::Unsubscribe<EVENT_TYPE::ON_ENTER_GOAL>(*this, &ProgressUI::OnGoal);
+    core::EventManager::Unsubscribe<core::EVENT_TYPE::START_GAME>(*this, &ProgressUI::OnStartGame);
+    core::EventManager::Unsubscribe<core::EVENT_TYPE::START_PROGRESS_UI>(*this, &ProgressUI::OnStartUI);
+    core::EventManager::Unsubscribe<core::EVENT_TYPE::UPDATE_PROGRESS_UI>(*this, &ProgressUI::OnUpdateUI);
+    core::EventManager::Unsubscribe<core::EVENT_TYPE::ON_ENTER_GOAL>(*this, &ProgressUI::OnGoal);
 }
 
 float ProgressUI::GetPercent() const {
@@ -36,23 +36,23 @@ float ProgressUI::GetPercent() const {
     return total_ > 0.0f ? current_ / total_ : 0.0f;
 }
 
-void ProgressUI::OnStartUI(EVENT_TYPE, engine::Component*, const float& param) {
+void ProgressUI::OnStartUI(core::EVENT_TYPE, engine::Component*, const float& param) {
     total_ = param;
 }
 
-void ProgressUI::OnStartGame(EVENT_TYPE, engine::Component*, const NoPayload&) {
+void ProgressUI::OnStartGame(core::EVENT_TYPE, engine::Component*, const core::NoPayload&) {
     Object().SetActive(true);
     StartSequence(Show());
 }
 
-void ProgressUI::OnUpdateUI(EVENT_TYPE, engine::Component*, const float& param) {
+void ProgressUI::OnUpdateUI(core::EVENT_TYPE, engine::Component*, const float& param) {
     current_ = param;
     // A track that never reported its length keeps the bar at its start instead of showing NaN.
     if (total_ > 0.0f) SetFill(ProgressFillAmount(current_, total_));
 }
 
-void ProgressUI::OnGoal(EVENT_TYPE, engine::Component*, const NoPayload&) {
-    EventManager::Unsubscribe<EVENT_TYPE::UPDATE_PROGRESS_UI>(*this, &ProgressUI::OnUpdateUI);
+void ProgressUI::OnGoal(core::EVENT_TYPE, engine::Component*, const core::NoPayload&) {
+    core::EventManager::Unsubscribe<core::EVENT_TYPE::UPDATE_PROGRESS_UI>(*this, &ProgressUI::OnUpdateUI);
     StartSequence(FillUp());
 }
 

@@ -34,10 +34,10 @@ public:
     float current() const { return current_; }
     float FillAmount() const { return fillAmount_; }
 
-    void OnStartUI(EVENT_TYPE eventType, engine::Component* sender, const float& param);
-    void OnStartGame(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
-    void OnUpdateUI(EVENT_TYPE eventType, engine::Component* sender, const float& param);
-    void OnGoal(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
+    void OnStartUI(core::EVENT_TYPE eventType, engine::Component* sender, const float& param);
+    void OnStartGame(core::EVENT_TYPE eventType, engine::Component* sender, const core::NoPayload& param);
+    void OnUpdateUI(core::EVENT_TYPE eventType, engine::Component* sender, const float& param);
+    void OnGoal(core::EVENT_TYPE eventType, engine::Component* sender, const core::NoPayload& param);
 
 protected:
     void OnCreated() override;

@@ -20,13 +20,13 @@ void SwipeArea::OnPointerDown(engine::PointerEventData&) {
 }
 
 void SwipeArea::Reshape(glm::vec2 delta) {
-    EventManager::Raise<EVENT_TYPE::ON_SWIPE_INPUT>(this, delta);
+    core::EventManager::Raise<core::EVENT_TYPE::ON_SWIPE_INPUT>(this, delta);
 }
 
 void SwipeArea::Touch() {
     if (!isFirstTouch) return;
     isFirstTouch = false;
-    EventManager::Raise<EVENT_TYPE::START_GAME>(this);
+    core::EventManager::Raise<core::EVENT_TYPE::START_GAME>(this);
 }
 
 glm::vec2 SwipeArea::ToReference(glm::vec2 screenPixels) const {
@@ -47,7 +47,7 @@ void SwipeArea::OnDrag(engine::PointerEventData& event) {
     const glm::vec2 position = ToReference(event.position);
     const glm::vec2 delta = lastTouched - position;
     if (glm::length(delta) <= DRAG_THRESHOLD) return;
-    EventManager::Raise<EVENT_TYPE::ON_SWIPE_INPUT>(this, delta);
+    core::EventManager::Raise<core::EVENT_TYPE::ON_SWIPE_INPUT>(this, delta);
     lastTouched = position;
 }
 

@@ -38,7 +38,7 @@ engine::Sequence TimerUI::CountDown(float seconds) {
     tweens.Scale(transform, {0.9f, 1.2f, 1.0f}, 0.05f);
     co_await engine::Seconds(0.05f);
     tweens.Scale(transform, glm::vec3(0.0f), 0.05f);
-    EventManager::Raise<EVENT_TYPE::HIDE_CONTINUE>(this);
+    core::EventManager::Raise<core::EVENT_TYPE::HIDE_CONTINUE>(this);
 }
 
 engine::Sequence TimerUI::ScalePop(int seconds) {

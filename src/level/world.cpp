@@ -21,18 +21,18 @@
 namespace level {
 namespace {
 
-constexpr EventSubscription<World> kSubscriptions[] = {
-    Listen<EVENT_TYPE::START_GAME, &World::OnLevelStart>(),
-    Listen<EVENT_TYPE::END_GAME, &World::OnLevelCleared>(),
-    Listen<EVENT_TYPE::DEAD, &World::OnLevelFailed>(),
-    Listen<EVENT_TYPE::REVIVE, &World::OnLevelContinued>(),
-    Listen<EVENT_TYPE::FB_EVENT_REWARD, &World::OnWatchRewardedAd>(),
-    Listen<EVENT_TYPE::FB_EVENT_INTERSTITIAL, &World::OnWatchInterstitialAd>(),
-    Listen<EVENT_TYPE::SKIN_UNLOCK, &World::OnUnlockSkin>(),
-    Listen<EVENT_TYPE::ON_GET_MONEY, &World::OnGetMoney>(),
-    Listen<EVENT_TYPE::CREATE_EFFECT_POSITIVE, &World::OnCreateEffectPositive>(),
-    Listen<EVENT_TYPE::CREATE_EFFECT_EXPLOSION, &World::OnCreateEffectExplosion>(),
-    Listen<EVENT_TYPE::ON_ENTER_GOAL, &World::OnFinish>(),
+constexpr core::EventSubscription<World> SUBSCRIPTIONS[] = {
+    core::Listen<core::EVENT_TYPE::START_GAME, &World::OnLevelStart>(),
+    core::Listen<core::EVENT_TYPE::END_GAME, &World::OnLevelCleared>(),
+    core::Listen<core::EVENT_TYPE::DEAD, &World::OnLevelFailed>(),
+    core::Listen<core::EVENT_TYPE::REVIVE, &World::OnLevelContinued>(),
+    core::Listen<core::EVENT_TYPE::FB_EVENT_REWARD, &World::OnWatchRewardedAd>(),
+    core::Listen<core::EVENT_TYPE::FB_EVENT_INTERSTITIAL, &World::OnWatchInterstitialAd>(),
+    core::Listen<core::EVENT_TYPE::SKIN_UNLOCK, &World::OnUnlockSkin>(),
+    core::Listen<core::EVENT_TYPE::ON_GET_MONEY, &World::OnGetMoney>(),
+    core::Listen<core::EVENT_TYPE::CREATE_EFFECT_POSITIVE, &World::OnCreateEffectPositive>(),
+    core::Listen<core::EVENT_TYPE::CREATE_EFFECT_EXPLOSION, &World::OnCreateEffectExplosion>(),
+    core::Listen<core::EVENT_TYPE::ON_ENTER_GOAL, &World::OnFinish>(),
 };
 
 // A missing or broken table stops the scene start with the loader's message (file, row, field).
@@ -57,9 +57,9 @@ glm::vec4 TileSideColor(glm::vec4 top) {
 
 void World::Subscriptions(bool subscribe) {
     if (subscribe) {
-        EventManager::SubscribeAll(*this, kSubscriptions);
+        core::EventManager::SubscribeAll(*this, SUBSCRIPTIONS);
     } else {
-        EventManager::UnsubscribeAll(*this, kSubscriptions);
+        core::EventManager::UnsubscribeAll(*this, SUBSCRIPTIONS);
     }
 }
 
@@ -74,15 +74,15 @@ void World::OnDestroyed() {
 void World::OnFirstActive() {
     RequestStage();
     themeIndex_ = engine::Random::Range(0, THEME_COUNT);
-    EventManager::Raise<EVENT_TYPE::SET_BG_COLOR>(this, themeIndex_);
+    core::EventManager::Raise<core::EVENT_TYPE::SET_BG_COLOR>(this, themeIndex_);
     SetGroundColor(themeIndex_);
     SetObstacleColor(themeIndex_);
 }
 
 void World::RequestStage() {
-    const int32_t level = GameManager::Instance()->GetLevel();
+    const int32_t level = core::GameManager::Instance()->GetLevel();
     const track::Stage stage = track::StageForLevel(LoadStageTable(), level);
-    EventManager::Raise<EVENT_TYPE::BUILD_STAGE>(this, track::StageRequest{level, stage});
+    core::EventManager::Raise<core::EVENT_TYPE::BUILD_STAGE>(this, track::StageRequest{level, stage});
 }
 
 void World::SetGroundColor(int index) {
@@ -99,7 +99,7 @@ void World::SetObstacleColor(int index) {
 }
 
 LevelAnalyticsState World::AnalyticsState() const {
-    GameManager& game = *GameManager::Instance();
+    core::GameManager& game = *core::GameManager::Instance();
     LevelAnalyticsState state;
     state.level = game.GetLevel();
     state.money = game.GetMoney();
@@ -107,7 +107,8 @@ LevelAnalyticsState World::AnalyticsState() const {
     state.skin = game.GetSelected();
     state.skinCount = game.GetSkinCount();
     const core::PreferenceStore* store = core::Services().preferences.get();
-    state.watchedFlag = AdWatchLog::Text(store != nullptr ? store->GetString(AdWatchLog::KEY) : std::nullopt);
+    state.watchedFlag =
+        core::AdWatchLog::Text(store != nullptr ? store->GetString(core::AdWatchLog::KEY) : std::nullopt);
     state.platform = services::AppEventsConnection::Platform();
     const ProgressUI* progress = progressBar.Get();
     state.percent = progress != nullptr ? progress->GetPercent() : 0.0f;
@@ -116,38 +117,39 @@ LevelAnalyticsState World::AnalyticsState() const {
     return state;
 }
 
-void World::OnLevelStart(EVENT_TYPE, engine::Component*, const NoPayload&) {
-    services::LogFBAppEvent(FBAppEvent::Name::LEVEL_STARTED, LevelStartedParams(AnalyticsState()));
+void World::OnLevelStart(core::EVENT_TYPE, engine::Component*, const core::NoPayload&) {
+    services::LogFBAppEvent(services::FBAppEvent::Name::LEVEL_STARTED, LevelStartedParams(AnalyticsState()));
 }
 
-void World::OnLevelFailed(EVENT_TYPE, engine::Component*, const NoPayload&) {
-    services::LogFBAppEvent(FBAppEvent::Name::LEVEL_FAILED, LevelFailedParams(AnalyticsState()));
+void World::OnLevelFailed(core::EVENT_TYPE, engine::Component*, const core::NoPayload&) {
+    services::LogFBAppEvent(services::FBAppEvent::Name::LEVEL_FAILED, LevelFailedParams(AnalyticsState()));
 }
 
-void World::OnLevelCleared(EVENT_TYPE, engine::Component*, const bool&) {
-    services::LogFBAppEvent(FBAppEvent::Name::LEVEL_CLEARED, LevelClearedParams(AnalyticsState()));
+void World::OnLevelCleared(core::EVENT_TYPE, engine::Component*, const bool&) {
+    services::LogFBAppEvent(services::FBAppEvent::Name::LEVEL_CLEARED, LevelClearedParams(AnalyticsState()));
 }
 
-void World::OnLevelContinued(EVENT_TYPE, engine::Component*, const NoPayload&) {
-    services::LogFBAppEvent(FBAppEvent::Name::LEVEL_CONTINUED, LevelContinuedParams(AnalyticsState()));
+void World::OnLevelContinued(core::EVENT_TYPE, engine::Component*, const core::NoPayload&) {
+    services::LogFBAppEvent(services::FBAppEvent::Name::LEVEL_CONTINUED,
+                            LevelContinuedParams(AnalyticsState()));
 }
 
-void World::OnWatchRewardedAd(EVENT_TYPE, engine::Component*, const std::string& param) {
-    services::LogFBAppEvent(FBAppEvent::Name::REWARD_AD_WATCHED,
+void World::OnWatchRewardedAd(core::EVENT_TYPE, engine::Component*, const std::string& param) {
+    services::LogFBAppEvent(services::FBAppEvent::Name::REWARD_AD_WATCHED,
                             RewardAdWatchedParams(AnalyticsState(), param));
 }
 
-void World::OnWatchInterstitialAd(EVENT_TYPE, engine::Component*, const std::string& param) {
-    services::LogFBAppEvent(FBAppEvent::Name::INTERSTITIAL_AD_WATCHED,
+void World::OnWatchInterstitialAd(core::EVENT_TYPE, engine::Component*, const std::string& param) {
+    services::LogFBAppEvent(services::FBAppEvent::Name::INTERSTITIAL_AD_WATCHED,
                             InterstitialAdWatchedParams(AnalyticsState(), param));
 }
 
-void World::OnUnlockSkin(EVENT_TYPE, engine::Component*, const NoPayload&) {
-    services::LogFBAppEvent(FBAppEvent::Name::SKIN_UNLOCK, SkinUnlockParams(AnalyticsState()));
+void World::OnUnlockSkin(core::EVENT_TYPE, engine::Component*, const core::NoPayload&) {
+    services::LogFBAppEvent(services::FBAppEvent::Name::SKIN_UNLOCK, SkinUnlockParams(AnalyticsState()));
 }
 
-void World::OnGetMoney(EVENT_TYPE, engine::Component* sender, const NoPayload&) {
-    GameSound::Play(SOUND_TYPE::GET_JEWEL);
+void World::OnGetMoney(core::EVENT_TYPE, engine::Component* sender, const core::NoPayload&) {
+    core::GameSound::Play(core::SOUND_TYPE::GET_JEWEL);
     currentGetMoney += 1;
     if (sender != nullptr) {
         if (engine::SceneObject* effect = GetEngine().Pool().Spawn("MoneyGetEffect")) {
@@ -155,10 +157,10 @@ void World::OnGetMoney(EVENT_TYPE, engine::Component* sender, const NoPayload&) 
             effect->GetTransform().SetLocalScale(glm::vec3(1.0f));
         }
     }
-    EventManager::Raise<EVENT_TYPE::UPDATE_MONEY_UI>(this);
+    core::EventManager::Raise<core::EVENT_TYPE::UPDATE_MONEY_UI>(this);
 }
 
-void World::OnCreateEffectPositive(EVENT_TYPE, engine::Component* sender, const glm::vec3& param) {
+void World::OnCreateEffectPositive(core::EVENT_TYPE, engine::Component* sender, const glm::vec3& param) {
     if (sender == nullptr) return;
     engine::Transform* parent = sender->GetTransform().Parent();
     engine::Transform& anchor = parent != nullptr ? *parent : sender->GetTransform();
@@ -170,7 +172,7 @@ void World::OnCreateEffectPositive(EVENT_TYPE, engine::Component* sender, const 
     if (auto* positive = effect->GetComponent<PositiveEffect>()) positive->Init();
 }
 
-void World::OnCreateEffectExplosion(EVENT_TYPE, engine::Component* sender, const glm::vec3&) {
+void World::OnCreateEffectExplosion(core::EVENT_TYPE, engine::Component* sender, const glm::vec3&) {
     if (sender == nullptr) return;
     engine::SceneObject* effect = GetEngine().Pool().Spawn("Explosion");
     if (effect == nullptr) return;
@@ -178,9 +180,9 @@ void World::OnCreateEffectExplosion(EVENT_TYPE, engine::Component* sender, const
     effect->GetTransform().SetWorldRotation(sender->GetTransform().WorldRotation());
 }
 
-void World::OnFinish(EVENT_TYPE, engine::Component*, const NoPayload&) {
-    EventManager::Raise<EVENT_TYPE::END_GAME>(this, true);
-    GameManager::Instance()->AddLevel(1);
+void World::OnFinish(core::EVENT_TYPE, engine::Component*, const core::NoPayload&) {
+    core::EventManager::Raise<core::EVENT_TYPE::END_GAME>(this, true);
+    core::GameManager::Instance()->AddLevel(1);
 }
 
 }  // namespace level

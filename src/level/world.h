@@ -32,17 +32,21 @@ public:
     // The theme drawn at scene start; -1 before.
     int ThemeIndex() const { return themeIndex_; }
 
-    void OnLevelStart(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
-    void OnLevelCleared(EVENT_TYPE eventType, engine::Component* sender, const bool& param);
-    void OnLevelFailed(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
-    void OnLevelContinued(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
-    void OnWatchRewardedAd(EVENT_TYPE eventType, engine::Component* sender, const std::string& param);
-    void OnWatchInterstitialAd(EVENT_TYPE eventType, engine::Component* sender, const std::string& param);
-    void OnUnlockSkin(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
-    void OnGetMoney(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
-    void OnCreateEffectPositive(EVENT_TYPE eventType, engine::Component* sender, const glm::vec3& param);
-    void OnCreateEffectExplosion(EVENT_TYPE eventType, engine::Component* sender, const glm::vec3& param);
-    void OnFinish(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
+    void OnLevelStart(core::EVENT_TYPE eventType, engine::Component* sender, const core::NoPayload& param);
+    void OnLevelCleared(core::EVENT_TYPE eventType, engine::Component* sender, const bool& param);
+    void OnLevelFailed(core::EVENT_TYPE eventType, engine::Component* sender, const core::NoPayload& param);
+    void OnLevelContinued(core::EVENT_TYPE eventType, engine::Component* sender,
+                          const core::NoPayload& param);
+    void OnWatchRewardedAd(core::EVENT_TYPE eventType, engine::Component* sender, const std::string& param);
+    void OnWatchInterstitialAd(core::EVENT_TYPE eventType, engine::Component* sender,
+                               const std::string& param);
+    void OnUnlockSkin(core::EVENT_TYPE eventType, engine::Component* sender, const core::NoPayload& param);
+    void OnGetMoney(core::EVENT_TYPE eventType, engine::Component* sender, const core::NoPayload& param);
+    void OnCreateEffectPositive(core::EVENT_TYPE eventType, engine::Component* sender,
+                                const glm::vec3& param);
+    void OnCreateEffectExplosion(core::EVENT_TYPE eventType, engine::Component* sender,
+                                 const glm::vec3& param);
+    void OnFinish(core::EVENT_TYPE eventType, engine::Component* sender, const core::NoPayload& param);
 
     // The values the app events report, as they stand now.
     LevelAnalyticsState AnalyticsState() const;

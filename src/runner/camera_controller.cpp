@@ -17,13 +17,13 @@ namespace {
 
 using engine::NextPhysicsStep;
 
-constexpr EventSubscription<CameraController> SUBSCRIPTIONS[] = {
-    Listen<EVENT_TYPE::ON_PLAYER_GENERATED, &CameraController::OnPlayerGenerated>(),
-    Listen<EVENT_TYPE::START_GAME, &CameraController::OnStartGame>(),
-    Listen<EVENT_TYPE::ON_ENTER_GOAL, &CameraController::OnEndGame>(),
-    Listen<EVENT_TYPE::ON_GET_BOOST, &CameraController::OnBoost>(),
-    Listen<EVENT_TYPE::REVIVE, &CameraController::OnBoost>(),
-    Listen<EVENT_TYPE::ON_END_BOOST, &CameraController::OnEndBoost>(),
+constexpr core::EventSubscription<CameraController> SUBSCRIPTIONS[] = {
+    core::Listen<core::EVENT_TYPE::ON_PLAYER_GENERATED, &CameraController::OnPlayerGenerated>(),
+    core::Listen<core::EVENT_TYPE::START_GAME, &CameraController::OnStartGame>(),
+    core::Listen<core::EVENT_TYPE::ON_ENTER_GOAL, &CameraController::OnEndGame>(),
+    core::Listen<core::EVENT_TYPE::ON_GET_BOOST, &CameraController::OnBoost>(),
+    core::Listen<core::EVENT_TYPE::REVIVE, &CameraController::OnBoost>(),
+    core::Listen<core::EVENT_TYPE::ON_END_BOOST, &CameraController::OnEndBoost>(),
 };
 
 // Within this distance of the chase position the glide counts as done.
@@ -43,11 +43,11 @@ float CameraController::ChaseFieldOfView(float reference, float speed) {
 void CameraController::OnCreated() {
     focusModifier = {7.5f, 4.2f, -7.0f};
     SetBlur(false);
-    EventManager::SubscribeAll(*this, SUBSCRIPTIONS);
+    core::EventManager::SubscribeAll(*this, SUBSCRIPTIONS);
 }
 
 void CameraController::OnDestroyed() {
-    EventManager::UnsubscribeAll(*this, SUBSCRIPTIONS);
+    core::EventManager::UnsubscribeAll(*this, SUBSCRIPTIONS);
 }
 
 engine::CameraView* CameraController::View() const {
@@ -70,7 +70,8 @@ void CameraController::TurnTowardsTarget(const glm::vec3& runner, float factor) 
     camera.SetWorldRotation(engine::BlendRotation(camera.WorldRotation(), look, factor));
 }
 
-void CameraController::OnPlayerGenerated(EVENT_TYPE, engine::Component* sender, const NoPayload&) {
+void CameraController::OnPlayerGenerated(core::EVENT_TYPE, engine::Component* sender,
+                                         const core::NoPayload&) {
     if (sender == nullptr) return;
     trackTarget = sender->Object().GetHandle();
     const glm::vec3 runner = sender->GetTransform().WorldPosition();
@@ -80,21 +81,21 @@ void CameraController::OnPlayerGenerated(EVENT_TYPE, engine::Component* sender, 
         engine::LookRotation(runner - camera.WorldPosition() + glm::vec3(0.0f, 1.0f, 0.0f)));
 }
 
-void CameraController::OnStartGame(EVENT_TYPE, engine::Component*, const NoPayload&) {
+void CameraController::OnStartGame(core::EVENT_TYPE, engine::Component*, const core::NoPayload&) {
     StartSequence(MoveFocus(trackFocusVector));
 }
 
-void CameraController::OnEndGame(EVENT_TYPE, engine::Component*, const NoPayload&) {
+void CameraController::OnEndGame(core::EVENT_TYPE, engine::Component*, const core::NoPayload&) {
     SetBlur(false);
     StopSequence(tracking_);
     StartSequence(RotateAround());
 }
 
-void CameraController::OnBoost(EVENT_TYPE, engine::Component*, const NoPayload&) {
+void CameraController::OnBoost(core::EVENT_TYPE, engine::Component*, const core::NoPayload&) {
     SetBlur(true);
 }
 
-void CameraController::OnEndBoost(EVENT_TYPE, engine::Component*, const NoPayload&) {
+void CameraController::OnEndBoost(core::EVENT_TYPE, engine::Component*, const core::NoPayload&) {
     SetBlur(false);
 }
 
@@ -112,7 +113,7 @@ engine::Sequence CameraController::MoveFocus(glm::vec3 trackVector) {
         const bool done = glm::length(last - runner - trackVector) < LOCK_DISTANCE;
         co_await NextPhysicsStep();
         if (done) {
-            EventManager::Raise<EVENT_TYPE::ON_LOCK>(this);
+            core::EventManager::Raise<core::EVENT_TYPE::ON_LOCK>(this);
             tracking_ = StartSequence(StartTrakcing());
             co_return;
         }
@@ -124,7 +125,7 @@ engine::Sequence CameraController::StartTrakcing() {
     engine::SceneObject* target = trackTarget.Get();
     if (target == nullptr) co_return;
     camera.SetParent(&target->GetTransform(), true);
-    const float reference = GameManager::Instance()->GetCommonValue("defaultSpeed");
+    const float reference = core::GameManager::Instance()->GetCommonValue("defaultSpeed");
     while (true) {
         target = trackTarget.Get();
         if (target == nullptr) co_return;

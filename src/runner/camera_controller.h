@@ -28,11 +28,12 @@ public:
     engine::Handle<engine::SceneObject> trackTarget;
     glm::vec3 focusModifier{7.5f, 4.2f, -7.0f};
 
-    void OnPlayerGenerated(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
-    void OnStartGame(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
-    void OnEndGame(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
-    void OnBoost(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
-    void OnEndBoost(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
+    void OnPlayerGenerated(core::EVENT_TYPE eventType, engine::Component* sender,
+                           const core::NoPayload& param);
+    void OnStartGame(core::EVENT_TYPE eventType, engine::Component* sender, const core::NoPayload& param);
+    void OnEndGame(core::EVENT_TYPE eventType, engine::Component* sender, const core::NoPayload& param);
+    void OnBoost(core::EVENT_TYPE eventType, engine::Component* sender, const core::NoPayload& param);
+    void OnEndBoost(core::EVENT_TYPE eventType, engine::Component* sender, const core::NoPayload& param);
 
     void OnCreated() override;
     void OnDestroyed() override;

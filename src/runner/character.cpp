@@ -135,7 +135,7 @@ void Character::SpawnGoalBurst() {
 
 engine::Sequence Character::TrippleJump() {
     SpawnGoalBurst();
-    GameSound::Play(SOUND_TYPE::EFF_EXP);
+    core::GameSound::Play(core::SOUND_TYPE::EFF_EXP);
     StartSequence(Jump(0.25f, 1.0f, 0.1f, 0.15f, true));
     co_await Seconds(0.65f);
     StartSequence(Jump(0.5f, 4.5f, 0.13f, 0.0f, false));

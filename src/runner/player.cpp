@@ -29,39 +29,39 @@ void SetLayerInHierarchy(engine::SceneObject& object, int layer) {
 }
 
 // The listeners the runner keeps for its whole life (the swipe listener comes and goes).
-constexpr EventSubscription<Player> SUBSCRIPTIONS[] = {
-    Listen<EVENT_TYPE::ON_ENTER_CORNER, &Player::OnChangeDirection>(),
-    Listen<EVENT_TYPE::ON_PLAYER_HIT, &Player::OnHit>(),
-    Listen<EVENT_TYPE::ON_PLAYER_PASS, &Player::OnPass>(),
-    Listen<EVENT_TYPE::ON_GET_BOOST, &Player::OnBoost>(),
-    Listen<EVENT_TYPE::ON_ENTER_GOAL, &Player::OnFinish>(),
-    Listen<EVENT_TYPE::START_GAME, &Player::OnGameStart>(),
-    Listen<EVENT_TYPE::REVIVE, &Player::OnRevive>(),
-    Listen<EVENT_TYPE::CHANGE_SKIN, &Player::OnChangeSkin>(),
+constexpr core::EventSubscription<Player> SUBSCRIPTIONS[] = {
+    core::Listen<core::EVENT_TYPE::ON_ENTER_CORNER, &Player::OnChangeDirection>(),
+    core::Listen<core::EVENT_TYPE::ON_PLAYER_HIT, &Player::OnHit>(),
+    core::Listen<core::EVENT_TYPE::ON_PLAYER_PASS, &Player::OnPass>(),
+    core::Listen<core::EVENT_TYPE::ON_GET_BOOST, &Player::OnBoost>(),
+    core::Listen<core::EVENT_TYPE::ON_ENTER_GOAL, &Player::OnFinish>(),
+    core::Listen<core::EVENT_TYPE::START_GAME, &Player::OnGameStart>(),
+    core::Listen<core::EVENT_TYPE::REVIVE, &Player::OnRevive>(),
+    core::Listen<core::EVENT_TYPE::CHANGE_SKIN, &Player::OnChangeSkin>(),
 };
 
 }  // namespace
 
 void Player::OnCreated() {
-    GameManager& game = *GameManager::Instance();
+    core::GameManager& game = *core::GameManager::Instance();
     defaultSpeed = game.GetCommonValue("defaultSpeed") * LevelSpeedFactor(game.GetLevel());
     maxSpeed = game.GetCommonValue("maxSpeed");
     speedAdder = game.GetCommonValue("accAmount");
     boostSpeed = game.GetCommonValue("boostSpeed");
     boostTime = game.GetCommonValue("boostTime");
     GetTransform().SetWorldPosition({0.0f, RUNNER_START_HEIGHT, 0.0f});
-    EventManager::SubscribeAll(*this, SUBSCRIPTIONS);
+    core::EventManager::SubscribeAll(*this, SUBSCRIPTIONS);
     SetSwipeListening(true);
 }
 
 void Player::OnDestroyed() {
-    EventManager::UnsubscribeAll(*this, SUBSCRIPTIONS);
+    core::EventManager::UnsubscribeAll(*this, SUBSCRIPTIONS);
     SetSwipeListening(false);
 }
 
 void Player::OnFirstActive() {
-    EventManager::Raise<EVENT_TYPE::ON_PLAYER_GENERATED>(this);
-    direction = DIRECTION::FORWARD;
+    core::EventManager::Raise<core::EVENT_TYPE::ON_PLAYER_GENERATED>(this);
+    direction = core::DIRECTION::FORWARD;
     SetSpeed(0.0f);
     SetBeamScale(glm::vec3(0.0f));
     SetCharacter();
@@ -72,9 +72,9 @@ void Player::SetSwipeListening(bool listening) {
     if (listening == swipeListening_) return;
     swipeListening_ = listening;
     if (listening) {
-        EventManager::Subscribe<EVENT_TYPE::ON_SWIPE_INPUT>(*this, &Player::OnSwipeInput);
+        core::EventManager::Subscribe<core::EVENT_TYPE::ON_SWIPE_INPUT>(*this, &Player::OnSwipeInput);
     } else {
-        EventManager::Unsubscribe<EVENT_TYPE::ON_SWIPE_INPUT>(*this, &Player::OnSwipeInput);
+        core::EventManager::Unsubscribe<core::EVENT_TYPE::ON_SWIPE_INPUT>(*this, &Player::OnSwipeInput);
     }
 }
 
@@ -109,7 +109,7 @@ void Player::SetCharacter() {
         core::Log(core::LogLevel::Error, "runner", "no character templates are set");
         return;
     }
-    int skin = GameManager::Instance()->GetSelected();
+    int skin = core::GameManager::Instance()->GetSelected();
     if (skin < 0 || skin >= static_cast<int>(characterList.size())) {
         // A save from a build with more skins must still start the level.
         core::Log(core::LogLevel::Error, "runner",
@@ -141,20 +141,20 @@ void Player::SetCharacter() {
     SetLayerInHierarchy(*created, CHARACTER_LAYER);
 }
 
-void Player::OnChangeSkin(EVENT_TYPE, engine::Component*, const NoPayload&) {
+void Player::OnChangeSkin(core::EVENT_TYPE, engine::Component*, const core::NoPayload&) {
     SetCharacter();
 }
 
-void Player::OnGameStart(EVENT_TYPE, engine::Component*, const NoPayload&) {
+void Player::OnGameStart(core::EVENT_TYPE, engine::Component*, const core::NoPayload&) {
     if (Character* character = GetCharacter()) character->Rotate(0.0f, 0.2f);
     if (engine::Transform* dummy = DummyTransform())
         GetEngine().Tweens().ScaleAxis(*dummy, 2, 0.4f, 1.0f).SetEase(engine::Ease::OutQuad);
-    GameSound::Play(SOUND_TYPE::CHARACTER_START);
+    core::GameSound::Play(core::SOUND_TYPE::CHARACTER_START);
     move_ = StartSequence(Move(0.0f));
     StartSequence(MoveSpeedLerp());
 }
 
-void Player::OnSwipeInput(EVENT_TYPE, engine::Component*, const glm::vec2& param) {
+void Player::OnSwipeInput(core::EVENT_TYPE, engine::Component*, const glm::vec2& param) {
     const glm::vec2 delta = param;
     SetDeformationAmount(GetDeformationAmount() + delta.y * SWIPE_TO_DEFORMATION);
 }
@@ -171,7 +171,7 @@ engine::Sequence Player::Move(float delay) {
     while (true) {
         if (!hitFlag) {
             moveAmount += GetSpeed();
-            EventManager::Raise<EVENT_TYPE::UPDATE_PROGRESS_UI>(this, moveAmount);
+            core::EventManager::Raise<core::EVENT_TYPE::UPDATE_PROGRESS_UI>(this, moveAmount);
         }
         Translate({0.0f, 0.0f, GetSpeed()});
         co_await NextPhysicsStep();
@@ -204,15 +204,15 @@ void Player::SetBeamScale(const glm::vec3& scale) {
     if (engine::SceneObject* beam = projectionArea.Get()) beam->GetTransform().SetLocalScale(scale);
 }
 
-void Player::OnChangeDirection(EVENT_TYPE, engine::Component* sender, const DIRECTION& param) {
+void Player::OnChangeDirection(core::EVENT_TYPE, engine::Component* sender, const core::DIRECTION& param) {
     if (sender == nullptr) return;
     const glm::vec3 runner = GetTransform().WorldPosition();
     const glm::vec3 corner = sender->GetTransform().WorldPosition();
-    const float offset = direction == DIRECTION::FORWARD ? runner.z - corner.z : runner.x - corner.x;
+    const float offset = direction == core::DIRECTION::FORWARD ? runner.z - corner.z : runner.x - corner.x;
     if (std::abs(offset) > CORNER_ACCEPTANCE) return;
     direction = param;
     const float duration = TurnDuration(offset, GetSpeed(), GetEngine().FixedDeltaTime());
-    const float yaw = Functions::GetCurrentDirection(direction).x * 90.0f;
+    const float yaw = core::Functions::GetCurrentDirection(direction).x * 90.0f;
     GetEngine().Tweens().Rotate(GetTransform(), {0.0f, yaw, 0.0f}, duration, engine::RotateMode::Shortest);
     StartSequence(CorrectCenter(duration, sender->Object().GetHandle()));
 }
@@ -224,7 +224,7 @@ engine::Sequence Player::CorrectCenter(float delay, engine::Handle<engine::Scene
         if (target == nullptr) co_return;
         const glm::vec3 tr = target->GetTransform().WorldPosition();
         const glm::vec3 runner = GetTransform().WorldPosition();
-        const bool sideways = direction == DIRECTION::LEFT || direction == DIRECTION::RIGHT;
+        const bool sideways = direction == core::DIRECTION::LEFT || direction == core::DIRECTION::RIGHT;
         const float distance = sideways ? std::abs(tr.z - runner.z) : std::abs(tr.x - runner.x);
         if (distance < CENTRED_DISTANCE) {
             co_await NextPhysicsStep();
@@ -232,7 +232,7 @@ engine::Sequence Player::CorrectCenter(float delay, engine::Handle<engine::Scene
         }
         const float step = CENTRE_CORRECTION_RATE * distance;
         if (sideways) {
-            const glm::vec3 axis = Functions::GetCurrentDirection(direction) * step;
+            const glm::vec3 axis = core::Functions::GetCurrentDirection(direction) * step;
             Translate(tr.z > runner.z ? -axis : axis);
         } else {
             Translate({tr.x > runner.x ? step : -step, 0.0f, 0.0f});
@@ -241,25 +241,25 @@ engine::Sequence Player::CorrectCenter(float delay, engine::Handle<engine::Scene
     }
 }
 
-void Player::OnPass(EVENT_TYPE, engine::Component* sender, const NoPayload&) {
-    GameSound::PlayClip(PassSoundClipName(passStack));
-    Vibration::Vibrate(50);
+void Player::OnPass(core::EVENT_TYPE, engine::Component* sender, const core::NoPayload&) {
+    core::GameSound::PlayClip(core::PassSoundClipName(passStack));
+    core::Vibration::Vibrate(50);
     SetSpeed(SpeedAfterPass(GetSpeed(), maxSpeed, speedAdder));
     engine::Transform* dummy = DummyTransform();
     const glm::vec3 shape = dummy != nullptr ? dummy->LocalScale() : glm::vec3(1.0f);
-    EventManager::Raise<EVENT_TYPE::CREATE_EFFECT_POSITIVE>(sender, shape);
+    core::EventManager::Raise<core::EVENT_TYPE::CREATE_EFFECT_POSITIVE>(sender, shape);
     if (isBoost) {
-        EventManager::Raise<EVENT_TYPE::CREATE_EFFECT_EXPLOSION>(sender, shape);
-        GameSound::Play(SOUND_TYPE::CHARACTER_DEAD);
+        core::EventManager::Raise<core::EVENT_TYPE::CREATE_EFFECT_EXPLOSION>(sender, shape);
+        core::GameSound::Play(core::SOUND_TYPE::CHARACTER_DEAD);
     } else {
         passStack = PassStackAfterPass(passStack, false);
-        EventManager::Raise<EVENT_TYPE::CREATE_POP_TEXT>(sender);
+        core::EventManager::Raise<core::EVENT_TYPE::CREATE_POP_TEXT>(sender);
     }
 }
 
-void Player::OnBoost(EVENT_TYPE, engine::Component*, const NoPayload&) {
+void Player::OnBoost(core::EVENT_TYPE, engine::Component*, const core::NoPayload&) {
     if (hitFlag) return;
-    GameSound::Play(SOUND_TYPE::GET_BOOST);
+    core::GameSound::Play(core::SOUND_TYPE::GET_BOOST);
     passStack = 7;
     StopSequence(boost_);
     boost_ = StartSequence(Boost(0.0f));
@@ -288,20 +288,20 @@ engine::Sequence Player::Boost(float delay) {
     SetSpeed(last);
     SetEffectsPlaying(false);
     if (engine::SceneObject* collider = onBoostCollider.Get()) collider->SetActive(false);
-    EventManager::Raise<EVENT_TYPE::ON_END_BOOST>(this);
+    core::EventManager::Raise<core::EVENT_TYPE::ON_END_BOOST>(this);
     co_await Seconds(0.5f);
     isBoost = false;
 }
 
-void Player::OnHit(EVENT_TYPE, engine::Component*, const NoPayload&) {
+void Player::OnHit(core::EVENT_TYPE, engine::Component*, const core::NoPayload&) {
     if (hitFlag || isBoost) return;
-    GameSound::Play(SOUND_TYPE::CHARACTER_DEAD);
+    core::GameSound::Play(core::SOUND_TYPE::CHARACTER_DEAD);
     passStack = 0;
     hitFlag = true;
     StartSequence(Hit());
     StopSequence(move_);
     StopSequence(projection_);
-    EventManager::Raise<EVENT_TYPE::DEAD>(this);
+    core::EventManager::Raise<core::EVENT_TYPE::DEAD>(this);
     SetSwipeListening(false);
     if (Character* character = GetCharacter()) character->SetState(Character::STATE::DEAD);
     SetBeamScale(glm::vec3(0.0f));
@@ -318,9 +318,9 @@ engine::Sequence Player::Hit() {
     hitFlag = false;
 }
 
-void Player::OnRevive(EVENT_TYPE, engine::Component*, const NoPayload&) {
+void Player::OnRevive(core::EVENT_TYPE, engine::Component*, const core::NoPayload&) {
     SetSwipeListening(true);
-    GameSound::Play(SOUND_TYPE::GET_BOOST);
+    core::GameSound::Play(core::SOUND_TYPE::GET_BOOST);
     move_ = StartSequence(Move(0.0f));
     StopSequence(boost_);
     boost_ = StartSequence(Boost(0.1f));
@@ -329,9 +329,9 @@ void Player::OnRevive(EVENT_TYPE, engine::Component*, const NoPayload&) {
         dummy->SetLocalPosition({0.0f, CHARACTER_OFFSET_Y, 0.0f});
 }
 
-void Player::OnFinish(EVENT_TYPE, engine::Component*, const NoPayload&) {
+void Player::OnFinish(core::EVENT_TYPE, engine::Component*, const core::NoPayload&) {
     SetSwipeListening(false);
-    GameSound::Play(SOUND_TYPE::CHARACTER_GOAL);
+    core::GameSound::Play(core::SOUND_TYPE::CHARACTER_GOAL);
     StopSequence(move_);
     StopSequence(projection_);
     StopSequence(boost_);

@@ -43,7 +43,7 @@ public:
 
     bool hitFlag = false;
     bool isBoost = false;
-    DIRECTION direction = DIRECTION::FORWARD;
+    core::DIRECTION direction = core::DIRECTION::FORWARD;
     float moveAmount = 0.0f;
     float defaultSpeed = 0.15f;
     float maxSpeed = 0.27f;
@@ -65,15 +65,16 @@ public:
     // Replaces the character with the selected skin's.
     void SetCharacter();
 
-    void OnChangeDirection(EVENT_TYPE eventType, engine::Component* sender, const DIRECTION& param);
-    void OnSwipeInput(EVENT_TYPE eventType, engine::Component* sender, const glm::vec2& param);
-    void OnHit(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
-    void OnPass(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
-    void OnBoost(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
-    void OnFinish(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
-    void OnGameStart(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
-    void OnRevive(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
-    void OnChangeSkin(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
+    void OnChangeDirection(core::EVENT_TYPE eventType, engine::Component* sender,
+                           const core::DIRECTION& param);
+    void OnSwipeInput(core::EVENT_TYPE eventType, engine::Component* sender, const glm::vec2& param);
+    void OnHit(core::EVENT_TYPE eventType, engine::Component* sender, const core::NoPayload& param);
+    void OnPass(core::EVENT_TYPE eventType, engine::Component* sender, const core::NoPayload& param);
+    void OnBoost(core::EVENT_TYPE eventType, engine::Component* sender, const core::NoPayload& param);
+    void OnFinish(core::EVENT_TYPE eventType, engine::Component* sender, const core::NoPayload& param);
+    void OnGameStart(core::EVENT_TYPE eventType, engine::Component* sender, const core::NoPayload& param);
+    void OnRevive(core::EVENT_TYPE eventType, engine::Component* sender, const core::NoPayload& param);
+    void OnChangeSkin(core::EVENT_TYPE eventType, engine::Component* sender, const core::NoPayload& param);
 
     void OnCreated() override;
     void OnFirstActive() override;

@@ -8,6 +8,8 @@
 #include "services/analytics/app_event_params.h"
 #include "services/iap/iap_manager.h"
 
+namespace services {
+
 // The reachability monitor's states, as the framework reads them.
 enum class NetworkReachability {
     Offline = 0,
@@ -16,8 +18,6 @@ enum class NetworkReachability {
     Mismatch = 3,
     Verified = 4
 };
-
-namespace services {
 
 // Everything the services layer takes from outside itself, in the style of core::CoreServices:
 // the settings' addresses and keys, the reachability monitor, the platform's name and the setups

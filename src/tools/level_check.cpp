@@ -19,6 +19,8 @@
 #include "track/track_generator.h"
 #include "track/wall_fairness.h"
 
+namespace tools {
+
 namespace {
 
 using namespace track;
@@ -44,7 +46,7 @@ engine::Result<CommonValues> ReadCommonValues(const std::filesystem::path& asset
     }
     std::ostringstream text;
     text << in.rdbuf();
-    auto table = CommonValue::Parse(text.str(), "CommonValueDB.json");
+    auto table = core::CommonValue::Parse(text.str(), "CommonValueDB.json");
     if (!table) return engine::Error{table.error()};
     if (auto playable = table->CheckPlayable("CommonValueDB.json"); !playable)
         return engine::Error{playable.error()};
@@ -275,3 +277,5 @@ int RunLevelCheck(const std::filesystem::path& assetsDir, const LevelCheckOption
     }
     return 0;
 }
+
+}  // namespace tools

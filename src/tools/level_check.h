@@ -15,6 +15,8 @@
 // message names file, row and field) or the content has a wall no reachable shape passes. (2 is the
 // game's code for a bad command line, which content never is.)
 
+namespace tools {
+
 struct LevelCheckOptions {
     int32_t first = 0;
     // Last level to lay; -1 means the last row of the stage table.
@@ -34,3 +36,5 @@ int RunLevelCheck(const std::filesystem::path& assetsDir, const LevelCheckOption
                   std::ostream& out);
 int RunLevelCheck(const std::filesystem::path& assetsDir, int32_t first, int32_t last, uint64_t seed,
                   std::ostream& out);
+
+}  // namespace tools

@@ -4,7 +4,7 @@
 
 namespace track {
 
-void Ground::InitGround(GROUND_TYPE type, DIRECTION direction) {
+void Ground::InitGround(core::GROUND_TYPE type, core::DIRECTION direction) {
     tile_.InitGround(type, direction);
     GetTransform().SetWorldRotation(tile_.Rotation());
     if (engine::SceneObject* line = goalLine.Get()) line->SetActive(tile_.ShowsGoalLine());

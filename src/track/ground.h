@@ -16,9 +16,9 @@ public:
 
     // Stores code and heading, turns the tile about the vertical axis to the heading (RIGHT +90,
     // LEFT -90 degrees) and shows the goal line only on the goal tile.
-    void InitGround(GROUND_TYPE type, DIRECTION direction);
-    GROUND_TYPE GetGroundType() const { return tile_.GetGroundType(); }
-    DIRECTION GetGroundDirection() const { return tile_.GetGroundDirection(); }
+    void InitGround(core::GROUND_TYPE type, core::DIRECTION direction);
+    core::GROUND_TYPE GetGroundType() const { return tile_.GetGroundType(); }
+    core::DIRECTION GetGroundDirection() const { return tile_.GetGroundDirection(); }
 
 private:
     GroundTile tile_;

@@ -127,16 +127,19 @@ private:
 GroundGenerator::GroundGenerator() : generator_(0.0f) {}
 
 void GroundGenerator::OnCreated() {
-    generator_.moneyProp = GameManager::Instance()->GetCommonValue("jewelProp");
+    generator_.moneyProp = core::GameManager::Instance()->GetCommonValue("jewelProp");
     groundList.clear();
-    EventManager::Subscribe<EVENT_TYPE::GENERATE_GROUNDS>(*this, &GroundGenerator::OnGenerateGrounds);
+    core::EventManager::Subscribe<core::EVENT_TYPE::GENERATE_GROUNDS>(*this,
+                                                                      &GroundGenerator::OnGenerateGrounds);
 }
 
 void GroundGenerator::OnDestroyed() {
-    EventManager::Unsubscribe<EVENT_TYPE::GENERATE_GROUNDS>(*this, &GroundGenerator::OnGenerateGrounds);
+    core::EventManager::Unsubscribe<core::EVENT_TYPE::GENERATE_GROUNDS>(*this,
+                                                                        &GroundGenerator::OnGenerateGrounds);
 }
 
-void GroundGenerator::OnGenerateGrounds(EVENT_TYPE, engine::Component*, const track::GroundsRequest& param) {
+void GroundGenerator::OnGenerateGrounds(core::EVENT_TYPE, engine::Component*,
+                                        const track::GroundsRequest& param) {
     std::shared_ptr<const ObstacleTableData> tables = tables_;
     if (!tables) {
         auto loaded = LoadedObstacleTable();
@@ -164,7 +167,7 @@ void GroundGenerator::OnGenerateGrounds(EVENT_TYPE, engine::Component*, const tr
                             " could not be laid: " + failure.what());
         return;
     }
-    EventManager::Raise<EVENT_TYPE::START_PROGRESS_UI>(this, progressLength);
+    core::EventManager::Raise<core::EVENT_TYPE::START_PROGRESS_UI>(this, progressLength);
 }
 
 }  // namespace track

@@ -31,12 +31,12 @@ public:
 
     // Lays the whole track in one call. A payload that is not a list of sections is logged and
     // ignored, as are tables that cannot be loaded.
-    void OnGenerateGrounds(EVENT_TYPE eventType, engine::Component* sender,
+    void OnGenerateGrounds(core::EVENT_TYPE eventType, engine::Component* sender,
                            const track::GroundsRequest& param);
 
     glm::vec3 GetLastPosition() const { return generator_.GetLastPosition(); }
     glm::vec3 GetNextPosition() const { return generator_.GetNextPosition(); }
-    DIRECTION direction() const { return generator_.direction; }
+    core::DIRECTION direction() const { return generator_.direction; }
     float moneyProp() const { return generator_.moneyProp; }
 
     // Every tile laid so far, in laying order.

@@ -11,7 +11,7 @@ namespace track {
 
 void Item::OnTriggerEnter(engine::Component& other) {
     if (!state_.OnTriggerEnter(other.Object().Tag())) return;
-    EventManager::RaiseNamedByData(onEventType(), this);
+    core::EventManager::RaiseNamedByData(onEventType(), this);
     Object().SetActive(false);
 }
 

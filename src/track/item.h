@@ -20,7 +20,7 @@ public:
     void OnDestroyed() override;
 
     Type type() const { return state_.type; }
-    EVENT_TYPE onEventType() const { return static_cast<EVENT_TYPE>(state_.onEventType); }
+    core::EVENT_TYPE onEventType() const { return static_cast<core::EVENT_TYPE>(state_.onEventType); }
     bool IsSolved() const { return state_.trigger.IsSolved(); }
 
 protected:

@@ -41,7 +41,7 @@ void ObstacleUnit::OnTriggerEnter(engine::Component& other) {
     if (!kick) return;
     engine::PhysicsBody* body = rigidBody_.Get();
     if (body != nullptr) body->SetConstraints(engine::Constraints::None);
-    EventManager::Raise<EVENT_TYPE::ON_PLAYER_HIT>(this);
+    core::EventManager::Raise<core::EVENT_TYPE::ON_PLAYER_HIT>(this);
     // A listener may have taken the wall away.
     body = rigidBody_.Get();
     if (body == nullptr || !body->IsActiveAndEnabled()) return;

@@ -7,7 +7,7 @@ namespace track {
 
 void Pass::OnTriggerEnter(engine::Component& other) {
     if (!state_.OnTriggerEnter(other.Object().Tag())) return;
-    EventManager::Raise<EVENT_TYPE::ON_PLAYER_PASS>(this);
+    core::EventManager::Raise<core::EVENT_TYPE::ON_PLAYER_PASS>(this);
 }
 
 }  // namespace track

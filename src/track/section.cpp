@@ -5,27 +5,27 @@
 namespace track {
 
 Section::Section(int32_t length, TYPE sectionType)
-    : data(static_cast<size_t>(length > 0 ? length : 0), static_cast<int32_t>(GROUND_TYPE::DEFAULT)),
+    : data(static_cast<size_t>(length > 0 ? length : 0), static_cast<int32_t>(core::GROUND_TYPE::DEFAULT)),
       sectionType(sectionType) {
     assert(length >= 0 && "a section cannot have a negative length");
 }
 
-GROUND_TYPE Section::GetTypeAt(int32_t index) const {
+core::GROUND_TYPE Section::GetTypeAt(int32_t index) const {
     assert(index >= 0 && index < GetLength() && "tile index outside the section");
-    return static_cast<GROUND_TYPE>(data[static_cast<size_t>(index)]);
+    return static_cast<core::GROUND_TYPE>(data[static_cast<size_t>(index)]);
 }
 
 void Section::Init(TYPE type) {
     sectionType = type;
     if (type == TYPE::CORNER) {
-        data = {static_cast<int32_t>(GROUND_TYPE::CORNER), 0, 0, 0, 0};
+        data = {static_cast<int32_t>(core::GROUND_TYPE::CORNER), 0, 0, 0, 0};
         return;
     }
     const auto length = static_cast<int32_t>(data.size());
     for (int32_t i = 0; i < length; ++i) {
-        GROUND_TYPE code = GROUND_TYPE::DEFAULT;
-        if (type == TYPE::START && i == 0) code = GROUND_TYPE::START;
-        if (type == TYPE::END && i == length - 4) code = GROUND_TYPE::END;
+        core::GROUND_TYPE code = core::GROUND_TYPE::DEFAULT;
+        if (type == TYPE::START && i == 0) code = core::GROUND_TYPE::START;
+        if (type == TYPE::END && i == length - 4) code = core::GROUND_TYPE::END;
         data[static_cast<size_t>(i)] = static_cast<int32_t>(code);
     }
 }

@@ -17,7 +17,7 @@ public:
 
     int32_t GetLength() const { return static_cast<int32_t>(data.size()); }
     // The caller stays within the length.
-    GROUND_TYPE GetTypeAt(int32_t index) const;
+    core::GROUND_TYPE GetTypeAt(int32_t index) const;
     TYPE GetSectionType() const { return sectionType; }
 
     // Stores the type and shapes the tiles: a corner becomes CORNER + 4 x DEFAULT whatever its length, a

@@ -13,19 +13,19 @@
 namespace track {
 
 void StageBuilder::OnCreated() {
-    EventManager::Subscribe<EVENT_TYPE::BUILD_STAGE>(*this, &StageBuilder::OnBuildStage);
+    core::EventManager::Subscribe<core::EVENT_TYPE::BUILD_STAGE>(*this, &StageBuilder::OnBuildStage);
 }
 
 void StageBuilder::OnDestroyed() {
-    EventManager::Unsubscribe<EVENT_TYPE::BUILD_STAGE>(*this, &StageBuilder::OnBuildStage);
+    core::EventManager::Unsubscribe<core::EVENT_TYPE::BUILD_STAGE>(*this, &StageBuilder::OnBuildStage);
 }
 
-void StageBuilder::OnBuildStage(EVENT_TYPE, engine::Component*, const track::StageRequest& param) {
+void StageBuilder::OnBuildStage(core::EVENT_TYPE, engine::Component*, const track::StageRequest& param) {
     CreateSections(param);
 }
 
 void StageBuilder::CreateSections(const StageRequest& request) {
-    const float groundInsertProp = GameManager::Instance()->GetCommonValue("groundInsertProp");
+    const float groundInsertProp = core::GameManager::Instance()->GetCommonValue("groundInsertProp");
     engine::Result<std::vector<Section>> sections = engine::Error{"not built"};
     try {
         sections = SectionBuilder::CreateSections(request.stage, groundInsertProp);
@@ -38,8 +38,8 @@ void StageBuilder::CreateSections(const StageRequest& request) {
         core::Log(core::LogLevel::Error, "track", "no track for this stage: " + sections.error());
         return;
     }
-    EventManager::Raise<EVENT_TYPE::GENERATE_GROUNDS>(this,
-                                                      GroundsRequest{request.level, std::move(*sections)});
+    core::EventManager::Raise<core::EVENT_TYPE::GENERATE_GROUNDS>(
+        this, GroundsRequest{request.level, std::move(*sections)});
 }
 
 }  // namespace track

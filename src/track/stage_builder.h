@@ -16,7 +16,8 @@ public:
     void OnDestroyed() override;
 
     // A payload that is not a Stage counts as none: logged, and no track is built.
-    void OnBuildStage(EVENT_TYPE eventType, engine::Component* sender, const track::StageRequest& param);
+    void OnBuildStage(core::EVENT_TYPE eventType, engine::Component* sender,
+                      const track::StageRequest& param);
     // Shapes the sections with the common value "groundInsertProp" and raises GENERATE_GROUNDS with
     // them. A stage the table rules forbid is logged and builds nothing.
     void CreateSections(const StageRequest& request);

@@ -11,7 +11,7 @@ void Corner::Raise(engine::Component& other) {
     if (!CornerRaises(other.Object().Tag())) return;
     const Ground* ground = GetComponent<Ground>();
     if (ground == nullptr) return;
-    EventManager::Raise<EVENT_TYPE::ON_ENTER_CORNER>(this, ground->GetGroundDirection());
+    core::EventManager::Raise<core::EVENT_TYPE::ON_ENTER_CORNER>(this, ground->GetGroundDirection());
 }
 
 void Corner::OnDeactivated() {
@@ -20,7 +20,7 @@ void Corner::OnDeactivated() {
 
 void GoalPoint::OnTriggerEnter(engine::Component& other) {
     if (!state_.OnTriggerEnter(other.Object().Tag())) return;
-    EventManager::Raise<EVENT_TYPE::ON_ENTER_GOAL>(this);
+    core::EventManager::Raise<core::EVENT_TYPE::ON_ENTER_GOAL>(this);
 }
 
 void GoalPoint::OnDeactivated() {

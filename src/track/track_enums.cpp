@@ -2,31 +2,31 @@
 
 namespace track {
 
-const char* ToString(DIRECTION direction) {
+const char* ToString(core::DIRECTION direction) {
     switch (direction) {
-        case DIRECTION::FORWARD:
+        case core::DIRECTION::FORWARD:
             return "FORWARD";
-        case DIRECTION::LEFT:
+        case core::DIRECTION::LEFT:
             return "LEFT";
-        case DIRECTION::RIGHT:
+        case core::DIRECTION::RIGHT:
             return "RIGHT";
-        case DIRECTION::UP:
+        case core::DIRECTION::UP:
             return "UP";
-        case DIRECTION::DOWN:
+        case core::DIRECTION::DOWN:
             return "DOWN";
     }
     return "?";
 }
 
-const char* ToString(GROUND_TYPE type) {
+const char* ToString(core::GROUND_TYPE type) {
     switch (type) {
-        case GROUND_TYPE::DEFAULT:
+        case core::GROUND_TYPE::DEFAULT:
             return "DEFAULT";
-        case GROUND_TYPE::START:
+        case core::GROUND_TYPE::START:
             return "START";
-        case GROUND_TYPE::END:
+        case core::GROUND_TYPE::END:
             return "END";
-        case GROUND_TYPE::CORNER:
+        case core::GROUND_TYPE::CORNER:
             return "CORNER";
     }
     return "?";

@@ -8,14 +8,14 @@
 namespace track {
 
 // The track speaks the game's shared enumerations; these names keep the track code short.
-using ::DIRECTION;
-using ::GROUND_TYPE;
+using ::core::DIRECTION;
+using ::core::GROUND_TYPE;
 
-inline glm::vec3 GetCurrentDirection(DIRECTION direction) {
-    return Functions::GetCurrentDirection(direction);
+inline glm::vec3 GetCurrentDirection(core::DIRECTION direction) {
+    return core::Functions::GetCurrentDirection(direction);
 }
 
-const char* ToString(DIRECTION direction);
-const char* ToString(GROUND_TYPE type);
+const char* ToString(core::DIRECTION direction);
+const char* ToString(core::GROUND_TYPE type);
 
 }  // namespace track

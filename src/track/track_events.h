@@ -26,10 +26,10 @@ struct GroundsRequest {
 
 // The track's rows of the event table (core/events/event_payload_of.h).
 template <>
-struct EventPayloadOf<EVENT_TYPE::BUILD_STAGE> {
+struct core::EventPayloadOf<core::EVENT_TYPE::BUILD_STAGE> {
     using type = track::StageRequest;
 };
 template <>
-struct EventPayloadOf<EVENT_TYPE::GENERATE_GROUNDS> {
+struct core::EventPayloadOf<core::EVENT_TYPE::GENERATE_GROUNDS> {
     using type = track::GroundsRequest;
 };

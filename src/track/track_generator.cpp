@@ -24,11 +24,11 @@ glm::vec3 TrackGenerator::GetNextPosition() const {
 }
 
 void TrackGenerator::ChangeDirection() {
-    if (direction != DIRECTION::FORWARD) {
-        direction = DIRECTION::FORWARD;
+    if (direction != core::DIRECTION::FORWARD) {
+        direction = core::DIRECTION::FORWARD;
         return;
     }
-    direction = engine::Random::Value() > 0.5f ? DIRECTION::LEFT : DIRECTION::RIGHT;
+    direction = engine::Random::Value() > 0.5f ? core::DIRECTION::LEFT : core::DIRECTION::RIGHT;
 }
 
 void TrackGenerator::CreateObstacle(TileId tile, int32_t obstacleIndex, const ObstacleTableData& tables,
@@ -64,16 +64,16 @@ float TrackGenerator::LaySections(const std::vector<Section>& sections, int32_t 
 
         for (int32_t a = 0; a < length; ++a) {
             const float r2 = engine::Random::Value();
-            const GROUND_TYPE type = section.GetTypeAt(a);
+            const core::GROUND_TYPE type = section.GetTypeAt(a);
             const auto tile = static_cast<TileId>(groundList.size());
             GroundTile ground;
             ground.position = GetNextPosition();
             layer.LayGround(tile, ground.position);
 
-            if (type == GROUND_TYPE::CORNER) {
+            if (type == core::GROUND_TYPE::CORNER) {
                 ChangeDirection();
                 layer.AddCorner(tile);
-            } else if (type == GROUND_TYPE::END) {
+            } else if (type == core::GROUND_TYPE::END) {
                 layer.AddGoalPoint(tile);
             }
 
@@ -83,7 +83,7 @@ float TrackGenerator::LaySections(const std::vector<Section>& sections, int32_t 
                     if (!pattern.empty()) CreateObstacle(tile, pattern.front(), tables, layer);
                 } else {
                     bool jewelCheck = false;
-                    if (laid >= p || type == GROUND_TYPE::CORNER || a + 2 < laid + offset) {
+                    if (laid >= p || type == core::GROUND_TYPE::CORNER || a + 2 < laid + offset) {
                         jewelCheck = true;
                     } else if (laid == 0 && !boosterPlaced && ++runCount == boosterTarget) {
                         // The booster takes the run's first tile and pushes the pattern one tile on.
@@ -93,7 +93,8 @@ float TrackGenerator::LaySections(const std::vector<Section>& sections, int32_t 
                         CreateObstacle(tile, pattern[static_cast<size_t>(laid)], tables, layer);
                         ++laid;
                     }
-                    if (jewelCheck && type == GROUND_TYPE::DEFAULT && r2 <= moneyProp) layer.LayMoney(tile);
+                    if (jewelCheck && type == core::GROUND_TYPE::DEFAULT && r2 <= moneyProp)
+                        layer.LayMoney(tile);
                 }
             }
 

@@ -45,7 +45,7 @@ public:
     // FORWARD turns LEFT or RIGHT at even odds (one draw); a sideways heading turns back to FORWARD.
     void ChangeDirection();
 
-    DIRECTION direction = DIRECTION::FORWARD;
+    core::DIRECTION direction = core::DIRECTION::FORWARD;
     std::vector<GroundTile> groundList;
     float moneyProp;
 

@@ -151,9 +151,9 @@ void BuildBooster(SceneObject& root) {
 
 void RegisterTracePayloads() {
     // The trace shows the records as before the level travelled with them.
-    EventPayload::RegisterConverter<StageRequest>(
+    core::EventPayload::RegisterConverter<StageRequest>(
         [](const StageRequest& request) { return StageToJson(request.stage); });
-    EventPayload::RegisterConverter<GroundsRequest>(
+    core::EventPayload::RegisterConverter<GroundsRequest>(
         [](const GroundsRequest& request) { return SectionsToJson(request.sections); });
 }
 

@@ -4,8 +4,8 @@
 
 namespace {
 
-engine::Result<Options> Parse(std::vector<std::string_view> arguments) {
-    return ParseCommandLine(arguments);
+engine::Result<app::Options> Parse(std::vector<std::string_view> arguments) {
+    return app::ParseCommandLine(arguments);
 }
 
 }  // namespace
@@ -151,7 +151,7 @@ TEST(CommandLine, BadCommandLinesAreRejectedWithAClearMessage) {
         ASSERT_FALSE(options.ok()) << c.expected;
         EXPECT_NE(options.error().find(c.expected), std::string::npos) << options.error();
     }
-    EXPECT_EQ(USAGE_EXIT_CODE, 2);
+    EXPECT_EQ(app::USAGE_EXIT_CODE, 2);
 }
 
 // Nothing given and "auto" leave the choice to the game (a fraction on a software renderer).
@@ -177,7 +177,7 @@ TEST(CommandLine, HelpListsEveryOption) {
     auto shortHelp = Parse({"-h"});
     ASSERT_TRUE(shortHelp.ok());
     EXPECT_TRUE(shortHelp->help);
-    const std::string text = HelpText();
+    const std::string text = app::HelpText();
     for (const char* option : {"--help",
                                "--version",
                                "--headless",
@@ -205,7 +205,7 @@ TEST(CommandLine, HelpListsEveryOption) {
                                "--pipeline-states-out"}) {
         EXPECT_NE(text.find(option), std::string::npos) << option;
     }
-    EXPECT_EQ(VersionText(), "velloway " VELLOWAY_VERSION);
+    EXPECT_EQ(app::VersionText(), "velloway " VELLOWAY_VERSION);
 }
 
 TEST(CommandLine, BalanceReportOptionsReachTheirFieldsAndNeedTheReport) {
@@ -238,7 +238,7 @@ TEST(CommandLine, BalanceReportOptionsReachTheirFieldsAndNeedTheReport) {
     }
     for (const char* option : {"--balance-report", "--seeds", "--out", "--compare", "--fail-every", "--jobs",
                                "--record-level", "--record-input"}) {
-        EXPECT_NE(HelpText().find(option), std::string::npos) << option;
+        EXPECT_NE(app::HelpText().find(option), std::string::npos) << option;
     }
 }
 
@@ -255,6 +255,6 @@ TEST(CommandLine, EditorOptionsReachTheirFieldsAndAreListed) {
         EXPECT_NE(rejected.error().find("for --editor-load"), std::string::npos) << rejected.error();
     }
     for (const char* option : {"--editor-out", "--editor-load", "--gather-maps"}) {
-        EXPECT_NE(HelpText().find(option), std::string::npos) << option;
+        EXPECT_NE(app::HelpText().find(option), std::string::npos) << option;
     }
 }

@@ -10,9 +10,9 @@
 namespace {
 
 TEST(CommonValue, LooksUpTheFirstExactKeyAndReadsMissingKeysAsZero) {
-    const auto table = CommonValue::Parse(R"({"SheetName": "s", "WorksheetName": "w", "dataArray": [
+    const auto table = core::CommonValue::Parse(R"({"SheetName": "s", "WorksheetName": "w", "dataArray": [
         {"key": "maxSpeed", "val": 0.27}, {"key": "speed", "val": 2}, {"key": "maxSpeed", "val": 9}]})",
-                                          "t.json");
+                                                "t.json");
     ASSERT_TRUE(table.ok()) << table.error();
     EXPECT_FLOAT_EQ(table->GetCommonValue("maxSpeed"), 0.27f);
     EXPECT_FLOAT_EQ(table->GetCommonValue("speed"), 2.0f);
@@ -22,7 +22,7 @@ TEST(CommonValue, LooksUpTheFirstExactKeyAndReadsMissingKeysAsZero) {
 }
 
 TEST(CommonValue, AMissingDataArrayIsAnEmptyTable) {
-    const auto table = CommonValue::Parse(R"({"SheetName": "s"})", "t.json");
+    const auto table = core::CommonValue::Parse(R"({"SheetName": "s"})", "t.json");
     ASSERT_TRUE(table.ok());
     EXPECT_TRUE(table->dataArray.empty());
     EXPECT_EQ(table->GetCommonValue("defaultSpeed"), 0.0f);
@@ -47,11 +47,11 @@ TEST(CommonValue, ABrokenTableNamesTheFileTheRowAndTheField) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const auto table = CommonValue::Parse(c.text, "CommonValueDB.json");
+        const auto table = core::CommonValue::Parse(c.text, "CommonValueDB.json");
         ASSERT_FALSE(table.ok());
         EXPECT_EQ(table.error(), c.message);
     }
-    const auto truncated = CommonValue::Parse(R"({"dataArray": [{"key": "a", )", "CommonValueDB.json");
+    const auto truncated = core::CommonValue::Parse(R"({"dataArray": [{"key": "a", )", "CommonValueDB.json");
     ASSERT_FALSE(truncated.ok());
     EXPECT_EQ(truncated.error().rfind(
                   "CommonValueDB.json: column 29, field \"dataArray\"[0].\"key\": not valid JSON", 0),
@@ -62,7 +62,7 @@ TEST(CommonValue, ABrokenTableNamesTheFileTheRowAndTheField) {
 TEST(CommonValue, TheShippedTableHasEveryKeyTheGameReads) {
     const auto text = ReadShippedAsset("data/CommonValueDB.json");
     ASSERT_TRUE(text.has_value());
-    const auto table = CommonValue::Parse(*text, "CommonValueDB.json");
+    const auto table = core::CommonValue::Parse(*text, "CommonValueDB.json");
     ASSERT_TRUE(table.ok()) << table.error();
     for (const char* key : {"defaultSpeed", "maxSpeed", "accAmount", "boostSpeed", "boostTime", "jewelProp",
                             "groundInsertProp", "skinPrice1", "skinPrice2", "adRewardAmount"}) {
@@ -76,11 +76,11 @@ TEST(CommonValue, TheShippedTableHasEveryKeyTheGameReads) {
 }
 
 // The shipped table with one row's value replaced, one row dropped or one row added.
-CommonValue ShippedWith(std::string_view key, std::optional<float> value, bool drop = false) {
-    auto table = CommonValue::Parse(*ReadShippedAsset("data/CommonValueDB.json"), "CommonValueDB.json");
-    std::vector<CommonValueData> rows;
+core::CommonValue ShippedWith(std::string_view key, std::optional<float> value, bool drop = false) {
+    auto table = core::CommonValue::Parse(*ReadShippedAsset("data/CommonValueDB.json"), "CommonValueDB.json");
+    std::vector<core::CommonValueData> rows;
     bool found = false;
-    for (const CommonValueData& row : table->dataArray) {
+    for (const core::CommonValueData& row : table->dataArray) {
         if (row.key != key) {
             rows.push_back(row);
             continue;
@@ -95,7 +95,7 @@ CommonValue ShippedWith(std::string_view key, std::optional<float> value, bool d
 
 TEST(CommonValue, ATableTheGameCannotPlayWithIsRefusedNamingRowAndField) {
     struct Case {
-        CommonValue table;
+        core::CommonValue table;
         std::string message;
     };
     const Case cases[] = {
@@ -114,7 +114,7 @@ TEST(CommonValue, ATableTheGameCannotPlayWithIsRefusedNamingRowAndField) {
          R"(CommonValueDB.json: field "dataArray": no row has the key "boostTime", which the game reads)"},
         {ShippedWith("defaultSpeeed", 0.2f),
          R"(dataArray[10] ("defaultSpeeed"), field "key": the game reads no such key)"},
-        {CommonValue{}, R"(no row has the key "defaultSpeed")"},
+        {core::CommonValue{}, R"(no row has the key "defaultSpeed")"},
     };
     for (const Case& c : cases) {
         const auto checked = c.table.CheckPlayable("CommonValueDB.json");
@@ -125,9 +125,9 @@ TEST(CommonValue, ATableTheGameCannotPlayWithIsRefusedNamingRowAndField) {
 }
 
 TEST(CommonValue, ANumberBeyondADoubleIsAnErrorNamingTheRow) {
-    const auto table = CommonValue::Parse(R"({"dataArray": [{"key": "defaultSpeed", "val": 0.2},
+    const auto table = core::CommonValue::Parse(R"({"dataArray": [{"key": "defaultSpeed", "val": 0.2},
         {"key": "accAmount", "val": 1e400}]})",
-                                          "CommonValueDB.json");
+                                                "CommonValueDB.json");
     ASSERT_FALSE(table.ok());
     EXPECT_NE(table.error().find(
                   R"(CommonValueDB.json: line 2, column 41, field "dataArray"[1]."val": value out of range)"),

@@ -10,8 +10,8 @@ namespace {
 
 class GlobalSettingTest : public testing::Test {
 protected:
-    void SetUp() override { GlobalSetting::ConfigData = ConfigJson(); }
-    void TearDown() override { GlobalSetting::ConfigData = ConfigJson(); }
+    void SetUp() override { core::GlobalSetting::ConfigData = core::ConfigJson(); }
+    void TearDown() override { core::GlobalSetting::ConfigData = core::ConfigJson(); }
 };
 
 TEST_F(GlobalSettingTest, VersionArithmetic) {
@@ -29,25 +29,25 @@ TEST_F(GlobalSettingTest, VersionArithmetic) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);
-        GlobalSetting::LoadConfigData(std::string(R"({"AppVersion": ")") + c.version + "\"}");
-        EXPECT_EQ(GlobalSetting::ConfigData.AppVersion, c.version);
-        EXPECT_EQ(GlobalSetting::ConfigData.AppVersionNumber, c.number);
-        EXPECT_EQ(GlobalSetting::ConfigData.AppContentVersion, c.content);
-        EXPECT_EQ(GlobalSetting::ConfigData.AppVersionCode, c.code);
+        core::GlobalSetting::LoadConfigData(std::string(R"({"AppVersion": ")") + c.version + "\"}");
+        EXPECT_EQ(core::GlobalSetting::ConfigData.AppVersion, c.version);
+        EXPECT_EQ(core::GlobalSetting::ConfigData.AppVersionNumber, c.number);
+        EXPECT_EQ(core::GlobalSetting::ConfigData.AppContentVersion, c.content);
+        EXPECT_EQ(core::GlobalSetting::ConfigData.AppVersionCode, c.code);
     }
 }
 
 TEST_F(GlobalSettingTest, AMissingAssetKeepsTheDefaultsSilently) {
     LogCapture log;
-    GlobalSetting::LoadConfigData(std::nullopt);
-    EXPECT_EQ(GlobalSetting::ConfigData, ConfigJson());
-    EXPECT_EQ(GlobalSetting::ConfigData.AppVersionNumber, 100000);
+    core::GlobalSetting::LoadConfigData(std::nullopt);
+    EXPECT_EQ(core::GlobalSetting::ConfigData, core::ConfigJson());
+    EXPECT_EQ(core::GlobalSetting::ConfigData.AppVersionNumber, 100000);
     EXPECT_TRUE(log.lines.empty());
 }
 
 TEST_F(GlobalSettingTest, AConfigurationThatDoesNotParseKeepsWhatWasLoadedAndIsLogged) {
-    GlobalSetting::LoadConfigData(R"({"AppVersion": "1.2.3"})");
-    const ConfigJson good = GlobalSetting::ConfigData;
+    core::GlobalSetting::LoadConfigData(R"({"AppVersion": "1.2.3"})");
+    const core::ConfigJson good = core::GlobalSetting::ConfigData;
     const char* broken[] = {
         R"({"AppVersion": "1.2"})",
         R"({"AppVersion": "1.x.3"})",
@@ -62,8 +62,8 @@ TEST_F(GlobalSettingTest, AConfigurationThatDoesNotParseKeepsWhatWasLoadedAndIsL
     for (const char* text : broken) {
         SCOPED_TRACE(text);
         LogCapture log;
-        GlobalSetting::LoadConfigData(std::string(text));
-        EXPECT_EQ(GlobalSetting::ConfigData, good);
+        core::GlobalSetting::LoadConfigData(std::string(text));
+        EXPECT_EQ(core::GlobalSetting::ConfigData, good);
         EXPECT_EQ(log.lines.size(), 1u);
     }
 }
@@ -71,14 +71,14 @@ TEST_F(GlobalSettingTest, AConfigurationThatDoesNotParseKeepsWhatWasLoadedAndIsL
 TEST_F(GlobalSettingTest, TheShippedConfigurationLoads) {
     const auto text = ReadShippedAsset("config.json.android");
     ASSERT_TRUE(text.has_value());
-    ASSERT_TRUE(ParseConfigJson(*text).ok()) << ParseConfigJson(*text).error();
-    EXPECT_EQ(GlobalSetting::FPS, 50);
-    EXPECT_EQ(GlobalSetting::storeMarket, StoreMarket::GooglePlay);
-    EXPECT_EQ(static_cast<int>(StoreMarket::OneStore), 4);
+    ASSERT_TRUE(core::ParseConfigJson(*text).ok()) << core::ParseConfigJson(*text).error();
+    EXPECT_EQ(core::GlobalSetting::FPS, 50);
+    EXPECT_EQ(core::GlobalSetting::storeMarket, core::StoreMarket::GooglePlay);
+    EXPECT_EQ(static_cast<int>(core::StoreMarket::OneStore), 4);
 }
 
 TEST(GameSettings, DefaultsAreValidAndABadServerAddressIsRefused) {
-    GameSettings settings;
+    core::GameSettings settings;
     EXPECT_TRUE(settings.Validate().ok());
     settings.GameServerURL = "https://game.example/api/";
     EXPECT_TRUE(settings.Validate().ok());
@@ -92,43 +92,43 @@ TEST(GameSettings, DefaultsAreValidAndABadServerAddressIsRefused) {
 }
 
 TEST(LastLogin, FirstStartThenSecondStartReadsItBack) {
-    const LocalDateTime first{2025, 2, 28, 9, 5, 7};
-    const auto start1 = ReadLastLogin(std::nullopt, first);
+    const core::LocalDateTime first{2025, 2, 28, 9, 5, 7};
+    const auto start1 = core::ReadLastLogin(std::nullopt, first);
     EXPECT_TRUE(start1.IsFirstAppInstall);
     EXPECT_EQ(start1.lastLoginDateTime, first);
     EXPECT_EQ(start1.textToStore, "02/28/2025 09:05:07");
 
-    const LocalDateTime second{2025, 3, 1, 21, 0, 0};
-    const auto start2 = ReadLastLogin(start1.textToStore, second);
+    const core::LocalDateTime second{2025, 3, 1, 21, 0, 0};
+    const auto start2 = core::ReadLastLogin(start1.textToStore, second);
     EXPECT_FALSE(start2.IsFirstAppInstall);
     EXPECT_EQ(start2.lastLoginDateTime, first);
     EXPECT_EQ(start2.textToStore, "03/01/2025 21:00:00");
 
-    EXPECT_TRUE(ReadLastLogin(std::string(), second).IsFirstAppInstall);
+    EXPECT_TRUE(core::ReadLastLogin(std::string(), second).IsFirstAppInstall);
 }
 
 TEST(LastLogin, AnUnreadableTimeIsAnEarlierStartAtNowAndIsLogged) {
-    const LocalDateTime now{2025, 3, 1, 21, 0, 0};
+    const core::LocalDateTime now{2025, 3, 1, 21, 0, 0};
     for (const char* text : {"yesterday", "02/29/2025 10:00:00", "13/01/2025 10:00:00", "02/28/2025 24:00:00",
                              "2/28/2025 10:00:00", "02/28/2025 10:00:00 PM"}) {
         SCOPED_TRACE(text);
         LogCapture log;
-        const auto login = ReadLastLogin(std::string(text), now);
+        const auto login = core::ReadLastLogin(std::string(text), now);
         EXPECT_FALSE(login.IsFirstAppInstall);
         EXPECT_EQ(login.lastLoginDateTime, now);
         EXPECT_EQ(log.lines.size(), 1u);
     }
-    EXPECT_TRUE(ParseLoginDateTime("02/29/2024 23:59:59").has_value());
+    EXPECT_TRUE(core::ParseLoginDateTime("02/29/2024 23:59:59").has_value());
 }
 
 TEST(DevicePreferences, SoundOptionsAndPurchases) {
-    const auto off = SoundOptions::FromStored(0, 2);
+    const auto off = core::SoundOptions::FromStored(0, 2);
     EXPECT_FALSE(off.IsOnSoundBGM);
     EXPECT_FALSE(off.IsOnSoundEffect);
     EXPECT_EQ(off.MusicVolume(), 0.0f);
-    EXPECT_TRUE(SoundOptions::FromStored(1, 1).IsOnSoundEffect);
+    EXPECT_TRUE(core::SoundOptions::FromStored(1, 1).IsOnSoundEffect);
 
-    PayInfo pay;
+    core::PayInfo pay;
     EXPECT_FALSE(pay.IsPayUser());
     pay.AddPurchase(4.99f, 1735000000);
     EXPECT_TRUE(pay.IsPayUser());

@@ -16,11 +16,13 @@ class Listener : public engine::Component {
 public:
     Listener(std::vector<std::string>& calls, std::string name) : calls_(calls), name_(std::move(name)) {}
 
-    void OnEvent(EVENT_TYPE, engine::Component*, const EventPayload&) {
+    void OnEvent(core::EVENT_TYPE, engine::Component*, const core::EventPayload&) {
         calls_.push_back(name_);
         if (onCall) onCall();
     }
-    void OnOther(EVENT_TYPE, engine::Component*, const EventPayload&) { calls_.push_back(name_ + ".other"); }
+    void OnOther(core::EVENT_TYPE, engine::Component*, const core::EventPayload&) {
+        calls_.push_back(name_ + ".other");
+    }
 
     std::function<void()> onCall;
 
@@ -34,8 +36,8 @@ protected:
     Listener& Make(const std::string& name) {
         return engine.Scenes().KeepAlive().CreateObject(name).AddComponent<Listener>(calls, name);
     }
-    EventManager& Bus() { return *EventManager::Instance(); }
-    void Raise(EVENT_TYPE type = EVENT_TYPE::DEAD) { Bus().DispatchEvent(type, nullptr, {}); }
+    core::EventManager& Bus() { return *core::EventManager::Instance(); }
+    void Raise(core::EVENT_TYPE type = core::EVENT_TYPE::DEAD) { Bus().DispatchEvent(type, nullptr, {}); }
 
     engine::Engine engine;
     std::vector<std::string> calls;
@@ -45,13 +47,13 @@ using Calls = std::vector<std::string>;
 
 TEST_F(EventBus, DuplicateSubscriptionRunsTwiceAndOneOffRemovesOnlyOne) {
     Listener& a = Make("a");
-    Bus().On(EVENT_TYPE::DEAD, onEvent::Raw(a, &Listener::OnEvent));
-    Bus().On(EVENT_TYPE::DEAD, onEvent::Raw(a, &Listener::OnEvent));
+    Bus().On(core::EVENT_TYPE::DEAD, core::onEvent::Raw(a, &Listener::OnEvent));
+    Bus().On(core::EVENT_TYPE::DEAD, core::onEvent::Raw(a, &Listener::OnEvent));
     Raise();
     EXPECT_EQ(calls, (Calls{"a", "a"}));
 
     calls.clear();
-    Bus().Off(EVENT_TYPE::DEAD, onEvent::Raw(a, &Listener::OnEvent));
+    Bus().Off(core::EVENT_TYPE::DEAD, core::onEvent::Raw(a, &Listener::OnEvent));
     Raise();
     EXPECT_EQ(calls, (Calls{"a"}));
 }
@@ -59,17 +61,17 @@ TEST_F(EventBus, DuplicateSubscriptionRunsTwiceAndOneOffRemovesOnlyOne) {
 TEST_F(EventBus, ListenersAreEqualBySameTargetAndSameMethodOnly) {
     Listener& a = Make("a");
     Listener& b = Make("b");
-    EXPECT_EQ(onEvent::Raw(a, &Listener::OnEvent), onEvent::Raw(a, &Listener::OnEvent));
-    EXPECT_FALSE(onEvent::Raw(a, &Listener::OnEvent) == onEvent::Raw(b, &Listener::OnEvent));
-    EXPECT_FALSE(onEvent::Raw(a, &Listener::OnEvent) == onEvent::Raw(a, &Listener::OnOther));
+    EXPECT_EQ(core::onEvent::Raw(a, &Listener::OnEvent), core::onEvent::Raw(a, &Listener::OnEvent));
+    EXPECT_FALSE(core::onEvent::Raw(a, &Listener::OnEvent) == core::onEvent::Raw(b, &Listener::OnEvent));
+    EXPECT_FALSE(core::onEvent::Raw(a, &Listener::OnEvent) == core::onEvent::Raw(a, &Listener::OnOther));
 
-    Bus().On(EVENT_TYPE::DEAD, onEvent::Raw(a, &Listener::OnEvent));
-    Bus().On(EVENT_TYPE::DEAD, onEvent::Raw(a, &Listener::OnOther));
-    Bus().On(EVENT_TYPE::DEAD, onEvent::Raw(b, &Listener::OnEvent));
+    Bus().On(core::EVENT_TYPE::DEAD, core::onEvent::Raw(a, &Listener::OnEvent));
+    Bus().On(core::EVENT_TYPE::DEAD, core::onEvent::Raw(a, &Listener::OnOther));
+    Bus().On(core::EVENT_TYPE::DEAD, core::onEvent::Raw(b, &Listener::OnEvent));
     // A freshly made listener finds the earlier subscription; one not subscribed changes nothing.
-    Bus().Off(EVENT_TYPE::DEAD, onEvent::Raw(a, &Listener::OnOther));
-    Bus().Off(EVENT_TYPE::DEAD, onEvent::Raw(b, &Listener::OnOther));
-    Bus().Off(EVENT_TYPE::REVIVE, onEvent::Raw(a, &Listener::OnEvent));
+    Bus().Off(core::EVENT_TYPE::DEAD, core::onEvent::Raw(a, &Listener::OnOther));
+    Bus().Off(core::EVENT_TYPE::DEAD, core::onEvent::Raw(b, &Listener::OnOther));
+    Bus().Off(core::EVENT_TYPE::REVIVE, core::onEvent::Raw(a, &Listener::OnEvent));
     Raise();
     EXPECT_EQ(calls, (Calls{"a", "b"}));
 }
@@ -81,9 +83,9 @@ TEST_F(EventBus, ListenerAddedDuringDispatchRunsInThatDispatch) {
     a.onCall = [&] {
         if (added) return;
         added = true;
-        Bus().On(EVENT_TYPE::DEAD, onEvent::Raw(late, &Listener::OnEvent));
+        Bus().On(core::EVENT_TYPE::DEAD, core::onEvent::Raw(late, &Listener::OnEvent));
     };
-    Bus().On(EVENT_TYPE::DEAD, onEvent::Raw(a, &Listener::OnEvent));
+    Bus().On(core::EVENT_TYPE::DEAD, core::onEvent::Raw(a, &Listener::OnEvent));
     Raise();
     EXPECT_EQ(calls, (Calls{"a", "late"}));
 }
@@ -92,15 +94,15 @@ TEST_F(EventBus, RemovalDuringDispatchShiftsTheNextListenerOut) {
     Listener& a = Make("a");
     Listener& b = Make("b");
     Listener& c = Make("c");
-    a.onCall = [&] { Bus().Off(EVENT_TYPE::DEAD, onEvent::Raw(a, &Listener::OnEvent)); };
+    a.onCall = [&] { Bus().Off(core::EVENT_TYPE::DEAD, core::onEvent::Raw(a, &Listener::OnEvent)); };
     for (Listener* listener : {&a, &b, &c})
-        Bus().On(EVENT_TYPE::DEAD, onEvent::Raw(*listener, &Listener::OnEvent));
+        Bus().On(core::EVENT_TYPE::DEAD, core::onEvent::Raw(*listener, &Listener::OnEvent));
     Raise();
     EXPECT_EQ(calls, (Calls{"a", "c"}));
 
     // Changing another type's list during a dispatch (what the game does) affects nothing here.
     calls.clear();
-    b.onCall = [&] { Bus().Off(EVENT_TYPE::REVIVE, onEvent::Raw(c, &Listener::OnEvent)); };
+    b.onCall = [&] { Bus().Off(core::EVENT_TYPE::REVIVE, core::onEvent::Raw(c, &Listener::OnEvent)); };
     Raise();
     EXPECT_EQ(calls, (Calls{"b", "c"}));
 }
@@ -108,24 +110,24 @@ TEST_F(EventBus, RemovalDuringDispatchShiftsTheNextListenerOut) {
 TEST_F(EventBus, EmptiedListStaysUntilTheNextSceneLoadCompactsIt) {
     Listener& a = Make("a");
     Listener& b = Make("b");
-    Bus().On(EVENT_TYPE::DEAD, onEvent::Raw(a, &Listener::OnEvent));
-    Bus().On(EVENT_TYPE::REVIVE, onEvent::Raw(a, &Listener::OnEvent));
-    Bus().On(EVENT_TYPE::REVIVE, onEvent::Raw(b, &Listener::OnEvent));
-    Bus().Off(EVENT_TYPE::DEAD, onEvent::Raw(a, &Listener::OnEvent));
-    Bus().Off(EVENT_TYPE::REVIVE, onEvent::Raw(a, &Listener::OnEvent));
+    Bus().On(core::EVENT_TYPE::DEAD, core::onEvent::Raw(a, &Listener::OnEvent));
+    Bus().On(core::EVENT_TYPE::REVIVE, core::onEvent::Raw(a, &Listener::OnEvent));
+    Bus().On(core::EVENT_TYPE::REVIVE, core::onEvent::Raw(b, &Listener::OnEvent));
+    Bus().Off(core::EVENT_TYPE::DEAD, core::onEvent::Raw(a, &Listener::OnEvent));
+    Bus().Off(core::EVENT_TYPE::REVIVE, core::onEvent::Raw(a, &Listener::OnEvent));
 
-    ASSERT_TRUE(Bus().HasEntry(EVENT_TYPE::DEAD));
-    EXPECT_TRUE(Bus().ListenersOf(EVENT_TYPE::DEAD)->empty());
-    Raise(EVENT_TYPE::DEAD);
+    ASSERT_TRUE(Bus().HasEntry(core::EVENT_TYPE::DEAD));
+    EXPECT_TRUE(Bus().ListenersOf(core::EVENT_TYPE::DEAD)->empty());
+    Raise(core::EVENT_TYPE::DEAD);
     EXPECT_TRUE(calls.empty());
 
     engine.Scenes().Register("Level", [](engine::Scene&) {});
     engine.Scenes().Load("Level", engine::LoadMode::Immediate);
     engine.Frame();
-    EXPECT_FALSE(Bus().HasEntry(EVENT_TYPE::DEAD));
-    ASSERT_TRUE(Bus().HasEntry(EVENT_TYPE::REVIVE));
-    EXPECT_EQ(Bus().ListenersOf(EVENT_TYPE::REVIVE)->size(), 1u);
-    Raise(EVENT_TYPE::REVIVE);
+    EXPECT_FALSE(Bus().HasEntry(core::EVENT_TYPE::DEAD));
+    ASSERT_TRUE(Bus().HasEntry(core::EVENT_TYPE::REVIVE));
+    EXPECT_EQ(Bus().ListenersOf(core::EVENT_TYPE::REVIVE)->size(), 1u);
+    Raise(core::EVENT_TYPE::REVIVE);
     EXPECT_EQ(calls, (Calls{"b"}));
 }
 
@@ -135,7 +137,7 @@ TEST_F(EventBus, ListenerWhoseTargetIsGoneIsDroppedNotCalled) {
     Listener& b = Make("b");
     Listener& c = Make("c");
     for (Listener* listener : {&a, &b, &c})
-        Bus().On(EVENT_TYPE::DEAD, onEvent::Raw(*listener, &Listener::OnEvent));
+        Bus().On(core::EVENT_TYPE::DEAD, core::onEvent::Raw(*listener, &Listener::OnEvent));
     b.Object().Destroy();
     engine.FlushDestroyed();
     Raise();
@@ -143,29 +145,29 @@ TEST_F(EventBus, ListenerWhoseTargetIsGoneIsDroppedNotCalled) {
     EXPECT_EQ(calls, (Calls{"a", "c", "a", "c"}));
     EXPECT_EQ(log.lines.size(), 1u);
     Bus().RemoveRedundancies();
-    EXPECT_EQ(Bus().ListenersOf(EVENT_TYPE::DEAD)->size(), 2u);
+    EXPECT_EQ(Bus().ListenersOf(core::EVENT_TYPE::DEAD)->size(), 2u);
 }
 
 TEST_F(EventBus, ListenerExceptionEndsTheDispatchAndReachesTheRaiser) {
     Listener& a = Make("a");
     Listener& b = Make("b");
     a.onCall = [] { throw std::runtime_error("listener failed"); };
-    Bus().On(EVENT_TYPE::DEAD, onEvent::Raw(a, &Listener::OnEvent));
-    Bus().On(EVENT_TYPE::DEAD, onEvent::Raw(b, &Listener::OnEvent));
+    Bus().On(core::EVENT_TYPE::DEAD, core::onEvent::Raw(a, &Listener::OnEvent));
+    Bus().On(core::EVENT_TYPE::DEAD, core::onEvent::Raw(b, &Listener::OnEvent));
     EXPECT_THROW(Raise(), std::runtime_error);
     EXPECT_EQ(calls, (Calls{"a"}));
 }
 
 TEST_F(EventBus, TraceSeesEveryDispatchWithTypeSenderAndPayload) {
     std::vector<nlohmann::ordered_json> lines;
-    core::Services().trace.event = [&](EVENT_TYPE type, const engine::Component* sender,
-                                       const EventPayload& param) {
-        lines.push_back(EventManager::TraceFields(type, sender, param));
+    core::Services().trace.event = [&](core::EVENT_TYPE type, const engine::Component* sender,
+                                       const core::EventPayload& param) {
+        lines.push_back(core::EventManager::TraceFields(type, sender, param));
     };
     Listener& sender = Make("sender");
-    Bus().DispatchEvent(EVENT_TYPE::ON_ENTER_CORNER, &sender, DIRECTION::RIGHT);
-    Bus().DispatchEvent(EVENT_TYPE::ON_SWIPE_INPUT, &sender, glm::vec2(1.5f, -2.0f));
-    Bus().DispatchEvent(EVENT_TYPE::FB_EVENT_INTERSTITIAL, nullptr, "Clear");
+    Bus().DispatchEvent(core::EVENT_TYPE::ON_ENTER_CORNER, &sender, core::DIRECTION::RIGHT);
+    Bus().DispatchEvent(core::EVENT_TYPE::ON_SWIPE_INPUT, &sender, glm::vec2(1.5f, -2.0f));
+    Bus().DispatchEvent(core::EVENT_TYPE::FB_EVENT_INTERSTITIAL, nullptr, "Clear");
     core::Services().trace.event = {};
 
     ASSERT_EQ(lines.size(), 3u);
@@ -177,49 +179,49 @@ TEST_F(EventBus, TraceSeesEveryDispatchWithTypeSenderAndPayload) {
 // A listener of declared payloads, as game code writes one.
 class TypedListener : public engine::Component {
 public:
-    void OnSwipe(EVENT_TYPE, engine::Component*, const glm::vec2& delta) { swipes.push_back(delta); }
-    void OnDead(EVENT_TYPE, engine::Component*, const NoPayload&) { ++deaths; }
-    void OnReward(EVENT_TYPE, engine::Component*, const std::string& what) { rewards.push_back(what); }
+    void OnSwipe(core::EVENT_TYPE, engine::Component*, const glm::vec2& delta) { swipes.push_back(delta); }
+    void OnDead(core::EVENT_TYPE, engine::Component*, const core::NoPayload&) { ++deaths; }
+    void OnReward(core::EVENT_TYPE, engine::Component*, const std::string& what) { rewards.push_back(what); }
 
     std::vector<glm::vec2> swipes;
     int deaths = 0;
     std::vector<std::string> rewards;
 };
 
-template <EVENT_TYPE E, class P>
+template <core::EVENT_TYPE E, class P>
 concept CanRaiseWith = requires(P payload) {
-    EventManager::Raise<E>(nullptr, payload);
+    core::EventManager::Raise<E>(nullptr, payload);
 };
-template <EVENT_TYPE E>
+template <core::EVENT_TYPE E>
 concept CanRaiseEmpty = requires {
-    EventManager::Raise<E>();
+    core::EventManager::Raise<E>();
 };
-template <EVENT_TYPE E, class T>
-concept CanSubscribe = requires(T& target, onEvent::Method<T, glm::vec2> method) {
-    EventManager::Subscribe<E>(target, method);
+template <core::EVENT_TYPE E, class T>
+concept CanSubscribe = requires(T& target, core::onEvent::Method<T, glm::vec2> method) {
+    core::EventManager::Subscribe<E>(target, method);
 };
 
 // The point of the table: a wrong payload does not compile, in either direction.
-static_assert(CanRaiseWith<EVENT_TYPE::ON_SWIPE_INPUT, glm::vec2>);
-static_assert(!CanRaiseWith<EVENT_TYPE::ON_SWIPE_INPUT, float>);
-static_assert(!CanRaiseWith<EVENT_TYPE::SET_PAGE, float>, "no silent conversion between numbers");
-static_assert(CanRaiseWith<EVENT_TYPE::FB_EVENT_REWARD, const char*>);
-static_assert(!CanRaiseWith<EVENT_TYPE::DEAD, int>, "an event of no payload takes none");
-static_assert(CanRaiseEmpty<EVENT_TYPE::DEAD>);
-static_assert(!CanRaiseEmpty<EVENT_TYPE::ON_SWIPE_INPUT>, "a payload event needs its payload");
-static_assert(CanSubscribe<EVENT_TYPE::ON_SWIPE_INPUT, TypedListener>);
-static_assert(!CanSubscribe<EVENT_TYPE::UPDATE_PROGRESS_UI, TypedListener>,
+static_assert(CanRaiseWith<core::EVENT_TYPE::ON_SWIPE_INPUT, glm::vec2>);
+static_assert(!CanRaiseWith<core::EVENT_TYPE::ON_SWIPE_INPUT, float>);
+static_assert(!CanRaiseWith<core::EVENT_TYPE::SET_PAGE, float>, "no silent conversion between numbers");
+static_assert(CanRaiseWith<core::EVENT_TYPE::FB_EVENT_REWARD, const char*>);
+static_assert(!CanRaiseWith<core::EVENT_TYPE::DEAD, int>, "an event of no payload takes none");
+static_assert(CanRaiseEmpty<core::EVENT_TYPE::DEAD>);
+static_assert(!CanRaiseEmpty<core::EVENT_TYPE::ON_SWIPE_INPUT>, "a payload event needs its payload");
+static_assert(CanSubscribe<core::EVENT_TYPE::ON_SWIPE_INPUT, TypedListener>);
+static_assert(!CanSubscribe<core::EVENT_TYPE::UPDATE_PROGRESS_UI, TypedListener>,
               "a float event has no vec2 reader");
 
 TEST_F(EventBus, TypedListenersReadTheDeclaredPayloadAndDataCannotRaiseAPayloadEvent) {
     TypedListener& typed = engine.Scenes().KeepAlive().CreateObject("typed").AddComponent<TypedListener>();
-    EventManager::Subscribe<EVENT_TYPE::ON_SWIPE_INPUT>(typed, &TypedListener::OnSwipe);
-    EventManager::Subscribe<EVENT_TYPE::DEAD>(typed, &TypedListener::OnDead);
-    EventManager::Subscribe<EVENT_TYPE::FB_EVENT_REWARD>(typed, &TypedListener::OnReward);
-    EventManager::Raise<EVENT_TYPE::ON_SWIPE_INPUT>(nullptr, glm::vec2(0.5f, -1.0f));
-    EventManager::Raise<EVENT_TYPE::DEAD>();
-    EventManager::Raise<EVENT_TYPE::FB_EVENT_REWARD>(nullptr, "Continue");
-    EventManager::RaiseNamedByData(EVENT_TYPE::DEAD, nullptr);
+    core::EventManager::Subscribe<core::EVENT_TYPE::ON_SWIPE_INPUT>(typed, &TypedListener::OnSwipe);
+    core::EventManager::Subscribe<core::EVENT_TYPE::DEAD>(typed, &TypedListener::OnDead);
+    core::EventManager::Subscribe<core::EVENT_TYPE::FB_EVENT_REWARD>(typed, &TypedListener::OnReward);
+    core::EventManager::Raise<core::EVENT_TYPE::ON_SWIPE_INPUT>(nullptr, glm::vec2(0.5f, -1.0f));
+    core::EventManager::Raise<core::EVENT_TYPE::DEAD>();
+    core::EventManager::Raise<core::EVENT_TYPE::FB_EVENT_REWARD>(nullptr, "Continue");
+    core::EventManager::RaiseNamedByData(core::EVENT_TYPE::DEAD, nullptr);
     EXPECT_EQ(typed.swipes, (std::vector<glm::vec2>{{0.5f, -1.0f}}));
     EXPECT_EQ(typed.deaths, 2);
     EXPECT_EQ(typed.rewards, (std::vector<std::string>{"Continue"}));
@@ -230,14 +232,14 @@ TEST_F(EventBus, TypedListenersReadTheDeclaredPayloadAndDataCannotRaiseAPayloadE
             if (line.find(part) != std::string::npos) return true;
         return false;
     };
-    EventManager::RaiseNamedByData(EVENT_TYPE::ON_SWIPE_INPUT, nullptr);
-    Bus().DispatchEvent(EVENT_TYPE::ON_SWIPE_INPUT, nullptr, 3.0f);
+    core::EventManager::RaiseNamedByData(core::EVENT_TYPE::ON_SWIPE_INPUT, nullptr);
+    Bus().DispatchEvent(core::EVENT_TYPE::ON_SWIPE_INPUT, nullptr, 3.0f);
     EXPECT_EQ(typed.swipes.size(), 1u) << "neither reaches a listener with a payload it does not carry";
     EXPECT_TRUE(logged("ON_SWIPE_INPUT carries a payload"));
     EXPECT_TRUE(logged("another payload than the event declares"));
 
-    EventManager::Unsubscribe<EVENT_TYPE::DEAD>(typed, &TypedListener::OnDead);
-    EventManager::Raise<EVENT_TYPE::DEAD>();
+    core::EventManager::Unsubscribe<core::EVENT_TYPE::DEAD>(typed, &TypedListener::OnDead);
+    core::EventManager::Raise<core::EVENT_TYPE::DEAD>();
     EXPECT_EQ(typed.deaths, 2) << "unsubscribing a typed listener finds it again";
 }
 
@@ -246,11 +248,11 @@ struct Sample {
 };
 
 TEST(EventPayloadTest, ReadsBackAsItsOwnTypeOnlyAndConvertsToJson) {
-    const EventPayload none;
-    const EventPayload number = 3.5f;
-    const EventPayload flag = true;
-    const EventPayload point = glm::vec3(1, 2, 3);
-    const EventPayload record = EventPayload::Object(Sample{7});
+    const core::EventPayload none;
+    const core::EventPayload number = 3.5f;
+    const core::EventPayload flag = true;
+    const core::EventPayload point = glm::vec3(1, 2, 3);
+    const core::EventPayload record = core::EventPayload::Object(Sample{7});
 
     EXPECT_TRUE(none.IsEmpty());
     EXPECT_EQ(number.ValueOr(0.0f), 3.5f);
@@ -263,7 +265,7 @@ TEST(EventPayloadTest, ReadsBackAsItsOwnTypeOnlyAndConvertsToJson) {
     EXPECT_EQ(flag.ToJson().dump(), "true");
     EXPECT_EQ(point.ToJson().dump(), "[1.0,2.0,3.0]");
     EXPECT_EQ(record.ToJson().dump(), R"({"record":"Sample"})");
-    EventPayload::RegisterConverter<Sample>([](const Sample& s) {
+    core::EventPayload::RegisterConverter<Sample>([](const Sample& s) {
         return nlohmann::ordered_json{{"level", s.level}};
     });
     EXPECT_EQ(record.ToJson().dump(), R"({"level":7})");

@@ -29,10 +29,10 @@ const Vector kVectors[] = {
 TEST(Functions, CipherMatchesOpensslKnownAnswers) {
     for (const auto& v : kVectors) {
         SCOPED_TRACE(std::string("key ") + v.key + ", plain \"" + v.plain + "\"");
-        const auto sealed = Functions::Encrypt(v.plain, v.key);
+        const auto sealed = core::Functions::Encrypt(v.plain, v.key);
         ASSERT_TRUE(sealed.ok()) << sealed.error();
         EXPECT_EQ(*sealed, v.sealed);
-        const auto plain = Functions::Decrypt(v.sealed, v.key);
+        const auto plain = core::Functions::Decrypt(v.sealed, v.key);
         ASSERT_TRUE(plain.ok()) << plain.error();
         EXPECT_EQ(*plain, v.plain);
     }
@@ -49,13 +49,13 @@ TEST(Functions, DecryptRejectsDamagedTextWithoutThrowing) {
     };
     for (const char* text : damaged) {
         SCOPED_TRACE(text);
-        EXPECT_FALSE(Functions::Decrypt(text, kKey).ok());
+        EXPECT_FALSE(core::Functions::Decrypt(text, kKey).ok());
     }
 }
 
 TEST(Functions, TextWrittenUnderOneKeyDoesNotReadUnderAnother) {
     // Wrong keys almost always break the PKCS#7 padding; when they do not, the text is garbage.
-    const auto plain = Functions::Decrypt("ZdEpa8VD73FL/m9llGBfWQ==", "another key text");
+    const auto plain = core::Functions::Decrypt("ZdEpa8VD73FL/m9llGBfWQ==", "another key text");
     EXPECT_TRUE(!plain.ok() || *plain != "0");
 }
 
@@ -74,10 +74,10 @@ TEST(Functions, Base64RoundTripsEveryTailLength) {
 }
 
 TEST(Functions, GetCurrentDirectionMapsOnlySidewaysHeadingsOffForward) {
-    EXPECT_EQ(Functions::GetCurrentDirection(DIRECTION::RIGHT), glm::vec3(1, 0, 0));
-    EXPECT_EQ(Functions::GetCurrentDirection(DIRECTION::LEFT), glm::vec3(-1, 0, 0));
-    for (DIRECTION d : {DIRECTION::FORWARD, DIRECTION::UP, DIRECTION::DOWN}) {
-        EXPECT_EQ(Functions::GetCurrentDirection(d), glm::vec3(0, 0, 1));
+    EXPECT_EQ(core::Functions::GetCurrentDirection(core::DIRECTION::RIGHT), glm::vec3(1, 0, 0));
+    EXPECT_EQ(core::Functions::GetCurrentDirection(core::DIRECTION::LEFT), glm::vec3(-1, 0, 0));
+    for (core::DIRECTION d : {core::DIRECTION::FORWARD, core::DIRECTION::UP, core::DIRECTION::DOWN}) {
+        EXPECT_EQ(core::Functions::GetCurrentDirection(d), glm::vec3(0, 0, 1));
     }
 }
 

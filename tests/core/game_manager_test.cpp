@@ -15,11 +15,11 @@ class InterstitialWatcher : public engine::Component {
 public:
     std::vector<std::string> triggers;
     void OnCreated() override {
-        EventManager::Subscribe<EVENT_TYPE::FB_EVENT_INTERSTITIAL>(*this,
-                                                                   &InterstitialWatcher::OnInterstitial);
+        core::EventManager::Subscribe<core::EVENT_TYPE::FB_EVENT_INTERSTITIAL>(
+            *this, &InterstitialWatcher::OnInterstitial);
     }
-    void OnInterstitial(EVENT_TYPE, engine::Component* sender, const std::string& param) {
-        EXPECT_EQ(sender, GameManager::Existing());
+    void OnInterstitial(core::EVENT_TYPE, engine::Component* sender, const std::string& param) {
+        EXPECT_EQ(sender, core::GameManager::Existing());
         triggers.push_back(param);
     }
 };
@@ -27,8 +27,8 @@ public:
 using GameManagerTest = CoreFixture;
 
 TEST_F(GameManagerTest, FirstRunStartsFreshAndEveryProgressChangeIsSavedAtOnce) {
-    GameManager& game = *GameManager::Instance();
-    EXPECT_EQ(game.playerData(), PlayerData());
+    core::GameManager& game = *core::GameManager::Instance();
+    EXPECT_EQ(game.playerData(), core::PlayerData());
     EXPECT_EQ(store->CommitCount(), 0);
 
     game.AddLevel(1);
@@ -41,17 +41,17 @@ TEST_F(GameManagerTest, FirstRunStartsFreshAndEveryProgressChangeIsSavedAtOnce) 
 
     // Killed without a pause or quit: the next run still has everything.
     NextRun();
-    GameManager& again = *GameManager::Instance();
+    core::GameManager& again = *core::GameManager::Instance();
     EXPECT_EQ(again.GetLevel(), 1);
     EXPECT_EQ(again.GetMoney(), 100);
     EXPECT_EQ(again.GetLastMoney(), 100);
     EXPECT_EQ(again.playerData().skins, (std::vector<int>{0, 3}));
     EXPECT_EQ(again.GetSelected(), 3);
-    EXPECT_EQ(Functions::Decrypt(*store->GetString("pd_level"), kKey).value(), "1");
+    EXPECT_EQ(core::Functions::Decrypt(*store->GetString("pd_level"), kKey).value(), "1");
 }
 
 TEST_F(GameManagerTest, PauseAndQuitSaveTheRecordToo) {
-    GameManager::Instance()->AddLevel(2);
+    core::GameManager::Instance()->AddLevel(2);
     const int before = store->CommitCount();
     engine->SetApplicationPaused(true);
     engine->SetApplicationPaused(false);
@@ -62,9 +62,9 @@ TEST_F(GameManagerTest, PauseAndQuitSaveTheRecordToo) {
 TEST_F(GameManagerTest, ADamagedEntryIsKeptAsideAndTheGameGoesOn) {
     LogCapture log;
     store->SetString("pd_money", "not base64!");
-    store->SetString("pd_level", Functions::Encrypt("4", kKey).value());
+    store->SetString("pd_level", core::Functions::Encrypt("4", kKey).value());
     ASSERT_TRUE(store->Save());
-    GameManager& game = *GameManager::Instance();
+    core::GameManager& game = *core::GameManager::Instance();
     EXPECT_EQ(game.GetLevel(), 4);
     EXPECT_EQ(game.GetMoney(), 0);
     EXPECT_EQ(store->GetString("pd_money_unreadable"), "not base64!");
@@ -75,7 +75,7 @@ TEST_F(GameManagerTest, ThirdGameStartAsksForAnInterstitialAndRaisesTheEvent) {
     int shown = 0;
     core::Services().adNetwork.ShowInterstitalAd = [&] { ++shown; };
     InterstitialWatcher& watcher = engine->CreateObject("watcher").AddComponent<InterstitialWatcher>();
-    GameManager& game = *GameManager::Instance();
+    core::GameManager& game = *core::GameManager::Instance();
     for (int i = 0; i < 3; ++i) game.SetGamePlayCount(game.GetGamePlayCount() + 1);
     EXPECT_EQ(game.GetGamePlayCount(), 0);
     game.SetGamePlayCount(2);
@@ -92,7 +92,7 @@ TEST_F(GameManagerTest, CreationReadsTheTablesAndWatchLogThenStartsTheAdNetworkW
     core::Services().adNetwork.AdNetworkInit = [&] { calls.push_back("ad network"); };
     store->SetString("key_ad_watch_log_rewarded", "YES");
 
-    GameManager& game = *GameManager::Instance();
+    core::GameManager& game = *core::GameManager::Instance();
     EXPECT_EQ(calls, (std::vector<std::string>{"shaders", "app events"}));
     EXPECT_FALSE(game.isFirstWatch());
     EXPECT_GT(game.GetCommonValue("defaultSpeed"), 0.0f);
@@ -107,14 +107,14 @@ TEST_F(GameManagerTest, BrokenTuningTableStopsStartUpNamingTheFile) {
     core::Services().loadDataAsset = [](std::string_view) -> engine::Result<std::string> {
         return std::string(R"({"dataArray": [{"key": "defaultSpeed", "val": "fast"}]})");
     };
-    GameManager& game = *GameManager::Instance();
+    core::GameManager& game = *core::GameManager::Instance();
     ASSERT_TRUE(game.StartupError());
     EXPECT_NE(game.StartupError()->find("CommonValueDB.json"), std::string::npos);
     EXPECT_TRUE(engine->QuitRequested());
 }
 
 TEST_F(GameManagerTest, BackKeyQuitsAtTheNextPhysicsStep) {
-    GameManager::Instance();
+    core::GameManager::Instance();
     engine->Frame();
     EXPECT_FALSE(engine->QuitRequested());
     core::ReportBackKey();

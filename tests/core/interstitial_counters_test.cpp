@@ -11,7 +11,7 @@ class InterstitialCountersTest : public testing::Test {
 protected:
     std::vector<std::string> shown;
     std::vector<int> playCountSeen;
-    InterstitialCounters counters{[this](std::string_view trigger) {
+    core::InterstitialCounters counters{[this](std::string_view trigger) {
         shown.emplace_back(trigger);
         playCountSeen.push_back(counters.GetGamePlayCount());
     }};

@@ -10,7 +10,7 @@
 namespace {
 
 // A label that only remembers what localisation did to it.
-class FakeLabel : public engine::Component, public LocalizableLabel {
+class FakeLabel : public engine::Component, public core::LocalizableLabel {
 public:
     void SetLabelFont(std::string_view fontFamily) override { font = fontFamily; }
     void SetLabelText(std::string_view value) override { text = value; }
@@ -22,8 +22,10 @@ public:
 class Localization : public CoreFixture {
 protected:
     Localization() {
-        auto& manager =
-            engine->Scenes().KeepAlive().CreateObject("Strings").AddComponent<LocalizingStringManager>();
+        auto& manager = engine->Scenes()
+                            .KeepAlive()
+                            .CreateObject("Strings")
+                            .AddComponent<core::LocalizingStringManager>();
         manager.FontDefault = "DejaVu Sans";
         manager.FontJapanese = "Noto Sans CJK JP";
         manager.FontKorean = "Noto Sans CJK KR";
@@ -32,24 +34,24 @@ protected:
     FakeLabel& LabelWithLocalizingText(std::string key = {}) {
         engine::SceneObject& object = engine->Scenes().KeepAlive().CreateObject("Label");
         FakeLabel& label = object.AddComponent<FakeLabel>();
-        object.AddComponent<LocalizingText>().StringKey = std::move(key);
+        object.AddComponent<core::LocalizingText>().StringKey = std::move(key);
         engine->Frame();
         return label;
     }
 };
 
 TEST_F(Localization, LabelTakesTheFontOfTheDeviceLanguageAndKeepsItsText) {
-    const std::pair<SystemLanguage, const char*> cases[] = {
-        {SystemLanguage::Korean, "Noto Sans CJK KR"},
-        {SystemLanguage::Japanese, "Noto Sans CJK JP"},
-        {SystemLanguage::Chinese, "Noto Sans CJK JP"},
-        {SystemLanguage::ChineseSimplified, "Noto Sans CJK JP"},
-        {SystemLanguage::ChineseTraditional, "Noto Sans CJK JP"},
-        {SystemLanguage::English, "Label Font"},
-        {SystemLanguage::Other, "Label Font"},
+    const std::pair<core::SystemLanguage, const char*> cases[] = {
+        {core::SystemLanguage::Korean, "Noto Sans CJK KR"},
+        {core::SystemLanguage::Japanese, "Noto Sans CJK JP"},
+        {core::SystemLanguage::Chinese, "Noto Sans CJK JP"},
+        {core::SystemLanguage::ChineseSimplified, "Noto Sans CJK JP"},
+        {core::SystemLanguage::ChineseTraditional, "Noto Sans CJK JP"},
+        {core::SystemLanguage::English, "Label Font"},
+        {core::SystemLanguage::Other, "Label Font"},
     };
     for (const auto& [language, font] : cases) {
-        SCOPED_TRACE(std::string(SystemLanguageName(language)));
+        SCOPED_TRACE(std::string(core::SystemLanguageName(language)));
         core::Services().systemLanguage = [language = language] { return language; };
         const FakeLabel& label = LabelWithLocalizingText();
         EXPECT_EQ(label.font, font);
@@ -58,9 +60,9 @@ TEST_F(Localization, LabelTakesTheFontOfTheDeviceLanguageAndKeepsItsText) {
 }
 
 TEST_F(Localization, UnsetFontKeepsTheLabelsFontAndAKeyedTextReplacesTheTemplateText) {
-    core::Services().systemLanguage = [] { return SystemLanguage::Korean; };
-    LocalizingStringManager::Instance()->FontKorean.clear();
-    LocalizingStringManager::Instance()->dicStringByKey.Set("title", "제목");
+    core::Services().systemLanguage = [] { return core::SystemLanguage::Korean; };
+    core::LocalizingStringManager::Instance()->FontKorean.clear();
+    core::LocalizingStringManager::Instance()->dicStringByKey.Set("title", "제목");
 
     const FakeLabel& keyed = LabelWithLocalizingText("title");
     EXPECT_EQ(keyed.font, "Label Font");
@@ -73,11 +75,11 @@ TEST_F(Localization, UnsetFontKeepsTheLabelsFontAndAKeyedTextReplacesTheTemplate
 namespace {
 
 TEST_F(Localization, CanvasLabelTakesTheChosenFontAndKeepsItsText) {
-    core::Services().systemLanguage = [] { return SystemLanguage::Japanese; };
+    core::Services().systemLanguage = [] { return core::SystemLanguage::Japanese; };
     engine::SceneObject& object = engine->Scenes().KeepAlive().CreateObject("Label");
     auto& label = object.AddComponent<engine::UiLabel>();
     label.text = "LEVEL 1";
-    object.AddComponent<LocalizingText>();
+    object.AddComponent<core::LocalizingText>();
     engine->Frame();
     EXPECT_EQ(label.font, "Noto Sans CJK JP");
     EXPECT_EQ(label.Style().font, "Noto Sans CJK JP");

@@ -7,13 +7,13 @@
 
 namespace {
 
-class Manager : public MonoSingleton<Manager> {
+class Manager : public core::MonoSingleton<Manager> {
 public:
     int created = 0;
 
 protected:
     void OnCreated() override {
-        MonoSingleton<Manager>::OnCreated();
+        core::MonoSingleton<Manager>::OnCreated();
         ++created;
     }
 };
@@ -79,7 +79,7 @@ TEST(MonoSingletonTest, AnInstanceOfAnEarlierEngineReadsMissing) {
     EXPECT_NE(Manager::Instance(), nullptr);
 }
 
-struct Counter : Singleton<Counter> {
+struct Counter : core::Singleton<Counter> {
     int value = 0;
 };
 

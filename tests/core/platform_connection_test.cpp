@@ -30,22 +30,22 @@ TEST(PlatformConnectionTest, CoreReadsSettingsDeviceAndAssetsAndSavesIntoThePlat
         const core::CoreServices& services = core::Services();
         EXPECT_EQ(services.crk, "Pw4Ghu8Rk2XcbeqvLMaYtnsJF");
         EXPECT_EQ(services.gameSettings.BundleName, "com.example.runner");
-        EXPECT_EQ(services.systemLanguage(), SystemLanguage::Korean);
+        EXPECT_EQ(services.systemLanguage(), core::SystemLanguage::Korean);
         EXPECT_TRUE(services.loadTextAsset("config.json.android").has_value());
         EXPECT_FALSE(services.loadTextAsset("no-such-asset").has_value());
 
         engine::Engine engine;
-        PlayerDataManager::ForgetCachedDeviceID();
-        const std::string deviceId = PlayerDataManager::GetDeviceID();
+        core::PlayerDataManager::ForgetCachedDeviceID();
+        const std::string deviceId = core::PlayerDataManager::GetDeviceID();
         EXPECT_EQ(deviceId, platform.device->DeviceId());
         EXPECT_EQ(platform.preferences->GetString("Device"), deviceId);
-        GameManager::Instance()->AddMoney(5);
+        core::GameManager::Instance()->AddMoney(5);
         EXPECT_TRUE(platform.preferences->HasKey("pd_money"));
     }
     // Gone, the core is back on its own defaults and no longer reaches the platform's objects.
     EXPECT_TRUE(core::Services().crk.empty());
-    EXPECT_EQ(core::Services().systemLanguage(), SystemLanguage::English);
-    PlayerDataManager::ForgetCachedDeviceID();
+    EXPECT_EQ(core::Services().systemLanguage(), core::SystemLanguage::English);
+    core::PlayerDataManager::ForgetCachedDeviceID();
 }
 
 }  // namespace

@@ -12,23 +12,23 @@ namespace {
 constexpr const char* kKey = "Pw4Ghu8Rk2XcbeqvLMaYtnsJF";
 
 std::string Seal(std::string_view plain) {
-    return *Functions::Encrypt(plain, kKey);
+    return *core::Functions::Encrypt(plain, kKey);
 }
 
 std::string Plain(const core::MemoryProgressStore& store, std::string_view key) {
-    return *Functions::Decrypt(*store.GetString(key), kKey);
+    return *core::Functions::Decrypt(*store.GetString(key), kKey);
 }
 
 TEST(PlayerData, FreshRecordOwnsSkinZeroButAGivenEmptyListStaysEmpty) {
-    EXPECT_EQ(PlayerData().skins, std::vector<int>{0});
-    EXPECT_EQ(PlayerData(3, 10, std::nullopt, 0).skins, std::vector<int>{0});
-    EXPECT_TRUE(PlayerData(3, 10, std::vector<int>{}, 0).skins.empty());
+    EXPECT_EQ(core::PlayerData().skins, std::vector<int>{0});
+    EXPECT_EQ(core::PlayerData(3, 10, std::nullopt, 0).skins, std::vector<int>{0});
+    EXPECT_TRUE(core::PlayerData(3, 10, std::vector<int>{}, 0).skins.empty());
 }
 
 TEST(PlayerProgress, FirstRunStartsAtLevelZeroOwningAndWearingSkinZero) {
     core::MemoryProgressStore store;
     const auto loaded = core::LoadPlayerData(store, kKey);
-    EXPECT_EQ(loaded.data, PlayerData(0, 0, std::vector<int>{0}, 0));
+    EXPECT_EQ(loaded.data, core::PlayerData(0, 0, std::vector<int>{0}, 0));
     EXPECT_EQ(loaded.lastMoney, 0);
     EXPECT_TRUE(loaded.unreadableKeys.empty());
     EXPECT_EQ(store.CommitCount(), 0);
@@ -36,7 +36,7 @@ TEST(PlayerProgress, FirstRunStartsAtLevelZeroOwningAndWearingSkinZero) {
 
 TEST(PlayerProgress, SaveWritesTheFourEntriesInTheirTextFormatsInOneCommit) {
     core::MemoryProgressStore store;
-    const PlayerData data(12, 250, std::vector<int>{0, 5, 5, 2}, 5);
+    const core::PlayerData data(12, 250, std::vector<int>{0, 5, 5, 2}, 5);
     ASSERT_TRUE(core::SavePlayerData(store, kKey, &data).ok());
     EXPECT_EQ(store.CommitCount(), 1);
     EXPECT_EQ(Plain(store, "pd_level"), "12");
@@ -54,10 +54,10 @@ TEST(PlayerProgress, SaveWritesTheFourEntriesInTheirTextFormatsInOneCommit) {
 }
 
 TEST(PlayerProgress, RoundTripsInStoredOrderWithDuplicatesAndTheHighestLevel) {
-    const PlayerData cases[] = {
-        PlayerData(),
-        PlayerData(12, 250, std::vector<int>{3, 0, 3, 3, 17}, 3),
-        PlayerData(core::kMaxSavedLevel, 2147483647, std::vector<int>{1}, 1),
+    const core::PlayerData cases[] = {
+        core::PlayerData(),
+        core::PlayerData(12, 250, std::vector<int>{3, 0, 3, 3, 17}, 3),
+        core::PlayerData(core::MAX_SAVED_LEVEL, 2147483647, std::vector<int>{1}, 1),
     };
     for (const auto& data : cases) {
         core::MemoryProgressStore store;
@@ -70,7 +70,7 @@ TEST(PlayerProgress, RoundTripsInStoredOrderWithDuplicatesAndTheHighestLevel) {
 
 TEST(PlayerProgress, AnEmptiedSkinsListIsSavedAsEmptyTextAndLoadsAsSkinZero) {
     core::MemoryProgressStore store;
-    const PlayerData data(4, 9, std::vector<int>{}, 0);
+    const core::PlayerData data(4, 9, std::vector<int>{}, 0);
     ASSERT_TRUE(core::SavePlayerData(store, kKey, &data).ok());
     EXPECT_EQ(*store.GetString("pd_skins"), "9RJKVS0SVS3/XQ+U/k5VVw==");
     EXPECT_EQ(core::LoadPlayerData(store, kKey).data.skins, std::vector<int>{0});
@@ -84,11 +84,11 @@ TEST(PlayerProgress, SavingNoRecordWritesNothing) {
 
 TEST(PlayerProgress, AFailedCommitIsReportedAndLeavesTheOldSave) {
     core::MemoryProgressStore store;
-    const PlayerData before(2, 20, std::nullopt, 0);
+    const core::PlayerData before(2, 20, std::nullopt, 0);
     ASSERT_TRUE(core::SavePlayerData(store, kKey, &before).ok());
     store.SetFailCommits(true);
     LogCapture log;
-    const PlayerData after(3, 30, std::nullopt, 0);
+    const core::PlayerData after(3, 30, std::nullopt, 0);
     EXPECT_FALSE(core::SavePlayerData(store, kKey, &after).ok());
     EXPECT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(core::LoadPlayerData(store, kKey).data, before);
@@ -116,7 +116,7 @@ TEST(PlayerProgress, ADamagedEntrySurvivesAsABackupAndOnlyItsFieldResets) {
         {"pd_select", Seal("-3")},
         {"pd_skins", Seal("1,-2")},
     };
-    const PlayerData saved(7, 80, std::vector<int>{0, 2, 4}, 2);
+    const core::PlayerData saved(7, 80, std::vector<int>{0, 2, 4}, 2);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.stored);
         core::MemoryProgressStore store;
@@ -126,7 +126,7 @@ TEST(PlayerProgress, ADamagedEntrySurvivesAsABackupAndOnlyItsFieldResets) {
 
         const auto loaded = core::LoadPlayerData(store, kKey);
 
-        PlayerData expected = saved;
+        core::PlayerData expected = saved;
         const std::string key = c.key;
         if (key == "pd_level") expected.level = 0;
         if (key == "pd_money") expected.money = 0;
@@ -144,7 +144,7 @@ TEST(PlayerProgress, ADamagedEntrySurvivesAsABackupAndOnlyItsFieldResets) {
 TEST(PlayerProgress, AnEntryOfAnotherKindIsBackedUpAndLoggedNotTakenAsAbsent) {
     engine::MemoryPreferenceStore platform;
     core::EnginePreferenceStore store(platform);
-    const PlayerData saved(7, 80, std::vector<int>{0, 2}, 2);
+    const core::PlayerData saved(7, 80, std::vector<int>{0, 2}, 2);
     ASSERT_TRUE(core::SavePlayerData(store, kKey, &saved).ok());
     platform.SetInt("pd_level", 41);  // a number where enciphered text belongs
     LogCapture log;
@@ -164,7 +164,7 @@ TEST(PlayerProgress, EveryDamagedEntryIsBackedUpInOneCommitAndTheNextSaveRepairs
     for (const char* key : {"pd_level", "pd_money", "pd_select", "pd_skins"}) store.Put(key, "garbage");
     LogCapture log;
     const auto loaded = core::LoadPlayerData(store, kKey);
-    EXPECT_EQ(loaded.data, PlayerData());
+    EXPECT_EQ(loaded.data, core::PlayerData());
     EXPECT_EQ(loaded.unreadableKeys.size(), 4u);
     EXPECT_EQ(store.CommitCount(), 1);
     EXPECT_EQ(log.lines.size(), 4u);
@@ -176,7 +176,7 @@ TEST(PlayerProgress, EveryDamagedEntryIsBackedUpInOneCommitAndTheNextSaveRepairs
 
 TEST(PlayerProgress, ProgressWrittenUnderAnotherKeyIsRecoveredNotFatal) {
     core::MemoryProgressStore store;
-    const PlayerData data(5, 50, std::vector<int>{0, 1}, 1);
+    const core::PlayerData data(5, 50, std::vector<int>{0, 1}, 1);
     ASSERT_TRUE(core::SavePlayerData(store, "another key text", &data).ok());
     LogCapture log;
     const auto loaded = core::LoadPlayerData(store, kKey);
@@ -184,10 +184,10 @@ TEST(PlayerProgress, ProgressWrittenUnderAnotherKeyIsRecoveredNotFatal) {
 }
 
 TEST(AdWatchLog, AbsentOrNoMeansFirstWatch) {
-    EXPECT_TRUE(AdWatchLog::IsFirstWatch(std::nullopt));
-    EXPECT_TRUE(AdWatchLog::IsFirstWatch(std::string("NO")));
-    EXPECT_FALSE(AdWatchLog::IsFirstWatch(std::string("YES")));
-    EXPECT_EQ(AdWatchLog::Text(std::nullopt), "NO");
+    EXPECT_TRUE(core::AdWatchLog::IsFirstWatch(std::nullopt));
+    EXPECT_TRUE(core::AdWatchLog::IsFirstWatch(std::string("NO")));
+    EXPECT_FALSE(core::AdWatchLog::IsFirstWatch(std::string("YES")));
+    EXPECT_EQ(core::AdWatchLog::Text(std::nullopt), "NO");
 }
 
 }  // namespace

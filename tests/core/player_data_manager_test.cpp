@@ -8,11 +8,11 @@ namespace {
 
 class PlayerDataManagerTest : public CoreFixture {
 protected:
-    PlayerDataManagerTest() { PlayerDataManager::ForgetCachedDeviceID(); }
-    ~PlayerDataManagerTest() override { PlayerDataManager::ForgetCachedDeviceID(); }
+    PlayerDataManagerTest() { core::PlayerDataManager::ForgetCachedDeviceID(); }
+    ~PlayerDataManagerTest() override { core::PlayerDataManager::ForgetCachedDeviceID(); }
 
-    PlayerDataManager& StartManager() {
-        PlayerDataManager& manager = *PlayerDataManager::Instance();
+    core::PlayerDataManager& StartManager() {
+        core::PlayerDataManager& manager = *core::PlayerDataManager::Instance();
         engine->Frame();
         return manager;
     }
@@ -21,26 +21,26 @@ protected:
 TEST_F(PlayerDataManagerTest, DeviceIdIsStoredOnceAndStaysTheSameAcrossRuns) {
     int asked = 0;
     core::Services().platformDeviceId = [&] { return "device-" + std::to_string(++asked); };
-    EXPECT_EQ(PlayerDataManager::GetDeviceID(), "device-1");
-    EXPECT_EQ(PlayerDataManager::GetDeviceID(), "device-1");
+    EXPECT_EQ(core::PlayerDataManager::GetDeviceID(), "device-1");
+    EXPECT_EQ(core::PlayerDataManager::GetDeviceID(), "device-1");
     NextRun();
-    PlayerDataManager::ForgetCachedDeviceID();
-    EXPECT_EQ(PlayerDataManager::GetDeviceID(), "device-1");
+    core::PlayerDataManager::ForgetCachedDeviceID();
+    EXPECT_EQ(core::PlayerDataManager::GetDeviceID(), "device-1");
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(store->GetString("Device"), "device-1");
 }
 
 TEST_F(PlayerDataManagerTest, FirstStartRecordsTheLoginAndTheSecondReadsItBack) {
-    core::Services().localNow = [] { return LocalDateTime{2024, 3, 9, 8, 5, 0}; };
-    EXPECT_TRUE(PlayerDataManager::Instance()->IsFirstAppInstall());
+    core::Services().localNow = [] { return core::LocalDateTime{2024, 3, 9, 8, 5, 0}; };
+    EXPECT_TRUE(core::PlayerDataManager::Instance()->IsFirstAppInstall());
     EXPECT_TRUE(StartManager().IsFirstAppInstall());
     EXPECT_EQ(store->GetString("LastLoginDateTime"), "03/09/2024 08:05:00");
 
     NextRun();
-    core::Services().localNow = [] { return LocalDateTime{2024, 3, 10, 9, 0, 0}; };
-    PlayerDataManager& manager = StartManager();
+    core::Services().localNow = [] { return core::LocalDateTime{2024, 3, 10, 9, 0, 0}; };
+    core::PlayerDataManager& manager = StartManager();
     EXPECT_FALSE(manager.IsFirstAppInstall());
-    EXPECT_EQ(manager.lastLoginDateTime(), (LocalDateTime{2024, 3, 9, 8, 5, 0}));
+    EXPECT_EQ(manager.lastLoginDateTime(), (core::LocalDateTime{2024, 3, 9, 8, 5, 0}));
 }
 
 TEST_F(PlayerDataManagerTest, StoredSoundOptionsReachTheSoundPlayer) {
@@ -48,7 +48,7 @@ TEST_F(PlayerDataManagerTest, StoredSoundOptionsReachTheSoundPlayer) {
     core::Services().soundPlayer = player;
     store->SetInt("SoundEffect", 0);
     store->SetInt("SoundBGM", 2);
-    PlayerDataManager& manager = StartManager();
+    core::PlayerDataManager& manager = StartManager();
     EXPECT_FALSE(manager.IsOnSoundEffect());
     EXPECT_FALSE(manager.IsOnSoundBGM());
     EXPECT_FALSE(player->EffectsEnabled());
@@ -65,10 +65,10 @@ TEST_F(PlayerDataManagerTest, StoredSoundOptionsReachTheSoundPlayer) {
 
 TEST_F(PlayerDataManagerTest, PurchasesAreCountedStampedAndSaved) {
     core::Services().utcNowUnixSeconds = [] { return std::int64_t{1700000000}; };
-    PlayerDataManager& manager = StartManager();
+    core::PlayerDataManager& manager = StartManager();
     manager.AddPurchase(1.99f);
     NextRun();
-    PlayerDataManager& again = StartManager();
+    core::PlayerDataManager& again = StartManager();
     EXPECT_EQ(again.Pay().PayCount, 1);
     EXPECT_FLOAT_EQ(again.Pay().PayTotalDollar, 1.99f);
     EXPECT_EQ(again.Pay().LastPayUnixTimeStamp, 1700000000);

@@ -12,11 +12,11 @@ constexpr const char* kKey = "Pw4Ghu8Rk2XcbeqvLMaYtnsJF";
 class PlayerProgressTest : public testing::Test {
 protected:
     core::MemoryProgressStore store;
-    PlayerProgress progress{core::LoadPlayerData(store, kKey), [this](const PlayerData& data) {
-                                ASSERT_TRUE(core::SavePlayerData(store, kKey, &data).ok());
-                            }};
+    core::PlayerProgress progress{core::LoadPlayerData(store, kKey), [this](const core::PlayerData& data) {
+                                      ASSERT_TRUE(core::SavePlayerData(store, kKey, &data).ok());
+                                  }};
 
-    PlayerData Reloaded() { return core::LoadPlayerData(store, kKey).data; }
+    core::PlayerData Reloaded() { return core::LoadPlayerData(store, kKey).data; }
 };
 
 TEST_F(PlayerProgressTest, EveryChangeIsSavedAtOnceInOneCommit) {
@@ -26,7 +26,7 @@ TEST_F(PlayerProgressTest, EveryChangeIsSavedAtOnceInOneCommit) {
     progress.AddSkin(3);
     progress.SetSelected(3);
     EXPECT_EQ(store.CommitCount(), 4);
-    EXPECT_EQ(Reloaded(), PlayerData(1, 40, std::vector<int>{0, 3}, 3));
+    EXPECT_EQ(Reloaded(), core::PlayerData(1, 40, std::vector<int>{0, 3}, 3));
 
     // Nothing changed, nothing written.
     progress.AddLevel(0);
@@ -54,12 +54,12 @@ TEST(PlayerProgress, LastMoneyStartsAtTheLoadedBalanceAndFloatAmountsTruncate) {
     core::LoadedPlayerData loaded;
     loaded.data.money = 70;
     loaded.lastMoney = 70;
-    PlayerProgress progress(loaded);
+    core::PlayerProgress progress(loaded);
     EXPECT_EQ(progress.GetLastMoney(), 70);
-    progress.AddMoney(PlayerProgress::AmountFromFloat(49.9f));
+    progress.AddMoney(core::PlayerProgress::AmountFromFloat(49.9f));
     EXPECT_EQ(progress.GetMoney(), 119);
-    EXPECT_EQ(PlayerProgress::AmountFromFloat(-2.7f), -2);
-    EXPECT_EQ(PlayerProgress::AmountFromFloat(1e20f), std::numeric_limits<int>::max());
+    EXPECT_EQ(core::PlayerProgress::AmountFromFloat(-2.7f), -2);
+    EXPECT_EQ(core::PlayerProgress::AmountFromFloat(1e20f), std::numeric_limits<int>::max());
     progress.AddMoney(std::numeric_limits<int>::max());
     EXPECT_EQ(progress.GetMoney(), std::numeric_limits<int>::max());
 }

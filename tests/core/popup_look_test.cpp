@@ -73,15 +73,15 @@ protected:
 TEST_F(PopupLook, GenericBoxesAndRatingAreWhiteCardsOverADimmedBackdrop) {
     const engine::Image before = Shoot("game");
     const struct {
-        PopupType type;
+        core::PopupType type;
         const char* name;
-    } boxes[] = {{PopupType::PopupCommonYesNo, "popup_yesno"},
-                 {PopupType::PopupCommonInfo, "popup_info"},
-                 {PopupType::PopupCommonAlarm, "popup_alarm"},
-                 {PopupType::Rating, "popup_rating"}};
+    } boxes[] = {{core::PopupType::PopupCommonYesNo, "popup_yesno"},
+                 {core::PopupType::PopupCommonInfo, "popup_info"},
+                 {core::PopupType::PopupCommonAlarm, "popup_alarm"},
+                 {core::PopupType::Rating, "popup_rating"}};
     for (const auto& box : boxes) {
         SCOPED_TRACE(box.name);
-        Popup* popup = PopupManager::Instance()->Open(box.type, true);
+        core::Popup* popup = core::PopupManager::Instance()->Open(box.type, true);
         ASSERT_NE(popup, nullptr);
         const engine::Image image = Shoot(box.name);
         // Every text of the box, its buttons' captions too, reads at 4.5:1.
@@ -96,16 +96,16 @@ TEST_F(PopupLook, GenericBoxesAndRatingAreWhiteCardsOverADimmedBackdrop) {
         const glm::vec4 corner = At(image, 0.05f, 0.05f);
         const glm::vec4 open = At(before, 0.05f, 0.05f);
         EXPECT_LT(corner.r + corner.g + corner.b, open.r + open.g + open.b) << "the game behind is dimmed";
-        PopupManager::Instance()->CloseAllPopup(false);
+        core::PopupManager::Instance()->CloseAllPopup(false);
     }
 }
 
 TEST_F(PopupLook, WaitOverlayShowsItsBox) {
-    UIManager::Instance()->ShowLoading();
+    core::UIManager::Instance()->ShowLoading();
     const engine::Image image = Shoot("modal_loading");
     const glm::vec4 box = At(image, 0.5f, 0.5f);
     EXPECT_GT(box.r + box.g + box.b, 2.8f);
-    UIManager::Instance()->HideLoading();
+    core::UIManager::Instance()->HideLoading();
 }
 
 }  // namespace

@@ -33,22 +33,22 @@ protected:
         engine::Scene& scene = engine->Scenes().KeepAlive();
         engine->GetLifecycle().BeginConstruction();
         overlays = core::BuildOverlays(scene);
-        auto& manager = scene.CreateObject("PopupManager").AddComponent<PopupManager>();
+        auto& manager = scene.CreateObject("PopupManager").AddComponent<core::PopupManager>();
         manager.PrefabPopupList = core::POPUP_LIST_TEMPLATE;
         manager.ParentPopupGroup = overlays.popupGroup;
         manager.ObjBackBlocking = overlays.backBlocker;
         manager.EventTriggerBackBlocking = overlays.backBlockerTrigger;
         engine->GetLifecycle().EndConstruction();
         engine->Frame();
-        core::Services().trace.popup = [this](PopupTraceAction action, std::string_view type,
+        core::Services().trace.popup = [this](core::PopupTraceAction action, std::string_view type,
                                               std::string_view title) {
-            trace.push_back(std::string(action == PopupTraceAction::Open ? "open " : "close ") +
+            trace.push_back(std::string(action == core::PopupTraceAction::Open ? "open " : "close ") +
                             std::string(type) + (title.empty() ? "" : " \"" + std::string(title) + "\""));
         };
     }
     ~Popups() override { core::Services().trace.popup = {}; }
 
-    PopupManager& Manager() { return *PopupManager::Instance(); }
+    core::PopupManager& Manager() { return *core::PopupManager::Instance(); }
     bool BlockerActive() { return overlays.backBlocker.Get()->ActiveSelf(); }
     bool BlockerPressOn() { return overlays.backBlockerTrigger.Get()->pressEnabled; }
     void PressBlocker() {
@@ -63,18 +63,18 @@ protected:
 
 TEST_F(Popups, TheTypeOnTopIsReturnedAgainButATypeBelowStacksASecondOne) {
     EXPECT_FALSE(BlockerActive());
-    Popup* info = Manager().Open(PopupType::PopupCommonInfo, true);
+    core::Popup* info = Manager().Open(core::PopupType::PopupCommonInfo, true);
     ASSERT_NE(info, nullptr);
-    EXPECT_EQ(Manager().Open(PopupType::PopupCommonInfo, true), info);
+    EXPECT_EQ(Manager().Open(core::PopupType::PopupCommonInfo, true), info);
     EXPECT_EQ(OpenCount(), 1);
 
-    Popup* alarm = Manager().Open(PopupType::PopupCommonAlarm, true);
-    Popup* secondInfo = Manager().Open(PopupType::PopupCommonInfo, true);
+    core::Popup* alarm = Manager().Open(core::PopupType::PopupCommonAlarm, true);
+    core::Popup* secondInfo = Manager().Open(core::PopupType::PopupCommonInfo, true);
     ASSERT_NE(secondInfo, nullptr);
     EXPECT_NE(secondInfo, info);
     EXPECT_EQ(OpenCount(), 3);
     EXPECT_EQ(Manager().CurrentPopup.Get(), secondInfo);
-    EXPECT_TRUE(Manager().IsOpendPopupObject(PopupType::PopupCommonAlarm));
+    EXPECT_TRUE(Manager().IsOpendPopupObject(core::PopupType::PopupCommonAlarm));
     EXPECT_TRUE(BlockerActive());
     // Newest on top: the last child of the popup layer.
     engine::SceneObject& layer = *overlays.popupGroup.Get();
@@ -95,13 +95,13 @@ TEST_F(Popups, OkAndNegativeCloseFirstUnlessHeld) {
         SCOPED_TRACE(std::string(c.negative ? "negative" : "OK") + (c.held ? " held" : ""));
         bool openWhenRun = false;
         int runs = 0;
-        const Popup::Action action = [&] {
+        const core::Popup::Action action = [&] {
             ++runs;
             openWhenRun = Manager().IsOpenPopupNow();
         };
-        Popup* popup = Manager().Open(
-            PopupType::PopupCommonYesNo, true, {}, c.negative ? Popup::Action{} : action,
-            c.negative ? action : Popup::Action{}, !c.negative && c.held, c.negative && c.held);
+        core::Popup* popup = Manager().Open(
+            core::PopupType::PopupCommonYesNo, true, {}, c.negative ? core::Popup::Action{} : action,
+            c.negative ? action : core::Popup::Action{}, !c.negative && c.held, c.negative && c.held);
         ASSERT_NE(popup, nullptr);
         c.negative ? popup->OnEventNegative() : popup->OnEventOK();
         EXPECT_EQ(runs, 1);
@@ -113,13 +113,13 @@ TEST_F(Popups, OkAndNegativeCloseFirstUnlessHeld) {
 }
 
 TEST_F(Popups, ClosingTheTopBringsBackTheLowerOneWithItsBlockerPressAndTheBlockerStays) {
-    Popup* lower = Manager().Open(PopupType::PopupCommonInfo, true);
-    Manager().Open(PopupType::Rating, false);
+    core::Popup* lower = Manager().Open(core::PopupType::PopupCommonInfo, true);
+    Manager().Open(core::PopupType::Rating, false);
     EXPECT_FALSE(BlockerPressOn());
 
     Manager().Close();
     EXPECT_EQ(Manager().CurrentPopup.Get(), lower);
-    EXPECT_EQ(Manager().CurrentPopupType, PopupType::PopupCommonInfo);
+    EXPECT_EQ(Manager().CurrentPopupType, core::PopupType::PopupCommonInfo);
     EXPECT_TRUE(lower->Object().ActiveSelf());
     EXPECT_TRUE(BlockerPressOn());
     EXPECT_TRUE(BlockerActive());
@@ -127,7 +127,7 @@ TEST_F(Popups, ClosingTheTopBringsBackTheLowerOneWithItsBlockerPressAndTheBlocke
     Manager().Close();
     EXPECT_FALSE(Manager().IsOpenPopupNow());
     EXPECT_FALSE(BlockerActive());
-    EXPECT_EQ(Manager().CurrentPopupType, PopupType::PopupNone);
+    EXPECT_EQ(Manager().CurrentPopupType, core::PopupType::PopupNone);
     // With nothing open a close only resets.
     Manager().Close();
     EXPECT_FALSE(Manager().IsOpenPopupNow());
@@ -135,11 +135,11 @@ TEST_F(Popups, ClosingTheTopBringsBackTheLowerOneWithItsBlockerPressAndTheBlocke
 
 TEST_F(Popups, BlockerPressClosesOnlyAPopupOpenedWithTheBackCloseAndWillingToClose) {
     int closes = 0;
-    Manager().Open(PopupType::PopupCommonInfo, false, [&] { ++closes; });
+    Manager().Open(core::PopupType::PopupCommonInfo, false, [&] { ++closes; });
     PressBlocker();
     EXPECT_EQ(OpenCount(), 1);
 
-    Popup* willing = Manager().Open(PopupType::PopupCommonAlarm, true, [&] { ++closes; });
+    core::Popup* willing = Manager().Open(core::PopupType::PopupCommonAlarm, true, [&] { ++closes; });
     willing->UseClosingByBlocker = false;
     PressBlocker();
     EXPECT_EQ(OpenCount(), 2);
@@ -155,8 +155,8 @@ TEST_F(Popups, BlockerPressClosesOnlyAPopupOpenedWithTheBackCloseAndWillingToClo
 
 TEST_F(Popups, CloseAllClosesTopFirstWithoutCloseActions) {
     int closes = 0;
-    Manager().Open(PopupType::PopupCommonInfo, true, [&] { ++closes; });
-    Manager().Open(PopupType::Test1, true, [&] { ++closes; });
+    Manager().Open(core::PopupType::PopupCommonInfo, true, [&] { ++closes; });
+    Manager().Open(core::PopupType::Test1, true, [&] { ++closes; });
     trace.clear();
     Manager().CloseAllPopup(false);
     EXPECT_EQ(closes, 0);
@@ -168,9 +168,9 @@ TEST_F(Popups, CloseAllClosesTopFirstWithoutCloseActions) {
 
 TEST_F(Popups, ATypeWithoutTemplateOrWithoutPopupGivesNothing) {
     LogCapture log;
-    EXPECT_EQ(Manager().Open(PopupType::GameOver, true), nullptr);
-    engine->Templates().Register(core::PopupTemplateName(PopupType::Skin), [](engine::SceneObject&) {});
-    EXPECT_EQ(Manager().OpenCommonPopup(PopupType::Skin, "Skin", "select"), nullptr);
+    EXPECT_EQ(Manager().Open(core::PopupType::GameOver, true), nullptr);
+    engine->Templates().Register(core::PopupTemplateName(core::PopupType::Skin), [](engine::SceneObject&) {});
+    EXPECT_EQ(Manager().OpenCommonPopup(core::PopupType::Skin, "Skin", "select"), nullptr);
     engine->Frame();
     EXPECT_FALSE(Manager().IsOpenPopupNow());
     EXPECT_FALSE(BlockerActive());
@@ -179,7 +179,8 @@ TEST_F(Popups, ATypeWithoutTemplateOrWithoutPopupGivesNothing) {
 }
 
 TEST_F(Popups, CommonPopupGetsItsTextsAndTheTraceShowsTheTitle) {
-    PopupCommon* popup = Manager().OpenCommonPopup(PopupType::PopupCommonYesNo, "LEVEL 3", "No, Thanks");
+    core::PopupCommon* popup =
+        Manager().OpenCommonPopup(core::PopupType::PopupCommonYesNo, "LEVEL 3", "No, Thanks");
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->TextTitle, "LEVEL 3");
     EXPECT_EQ(popup->TextMessage, "No, Thanks");
@@ -190,8 +191,9 @@ TEST_F(Popups, CommonPopupGetsItsTextsAndTheTraceShowsTheTitle) {
 }
 
 TEST_F(Popups, OverlapPopupHasTheBlockerDirectlyBelowItWhileOpen) {
-    Manager().Open(PopupType::PopupCommonInfo, true);
-    Popup* top = Manager().Open(PopupType::PopupCommonAlarm, true, {}, {}, {}, false, false, false, true);
+    Manager().Open(core::PopupType::PopupCommonInfo, true);
+    core::Popup* top =
+        Manager().Open(core::PopupType::PopupCommonAlarm, true, {}, {}, {}, false, false, false, true);
     engine::Transform& blocker = overlays.backBlocker.Get()->GetTransform();
     EXPECT_EQ(blocker.GetSiblingIndex() + 1, top->GetTransform().GetSiblingIndex());
     Manager().Close();
@@ -204,10 +206,10 @@ TEST_F(Popups, RatingOkOpensTheStorePageFromTheSettings) {
     core::Services().gameSettings.BundleName = "com.example.runner";
 
     // As the result screen asks for it: no back close, OK opens the store.
-    Popup* rating = Manager().Open(
-        PopupType::Rating, false, {}, [] { RatingPopup::OpenStorePage(); }, {}, false, false, false, false,
-        false, true);
-    ASSERT_NE(dynamic_cast<RatingPopup*>(rating), nullptr);
+    core::Popup* rating = Manager().Open(
+        core::PopupType::Rating, false, {}, [] { core::RatingPopup::OpenStorePage(); }, {}, false, false,
+        false, false, false, true);
+    ASSERT_NE(dynamic_cast<core::RatingPopup*>(rating), nullptr);
     // Bots and scripts tap the pills by these names.
     engine::UiButton* ok = FindButton(rating->Object(), core::RATING_OK_BUTTON);
     ASSERT_NE(ok, nullptr);
@@ -217,9 +219,9 @@ TEST_F(Popups, RatingOkOpensTheStorePageFromTheSettings) {
     EXPECT_FALSE(Manager().IsOpenPopupNow());
 
     // "Later" declines: the popup goes and no store page opens.
-    Popup* again = Manager().Open(
-        PopupType::Rating, false, {}, [] { RatingPopup::OpenStorePage(); }, {}, false, false, false, false,
-        false, true);
+    core::Popup* again = Manager().Open(
+        core::PopupType::Rating, false, {}, [] { core::RatingPopup::OpenStorePage(); }, {}, false, false,
+        false, false, false, true);
     ASSERT_NE(again, nullptr);
     engine::UiButton* later = FindButton(again->Object(), core::RATING_CLOSE_BUTTON);
     ASSERT_NE(later, nullptr);
@@ -228,8 +230,8 @@ TEST_F(Popups, RatingOkOpensTheStorePageFromTheSettings) {
     EXPECT_EQ(opened.size(), 1u);
     EXPECT_FALSE(Manager().IsOpenPopupNow());
 
-    core::Services().gameSettings.StorePageURL = "https://store.example/app?id=";
-    EXPECT_EQ(RatingPopup::StoreLink(), "https://store.example/app?id=com.example.runner");
+    core::Services().gameSettings.storePageUrl = "https://store.example/app?id=";
+    EXPECT_EQ(core::RatingPopup::StoreLink(), "https://store.example/app?id=com.example.runner");
 }
 
 }  // namespace
@@ -237,12 +239,12 @@ TEST_F(Popups, RatingOkOpensTheStorePageFromTheSettings) {
 TEST_F(Popups, TheBackKeyGoesToAFullScreenAdAndOtherwiseQuitsWithPopupsOpen) {
     bool adShowing = true;
     int adBackKeys = 0;
-    core::Services().adNetwork.TakeBackKey = [&] {
+    core::Services().adNetwork.takeBackKey = [&] {
         adBackKeys += adShowing ? 1 : 0;
         return adShowing;
     };
-    Manager().Open(PopupType::PopupCommonInfo, true);
-    Manager().Open(PopupType::PopupCommonAlarm, true, {}, {}, {}, false, false, false, false, true);
+    Manager().Open(core::PopupType::PopupCommonInfo, true);
+    Manager().Open(core::PopupType::PopupCommonAlarm, true, {}, {}, {}, false, false, false, false, true);
 
     core::ReportBackKey();  // the ad covers both popups
     EXPECT_EQ(adBackKeys, 1);

@@ -20,7 +20,7 @@ namespace {
 using Steps = std::vector<std::string>;
 
 // A controller that writes down the change steps it takes part in.
-class RecordingController : public SceneClass {
+class RecordingController : public core::SceneClass {
 public:
     explicit RecordingController(Steps& steps) : steps_(steps) {}
     void OnSceneHideStart() override { steps_.push_back("hide start"); }
@@ -53,9 +53,9 @@ protected:
             [this](engine::Scene& scene) { steps.push_back("loaded " + scene.Name()); });
         engine->Scenes().AddUnloadedListener(
             [this](engine::Scene& scene) { steps.push_back("unloaded " + scene.Name()); });
-        core::Services().trace.popup = [this](PopupTraceAction action, std::string_view type,
+        core::Services().trace.popup = [this](core::PopupTraceAction action, std::string_view type,
                                               std::string_view) {
-            steps.push_back(std::string(action == PopupTraceAction::Open ? "open " : "close ") +
+            steps.push_back(std::string(action == core::PopupTraceAction::Open ? "open " : "close ") +
                             std::string(type));
         };
     }
@@ -64,21 +64,21 @@ protected:
         core::SetGameSceneContent({});
     }
 
-    SceneControlManager& Loader() { return *SceneControlManager::Instance(); }
+    core::SceneControlManager& Loader() { return *core::SceneControlManager::Instance(); }
 
     // Starts the app and runs until the start-up chain has shown the game scene.
     void StartApp() {
         engine->Scenes().Load(core::FIRST_SCENE, engine::LoadMode::Immediate);
-        RunUntilShown(SceneType::Game);
+        RunUntilShown(core::SceneType::Game);
         steps.clear();
     }
     // Overlapping changes (the start-up chain) clear the loading flag early, so a change is done
     // once no sequence runs any more.
-    bool Settled(SceneType type) {
+    bool Settled(core::SceneType type) {
         return !Loader().IsLoadingScene && Loader().CurrentSceneType == type &&
                engine->Sequences().RunningCount() == 0;
     }
-    void RunUntilShown(SceneType type) {
+    void RunUntilShown(core::SceneType type) {
         engine->Frame();
         for (int frame = 0; frame < 200 && !Settled(type); ++frame) engine->Frame();
         ASSERT_FALSE(Loader().IsLoadingScene);
@@ -104,21 +104,21 @@ TEST_F(SceneFlow, StartUpChainLoadsFirstLoadThenGameAndCountsOneGame) {
                                   [&] { ads.push_back("show banner"); },
                                   {}};
     engine->Scenes().Load(core::FIRST_SCENE, engine::LoadMode::Immediate);
-    RunUntilShown(SceneType::Game);
+    RunUntilShown(core::SceneType::Game);
     EXPECT_EQ(ads, (Steps{"init", "banner", "show banner"}));
 
     EXPECT_EQ(steps, (Steps{"loaded FirstLoadTemplate", "loaded FirstLoad", "loaded Game"}));
-    EXPECT_EQ(Loader().CurrentSceneType, SceneType::Game);
+    EXPECT_EQ(Loader().CurrentSceneType, core::SceneType::Game);
     ASSERT_NE(Loader().CurrentScene.Get(), nullptr);
-    EXPECT_NE(dynamic_cast<GameScene*>(Loader().CurrentScene.Get()), nullptr);
+    EXPECT_NE(dynamic_cast<core::GameScene*>(Loader().CurrentScene.Get()), nullptr);
     EXPECT_EQ(engine->TargetFrameRate(), 50);
-    EXPECT_EQ(GameManager::Instance()->GetGamePlayCount(), 1);
+    EXPECT_EQ(core::GameManager::Instance()->GetGamePlayCount(), 1);
     // The earlier scenes stay; only their controllers went.
     EXPECT_EQ(LoadedCount("FirstLoadTemplate"), 1);
     EXPECT_EQ(LoadedCount("FirstLoad"), 1);
-    EXPECT_EQ(engine->Scenes().FindObjectOfType<SceneFirstLoad>(true), nullptr);
-    EXPECT_EQ(engine->Scenes().FindObjectOfType<SceneFirstLoadTemplate>(true), nullptr);
-    EXPECT_NE(PopupManager::Existing(), nullptr);
+    EXPECT_EQ(engine->Scenes().FindObjectOfType<core::SceneFirstLoad>(true), nullptr);
+    EXPECT_EQ(engine->Scenes().FindObjectOfType<core::SceneFirstLoadTemplate>(true), nullptr);
+    EXPECT_NE(core::PopupManager::Existing(), nullptr);
 }
 
 TEST_F(SceneFlow, ReloadingGameClosesPopupsHidesDespawnsUnloadsAndCountsAgain) {
@@ -129,19 +129,19 @@ TEST_F(SceneFlow, ReloadingGameClosesPopupsHidesDespawnsUnloadsAndCountsAgain) {
 
     engine->Pool().Spawn("Item");
     int closeActions = 0;
-    PopupManager& popups = *PopupManager::Instance();
-    ASSERT_NE(popups.Open(PopupType::PopupCommonInfo, true, [&] { ++closeActions; }), nullptr);
-    ASSERT_NE(popups.Open(PopupType::PopupCommonAlarm, true, [&] { ++closeActions; }), nullptr);
-    const SceneClass* oldController = Loader().CurrentScene.Get();
+    core::PopupManager& popups = *core::PopupManager::Instance();
+    ASSERT_NE(popups.Open(core::PopupType::PopupCommonInfo, true, [&] { ++closeActions; }), nullptr);
+    ASSERT_NE(popups.Open(core::PopupType::PopupCommonAlarm, true, [&] { ++closeActions; }), nullptr);
+    const core::SceneClass* oldController = Loader().CurrentScene.Get();
     steps.clear();
 
-    Loader().LoadScene(SceneType::Game);
+    Loader().LoadScene(core::SceneType::Game);
     // Popups close at once, before the caller goes on: a popup opened right after the request
     // (the rating request) stays over the new scene.
     EXPECT_EQ(steps, (Steps{"close PopupCommonAlarm", "close PopupCommonInfo"}));
-    ASSERT_NE(popups.Open(PopupType::Rating, false), nullptr);
-    RunUntilShown(SceneType::Game);
-    EXPECT_TRUE(popups.IsOpendPopupObject(PopupType::Rating));
+    ASSERT_NE(popups.Open(core::PopupType::Rating, false), nullptr);
+    RunUntilShown(core::SceneType::Game);
+    EXPECT_TRUE(popups.IsOpendPopupObject(core::PopupType::Rating));
     popups.CloseAllPopup(false);
 
     EXPECT_EQ(steps,
@@ -150,11 +150,11 @@ TEST_F(SceneFlow, ReloadingGameClosesPopupsHidesDespawnsUnloadsAndCountsAgain) {
     EXPECT_EQ(closeActions, 0);
     EXPECT_FALSE(popups.IsOpenPopupNow());
     EXPECT_EQ(LoadedCount("Game"), 1);
-    SceneClass* controller = Loader().CurrentScene.Get();
+    core::SceneClass* controller = Loader().CurrentScene.Get();
     ASSERT_NE(controller, nullptr);
     EXPECT_NE(controller, oldController);
-    EXPECT_EQ(Loader().dicAllSceneClass.at(SceneType::Game).Get(), controller);
-    EXPECT_EQ(GameManager::Instance()->GetGamePlayCount(), 2);
+    EXPECT_EQ(Loader().dicAllSceneClass.at(core::SceneType::Game).Get(), controller);
+    EXPECT_EQ(core::GameManager::Instance()->GetGamePlayCount(), 2);
 }
 
 TEST_F(SceneFlow, LeavingAControllerRunsHideStepsBeforeTheNewSceneIsShown) {
@@ -162,16 +162,16 @@ TEST_F(SceneFlow, LeavingAControllerRunsHideStepsBeforeTheNewSceneIsShown) {
     engine->Scenes().Register("Lobby", [this](engine::Scene& scene) {
         scene.CreateObject("Lobby").AddComponent<RecordingController>(steps);
     });
-    Loader().LoadScene(SceneType::Lobby);
-    RunUntilShown(SceneType::Lobby);
+    Loader().LoadScene(core::SceneType::Lobby);
+    RunUntilShown(core::SceneType::Lobby);
     EXPECT_EQ(steps, (Steps{"loaded Lobby", "show"}));
-    EXPECT_EQ(Loader().CurrentSceneType, SceneType::Lobby);
+    EXPECT_EQ(Loader().CurrentSceneType, core::SceneType::Lobby);
 
     steps.clear();
-    Loader().LoadScene(SceneType::Game);
-    RunUntilShown(SceneType::Game);
+    Loader().LoadScene(core::SceneType::Game);
+    RunUntilShown(core::SceneType::Game);
     EXPECT_EQ(steps, (Steps{"hide start", "hide end", "unloaded Game", "loaded Game"}));
-    EXPECT_EQ(Loader().dicAllSceneClass.count(SceneType::Lobby), 0u);
+    EXPECT_EQ(Loader().dicAllSceneClass.count(core::SceneType::Lobby), 0u);
 }
 
 TEST_F(SceneFlow, LeavingFirstLoadClosesNoPopupAndSkipsHideStart) {
@@ -179,16 +179,16 @@ TEST_F(SceneFlow, LeavingFirstLoadClosesNoPopupAndSkipsHideStart) {
     Steps controllerSteps;
     auto& controller =
         engine->Scenes().KeepAlive().CreateObject("Old").AddComponent<RecordingController>(controllerSteps);
-    Loader().CurrentSceneType = SceneType::FirstLoad;
-    ASSERT_NE(PopupManager::Instance()->Open(PopupType::Test1, true), nullptr);
+    Loader().CurrentSceneType = core::SceneType::FirstLoad;
+    ASSERT_NE(core::PopupManager::Instance()->Open(core::PopupType::Test1, true), nullptr);
     const engine::Handle<engine::SceneObject> oldObject = controller.Object().GetHandle();
 
-    Loader().LoadScene(SceneType::Game);
-    RunUntilShown(SceneType::Game);
+    Loader().LoadScene(core::SceneType::Game);
+    RunUntilShown(core::SceneType::Game);
 
     EXPECT_EQ(controllerSteps, (Steps{"hide end"}));
     EXPECT_FALSE(oldObject.IsAlive());
-    EXPECT_TRUE(PopupManager::Instance()->IsOpendPopupObject(PopupType::Test1));
+    EXPECT_TRUE(core::PopupManager::Instance()->IsOpendPopupObject(core::PopupType::Test1));
 }
 
 TEST_F(SceneFlow, KeptControllerIsReactivatedInsteadOfLoadingItsSceneAgain) {
@@ -196,16 +196,16 @@ TEST_F(SceneFlow, KeptControllerIsReactivatedInsteadOfLoadingItsSceneAgain) {
     engine->Scenes().Register("Lobby", [this](engine::Scene& scene) {
         scene.CreateObject("Lobby").AddComponent<RecordingController>(steps).DontDestroyAtSceneChange = true;
     });
-    Loader().LoadScene(SceneType::Lobby);
-    RunUntilShown(SceneType::Lobby);
-    SceneClass* lobby = Loader().CurrentScene.Get();
-    Loader().LoadScene(SceneType::Game);
-    RunUntilShown(SceneType::Game);
+    Loader().LoadScene(core::SceneType::Lobby);
+    RunUntilShown(core::SceneType::Lobby);
+    core::SceneClass* lobby = Loader().CurrentScene.Get();
+    Loader().LoadScene(core::SceneType::Game);
+    RunUntilShown(core::SceneType::Game);
     EXPECT_FALSE(lobby->Object().ActiveSelf());
 
     steps.clear();
-    Loader().LoadScene(SceneType::Lobby);
-    RunUntilShown(SceneType::Lobby);
+    Loader().LoadScene(core::SceneType::Lobby);
+    RunUntilShown(core::SceneType::Lobby);
     EXPECT_EQ(steps, (Steps{"show"}));
     EXPECT_EQ(Loader().CurrentScene.Get(), lobby);
     EXPECT_TRUE(lobby->Object().ActiveSelf());
@@ -214,16 +214,16 @@ TEST_F(SceneFlow, KeptControllerIsReactivatedInsteadOfLoadingItsSceneAgain) {
 
 TEST_F(SceneFlow, ColourFadeTakesBothFadeTimesAndLeavesTheLoadingScreenOff) {
     StartApp();
-    UISceneLoading* loading = Loader().sceneChangeLoading.Get();
+    core::UISceneLoading* loading = Loader().sceneChangeLoading.Get();
     ASSERT_NE(loading, nullptr);
 
     const double start = engine->Time();
-    Loader().LoadScene(SceneType::Game, SceneChangeEffect::Color, glm::vec4(0.0f));
-    RunUntilShown(SceneType::Game);
+    Loader().LoadScene(core::SceneType::Game, core::SceneChangeEffect::Color, glm::vec4(0.0f));
+    RunUntilShown(core::SceneType::Game);
 
     EXPECT_GE(engine->Time() - start, 0.6 + 0.8);
     EXPECT_FALSE(loading->Object().ActiveSelf());
-    EXPECT_EQ(loading->CurFadeState, FadeState::None);
+    EXPECT_EQ(loading->CurFadeState, core::FadeState::None);
     // The transparent black every caller passes is made opaque.
     ASSERT_NE(loading->ImageColorFade.Get(), nullptr);
     EXPECT_EQ(loading->ImageColorFade.Get()->Color(), glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
@@ -233,9 +233,9 @@ TEST_F(SceneFlow, UiInputIsOffWhileTheChangeRunsAndOnAfterwards) {
     StartApp();
     std::vector<bool> switches;
     core::Services().uiInput = {[] { return true; }, [&](bool enabled) { switches.push_back(enabled); }};
-    Loader().LoadScene(SceneType::Game);
+    Loader().LoadScene(core::SceneType::Game);
     EXPECT_EQ(switches, (std::vector<bool>{false}));
-    RunUntilShown(SceneType::Game);
+    RunUntilShown(core::SceneType::Game);
     EXPECT_EQ(switches, (std::vector<bool>{false, true}));
 }
 

@@ -25,18 +25,18 @@ protected:
             ++advertisingRequests;
             advertisingAnswer = std::move(callback);
         };
-        UIManager::AdvertisingID.clear();
-        PlayerDataManager::ForgetCachedDeviceID();
+        core::UIManager::AdvertisingID.clear();
+        core::PlayerDataManager::ForgetCachedDeviceID();
     }
 
-    UIManager& Make() {
+    core::UIManager& Make() {
         engine::SceneObject& object = engine->Scenes().KeepAlive().CreateObject("UIManager");
-        UIManager& manager = object.AddComponent<UIManager>();
+        core::UIManager& manager = object.AddComponent<core::UIManager>();
         engine->Frame();
         return manager;
     }
 
-    std::shared_ptr<LocalAttribution> attribution = std::make_shared<LocalAttribution>();
+    std::shared_ptr<core::LocalAttribution> attribution = std::make_shared<core::LocalAttribution>();
     core::AdvertisingIdCallback advertisingAnswer;
     int advertisingRequests = 0;
 };
@@ -58,16 +58,16 @@ TEST_F(UiManagerTest, StartsAttributionWithKeyDeviceAndAppWithoutPrintingKeyOrDe
 TEST_F(UiManagerTest, AdvertisingIdIsAskedOnceAndStoredWhenThePlatformAnswers) {
     Make();
     EXPECT_EQ(advertisingRequests, 1);
-    EXPECT_TRUE(UIManager::AdvertisingID.empty());
+    EXPECT_TRUE(core::UIManager::AdvertisingID.empty());
     ASSERT_TRUE(advertisingAnswer);
     advertisingAnswer("38400000-8cf0-11bd-b23e-10b96e40000d", true, "");
-    EXPECT_EQ(UIManager::AdvertisingID, "38400000-8cf0-11bd-b23e-10b96e40000d");
+    EXPECT_EQ(core::UIManager::AdvertisingID, "38400000-8cf0-11bd-b23e-10b96e40000d");
 }
 
 TEST_F(UiManagerTest, PauseRecordsTheUtcTimeAndResumeClearsTheFlag) {
     std::int64_t now = 1000;
     core::Services().utcNowUnixSeconds = [&] { return now; };
-    UIManager& manager = Make();
+    core::UIManager& manager = Make();
     EXPECT_TRUE(manager.IsInit);
     EXPECT_EQ(manager.appPauseLastTime, 1000);
 
@@ -82,26 +82,26 @@ TEST_F(UiManagerTest, PauseRecordsTheUtcTimeAndResumeClearsTheFlag) {
 }
 
 TEST_F(UiManagerTest, ModalOverlayShownTwiceAndHiddenOnceFadesOutAndEndsOff) {
-    UIManager& manager = Make();
+    core::UIManager& manager = Make();
     engine::SceneObject& overlayObject = engine->Scenes().KeepAlive().CreateObject("ModalLoading");
-    auto& overlay = overlayObject.AddComponent<UIModalLoading>();
+    auto& overlay = overlayObject.AddComponent<core::UIModalLoading>();
     overlay.PanelObject =
-        engine::Handle<FadePanel>(overlayObject.CreateChild("Panel").AddComponent<FadePanel>());
+        engine::Handle<core::FadePanel>(overlayObject.CreateChild("Panel").AddComponent<core::FadePanel>());
     overlayObject.SetActive(false);
-    manager.modalLoading = engine::Handle<UIModalLoading>(overlay);
+    manager.modalLoading = engine::Handle<core::UIModalLoading>(overlay);
 
     manager.ShowLoading();
     engine->RunFrames(5);
     manager.ShowLoading();
-    EXPECT_EQ(overlay.CurFadeState, FadeState::FadeIn);
+    EXPECT_EQ(overlay.CurFadeState, core::FadeState::FadeIn);
     manager.HideLoading();
-    EXPECT_EQ(overlay.CurFadeState, FadeState::FadeOut);
+    EXPECT_EQ(overlay.CurFadeState, core::FadeState::FadeOut);
     EXPECT_FLOAT_EQ(overlay.PanelObject.Get()->Alpha(), 1.0f);
     manager.HideLoading();
-    EXPECT_EQ(overlay.CurFadeState, FadeState::FadeOut);
+    EXPECT_EQ(overlay.CurFadeState, core::FadeState::FadeOut);
 
     engine->RunFrames(21);  // 0.4 s and one more frame
-    EXPECT_EQ(overlay.CurFadeState, FadeState::None);
+    EXPECT_EQ(overlay.CurFadeState, core::FadeState::None);
     EXPECT_FALSE(overlayObject.ActiveSelf());
     EXPECT_FALSE(manager.IsModalLoading);
 }

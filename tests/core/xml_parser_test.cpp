@@ -4,10 +4,10 @@
 
 namespace {
 
-XMLNode ParseOk(std::string_view text) {
-    auto root = XMLParser::Parse(text);
+core::XMLNode ParseOk(std::string_view text) {
+    auto root = core::XMLParser::Parse(text);
     EXPECT_TRUE(root.ok()) << root.error();
-    return root.ok() ? std::move(*root) : XMLNode();
+    return root.ok() ? std::move(*root) : core::XMLNode();
 }
 
 const char* kShop = R"(<?xml version="1.0" encoding="utf-8"?>
@@ -20,7 +20,7 @@ const char* kShop = R"(<?xml version="1.0" encoding="utf-8"?>
 </shop>)";
 
 TEST(XMLParser, PathLookups) {
-    const XMLNode root = ParseOk(kShop);
+    const core::XMLNode root = ParseOk(kShop);
     EXPECT_EQ(root.GetValue("shop>0>items>0>item>2>@id"), "c3");
     EXPECT_EQ(root.GetValue("shop>0>items>0>item>2>@price"), "150");
     EXPECT_EQ(root.GetValue("shop>0>items>0>item>2>_text"), "third");
@@ -28,7 +28,7 @@ TEST(XMLParser, PathLookups) {
     EXPECT_EQ(root.GetValue("shop>0>@name"), "Velloway");
     EXPECT_EQ(root.GetValue("shop>0>_name"), "shop");
 
-    const XMLNodeList* items = root.GetNodeList("shop>0>items");
+    const core::XMLNodeList* items = root.GetNodeList("shop>0>items");
     ASSERT_NE(items, nullptr);
     EXPECT_EQ(items->Count(), 2u);
     EXPECT_EQ(root.GetNodeList("shop>0>items>0>item")->Count(), 3u);
@@ -49,13 +49,13 @@ TEST(XMLParser, PathLookups) {
 }
 
 TEST(XMLParser, ATextStepEndsTheWalkWhateverFollows) {
-    const XMLNode root = ParseOk("<a x=\"1\">hi</a>");
+    const core::XMLNode root = ParseOk("<a x=\"1\">hi</a>");
     EXPECT_EQ(root.GetValue("a>0>_text>more>steps"), "hi");
     EXPECT_EQ(root.GetValue("a>0>@x>0"), "1");
 }
 
 TEST(XMLParser, TextSplitByAChildIsJoinedInDocumentOrder) {
-    const XMLNode root = ParseOk("<p>one <b>two</b> three<![CDATA[ <four> & ]]>five</p>");
+    const core::XMLNode root = ParseOk("<p>one <b>two</b> three<![CDATA[ <four> & ]]>five</p>");
     EXPECT_EQ(root.GetValue("p>0>_text"), "one  three <four> & five");
     EXPECT_EQ(root.GetValue("p>0>b>0>_text"), "two");
     EXPECT_EQ(root.GetValue("_text"), "");
@@ -63,14 +63,14 @@ TEST(XMLParser, TextSplitByAChildIsJoinedInDocumentOrder) {
 }
 
 TEST(XMLParser, AClosingTagWithAnotherNameStillClosesTheCurrentElement) {
-    const XMLNode root = ParseOk("<a><b></c><d/></a>");
+    const core::XMLNode root = ParseOk("<a><b></c><d/></a>");
     EXPECT_EQ(root.GetNodeList("a>0>b")->Count(), 1u);
     EXPECT_NE(root.GetNode("a>0>d>0"), nullptr);
     EXPECT_EQ(root.GetNodeList("a>0>b>0>d"), nullptr);
 }
 
 TEST(XMLParser, AttributesAcrossLinesAndUnquotedValues) {
-    const XMLNode root = ParseOk("<a\n  x=\"1\"\n\ty='2' z=3 w=\"4\"/>");
+    const core::XMLNode root = ParseOk("<a\n  x=\"1\"\n\ty='2' z=3 w=\"4\"/>");
     EXPECT_EQ(root.GetValue("a>0>@x"), "1");
     EXPECT_EQ(root.GetValue("a>0>@y"), "2");
     EXPECT_EQ(root.GetValue("a>0>@z"), "");  // unquoted characters are dropped
@@ -96,7 +96,7 @@ TEST(XMLParser, MalformedInputIsAnErrorNeverACrash) {
     };
     for (const char* text : broken) {
         SCOPED_TRACE(text);
-        const auto root = XMLParser::Parse(text);
+        const auto root = core::XMLParser::Parse(text);
         EXPECT_FALSE(root.ok());
         if (!root.ok()) {
             EXPECT_NE(root.error().find("at byte"), std::string::npos);
@@ -104,7 +104,7 @@ TEST(XMLParser, MalformedInputIsAnErrorNeverACrash) {
     }
     std::string deep;
     for (int i = 0; i < 10000; ++i) deep += "<n>";
-    EXPECT_FALSE(XMLParser::Parse(deep).ok());
+    EXPECT_FALSE(core::XMLParser::Parse(deep).ok());
 }
 
 TEST(XMLParser, EmptyAndTextOnlyDocumentsGiveAnEmptyRoot) {

@@ -5,8 +5,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text = fuzz::Text(data, size);
-    (void)ParseConfigJson(text);
-    (void)ParseAppVersion(text);
-    (void)Utils::JsonToDict(text);
+    (void)core::ParseConfigJson(text);
+    (void)core::ParseAppVersion(text);
+    (void)core::Utils::JsonToDict(text);
     return 0;
 }

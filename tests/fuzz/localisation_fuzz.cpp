@@ -4,13 +4,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text = fuzz::Text(data, size);
-    if (auto fonts = LanguageFonts::Parse(text)) (void)fonts->FontFor(SystemLanguage::Korean);
-    for (const SystemLanguage language :
-         {SystemLanguage::English, SystemLanguage::Chinese, SystemLanguage::ChineseSimplified,
-          SystemLanguage::ChineseTraditional, SystemLanguage::Japanese, SystemLanguage::Korean,
-          SystemLanguage::Other, SystemLanguage::Unknown}) {
-        (void)LocalizingStringTable::Parse(text, language);
+    if (auto fonts = core::LanguageFonts::Parse(text)) (void)fonts->FontFor(core::SystemLanguage::Korean);
+    for (const core::SystemLanguage language :
+         {core::SystemLanguage::English, core::SystemLanguage::Chinese,
+          core::SystemLanguage::ChineseSimplified, core::SystemLanguage::ChineseTraditional,
+          core::SystemLanguage::Japanese, core::SystemLanguage::Korean, core::SystemLanguage::Other,
+          core::SystemLanguage::Unknown}) {
+        (void)core::LocalizingStringTable::Parse(text, language);
     }
-    (void)SystemLanguageFromLocale(text);
+    (void)core::SystemLanguageFromLocale(text);
     return 0;
 }

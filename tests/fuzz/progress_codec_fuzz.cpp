@@ -15,7 +15,7 @@ constexpr std::string_view KEY = "Pw4Ghu8Rk2XcbeqvLMaYtnsJF";
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text = fuzz::Text(data, size);
     (void)core::Base64Decode(text);
-    (void)Functions::Decrypt(text, KEY);
+    (void)core::Functions::Decrypt(text, KEY);
     (void)core::ParseDecimalInt(text);
     (void)core::ParseSkins(text);
 
@@ -23,19 +23,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // deciphered text itself meets the number and list readers.
     core::MemoryProgressStore store;
     const auto lines = fuzz::Lines(text);
-    const std::string_view keys[] = {PlayerProgressKeys::key_level, PlayerProgressKeys::key_money,
-                                     PlayerProgressKeys::key_select, PlayerProgressKeys::key_skins};
+    const std::string_view keys[] = {core::PlayerProgressKeys::key_level, core::PlayerProgressKeys::key_money,
+                                     core::PlayerProgressKeys::key_select,
+                                     core::PlayerProgressKeys::key_skins};
     for (size_t i = 0; i < lines.size() && i < 4; ++i) {
         std::string value(lines[i]);
         if (value.starts_with('=')) {
-            auto sealed = Functions::Encrypt(value.substr(1), KEY);
+            auto sealed = core::Functions::Encrypt(value.substr(1), KEY);
             if (!sealed) continue;
             value = *sealed;
         }
         store.Put(std::string(keys[i]), value);
     }
     const auto loaded = core::LoadPlayerData(store, KEY);
-    if (loaded.data.level < 0 || loaded.data.level > core::kMaxSavedLevel || loaded.data.money < 0)
+    if (loaded.data.level < 0 || loaded.data.level > core::MAX_SAVED_LEVEL || loaded.data.money < 0)
         __builtin_trap();
     (void)core::SavePlayerData(store, KEY, &loaded.data);
     return 0;

@@ -4,12 +4,12 @@
 #include "services/promotion/zel_cp_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const auto answer = ZelCPData::Parse(fuzz::Text(data, size));
+    const auto answer = services::ZelCPData::Parse(fuzz::Text(data, size));
     if (!answer) return 0;
     for (const std::string* name :
          {&answer->xpm_image_info.icon_name, &answer->xpm_image_info.front_popup_name,
           &answer->xpm_image_info.banner_name}) {
-        (void)PromotionCache::IsPlainFileName(*name);
+        (void)services::PromotionCache::IsPlainFileName(*name);
     }
     return 0;
 }

@@ -3,9 +3,9 @@
 #include "services/server/web_command.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const auto json = web_command_detail::ParseAnswer(std::string(fuzz::Text(data, size)));
+    const auto json = services::web_command_detail::ParseAnswer(std::string(fuzz::Text(data, size)));
     if (!json) return 0;
-    ResPacketBase packet;
+    services::ResPacketBase packet;
     try {
         packet.ReadFields(*json);
     } catch (const std::exception&) {

@@ -17,13 +17,14 @@ const bool KEYS_SET = [] {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)KEYS_SET;
     const std::string_view text = fuzz::Text(data, size);
-    (void)AESWrapper("fuzz aes wrapper key").Decrypt(text);
-    (void)DataEncryption::DecryptText(text);
-    (void)DataEncryption::DecryptBytes(std::vector<uint8_t>(data, data + size));
-    (void)ServerProtocolEncryption::Decrypt(text);
-    (void)XOR::DecryptFromBase64(text, "key");
+    (void)services::AESWrapper("fuzz aes wrapper key").Decrypt(text);
+    (void)services::DataEncryption::DecryptText(text);
+    (void)services::DataEncryption::DecryptBytes(std::vector<uint8_t>(data, data + size));
+    (void)services::ServerProtocolEncryption::Decrypt(text);
+    (void)services::XOR::DecryptFromBase64(text, "key");
     // What is sealed opens to itself.
-    const auto sealed = DataEncryption::EncryptText(text);
-    if (sealed && DataEncryption::DecryptText(*sealed) != std::optional<std::string>(text)) __builtin_trap();
+    const auto sealed = services::DataEncryption::EncryptText(text);
+    if (sealed && services::DataEncryption::DecryptText(*sealed) != std::optional<std::string>(text))
+        __builtin_trap();
     return 0;
 }

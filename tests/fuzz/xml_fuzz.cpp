@@ -3,6 +3,6 @@
 #include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    (void)XMLParser::Parse(fuzz::Text(data, size));
+    (void)core::XMLParser::Parse(fuzz::Text(data, size));
     return 0;
 }

@@ -37,26 +37,28 @@ public:
 class BusRecorder : public engine::Component {
 public:
     struct Seen {
-        EVENT_TYPE type;
+        core::EVENT_TYPE type;
         engine::Component* sender;
-        EventPayload payload;
+        core::EventPayload payload;
         double time;
     };
-    explicit BusRecorder(std::vector<EVENT_TYPE> types) : types(std::move(types)) {}
+    explicit BusRecorder(std::vector<core::EVENT_TYPE> types) : types(std::move(types)) {}
 
     std::vector<Seen> seen;
-    std::vector<EVENT_TYPE> types;
+    std::vector<core::EVENT_TYPE> types;
 
     void OnCreated() override {
-        for (EVENT_TYPE type : types) EventManager::SubscribeRaw(type, *this, &BusRecorder::OnAny);
+        for (core::EVENT_TYPE type : types)
+            core::EventManager::SubscribeRaw(type, *this, &BusRecorder::OnAny);
     }
     void OnDestroyed() override {
-        for (EVENT_TYPE type : types) EventManager::UnsubscribeRaw(type, *this, &BusRecorder::OnAny);
+        for (core::EVENT_TYPE type : types)
+            core::EventManager::UnsubscribeRaw(type, *this, &BusRecorder::OnAny);
     }
-    void OnAny(EVENT_TYPE type, engine::Component* sender, const EventPayload& payload) {
+    void OnAny(core::EVENT_TYPE type, engine::Component* sender, const core::EventPayload& payload) {
         seen.push_back({type, sender, payload, GetEngine().Time()});
     }
-    int Count(EVENT_TYPE type) const {
+    int Count(core::EVENT_TYPE type) const {
         int count = 0;
         for (const Seen& entry : seen) count += entry.type == type ? 1 : 0;
         return count;
@@ -83,7 +85,7 @@ protected:
         core::ResetServices();
     }
 
-    BusRecorder& Record(std::vector<EVENT_TYPE> types) {
+    BusRecorder& Record(std::vector<core::EVENT_TYPE> types) {
         return engine->CreateObject("Recorder").AddComponent<BusRecorder>(std::move(types));
     }
 

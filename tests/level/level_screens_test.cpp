@@ -83,14 +83,14 @@ protected:
         auto& dim = blocker.AddComponent<engine::UiImage>();
         dim.color = {0.12f, 0.06f, 0.22f, 0.55f};
         dim.showsBackdrop = true;
-        auto& trigger = blocker.AddComponent<BackBlocker>();
+        auto& trigger = blocker.AddComponent<core::BackBlocker>();
         engine::SceneObject& holder = keep.CreateObject("PopupManager");
         holder.SetActive(false);
-        auto& popups = holder.AddComponent<PopupManager>();
+        auto& popups = holder.AddComponent<core::PopupManager>();
         popups.PrefabPopupList = core::POPUP_LIST_TEMPLATE;
         popups.ParentPopupGroup = layer.GetHandle();
         popups.ObjBackBlocking = blocker.GetHandle();
-        popups.EventTriggerBackBlocking = engine::Handle<BackBlocker>(trigger);
+        popups.EventTriggerBackBlocking = engine::Handle<core::BackBlocker>(trigger);
         holder.SetActive(true);
     }
 
@@ -121,16 +121,17 @@ TEST_F(LevelScreens, HudAndFailedResult) {
     Shot("level_hud_start.png");
     Tap({360.0f, 900.0f});
     Seconds(1.2f);
-    EventManager::Raise<EVENT_TYPE::CREATE_POP_TEXT>();
+    core::EventManager::Raise<core::EVENT_TYPE::CREATE_POP_TEXT>();
     Seconds(0.35f);
     Shot("level_hud_running.png");
 
     // No drag: the runner meets the first wall by itself, and the result opens 1.5 s later.
-    for (int frame = 0; frame < 50 * 60 && !PopupManager::Instance()->IsOpendPopupObject(PopupType::GameOver);
+    for (int frame = 0;
+         frame < 50 * 60 && !core::PopupManager::Instance()->IsOpendPopupObject(core::PopupType::GameOver);
          ++frame) {
         game->Frame();
     }
-    ASSERT_TRUE(PopupManager::Instance()->IsOpendPopupObject(PopupType::GameOver));
+    ASSERT_TRUE(core::PopupManager::Instance()->IsOpendPopupObject(core::PopupType::GameOver));
     Seconds(5.2f);
     Shot("level_result_failed.png");
 }
@@ -139,16 +140,16 @@ TEST_F(LevelScreens, ClearedResultWithJewelBurst) {
     LoadGame();
     Tap({360.0f, 900.0f});
     Seconds(0.5f);
-    for (int i = 0; i < 7; ++i) EventManager::Raise<EVENT_TYPE::ON_GET_MONEY>();
-    EventManager::Raise<EVENT_TYPE::ON_ENTER_GOAL>();
+    for (int i = 0; i < 7; ++i) core::EventManager::Raise<core::EVENT_TYPE::ON_GET_MONEY>();
+    core::EventManager::Raise<core::EVENT_TYPE::ON_ENTER_GOAL>();
     Seconds(2.5f + 1.06f);
-    ASSERT_TRUE(PopupManager::Instance()->IsOpendPopupObject(PopupType::GameOver));
+    ASSERT_TRUE(core::PopupManager::Instance()->IsOpendPopupObject(core::PopupType::GameOver));
     Shot("level_result_cleared.png");
 
     // A bonus video watched to the end: the bursts and twenty more jewels.
     level::Services().showRewardAVIAd = [](level::LevelServices::CloseHandler handler) { handler(true); };
     Seconds(1.0f);
-    auto* result = dynamic_cast<level::GameOverUI*>(PopupManager::Instance()->CurrentPopup.Get());
+    auto* result = dynamic_cast<level::GameOverUI*>(core::PopupManager::Instance()->CurrentPopup.Get());
     ASSERT_NE(result, nullptr);
     result->OnEventReward();
     Seconds(0.3f);

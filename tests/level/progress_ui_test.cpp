@@ -25,18 +25,18 @@ TEST_F(ProgressUITest, HiddenUntilTheFirstTouchThenFollowsUntilTheGoalAndEasesTo
     EXPECT_EQ(object.GetTransform().LocalScale(), glm::vec3(0.0f));
     EXPECT_EQ(bar.GetPercent(), 0.0f);
 
-    EventManager::Raise<EVENT_TYPE::START_PROGRESS_UI>(nullptr, 90.0f);
-    EventManager::Raise<EVENT_TYPE::START_GAME>();
+    core::EventManager::Raise<core::EVENT_TYPE::START_PROGRESS_UI>(nullptr, 90.0f);
+    core::EventManager::Raise<core::EVENT_TYPE::START_GAME>();
     EXPECT_TRUE(object.ActiveSelf());
     engine->RunFrames(20);
     EXPECT_NEAR(object.GetTransform().LocalScale().x, 1.0f, 1e-4f);
 
-    EventManager::Raise<EVENT_TYPE::UPDATE_PROGRESS_UI>(nullptr, 45.0f);
+    core::EventManager::Raise<core::EVENT_TYPE::UPDATE_PROGRESS_UI>(nullptr, 45.0f);
     EXPECT_NEAR(bar.FillAmount(), 0.5465f, 1e-6f);
     EXPECT_FLOAT_EQ(bar.GetPercent(), 0.5f);
 
-    EventManager::Raise<EVENT_TYPE::ON_ENTER_GOAL>();
-    EventManager::Raise<EVENT_TYPE::UPDATE_PROGRESS_UI>(nullptr, 10.0f);
+    core::EventManager::Raise<core::EVENT_TYPE::ON_ENTER_GOAL>();
+    core::EventManager::Raise<core::EVENT_TYPE::UPDATE_PROGRESS_UI>(nullptr, 10.0f);
     EXPECT_FLOAT_EQ(bar.GetPercent(), 0.5f);
     const float atGoal = bar.FillAmount();
     engine->RunFrames(100);

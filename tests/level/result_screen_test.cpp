@@ -51,7 +51,7 @@ protected:
             engine::CreateCanvas(keep, "PopupCanvas", 10).Object(), "PopupLayer");
         engine::SceneObject& holder = keep.CreateObject("PopupManager");
         holder.SetActive(false);
-        auto& popups = holder.AddComponent<PopupManager>();
+        auto& popups = holder.AddComponent<core::PopupManager>();
         popups.PrefabPopupList = core::POPUP_LIST_TEMPLATE;
         popups.ParentPopupGroup = layer.GetHandle();
         holder.SetActive(true);
@@ -61,14 +61,15 @@ protected:
         });
         engine->Scenes().Load("Game", engine::LoadMode::Immediate);
         engine->RunFrames(2);
-        bus = &Record({EVENT_TYPE::HIDE_CONTINUE, EVENT_TYPE::REVIVE, EVENT_TYPE::FB_EVENT_REWARD,
-                       EVENT_TYPE::MONEY_UI_POP, EVENT_TYPE::UPDATE_MONEY_UI, EVENT_TYPE::OPEN_COMPLETE});
+        bus = &Record({core::EVENT_TYPE::HIDE_CONTINUE, core::EVENT_TYPE::REVIVE,
+                       core::EVENT_TYPE::FB_EVENT_REWARD, core::EVENT_TYPE::MONEY_UI_POP,
+                       core::EVENT_TYPE::UPDATE_MONEY_UI, core::EVENT_TYPE::OPEN_COMPLETE});
     }
     ~ResultScreenTest() override { level::ResetServices(); }
 
     GameOverUI* Result() const {
-        PopupManager* popups = PopupManager::Existing();
-        if (popups == nullptr || !popups->IsOpendPopupObject(PopupType::GameOver)) return nullptr;
+        core::PopupManager* popups = core::PopupManager::Existing();
+        if (popups == nullptr || !popups->IsOpendPopupObject(core::PopupType::GameOver)) return nullptr;
         return dynamic_cast<GameOverUI*>(popups->CurrentPopup.Get());
     }
     void Seconds(float seconds) { engine->RunFrames(static_cast<int>(seconds * 50.0f + 0.5f)); }
@@ -89,7 +90,7 @@ protected:
     std::vector<double> PopTimes() const {
         std::vector<double> times;
         for (const auto& seen : bus->seen)
-            if (seen.type == EVENT_TYPE::MONEY_UI_POP) times.push_back(seen.time);
+            if (seen.type == core::EVENT_TYPE::MONEY_UI_POP) times.push_back(seen.time);
         return times;
     }
 
@@ -100,7 +101,7 @@ protected:
 };
 
 TEST_F(ResultScreenTest, FailedResultCountsDownThenOnlyNoThanksRemainsAndReloadsTheLevel) {
-    EventManager::Raise<EVENT_TYPE::DEAD>();
+    core::EventManager::Raise<core::EVENT_TYPE::DEAD>();
     EXPECT_NEAR(UntilResult(), 1.5f, 0.03f);
     GameOverUI& result = *Result();
     EXPECT_EQ(result.TextTitle, "LEVEL 1");
@@ -125,19 +126,19 @@ TEST_F(ResultScreenTest, FailedResultCountsDownThenOnlyNoThanksRemainsAndReloads
     }
     EXPECT_TRUE(result.continueBtn.Get()->ActiveSelf());
     Seconds(3.3f);
-    EXPECT_EQ(bus->Count(EVENT_TYPE::HIDE_CONTINUE), 1);
+    EXPECT_EQ(bus->Count(core::EVENT_TYPE::HIDE_CONTINUE), 1);
     EXPECT_FALSE(result.continueBtn.Get()->ActiveSelf());
 
     Button(result, "CloseButton").Click();
     engine->RunFrames(5);
     EXPECT_EQ(Result(), nullptr);
     EXPECT_EQ(gameLoads, 2);
-    EXPECT_EQ(GameManager::Instance()->GetLevel(), 0);
+    EXPECT_EQ(core::GameManager::Instance()->GetLevel(), 0);
     EXPECT_EQ(videosShown, 0);
 }
 
 TEST_F(ResultScreenTest, TheCardsCaptionsReadAtFourAndAHalfToOneOnTheCardAndItsChip) {
-    EventManager::Raise<EVENT_TYPE::DEAD>();
+    core::EventManager::Raise<core::EVENT_TYPE::DEAD>();
     UntilResult();
     ASSERT_NE(Result(), nullptr);
     std::vector<engine::UiLabel*> labels;
@@ -160,7 +161,7 @@ TEST_F(ResultScreenTest, TheCardsCaptionsReadAtFourAndAHalfToOneOnTheCardAndItsC
 // Every text of the game screen and the result popup against what is behind it: the opaque
 // image it sits on, or, over the 3D world, its own outline.
 TEST_F(ResultScreenTest, EveryTextReadsAtFourAndAHalfToOneAgainstWhatIsBehindIt) {
-    EventManager::Raise<EVENT_TYPE::DEAD>();
+    core::EventManager::Raise<core::EVENT_TYPE::DEAD>();
     UntilResult();
     ASSERT_NE(Result(), nullptr);
     std::vector<engine::UiLabel*> labels;
@@ -201,28 +202,28 @@ TEST_F(ResultScreenTest, HudIconsReadAtThreeToOneOverEveryThemesSky) {
 }
 
 TEST_F(ResultScreenTest, ReviveNeedsAVideoWatchedToTheEnd) {
-    EventManager::Raise<EVENT_TYPE::DEAD>();
+    core::EventManager::Raise<core::EVENT_TYPE::DEAD>();
     UntilResult();
     Button(*Result(), "ContinueButton").Click();
     ASSERT_EQ(videosShown, 1);
     pendingVideo(false);
     EXPECT_NE(Result(), nullptr);
-    EXPECT_EQ(bus->Count(EVENT_TYPE::REVIVE), 0);
-    EXPECT_FALSE(store->GetString(AdWatchLog::KEY).has_value());
+    EXPECT_EQ(bus->Count(core::EVENT_TYPE::REVIVE), 0);
+    EXPECT_FALSE(store->GetString(core::AdWatchLog::KEY).has_value());
 
     Button(*Result(), "ContinueButton").Click();
     pendingVideo(true);
-    EXPECT_EQ(bus->Count(EVENT_TYPE::REVIVE), 1);
-    ASSERT_EQ(bus->Count(EVENT_TYPE::FB_EVENT_REWARD), 1);
-    EXPECT_EQ(store->GetString(AdWatchLog::KEY), std::string(AdWatchLog::YES));
+    EXPECT_EQ(bus->Count(core::EVENT_TYPE::REVIVE), 1);
+    ASSERT_EQ(bus->Count(core::EVENT_TYPE::FB_EVENT_REWARD), 1);
+    EXPECT_EQ(store->GetString(core::AdWatchLog::KEY), std::string(core::AdWatchLog::YES));
     engine->RunFrames(2);
     EXPECT_EQ(Result(), nullptr);
     EXPECT_EQ(gameLoads, 1);
 }
 
 TEST_F(ResultScreenTest, ClearedResultPaysAtOnceFliesTenJewelsAndPaysTheBonusOnce) {
-    for (int i = 0; i < 7; ++i) EventManager::Raise<EVENT_TYPE::ON_GET_MONEY>();
-    EventManager::Raise<EVENT_TYPE::ON_ENTER_GOAL>();
+    for (int i = 0; i < 7; ++i) core::EventManager::Raise<core::EVENT_TYPE::ON_GET_MONEY>();
+    core::EventManager::Raise<core::EVENT_TYPE::ON_ENTER_GOAL>();
     EXPECT_NEAR(UntilResult(), 2.5f, 0.03f);
     const double opened = engine->Time();
     GameOverUI& result = *Result();
@@ -230,8 +231,8 @@ TEST_F(ResultScreenTest, ClearedResultPaysAtOnceFliesTenJewelsAndPaysTheBonusOnc
     EXPECT_EQ(Text(result.evalText), "COMPLETED");
     EXPECT_EQ(Text(result.rewardText), "7");
     EXPECT_EQ(result.rewardAmount, 35);
-    EXPECT_EQ(GameManager::Instance()->GetMoney(), 7);
-    EXPECT_EQ(GameManager::Instance()->GetGameClearCount(), 1);
+    EXPECT_EQ(core::GameManager::Instance()->GetMoney(), 7);
+    EXPECT_EQ(core::GameManager::Instance()->GetGameClearCount(), 1);
     // The counter is borrowed onto the popup, above its blur.
     auto* counter = engine->Scenes().FindObjectOfType<level::MoneyUI>();
     ASSERT_NE(counter, nullptr);
@@ -249,9 +250,9 @@ TEST_F(ResultScreenTest, ClearedResultPaysAtOnceFliesTenJewelsAndPaysTheBonusOnc
 
     Button(result, "RewardButton").Click();
     pendingVideo(true);
-    EXPECT_EQ(GameManager::Instance()->GetMoney(), 42);
+    EXPECT_EQ(core::GameManager::Instance()->GetMoney(), 42);
     EXPECT_FALSE(result.rewardBtn.Get()->ActiveSelf());
-    EXPECT_EQ(bus->seen.back().type, EVENT_TYPE::FB_EVENT_REWARD);
+    EXPECT_EQ(bus->seen.back().type, core::EVENT_TYPE::FB_EVENT_REWARD);
     EXPECT_EQ(bus->seen.back().payload.ValueOr(std::string()), "Clear Jewel");
     Seconds(1.6f);
     EXPECT_EQ(PopTimes().size(), 30u);
@@ -261,20 +262,20 @@ TEST_F(ResultScreenTest, ClearedResultPaysAtOnceFliesTenJewelsAndPaysTheBonusOnc
     EXPECT_EQ(counter->Object().Layer(), level::MoneyUI::UI_LAYER);
     engine->RunFrames(5);
     EXPECT_EQ(gameLoads, 2);
-    EXPECT_EQ(GameManager::Instance()->GetLevel(), 1);
-    EXPECT_FALSE(PopupManager::Instance()->IsOpendPopupObject(PopupType::Rating));
+    EXPECT_EQ(core::GameManager::Instance()->GetLevel(), 1);
+    EXPECT_FALSE(core::PopupManager::Instance()->IsOpendPopupObject(core::PopupType::Rating));
 }
 
 TEST_F(ResultScreenTest, NothingEarnedStillFliesTenJewelsAndClosingAtLevelThreeAsksForARating) {
-    GameManager::Instance()->AddLevel(2);
-    EventManager::Raise<EVENT_TYPE::ON_ENTER_GOAL>();
+    core::GameManager::Instance()->AddLevel(2);
+    core::EventManager::Raise<core::EVENT_TYPE::ON_ENTER_GOAL>();
     UntilResult();
     EXPECT_EQ(Result()->rewardAmount, 0);
     EXPECT_EQ(Result()->TextTitle, "LEVEL 3");
     Seconds(1.6f);
     EXPECT_EQ(PopTimes().size(), 10u);
     Button(*Result(), "CloseButton").Click();
-    EXPECT_TRUE(PopupManager::Instance()->IsOpendPopupObject(PopupType::Rating));
+    EXPECT_TRUE(core::PopupManager::Instance()->IsOpendPopupObject(core::PopupType::Rating));
 }
 
 TEST_F(ResultScreenTest, AJewelIconArrivesWhenItSaysAndThenSwitchesOff) {
@@ -303,10 +304,10 @@ TEST_F(ResultScreenTest, ASecondMoneyPopRestartsTheSquashFromFullSize) {
     auto* counter = engine->Scenes().FindObjectOfType<level::MoneyUI>();
     ASSERT_NE(counter, nullptr);
     engine::Transform& icon = counter->moneyIcon.Get()->GetTransform();
-    EventManager::Raise<EVENT_TYPE::MONEY_UI_POP>();
+    core::EventManager::Raise<core::EVENT_TYPE::MONEY_UI_POP>();
     engine->RunFrames(4);
     EXPECT_NE(icon.LocalScale(), glm::vec3(1.0f));
-    EventManager::Raise<EVENT_TYPE::MONEY_UI_POP>();
+    core::EventManager::Raise<core::EVENT_TYPE::MONEY_UI_POP>();
     EXPECT_EQ(icon.LocalScale(), glm::vec3(1.0f));
     engine->RunFrames(2);
     EXPECT_GT(icon.LocalScale().x, 1.05f);  // squashing wide again: the first step of a fresh pop

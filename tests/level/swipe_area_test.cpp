@@ -11,11 +11,11 @@ using runner_test::RunnerFixture;
 
 class SwipeAreaTest : public RunnerFixture {
 protected:
-    SwipeAreaTest() { recorder->Watch({EVENT_TYPE::START_GAME, EVENT_TYPE::ON_SWIPE_INPUT}); }
+    SwipeAreaTest() { recorder->Watch({core::EVENT_TYPE::START_GAME, core::EVENT_TYPE::ON_SWIPE_INPUT}); }
 
     // One drag from `from` through `points`, as the UI layer delivers it.
     int Drag(glm::vec2 from, std::initializer_list<glm::vec2> points) {
-        const int before = recorder->Count(EVENT_TYPE::ON_SWIPE_INPUT);
+        const int before = recorder->Count(core::EVENT_TYPE::ON_SWIPE_INPUT);
         engine::PointerEventData event;
         event.position = from;
         event.pressPosition = from;
@@ -25,7 +25,7 @@ protected:
             event.position = point;
             area.OnDrag(event);
         }
-        return recorder->Count(EVENT_TYPE::ON_SWIPE_INPUT) - before;
+        return recorder->Count(core::EVENT_TYPE::ON_SWIPE_INPUT) - before;
     }
 
     level::SwipeArea& area = engine->CreateObject("SwipeArea").AddComponent<level::SwipeArea>();
@@ -35,8 +35,8 @@ TEST_F(SwipeAreaTest, OnlyTheFirstPressStartsTheGame) {
     engine::PointerEventData press;
     area.OnPointerDown(press);
     area.OnPointerDown(press);
-    EXPECT_EQ(recorder->Count(EVENT_TYPE::START_GAME), 1);
-    EXPECT_EQ(recorder->Count(EVENT_TYPE::ON_SWIPE_INPUT), 0);
+    EXPECT_EQ(recorder->Count(core::EVENT_TYPE::START_GAME), 1);
+    EXPECT_EQ(recorder->Count(core::EVENT_TYPE::ON_SWIPE_INPUT), 0);
     EXPECT_EQ(recorder->entries.front().sender, &area);
 }
 
@@ -57,10 +57,10 @@ TEST_F(SwipeAreaTest, SlowDragsReportEveryThirdPixel) {
     area.OnBeginDrag(event);
     std::vector<int> reportedAt;
     for (size_t i = 0; i < points.size(); ++i) {
-        const int before = recorder->Count(EVENT_TYPE::ON_SWIPE_INPUT);
+        const int before = recorder->Count(core::EVENT_TYPE::ON_SWIPE_INPUT);
         event.position = points[i];
         area.OnDrag(event);
-        if (recorder->Count(EVENT_TYPE::ON_SWIPE_INPUT) > before)
+        if (recorder->Count(core::EVENT_TYPE::ON_SWIPE_INPUT) > before)
             reportedAt.push_back(static_cast<int>(i) + 1);
     }
     EXPECT_EQ(reportedAt, (std::vector<int>{3, 6, 9}));

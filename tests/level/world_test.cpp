@@ -23,15 +23,15 @@ namespace {
 using level::World;
 using level_test::BusRecorder;
 using level_test::LevelFixture;
-using PARAM = FBAppEvent::PARAM;
-using VT = FBAppEvent::ValueType;
+using PARAM = services::FBAppEvent::PARAM;
+using VT = services::FBAppEvent::ValueType;
 
 class WorldTest : public LevelFixture {
 protected:
     WorldTest() {
         engine->Templates().Register("MoneyGetEffect", [](engine::SceneObject&) {});
-        bus = &Record({EVENT_TYPE::BUILD_STAGE, EVENT_TYPE::SET_BG_COLOR, EVENT_TYPE::UPDATE_MONEY_UI,
-                       EVENT_TYPE::END_GAME});
+        bus = &Record({core::EVENT_TYPE::BUILD_STAGE, core::EVENT_TYPE::SET_BG_COLOR,
+                       core::EVENT_TYPE::UPDATE_MONEY_UI, core::EVENT_TYPE::END_GAME});
         world = &engine->CreateObject("World").AddComponent<World>();
         world->groundMaterial = ground;
         world->obstacleMaterial = obstacle;
@@ -53,14 +53,14 @@ protected:
 
 TEST_F(WorldTest, SceneStartRequestsTheSavedLevelsStageThenPaintsOneTheme) {
     ASSERT_EQ(bus->seen.size(), 2u);
-    EXPECT_EQ(bus->seen[0].type, EVENT_TYPE::BUILD_STAGE);
+    EXPECT_EQ(bus->seen[0].type, core::EVENT_TYPE::BUILD_STAGE);
     EXPECT_EQ(bus->seen[0].sender, world);
     const track::StageRequest* request = bus->seen[0].payload.Get<track::StageRequest>();
     ASSERT_NE(request, nullptr);
     EXPECT_EQ(request->level, 0);
     EXPECT_EQ(request->stage.level, 0);
 
-    EXPECT_EQ(bus->seen[1].type, EVENT_TYPE::SET_BG_COLOR);
+    EXPECT_EQ(bus->seen[1].type, core::EVENT_TYPE::SET_BG_COLOR);
     const int theme = bus->seen[1].payload.ValueOr(-1);
     ASSERT_GE(theme, 0);
     ASSERT_LT(theme, level::THEME_COUNT);
@@ -93,41 +93,41 @@ TEST_F(WorldTest, ThemeRowsPairGroundAndObstacleColours) {
 TEST_F(WorldTest, JewelsCountUpWithoutTouchingTheSavedBalance) {
     engine::SceneObject& jewel = engine->CreateObject("Money");
     jewel.GetTransform().SetWorldPosition({1.0f, 2.0f, 3.0f});
-    auto& sender = jewel.AddComponent<BusRecorder>(std::vector<EVENT_TYPE>{});
-    for (int i = 0; i < 3; ++i) EventManager::Raise<EVENT_TYPE::ON_GET_MONEY>(&sender);
+    auto& sender = jewel.AddComponent<BusRecorder>(std::vector<core::EVENT_TYPE>{});
+    for (int i = 0; i < 3; ++i) core::EventManager::Raise<core::EVENT_TYPE::ON_GET_MONEY>(&sender);
     EXPECT_EQ(world->GetEarned(), 3);
-    EXPECT_EQ(bus->Count(EVENT_TYPE::UPDATE_MONEY_UI), 3);
-    EXPECT_EQ(GameManager::Instance()->GetMoney(), 0);
+    EXPECT_EQ(bus->Count(core::EVENT_TYPE::UPDATE_MONEY_UI), 3);
+    EXPECT_EQ(core::GameManager::Instance()->GetMoney(), 0);
 }
 
 TEST_F(WorldTest, GoalRaisesEndGameBeforeTheSavedLevelMovesOn) {
     int levelDuringEndGame = -1;
     struct Probe : engine::Component {
         int* seen = nullptr;
-        void OnEndGame(EVENT_TYPE, engine::Component*, const bool& cleared) {
+        void OnEndGame(core::EVENT_TYPE, engine::Component*, const bool& cleared) {
             EXPECT_TRUE(cleared);
-            *seen = GameManager::Instance()->GetLevel();
+            *seen = core::GameManager::Instance()->GetLevel();
         }
     };
     auto& probe = engine->CreateObject("Probe").AddComponent<Probe>();
     probe.seen = &levelDuringEndGame;
-    EventManager::Subscribe<EVENT_TYPE::END_GAME>(probe, &Probe::OnEndGame);
+    core::EventManager::Subscribe<core::EVENT_TYPE::END_GAME>(probe, &Probe::OnEndGame);
 
     appEvents->initialized = true;
-    EventManager::Raise<EVENT_TYPE::ON_ENTER_GOAL>();
+    core::EventManager::Raise<core::EVENT_TYPE::ON_ENTER_GOAL>();
     EXPECT_EQ(levelDuringEndGame, 0);
-    EXPECT_EQ(GameManager::Instance()->GetLevel(), 1);
+    EXPECT_EQ(core::GameManager::Instance()->GetLevel(), 1);
     ASSERT_EQ(appEvents->logged.size(), 1u);
     EXPECT_EQ(appEvents->logged[0].name, "LEVEL_CLEARED");
     EXPECT_EQ(appEvents->logged[0].params.Find("LEVEL_NUMBER")->Get(), services::AppEventValue(0).Get());
 }
 
 TEST_F(WorldTest, NothingIsLoggedOrQueuedBeforeTheAppEventLayerIsInitialised) {
-    EventManager::Raise<EVENT_TYPE::START_GAME>();
-    EventManager::Raise<EVENT_TYPE::DEAD>();
+    core::EventManager::Raise<core::EVENT_TYPE::START_GAME>();
+    core::EventManager::Raise<core::EVENT_TYPE::DEAD>();
     EXPECT_TRUE(appEvents->logged.empty());
     appEvents->Init();
-    EventManager::Raise<EVENT_TYPE::REVIVE>();
+    core::EventManager::Raise<core::EVENT_TYPE::REVIVE>();
     ASSERT_EQ(appEvents->logged.size(), 1u);
     EXPECT_EQ(appEvents->logged[0].name, "LEVEL_CONTINUED");
     EXPECT_EQ(appEvents->logged[0].valueToSum, 1.0f);
@@ -136,8 +136,8 @@ TEST_F(WorldTest, NothingIsLoggedOrQueuedBeforeTheAppEventLayerIsInitialised) {
 // Each bus event, the app event it becomes and its parameters in order with their types.
 using ParamShape = std::pair<std::string, VT>;
 struct AnalyticsCase {
-    EVENT_TYPE trigger;
-    EventPayload payload;
+    core::EVENT_TYPE trigger;
+    core::EventPayload payload;
     std::string name;
     std::vector<ParamShape> shape;
 };
@@ -160,30 +160,33 @@ TEST_F(WorldTest, EachOfTheSevenEventsCarriesItsParametersInOrderAndTyped) {
     const ParamShape rewardAt{"REWARD_AD_LOCATION", VT::Text};
     const ParamShape interstitialAt{"INTERSTITIAL_AD_LOCATION", VT::Text};
     const std::vector<AnalyticsCase> cases = {
-        {EVENT_TYPE::START_GAME,
+        {core::EVENT_TYPE::START_GAME,
          {},
          "LEVEL_STARTED",
          {level, before, adFree, watched, skin, skinCount, platform}},
-        {EVENT_TYPE::DEAD,
+        {core::EVENT_TYPE::DEAD,
          {},
          "LEVEL_FAILED",
          {level, acquired, reached, before, adFree, watched, skin, skinCount, platform}},
-        {EVENT_TYPE::END_GAME,
+        {core::EVENT_TYPE::END_GAME,
          true,
          "LEVEL_CLEARED",
          {level, acquired, rewardType, rewardAmount, before, after, watched, skin, skinCount, adFree,
           platform}},
-        {EVENT_TYPE::REVIVE, {}, "LEVEL_CONTINUED", {level, acquired, adFree, watched, reached, platform}},
-        {EVENT_TYPE::FB_EVENT_REWARD,
+        {core::EVENT_TYPE::REVIVE,
+         {},
+         "LEVEL_CONTINUED",
+         {level, acquired, adFree, watched, reached, platform}},
+        {core::EVENT_TYPE::FB_EVENT_REWARD,
          "Continue",
          "REWARD_AD_WATCHED",
          {level, rewardType, rewardAmount, before, after, skinCount, adFree, watched, platform, firstWatch,
           rewardAt}},
-        {EVENT_TYPE::FB_EVENT_INTERSTITIAL,
+        {core::EVENT_TYPE::FB_EVENT_INTERSTITIAL,
          "ResultToLobby",
          "INTERSTITIAL_AD_WATCHED",
          {level, adFree, platform, interstitialAt}},
-        {EVENT_TYPE::SKIN_UNLOCK,
+        {core::EVENT_TYPE::SKIN_UNLOCK,
          {},
          "SKIN_UNLOCK",
          {level, before, after, skin, skinCount, adFree, watched, platform}},
@@ -191,7 +194,7 @@ TEST_F(WorldTest, EachOfTheSevenEventsCarriesItsParametersInOrderAndTyped) {
     appEvents->Init();
     for (const AnalyticsCase& entry : cases) {
         appEvents->logged.clear();
-        EventManager::Instance()->DispatchEvent(entry.trigger, nullptr, entry.payload);
+        core::EventManager::Instance()->DispatchEvent(entry.trigger, nullptr, entry.payload);
         ASSERT_EQ(appEvents->logged.size(), 1u) << entry.name;
         EXPECT_EQ(appEvents->logged[0].name, entry.name);
         EXPECT_EQ(Shape(appEvents->logged[0].params), entry.shape) << entry.name;
@@ -199,24 +202,24 @@ TEST_F(WorldTest, EachOfTheSevenEventsCarriesItsParametersInOrderAndTyped) {
 }
 
 TEST_F(WorldTest, ValuesComeFromTheSavedProgressTheProgressBarAndTheJewelsOfTheLevel) {
-    GameManager& game = *GameManager::Instance();
+    core::GameManager& game = *core::GameManager::Instance();
     game.AddLevel(4);
     game.AddMoney(30);
     game.AddMoney(12);
     game.AddSkin(5);
     game.SetSelected(5);
-    store->SetString(AdWatchLog::KEY, AdWatchLog::YES);
+    store->SetString(core::AdWatchLog::KEY, core::AdWatchLog::YES);
 
     auto& bar = engine->CreateObject("Progress").AddComponent<level::ProgressUI>();
     world->progressBar = engine::Handle<level::ProgressUI>(bar);
-    EventManager::Raise<EVENT_TYPE::START_PROGRESS_UI>(nullptr, 90.0f);
-    EventManager::Raise<EVENT_TYPE::UPDATE_PROGRESS_UI>(nullptr, 45.0f);
-    world->OnGetMoney(EVENT_TYPE::ON_GET_MONEY, nullptr, {});
-    world->OnGetMoney(EVENT_TYPE::ON_GET_MONEY, nullptr, {});
+    core::EventManager::Raise<core::EVENT_TYPE::START_PROGRESS_UI>(nullptr, 90.0f);
+    core::EventManager::Raise<core::EVENT_TYPE::UPDATE_PROGRESS_UI>(nullptr, 45.0f);
+    world->OnGetMoney(core::EVENT_TYPE::ON_GET_MONEY, nullptr, {});
+    world->OnGetMoney(core::EVENT_TYPE::ON_GET_MONEY, nullptr, {});
 
     appEvents->Init();
-    EventManager::Raise<EVENT_TYPE::DEAD>();
-    EventManager::Raise<EVENT_TYPE::FB_EVENT_REWARD>(nullptr, "Clear Jewel");
+    core::EventManager::Raise<core::EVENT_TYPE::DEAD>();
+    core::EventManager::Raise<core::EVENT_TYPE::FB_EVENT_REWARD>(nullptr, "Clear Jewel");
     ASSERT_EQ(appEvents->logged.size(), 2u);
     const services::AppEventParams& failed = appEvents->logged[0].params;
     EXPECT_EQ(
@@ -242,11 +245,11 @@ TEST_F(WorldTest, TheLocalLayerWritesEachEventToTheDataFolderAndTheTraceOnceInit
     std::vector<nlohmann::ordered_json> traced;
     services::ConnectLocalAppEvents(
         folder, [&traced](const nlohmann::ordered_json& record) { traced.push_back(record); }, "LinuxPlayer");
-    EventManager::Raise<EVENT_TYPE::START_GAME>();
+    core::EventManager::Raise<core::EVENT_TYPE::START_GAME>();
     EXPECT_TRUE(traced.empty());
 
     core::Services().initAppEvents();
-    EventManager::Raise<EVENT_TYPE::START_GAME>();
+    core::EventManager::Raise<core::EVENT_TYPE::START_GAME>();
     ASSERT_EQ(traced.size(), 1u);
     EXPECT_EQ(traced[0]["kind"], "app_event");
     EXPECT_EQ(traced[0]["name"], "LEVEL_STARTED");

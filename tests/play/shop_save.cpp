@@ -22,7 +22,7 @@ std::string CipherKey() {
 
 }  // namespace
 
-std::optional<std::string> WriteProgress(const std::filesystem::path& dataDir, const PlayerData& data) {
+std::optional<std::string> WriteProgress(const std::filesystem::path& dataDir, const core::PlayerData& data) {
     std::filesystem::create_directories(dataDir);
     auto opened = engine::SqlitePreferenceStore::Open(dataDir / "preferences.db");
     if (!opened) return opened.error();
@@ -32,9 +32,9 @@ std::optional<std::string> WriteProgress(const std::filesystem::path& dataDir, c
     return std::nullopt;
 }
 
-PlayerData ReadProgress(const std::filesystem::path& dataDir) {
+core::PlayerData ReadProgress(const std::filesystem::path& dataDir) {
     auto opened = engine::SqlitePreferenceStore::Open(dataDir / "preferences.db");
-    if (!opened) return PlayerData{};
+    if (!opened) return core::PlayerData{};
     core::EnginePreferenceStore store(**opened);
     return core::LoadPlayerData(store, CipherKey()).data;
 }

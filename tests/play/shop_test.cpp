@@ -71,7 +71,7 @@ float RunnerDifference(const std::filesystem::path& first, const std::filesystem
 
 TEST_F(Shop, ScriptedPurchaseWinsASkinTheRunnerWearsAfterTheShopAndAfterARelaunch) {
     // Exactly the first page's price: equal jewels suffice.
-    ASSERT_EQ(WriteProgress(DataDir(), PlayerData(0, 150, std::vector<int>{0}, 0)), std::nullopt);
+    ASSERT_EQ(WriteProgress(DataDir(), core::PlayerData(0, 150, std::vector<int>{0}, 0)), std::nullopt);
     RunSettings settings;
     settings.quitAfter = 8.5;
     // The script taps every cell that could have won: only the won one is owned, so only it answers.
@@ -93,7 +93,7 @@ TEST_F(Shop, ScriptedPurchaseWinsASkinTheRunnerWearsAfterTheShopAndAfterARelaunc
     EXPECT_EQ(Count(timeline, "event:CHANGE_SKIN"), 1) << "only the won cell is owned among those tapped";
     EXPECT_EQ(Count(timeline, "event:SKIN_UNLOCK"), 1);
 
-    const PlayerData saved = ReadProgress(DataDir());
+    const core::PlayerData saved = ReadProgress(DataDir());
     EXPECT_EQ(saved.money, 0);
     ASSERT_EQ(saved.skins.size(), 2u);
     const int won = saved.skins[1];
@@ -110,7 +110,7 @@ TEST_F(Shop, ScriptedPurchaseWinsASkinTheRunnerWearsAfterTheShopAndAfterARelaunc
                  "--screenshot", Path("relaunch_after.png").string(), "--at", "8"},
                 relaunch);
     ASSERT_EQ(again.exitCode, 0) << again.Describe();
-    const PlayerData kept = ReadProgress(DataDir());
+    const core::PlayerData kept = ReadProgress(DataDir());
     EXPECT_EQ(kept.skins, saved.skins);
     EXPECT_EQ(kept.selected, won);
 
@@ -125,14 +125,14 @@ TEST_F(Shop, ScriptedPurchaseWinsASkinTheRunnerWearsAfterTheShopAndAfterARelaunc
 
 TEST_F(Shop, BotSpendsItsJewelsBeforeTheRunTurningToThePageItCanAfford) {
     // One skin left on the first page (it pops at once, with no roulette), then the second page's price.
-    ASSERT_EQ(WriteProgress(DataDir(), PlayerData(0, 450, std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}, 3)),
+    ASSERT_EQ(WriteProgress(DataDir(), core::PlayerData(0, 450, std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}, 3)),
               std::nullopt);
     RunSettings settings;
     settings.quitAfter = 120.0;  // a safety net only: --levels ends the run
     const GameResult run = RunGame({"--autoplay", "--autoplay-shop", "--levels", "1", "--report"}, settings);
     ASSERT_EQ(run.exitCode, 0) << run.Describe();
 
-    const PlayerData saved = ReadProgress(DataDir());
+    const core::PlayerData saved = ReadProgress(DataDir());
     ASSERT_EQ(saved.skins.size(), 10u);
     EXPECT_EQ(saved.skins[8], 8);
     const int won = saved.skins[9];
@@ -163,7 +163,7 @@ TEST_F(Shop, BotSpendsItsJewelsBeforeTheRunTurningToThePageItCanAfford) {
 }
 
 TEST_F(Shop, BotShortOfThePriceGoesStraightToTheRun) {
-    ASSERT_EQ(WriteProgress(DataDir(), PlayerData(0, 149, std::vector<int>{0}, 0)), std::nullopt);
+    ASSERT_EQ(WriteProgress(DataDir(), core::PlayerData(0, 149, std::vector<int>{0}, 0)), std::nullopt);
     const GameResult run = RunGame({"--autoplay", "--autoplay-shop", "--report"});
     ASSERT_EQ(run.exitCode, 0) << run.Describe();
     const std::vector<std::string> timeline = Timeline(run);

@@ -15,7 +15,7 @@ protected:
     CameraTest() {
         camera.AddComponent<engine::CameraView>();
         controller = &camera.AddComponent<runner::CameraController>();
-        recorder->Watch({EVENT_TYPE::ON_LOCK});
+        recorder->Watch({core::EVENT_TYPE::ON_LOCK});
     }
 
     engine::SceneObject& camera = engine->CreateObject("Main Camera");
@@ -33,17 +33,17 @@ TEST_F(CameraTest, FramesTheWaitingRunnerFromTheSide) {
 
 TEST_F(CameraTest, ChasesOnceTheGlideIsWithinReach) {
     runner::Player& player = MakePlayer();
-    EventManager::Raise<EVENT_TYPE::START_GAME>();
+    core::EventManager::Raise<core::EVENT_TYPE::START_GAME>();
     int steps = 0;
     float distanceAtLock = 0.0f;
-    while (recorder->Count(EVENT_TYPE::ON_LOCK) == 0 && steps < 200) {
+    while (recorder->Count(core::EVENT_TYPE::ON_LOCK) == 0 && steps < 200) {
         const glm::vec3 goal =
             player.GetTransform().WorldPosition() + runner::CameraController::trackFocusVector;
         distanceAtLock = glm::length(camera.GetTransform().WorldPosition() - goal);
         Steps(1);
         ++steps;
     }
-    ASSERT_EQ(recorder->Count(EVENT_TYPE::ON_LOCK), 1);
+    ASSERT_EQ(recorder->Count(core::EVENT_TYPE::ON_LOCK), 1);
     EXPECT_LT(distanceAtLock, 0.6f);
     EXPECT_GT(steps, 10) << "the glide takes its time";
     EXPECT_EQ(camera.GetTransform().Parent(), &player.GetTransform()) << "the chase rides with the runner";
@@ -63,13 +63,13 @@ TEST_F(CameraTest, BlurStaysOnUntilTheLastBoostEnds) {
     MakePlayer();
     auto* view = camera.GetComponent<engine::CameraView>();
     EXPECT_FALSE(view->filters.radialBlur);
-    EventManager::Raise<EVENT_TYPE::ON_GET_BOOST>();
+    core::EventManager::Raise<core::EVENT_TYPE::ON_GET_BOOST>();
     EXPECT_TRUE(view->filters.radialBlur);
-    EventManager::Raise<EVENT_TYPE::ON_END_BOOST>();
+    core::EventManager::Raise<core::EVENT_TYPE::ON_END_BOOST>();
     EXPECT_FALSE(view->filters.radialBlur);
-    EventManager::Raise<EVENT_TYPE::REVIVE>();
+    core::EventManager::Raise<core::EVENT_TYPE::REVIVE>();
     EXPECT_TRUE(view->filters.radialBlur);
-    EventManager::Raise<EVENT_TYPE::ON_ENTER_GOAL>();
+    core::EventManager::Raise<core::EVENT_TYPE::ON_ENTER_GOAL>();
     EXPECT_FALSE(view->filters.radialBlur);
 }
 

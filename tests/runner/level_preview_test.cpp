@@ -50,7 +50,7 @@ protected:
     }
 
     // Runs until `type` has been seen `count` times, then `after` more frames.
-    static bool RunTo(LevelSession& run, EVENT_TYPE type, int count, int after, double limit = 200.0) {
+    static bool RunTo(LevelSession& run, core::EVENT_TYPE type, int count, int after, double limit = 200.0) {
         for (int frame = 0; frame < static_cast<int>(limit * 50.0); ++frame) {
             if (run.recorder->Count(type) >= count) {
                 for (int i = 0; i < after; ++i) {
@@ -72,18 +72,18 @@ protected:
 TEST_F(LevelPreview, AClearedLevelWithABoost) {
     // Level 6 of the shipped tables has a booster on this seed.
     LevelSession run(6, nullptr, 3);
-    run.recorder->Watch({EVENT_TYPE::ON_GET_BOOST});
+    run.recorder->Watch({core::EVENT_TYPE::ON_GET_BOOST});
     run.engine->RunFrames(20);
     Save(run, "waiting");
     tools::autoplay::AutoplayContext context{
         *run.engine, {}, *run.finger, [](glm::vec2 units) { return units * 0.5f; }};
     run.bot = std::make_unique<tools::autoplay::AutoplayDriver>(context);
-    ASSERT_TRUE(RunTo(run, EVENT_TYPE::START_GAME, 1, 120));
+    ASSERT_TRUE(RunTo(run, core::EVENT_TYPE::START_GAME, 1, 120));
     Save(run, "running");
-    ASSERT_TRUE(RunTo(run, EVENT_TYPE::ON_PLAYER_PASS, 2, 2));
+    ASSERT_TRUE(RunTo(run, core::EVENT_TYPE::ON_PLAYER_PASS, 2, 2));
     Save(run, "passing");
-    if (RunTo(run, EVENT_TYPE::ON_GET_BOOST, 1, 25)) Save(run, "boosting");
-    ASSERT_TRUE(RunTo(run, EVENT_TYPE::ON_ENTER_GOAL, 1, 90));
+    if (RunTo(run, core::EVENT_TYPE::ON_GET_BOOST, 1, 25)) Save(run, "boosting");
+    ASSERT_TRUE(RunTo(run, core::EVENT_TYPE::ON_ENTER_GOAL, 1, 90));
     Save(run, "goal");
 }
 
@@ -92,7 +92,7 @@ TEST_F(LevelPreview, AHit) {
     run.engine->RunFrames(5);
     run.finger->Send({engine::PointerAction::Down, 1, {270.0f, 480.0f}});
     run.finger->Send({engine::PointerAction::Up, 1, {270.0f, 480.0f}});
-    ASSERT_TRUE(RunTo(run, EVENT_TYPE::DEAD, 1, 40));
+    ASSERT_TRUE(RunTo(run, core::EVENT_TYPE::DEAD, 1, 40));
     Save(run, "dead");
 }
 

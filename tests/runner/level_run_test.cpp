@@ -19,21 +19,21 @@ protected:
 TEST_F(LevelRun, ATapWithoutDragsRunsIntoTheFirstWall) {
     finger->Send({engine::PointerAction::Down, 1, {270.0f, 480.0f}});
     finger->Send({engine::PointerAction::Up, 1, {270.0f, 480.0f}});
-    EXPECT_EQ(recorder->Count(EVENT_TYPE::START_GAME), 1);
-    ASSERT_TRUE(RunUntil(EVENT_TYPE::DEAD, 60.0));
-    EXPECT_GE(recorder->Count(EVENT_TYPE::ON_PLAYER_HIT), 1);
-    EXPECT_EQ(recorder->Count(EVENT_TYPE::ON_ENTER_GOAL), 0);
+    EXPECT_EQ(recorder->Count(core::EVENT_TYPE::START_GAME), 1);
+    ASSERT_TRUE(RunUntil(core::EVENT_TYPE::DEAD, 60.0));
+    EXPECT_GE(recorder->Count(core::EVENT_TYPE::ON_PLAYER_HIT), 1);
+    EXPECT_EQ(recorder->Count(core::EVENT_TYPE::ON_ENTER_GOAL), 0);
 }
 
 TEST_F(LevelRun, TheBotClearsTheFirstLevelThroughTheSwipeArea) {
     tools::autoplay::AutoplayContext context{
         *engine, {}, *finger, [](glm::vec2 units) { return units * 0.5f; }};
     bot = std::make_unique<tools::autoplay::AutoplayDriver>(context);
-    ASSERT_TRUE(RunUntil(EVENT_TYPE::END_GAME, 120.0))
-        << "passes: " << recorder->Count(EVENT_TYPE::ON_PLAYER_PASS);
-    EXPECT_EQ(recorder->Count(EVENT_TYPE::DEAD), 0);
-    EXPECT_GE(recorder->Count(EVENT_TYPE::ON_PLAYER_PASS), 1);
-    EXPECT_EQ(GameManager::Instance()->GetLevel(), 1);
+    ASSERT_TRUE(RunUntil(core::EVENT_TYPE::END_GAME, 120.0))
+        << "passes: " << recorder->Count(core::EVENT_TYPE::ON_PLAYER_PASS);
+    EXPECT_EQ(recorder->Count(core::EVENT_TYPE::DEAD), 0);
+    EXPECT_GE(recorder->Count(core::EVENT_TYPE::ON_PLAYER_PASS), 1);
+    EXPECT_EQ(core::GameManager::Instance()->GetLevel(), 1);
     EXPECT_EQ(bot->Watcher()->cleared, 1);
 }
 
@@ -48,9 +48,9 @@ TEST(LevelRuns, TheBotClearsAtLeastEighteenOfTheFirstTwentyLevels) {
             *session.engine, {}, *session.finger, [](glm::vec2 units) { return units * 0.5f; }};
         session.bot = std::make_unique<tools::autoplay::AutoplayDriver>(context);
         session.stopOnDeath = true;
-        const bool done = session.RunUntil(EVENT_TYPE::END_GAME, 240.0);
+        const bool done = session.RunUntil(core::EVENT_TYPE::END_GAME, 240.0);
         jewels += session.bot->Watcher()->jewels;
-        if (done && session.recorder->Count(EVENT_TYPE::DEAD) == 0) {
+        if (done && session.recorder->Count(core::EVENT_TYPE::DEAD) == 0) {
             ++cleared;
         } else {
             failures += " " + std::to_string(level);

@@ -58,7 +58,7 @@ public:
         core::Services().crk = "Pw4Ghu8Rk2XcbeqvLMaYtnsJF";
         engine = std::make_unique<engine::Engine>();
         if (seed != 0) engine::Random::Seed(seed);
-        if (level > 0) GameManager::Instance()->AddLevel(level);
+        if (level > 0) core::GameManager::Instance()->AddLevel(level);
         stages = engine::InstallWorldStages(*engine, renderer);
         stages->Render().SetViewportSize({540, 960});
         input = std::make_unique<engine::UiInput>(*engine);
@@ -76,8 +76,9 @@ public:
             level::CreateSwipeArea(canvas.Object());
         });
         recorder = &engine->Scenes().KeepAlive().CreateObject("recorder").AddComponent<BusRecorder>();
-        recorder->Watch({EVENT_TYPE::START_GAME, EVENT_TYPE::ON_PLAYER_HIT, EVENT_TYPE::DEAD,
-                         EVENT_TYPE::ON_ENTER_GOAL, EVENT_TYPE::END_GAME, EVENT_TYPE::ON_PLAYER_PASS});
+        recorder->Watch({core::EVENT_TYPE::START_GAME, core::EVENT_TYPE::ON_PLAYER_HIT,
+                         core::EVENT_TYPE::DEAD, core::EVENT_TYPE::ON_ENTER_GOAL, core::EVENT_TYPE::END_GAME,
+                         core::EVENT_TYPE::ON_PLAYER_PASS});
         engine->Scenes().Load("Game", engine::LoadMode::Immediate);
         engine->RunFrames(3);
     }
@@ -90,13 +91,13 @@ public:
     }
 
     // Runs frames, the bot (if any) first in each, until the event is seen or time is up.
-    bool RunUntil(EVENT_TYPE type, double seconds) {
+    bool RunUntil(core::EVENT_TYPE type, double seconds) {
         const int frames = static_cast<int>(seconds * 50.0);
         for (int i = 0; i < frames; ++i) {
             if (bot) bot->OnInput(*engine);
             engine->Frame();
             if (recorder->Count(type) > 0) return true;
-            if (stopOnDeath && recorder->Count(EVENT_TYPE::DEAD) > 0) return false;
+            if (stopOnDeath && recorder->Count(core::EVENT_TYPE::DEAD) > 0) return false;
         }
         return false;
     }

@@ -13,8 +13,8 @@ namespace {
 
 using runner_test::RunnerFixture;
 
-void Raise(EVENT_TYPE type, engine::Component* sender = nullptr, const EventPayload& param = {}) {
-    EventManager::Instance()->DispatchEvent(type, sender, param);
+void Raise(core::EVENT_TYPE type, engine::Component* sender = nullptr, const core::EventPayload& param = {}) {
+    core::EventManager::Instance()->DispatchEvent(type, sender, param);
 }
 
 TEST_F(RunnerFixture, SpeedsComeFromTheTableAndTheLevel) {
@@ -25,7 +25,8 @@ TEST_F(RunnerFixture, SpeedsComeFromTheTableAndTheLevel) {
     EXPECT_FLOAT_EQ(player.boostSpeed, 0.35f);
     EXPECT_FLOAT_EQ(player.boostTime, 3.0f);
     EXPECT_EQ(player.GetTransform().WorldPosition(), glm::vec3(0.0f, 0.58f, 0.0f));
-    EXPECT_EQ(recorder->Count(EVENT_TYPE::ON_PLAYER_GENERATED), 0) << "raised before the recorder watched";
+    EXPECT_EQ(recorder->Count(core::EVENT_TYPE::ON_PLAYER_GENERATED), 0)
+        << "raised before the recorder watched";
     ASSERT_NE(player.GetCharacter(), nullptr);
     EXPECT_EQ(player.DummyTransform()->LocalPosition(), glm::vec3(0.0f, -0.1f, 0.0f));
     EXPECT_EQ(player.GetCharacter()->Object().Layer(), runner::CHARACTER_LAYER);
@@ -34,58 +35,59 @@ TEST_F(RunnerFixture, SpeedsComeFromTheTableAndTheLevel) {
 
 TEST_F(RunnerFixture, SwipesReshapeTheRunnerAndSaturate) {
     runner::Player& player = MakePlayer();
-    Raise(EVENT_TYPE::ON_SWIPE_INPUT, nullptr, glm::vec2(7.0f, 100.0f));
+    Raise(core::EVENT_TYPE::ON_SWIPE_INPUT, nullptr, glm::vec2(7.0f, 100.0f));
     EXPECT_NEAR(player.GetDeformationAmount(), 0.5f, 1e-6f);
     EXPECT_NEAR(player.DummyTransform()->LocalScale().x, 1.6618f, 1e-4f);
-    Raise(EVENT_TYPE::ON_SWIPE_INPUT, nullptr, glm::vec2(0.0f, 150.0f));
+    Raise(core::EVENT_TYPE::ON_SWIPE_INPUT, nullptr, glm::vec2(0.0f, 150.0f));
     EXPECT_FLOAT_EQ(player.GetDeformationAmount(), 1.0f);
-    Raise(EVENT_TYPE::ON_SWIPE_INPUT, nullptr, glm::vec2(0.0f, -300.0f));
+    Raise(core::EVENT_TYPE::ON_SWIPE_INPUT, nullptr, glm::vec2(0.0f, -300.0f));
     EXPECT_NEAR(player.GetDeformationAmount(), -0.5f, 1e-6f);
 }
 
 TEST_F(RunnerFixture, PassClipsCountUpJumpToSevenAfterABoosterAndRestartAfterAHit) {
     runner::Player& player = MakePlayer();
-    recorder->Watch({EVENT_TYPE::CREATE_POP_TEXT, EVENT_TYPE::CREATE_EFFECT_EXPLOSION, EVENT_TYPE::DEAD});
-    Raise(EVENT_TYPE::START_GAME);
+    recorder->Watch({core::EVENT_TYPE::CREATE_POP_TEXT, core::EVENT_TYPE::CREATE_EFFECT_EXPLOSION,
+                     core::EVENT_TYPE::DEAD});
+    Raise(core::EVENT_TYPE::START_GAME);
     engine::Component& pass = MakeStandIn({0.0f, 0.0f, 20.0f});
     const auto passOnce = [&] {
         clips.clear();
-        Raise(EVENT_TYPE::ON_PLAYER_PASS, &pass);
+        Raise(core::EVENT_TYPE::ON_PLAYER_PASS, &pass);
         return clips.empty() ? std::string() : clips.front();
     };
     for (int digit : {0, 1, 2, 3, 4, 5, 6, 7, 7}) EXPECT_EQ(passOnce(), "crt_pass_" + std::to_string(digit));
-    EXPECT_EQ(recorder->Count(EVENT_TYPE::CREATE_POP_TEXT), 9);
+    EXPECT_EQ(recorder->Count(core::EVENT_TYPE::CREATE_POP_TEXT), 9);
     EXPECT_EQ(recorder->entries.back().sender, &pass) << "effects are raised on behalf of the pass trigger";
 
-    Raise(EVENT_TYPE::ON_PLAYER_HIT, &pass);
-    EXPECT_EQ(recorder->Count(EVENT_TYPE::DEAD), 1);
+    Raise(core::EVENT_TYPE::ON_PLAYER_HIT, &pass);
+    EXPECT_EQ(recorder->Count(core::EVENT_TYPE::DEAD), 1);
     EXPECT_EQ(passOnce(), "crt_pass_0");
     Steps(25);  // the push-back ends; a booster counts again
     EXPECT_FALSE(player.hitFlag);
-    Raise(EVENT_TYPE::ON_GET_BOOST);
+    Raise(core::EVENT_TYPE::ON_GET_BOOST);
     EXPECT_EQ(passOnce(), "crt_pass_7");
-    EXPECT_EQ(recorder->Count(EVENT_TYPE::CREATE_EFFECT_EXPLOSION), 1)
+    EXPECT_EQ(recorder->Count(core::EVENT_TYPE::CREATE_EFFECT_EXPLOSION), 1)
         << "a pass while boosting bursts the wall";
-    EXPECT_EQ(recorder->Count(EVENT_TYPE::CREATE_POP_TEXT), 10);
+    EXPECT_EQ(recorder->Count(core::EVENT_TYPE::CREATE_POP_TEXT), 10);
 }
 
 TEST_F(RunnerFixture, ABoostDuringABoostRestartsItAndRestoresTheClampedBoostSpeed) {
     runner::Player& player = MakePlayer();
-    recorder->Watch({EVENT_TYPE::ON_END_BOOST});
-    Raise(EVENT_TYPE::START_GAME);
+    recorder->Watch({core::EVENT_TYPE::ON_END_BOOST});
+    Raise(core::EVENT_TYPE::START_GAME);
     Steps(100);
     const float cruising = player.GetSpeed();
-    Raise(EVENT_TYPE::ON_GET_BOOST);
+    Raise(core::EVENT_TYPE::ON_GET_BOOST);
     Steps(1);
     EXPECT_FLOAT_EQ(player.GetSpeed(), 0.35f);
     EXPECT_TRUE(player.isBoost);
     Steps(50);  // 1 s into the first boost
-    Raise(EVENT_TYPE::ON_GET_BOOST);
+    Raise(core::EVENT_TYPE::ON_GET_BOOST);
     Steps(125);  // past where the first boost would have ended
     EXPECT_FLOAT_EQ(player.GetSpeed(), 0.35f);
-    EXPECT_EQ(recorder->Count(EVENT_TYPE::ON_END_BOOST), 0);
+    EXPECT_EQ(recorder->Count(core::EVENT_TYPE::ON_END_BOOST), 0);
     Steps(30);
-    EXPECT_EQ(recorder->Count(EVENT_TYPE::ON_END_BOOST), 1);
+    EXPECT_EQ(recorder->Count(core::EVENT_TYPE::ON_END_BOOST), 1);
     EXPECT_FLOAT_EQ(player.GetSpeed(), 0.27f)
         << "the speed saved by the second boost was the boost speed, clamped";
     EXPECT_NE(player.GetSpeed(), cruising);
@@ -93,10 +95,10 @@ TEST_F(RunnerFixture, ABoostDuringABoostRestartsItAndRestoresTheClampedBoostSpee
 
 TEST_F(RunnerFixture, HitsAreIgnoredThroughTheWholeBoostWindow) {
     runner::Player& player = MakePlayer();
-    recorder->Watch({EVENT_TYPE::DEAD, EVENT_TYPE::ON_END_BOOST});
-    Raise(EVENT_TYPE::START_GAME);
+    recorder->Watch({core::EVENT_TYPE::DEAD, core::EVENT_TYPE::ON_END_BOOST});
+    Raise(core::EVENT_TYPE::START_GAME);
     Steps(10);
-    Raise(EVENT_TYPE::ON_GET_BOOST);
+    Raise(core::EVENT_TYPE::ON_GET_BOOST);
     const struct {
         int stepsBefore;
         bool counts;
@@ -104,32 +106,32 @@ TEST_F(RunnerFixture, HitsAreIgnoredThroughTheWholeBoostWindow) {
     int deaths = 0;
     for (const auto& hit : hits) {
         Steps(hit.stepsBefore);
-        Raise(EVENT_TYPE::ON_PLAYER_HIT);
+        Raise(core::EVENT_TYPE::ON_PLAYER_HIT);
         deaths += hit.counts ? 1 : 0;
-        EXPECT_EQ(recorder->Count(EVENT_TYPE::DEAD), deaths);
+        EXPECT_EQ(recorder->Count(core::EVENT_TYPE::DEAD), deaths);
     }
-    EXPECT_EQ(recorder->Count(EVENT_TYPE::ON_END_BOOST), 1);
+    EXPECT_EQ(recorder->Count(core::EVENT_TYPE::ON_END_BOOST), 1);
     EXPECT_TRUE(player.hitFlag);
 }
 
 TEST_F(RunnerFixture, AHitPushesTheRunnerBackFivePointTwoFiveUnits) {
     runner::Player& player = MakePlayer();
-    recorder->Watch({EVENT_TYPE::DEAD, EVENT_TYPE::ON_SWIPE_INPUT});
-    Raise(EVENT_TYPE::START_GAME);
+    recorder->Watch({core::EVENT_TYPE::DEAD, core::EVENT_TYPE::ON_SWIPE_INPUT});
+    Raise(core::EVENT_TYPE::START_GAME);
     Steps(60);
     const float z = player.GetTransform().WorldPosition().z;
     const float moved = player.moveAmount;
-    Raise(EVENT_TYPE::ON_PLAYER_HIT);
+    Raise(core::EVENT_TYPE::ON_PLAYER_HIT);
     Steps(30);
     EXPECT_NEAR(player.GetTransform().WorldPosition().z, z - 5.25f, 1e-3f);
     EXPECT_NEAR(player.moveAmount, moved - 5.25f, 1e-3f);
     EXPECT_FALSE(player.hitFlag);
     EXPECT_EQ(player.GetCharacter()->GetState(), runner::Character::STATE::DEAD);
     const float shape = player.GetDeformationAmount();
-    Raise(EVENT_TYPE::ON_SWIPE_INPUT, nullptr, glm::vec2(0.0f, 100.0f));
+    Raise(core::EVENT_TYPE::ON_SWIPE_INPUT, nullptr, glm::vec2(0.0f, 100.0f));
     EXPECT_EQ(player.GetDeformationAmount(), shape) << "the shape freezes after a hit";
-    Raise(EVENT_TYPE::REVIVE);
-    Raise(EVENT_TYPE::ON_SWIPE_INPUT, nullptr, glm::vec2(0.0f, 100.0f));
+    Raise(core::EVENT_TYPE::REVIVE);
+    Raise(core::EVENT_TYPE::ON_SWIPE_INPUT, nullptr, glm::vec2(0.0f, 100.0f));
     EXPECT_NE(player.GetDeformationAmount(), shape) << "a revive gives the shape back";
 }
 
@@ -140,11 +142,11 @@ TEST_F(RunnerFixture, CornersTurnWithinTheAcceptanceAndRecentreByAFifthEachStep)
     // isolates the centring.
     player.SetSpeed(0.2f);
     player.GetTransform().SetWorldPosition({0.0f, 0.58f, 10.0f - 0.36f});
-    Raise(EVENT_TYPE::ON_ENTER_CORNER, &corner, DIRECTION::RIGHT);
-    EXPECT_EQ(player.direction, DIRECTION::FORWARD) << "0.36 off the centre is too far";
+    Raise(core::EVENT_TYPE::ON_ENTER_CORNER, &corner, core::DIRECTION::RIGHT);
+    EXPECT_EQ(player.direction, core::DIRECTION::FORWARD) << "0.36 off the centre is too far";
     player.GetTransform().SetWorldPosition({0.0f, 0.58f, 10.0f - 0.34f});
-    Raise(EVENT_TYPE::ON_ENTER_CORNER, &corner, DIRECTION::RIGHT);
-    EXPECT_EQ(player.direction, DIRECTION::RIGHT);
+    Raise(core::EVENT_TYPE::ON_ENTER_CORNER, &corner, core::DIRECTION::RIGHT);
+    EXPECT_EQ(player.direction, core::DIRECTION::RIGHT);
 
     Steps(15);  // the turn (0.27 s) is over; the centring began half-way through it
     EXPECT_NEAR(player.GetTransform().EulerAngles().y, 90.0f, 1e-3f);
@@ -171,8 +173,8 @@ TEST_F(RunnerFixture, TheBeamCarriesTheCrossSectionToTheFirstSurfaceOnLayerNine)
     engine::SceneObject& other = engine->CreateObject("not a wall");
     other.GetTransform().SetWorldPosition({0.0f, 0.58f, 6.0f});
     other.AddComponent<engine::BoxVolume>(glm::vec3(4.0f, 4.0f, 1.0f));
-    Raise(EVENT_TYPE::START_GAME);
-    Raise(EVENT_TYPE::ON_SWIPE_INPUT, nullptr, glm::vec2(0.0f, 60.0f));
+    Raise(core::EVENT_TYPE::START_GAME);
+    Raise(core::EVENT_TYPE::ON_SWIPE_INPUT, nullptr, glm::vec2(0.0f, 60.0f));
     Steps(3);
     EXPECT_EQ(beam.GetTransform().LocalScale(), glm::vec3(0.0f)) << "only layer 9 stops the beam";
     engine::SceneObject& wall = engine->CreateObject("wall");
@@ -187,12 +189,12 @@ TEST_F(RunnerFixture, TheBeamCarriesTheCrossSectionToTheFirstSurfaceOnLayerNine)
 
 TEST_F(RunnerFixture, TheGoalGlideEndsTheRunAndEasesTheShape) {
     runner::Player& player = MakePlayer();
-    Raise(EVENT_TYPE::START_GAME);
+    Raise(core::EVENT_TYPE::START_GAME);
     Steps(300);  // past the start ramp, which would otherwise go on pulling the speed up
-    Raise(EVENT_TYPE::ON_SWIPE_INPUT, nullptr, glm::vec2(0.0f, 160.0f));
+    Raise(core::EVENT_TYPE::ON_SWIPE_INPUT, nullptr, glm::vec2(0.0f, 160.0f));
     const float speed = player.GetSpeed();
     const float z = player.GetTransform().WorldPosition().z;
-    Raise(EVENT_TYPE::ON_ENTER_GOAL);
+    Raise(core::EVENT_TYPE::ON_ENTER_GOAL);
     Steps(300);
     EXPECT_LE(player.GetSpeed(), 0.002f);
     EXPECT_NEAR(player.GetTransform().WorldPosition().z - z, 27.6f * speed, 0.6f);

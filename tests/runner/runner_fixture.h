@@ -24,34 +24,35 @@ namespace runner_test {
 class BusRecorder : public engine::Component {
 public:
     struct Entry {
-        EVENT_TYPE type;
+        core::EVENT_TYPE type;
         engine::Component* sender;
-        EventPayload param;
+        core::EventPayload param;
     };
 
-    void Watch(std::initializer_list<EVENT_TYPE> types) {
-        for (EVENT_TYPE type : types) {
-            EventManager::SubscribeRaw(type, *this, &BusRecorder::Note);
+    void Watch(std::initializer_list<core::EVENT_TYPE> types) {
+        for (core::EVENT_TYPE type : types) {
+            core::EventManager::SubscribeRaw(type, *this, &BusRecorder::Note);
             watched_.push_back(type);
         }
     }
     void OnDestroyed() override {
-        for (EVENT_TYPE type : watched_) EventManager::UnsubscribeRaw(type, *this, &BusRecorder::Note);
+        for (core::EVENT_TYPE type : watched_)
+            core::EventManager::UnsubscribeRaw(type, *this, &BusRecorder::Note);
     }
-    int Count(EVENT_TYPE type) const {
+    int Count(core::EVENT_TYPE type) const {
         int count = 0;
         for (const Entry& entry : entries)
             if (entry.type == type) ++count;
         return count;
     }
-    void Note(EVENT_TYPE type, engine::Component* sender, const EventPayload& param) {
+    void Note(core::EVENT_TYPE type, engine::Component* sender, const core::EventPayload& param) {
         entries.push_back({type, sender, param});
     }
 
     std::vector<Entry> entries;
 
 private:
-    std::vector<EVENT_TYPE> watched_;
+    std::vector<core::EVENT_TYPE> watched_;
 };
 
 // Something to stand for a track trigger as an event's sender.

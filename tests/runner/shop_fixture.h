@@ -27,27 +27,30 @@
 // Writes down the shop's events in the order they are raised.
 class ShopEventLog : public engine::Component {
 public:
-    std::vector<EVENT_TYPE> events;
+    std::vector<core::EVENT_TYPE> events;
     std::vector<int> pages;
     void OnCreated() override {
-        for (EVENT_TYPE type : Watched()) EventManager::SubscribeRaw(type, *this, &ShopEventLog::OnEvent);
+        for (core::EVENT_TYPE type : Watched())
+            core::EventManager::SubscribeRaw(type, *this, &ShopEventLog::OnEvent);
     }
     void OnDestroyed() override {
-        for (EVENT_TYPE type : Watched()) EventManager::UnsubscribeRaw(type, *this, &ShopEventLog::OnEvent);
+        for (core::EVENT_TYPE type : Watched())
+            core::EventManager::UnsubscribeRaw(type, *this, &ShopEventLog::OnEvent);
     }
-    void OnEvent(EVENT_TYPE type, engine::Component*, const EventPayload& param) {
+    void OnEvent(core::EVENT_TYPE type, engine::Component*, const core::EventPayload& param) {
         events.push_back(type);
-        if (type == EVENT_TYPE::SET_PAGE) pages.push_back(param.ValueOr(-1));
+        if (type == core::EVENT_TYPE::SET_PAGE) pages.push_back(param.ValueOr(-1));
     }
-    int Count(EVENT_TYPE type) const {
+    int Count(core::EVENT_TYPE type) const {
         return static_cast<int>(std::count(events.begin(), events.end(), type));
     }
 
 private:
-    static std::vector<EVENT_TYPE> Watched() {
-        return {EVENT_TYPE::OPEN_SKIN_UI,    EVENT_TYPE::ON_CLOSE_SKIN_UI, EVENT_TYPE::SET_PAGE,
-                EVENT_TYPE::UPDATE_MONEY_UI, EVENT_TYPE::SKIN_UNLOCK,      EVENT_TYPE::FB_EVENT_REWARD,
-                EVENT_TYPE::CHANGE_SKIN};
+    static std::vector<core::EVENT_TYPE> Watched() {
+        return {core::EVENT_TYPE::OPEN_SKIN_UI, core::EVENT_TYPE::ON_CLOSE_SKIN_UI,
+                core::EVENT_TYPE::SET_PAGE,     core::EVENT_TYPE::UPDATE_MONEY_UI,
+                core::EVENT_TYPE::SKIN_UNLOCK,  core::EVENT_TYPE::FB_EVENT_REWARD,
+                core::EVENT_TYPE::CHANGE_SKIN};
     }
 };
 
@@ -67,7 +70,7 @@ public:
         engine::Scene& scene = engine->Scenes().KeepAlive();
         engine->GetLifecycle().BeginConstruction();
         overlays = core::BuildOverlays(scene);
-        auto& manager = scene.CreateObject("PopupManager").AddComponent<PopupManager>();
+        auto& manager = scene.CreateObject("PopupManager").AddComponent<core::PopupManager>();
         manager.PrefabPopupList = core::POPUP_LIST_TEMPLATE;
         manager.ParentPopupGroup = overlays.popupGroup;
         manager.ObjBackBlocking = overlays.backBlocker;
@@ -82,7 +85,7 @@ public:
         core::ResetServices();
     }
 
-    GameManager& Game() { return *GameManager::Instance(); }
+    core::GameManager& Game() { return *core::GameManager::Instance(); }
 
     void OwnAllOfPage(int page) {
         for (int skin = page * 9; skin < page * 9 + 9; ++skin) Game().AddSkin(skin);
@@ -90,7 +93,8 @@ public:
 
     // Opens the shop as the overlay's skin button does.
     runner::shop::SkinUI& OpenShop() {
-        Popup* popup = PopupManager::Instance()->OpenCommonPopup(PopupType::Skin, "Skin", "select");
+        core::Popup* popup =
+            core::PopupManager::Instance()->OpenCommonPopup(core::PopupType::Skin, "Skin", "select");
         auto* shop = dynamic_cast<runner::shop::SkinUI*>(popup);
         EXPECT_NE(shop, nullptr);
         engine->Frame();

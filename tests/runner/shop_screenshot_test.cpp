@@ -78,14 +78,14 @@ protected:
         engine::Scene& scene = engine_->Scenes().KeepAlive();
         engine_->GetLifecycle().BeginConstruction();
         core::OverlayObjects overlays = core::BuildOverlays(scene);
-        auto& manager = scene.CreateObject("PopupManager").AddComponent<PopupManager>();
+        auto& manager = scene.CreateObject("PopupManager").AddComponent<core::PopupManager>();
         manager.PrefabPopupList = core::POPUP_LIST_TEMPLATE;
         manager.ParentPopupGroup = overlays.popupGroup;
         manager.ObjBackBlocking = overlays.backBlocker;
         manager.EventTriggerBackBlocking = overlays.backBlockerTrigger;
         engine_->GetLifecycle().EndConstruction();
         engine_->Frame();
-        auto* shop = dynamic_cast<SkinUI*>(manager.OpenCommonPopup(PopupType::Skin, "Skin", "select"));
+        auto* shop = dynamic_cast<SkinUI*>(manager.OpenCommonPopup(core::PopupType::Skin, "Skin", "select"));
         EXPECT_NE(shop, nullptr);
         return *shop;
     }
@@ -102,7 +102,7 @@ protected:
 }  // namespace
 
 TEST_F(ShopScreenshot, BothPagesTheRouletteAndAWonSkin) {
-    GameManager& game = *GameManager::Instance();
+    core::GameManager& game = *core::GameManager::Instance();
     for (int skin : {1, 3, 4, 7, 10, 12}) game.AddSkin(skin);
     game.SetSelected(3);
     game.AddMoney(200);

@@ -27,7 +27,7 @@ int LitCell(ShopFixture& fixture, SkinUI& shop) {
 TEST_F(ShopFixture, BuyButtonFollowsThePageAndRewardButtonTheVideo) {
     OwnAllOfPage(0);
     SkinUI& shop = OpenShop();
-    EXPECT_EQ(log->Count(EVENT_TYPE::OPEN_SKIN_UI), 1);
+    EXPECT_EQ(log->Count(core::EVENT_TYPE::OPEN_SKIN_UI), 1);
     EXPECT_FALSE(shop.buyButton.Get()->ActiveSelf()) << "nothing left to win on page 0";
     EXPECT_FALSE(shop.rewardButton.Get()->ActiveSelf()) << "no video ready";
     EXPECT_FLOAT_EQ(shop.CurrentPrice(), 150.0f);
@@ -51,13 +51,13 @@ TEST_F(ShopFixture, BuyIsRefusedShortOfThePriceAndEqualJewelsSuffice) {
     shop.OnEventBuySkin();
     EXPECT_FALSE(shop.IsRouletteRunning());
     EXPECT_EQ(Game().GetMoney(), 149);
-    EXPECT_EQ(log->Count(EVENT_TYPE::SKIN_UNLOCK), 0);
+    EXPECT_EQ(log->Count(core::EVENT_TYPE::SKIN_UNLOCK), 0);
 
     Game().AddMoney(1);
     shop.OnEventBuySkin();
     EXPECT_TRUE(shop.IsRouletteRunning());
     EXPECT_EQ(Game().GetMoney(), 0);
-    EXPECT_EQ(log->Count(EVENT_TYPE::SKIN_UNLOCK), 1);
+    EXPECT_EQ(log->Count(core::EVENT_TYPE::SKIN_UNLOCK), 1);
     EXPECT_EQ(Game().GetSkinCount(), 2) << "the skin is owned before the roulette stops";
     EXPECT_FALSE(shop.interactable);
 
@@ -65,8 +65,8 @@ TEST_F(ShopFixture, BuyIsRefusedShortOfThePriceAndEqualJewelsSuffice) {
     shop.OnEventBuySkin();
     shop.OnEventClose();
     EXPECT_EQ(log->events.size(), before) << "buying and closing do nothing while it spins";
-    EXPECT_EQ(log->Count(EVENT_TYPE::ON_CLOSE_SKIN_UI), 0);
-    EXPECT_TRUE(PopupManager::Instance()->IsOpendPopupObject(PopupType::Skin));
+    EXPECT_EQ(log->Count(core::EVENT_TYPE::ON_CLOSE_SKIN_UI), 0);
+    EXPECT_TRUE(core::PopupManager::Instance()->IsOpendPopupObject(core::PopupType::Skin));
 
     engine->RunFrames(150);
     EXPECT_FALSE(shop.IsRouletteRunning());
@@ -156,14 +156,14 @@ TEST_F(ShopFixture, CloseGivesTheCounterBackAndStopsListeningToPages) {
 
     shop.OnEventClose();
     EXPECT_EQ(counter.Parent(), &hud) << "given back";
-    EXPECT_EQ(log->Count(EVENT_TYPE::ON_CLOSE_SKIN_UI), 1);
-    EXPECT_FALSE(PopupManager::Instance()->IsOpenPopupNow());
+    EXPECT_EQ(log->Count(core::EVENT_TYPE::ON_CLOSE_SKIN_UI), 1);
+    EXPECT_FALSE(core::PopupManager::Instance()->IsOpenPopupNow());
     EXPECT_TRUE(shop.Object().IsDestroying());
-    const auto* listeners = EventManager::Instance()->ListenersOf(EVENT_TYPE::SET_PAGE);
+    const auto* listeners = core::EventManager::Instance()->ListenersOf(core::EVENT_TYPE::SET_PAGE);
     const bool stillListening =
         listeners != nullptr &&
         std::any_of(listeners->begin(), listeners->end(),
-                    [&](const onEvent& listener) { return listener.Target().Get() == &shop; });
+                    [&](const core::onEvent& listener) { return listener.Target().Get() == &shop; });
     EXPECT_FALSE(stillListening);
 }
 
@@ -207,12 +207,12 @@ TEST_F(ShopFixture, WatchedVideoPaysTheBonusAndASkippedOneNothing) {
     ASSERT_TRUE(pending);
     pending(false);
     EXPECT_EQ(Game().GetMoney(), 0);
-    EXPECT_EQ(log->Count(EVENT_TYPE::FB_EVENT_REWARD), 0);
+    EXPECT_EQ(log->Count(core::EVENT_TYPE::FB_EVENT_REWARD), 0);
 
     shop.OnEventWatchAd();
     pending(true);
     EXPECT_EQ(Game().GetMoney(), 50);
-    EXPECT_EQ(log->Count(EVENT_TYPE::FB_EVENT_REWARD), 1);
+    EXPECT_EQ(log->Count(core::EVENT_TYPE::FB_EVENT_REWARD), 1);
     EXPECT_EQ(core::Services().preferences->GetString("key_ad_watch_log_rewarded"), "YES");
 
     // A video that ends after the shop has gone still pays.
@@ -221,7 +221,7 @@ TEST_F(ShopFixture, WatchedVideoPaysTheBonusAndASkippedOneNothing) {
     engine->Frame();
     pending(true);
     EXPECT_EQ(Game().GetMoney(), 100);
-    EXPECT_EQ(log->Count(EVENT_TYPE::FB_EVENT_REWARD), 2);
+    EXPECT_EQ(log->Count(core::EVENT_TYPE::FB_EVENT_REWARD), 2);
 }
 
 TEST_F(ShopFixture, TapOnAnOwnedCellChoosesItAndAnUnownedOneDoesNothing) {
@@ -230,13 +230,13 @@ TEST_F(ShopFixture, TapOnAnOwnedCellChoosesItAndAnUnownedOneDoesNothing) {
     engine::PointerEventData tap;
     Slot(shop, 4).OnPointerClick(tap);
     EXPECT_EQ(Game().GetSelected(), 0);
-    EXPECT_EQ(log->Count(EVENT_TYPE::CHANGE_SKIN), 0);
+    EXPECT_EQ(log->Count(core::EVENT_TYPE::CHANGE_SKIN), 0);
 
     Slot(shop, 3).OnPointerDown(tap);
     EXPECT_EQ(Slot(shop, 3).GetTransform().LocalScale(), glm::vec3(0.9f));
     Slot(shop, 3).OnPointerClick(tap);
     EXPECT_EQ(Game().GetSelected(), 3);
-    EXPECT_EQ(log->Count(EVENT_TYPE::CHANGE_SKIN), 1);
+    EXPECT_EQ(log->Count(core::EVENT_TYPE::CHANGE_SKIN), 1);
     EXPECT_EQ(Slot(shop, 3).Tint(), Slot(shop, 3).selectedOutlineColor);
     EXPECT_EQ(Slot(shop, 0).Tint(), Slot(shop, 0).activedImageColor) << "every cell refreshes on CHANGE_SKIN";
     EXPECT_EQ(Slot(shop, 3).GetTransform().LocalScale(), glm::vec3(1.0f));
@@ -321,5 +321,5 @@ TEST_F(ShopFixture, TouchesReachTheShopButtonsAndCells) {
     EXPECT_EQ(Game().GetMoney(), 0);
     engine->RunFrames(150);
     tap("ShopCloseButton");
-    EXPECT_EQ(log->Count(EVENT_TYPE::ON_CLOSE_SKIN_UI), 1);
+    EXPECT_EQ(log->Count(core::EVENT_TYPE::ON_CLOSE_SKIN_UI), 1);
 }

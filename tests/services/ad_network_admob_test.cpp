@@ -19,13 +19,13 @@ protected:
     LogCapture quiet;
     std::shared_ptr<FakeMobileAds> sdkOwner = std::make_shared<FakeMobileAds>();
     FakeMobileAds& sdk = *sdkOwner;
-    AdMobSettings ids;
+    services::AdMobSettings ids;
     bool inGameScene = false;
-    std::optional<AdNetworkAdMob> backend;
+    std::optional<services::AdNetworkAdMob> backend;
 
     void SetUp() override {
         backend.emplace(sdkOwner, ids, [this] { return inGameScene; });
-        AdNetworkAdMob::bannerHeight = 100.0f;
+        services::AdNetworkAdMob::bannerHeight = 100.0f;
     }
 };
 
@@ -49,7 +49,7 @@ TEST_F(AdNetworkAdMobTest, RequestsAreTaggedFromTheAgeGateAsItStandsAtEachReques
         SCOPED_TRACE("age " + std::to_string(c.age) + (c.shutDown ? " shut down" : ""));
         AgeGateReset::Set(c.age, false, c.shutDown);
         backend->RequestRewardedVideo();
-        const mobileads::AdRequest& request = sdk.rewarded.loads.back().first;
+        const services::mobileads::AdRequest& request = sdk.rewarded.loads.back().first;
         EXPECT_EQ(request.tagForChildDirectedTreatment, c.childDirected);
         EXPECT_EQ(request.Extra("max_ad_content_rating"), c.rating);
         EXPECT_EQ(request.extras.size(), 1u);
@@ -73,7 +73,7 @@ TEST_F(AdNetworkAdMobTest, ChildDirectedUnitsWhenTheAgeWasAskedAndIsBelowSixteen
         auto caseSdkOwner = std::make_shared<FakeMobileAds>();
         FakeMobileAds& caseSdk = *caseSdkOwner;
         AgeGateReset::Set(c.age, c.showPopup, c.shutDown);
-        AdNetworkAdMob caseBackend(caseSdkOwner, ids, {});
+        services::AdNetworkAdMob caseBackend(caseSdkOwner, ids, {});
         caseBackend.Init();
         ASSERT_EQ(caseSdk.banners.size(), 1u);
         ASSERT_EQ(caseSdk.interstitials.size(), 1u);
@@ -122,7 +122,7 @@ TEST_F(AdNetworkAdMobTest, ALoadedBannerShowsItselfOutsideTheGameSceneAndOpening
 
     sdk.bannerHeightPixels = 150.0f;
     sdk.banners[0]->handlers.opening();
-    EXPECT_EQ(AdNetworkAdMob::bannerHeight, 150.0f);
+    EXPECT_EQ(services::AdNetworkAdMob::bannerHeight, 150.0f);
 }
 
 TEST_F(AdNetworkAdMobTest, EveryNotificationWritesItsLogLine) {
@@ -177,20 +177,20 @@ TEST_F(AdNetworkAdMobTest, GoingAwayDetachesItsHandlersFromTheSdksRewardedVideo)
 }
 
 TEST(AdMobSettingsTest, IdsMustHaveTheStandardFormsAndOnePublisher) {
-    EXPECT_TRUE(AdMobSettings{}.Validate().ok());
-    AdMobSettings wrongForm;
+    EXPECT_TRUE(services::AdMobSettings{}.Validate().ok());
+    services::AdMobSettings wrongForm;
     wrongForm.AdMob_InterstitialID = "ca-app-pub-3940256099942544~1033173712";
     const auto formError = wrongForm.Validate();
     ASSERT_FALSE(formError.ok());
     EXPECT_NE(formError.error().find("AdMob_InterstitialID"), std::string::npos);
 
-    AdMobSettings otherPublisher;
+    services::AdMobSettings otherPublisher;
     otherPublisher.AdMob_RewardVideoID_Child = "ca-app-pub-1111111111111111/1712485313";
     const auto publisherError = otherPublisher.Validate();
     ASSERT_FALSE(publisherError.ok());
     EXPECT_NE(publisherError.error().find("AdMob_RewardVideoID_Child"), std::string::npos);
 
-    AdMobSettings badApp;
+    services::AdMobSettings badApp;
     badApp.AdMob_AppID = "ca-app-pub-3940256099942544~334751171";
     EXPECT_FALSE(badApp.Validate().ok());
 }

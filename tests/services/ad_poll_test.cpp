@@ -29,31 +29,31 @@ protected:
     int noVideoTold = 0;
     std::vector<bool> firstHandler;
     std::vector<bool> secondHandler;
-    AdNetworkManager* manager = nullptr;
+    services::AdNetworkManager* manager = nullptr;
 
-    AdNetworkManager::Setup MakeSetup() {
-        AdNetworkManager::Setup setup;
+    services::AdNetworkManager::Setup MakeSetup() {
+        services::AdNetworkManager::Setup setup;
         setup.store = store;
         setup.makeBackend = [this] {
-            return std::make_unique<AdNetworkAdMob>(sdkOwner, AdMobSettings{},
-                                                    [this] { return inGameScene; });
+            return std::make_unique<services::AdNetworkAdMob>(sdkOwner, services::AdMobSettings{},
+                                                              [this] { return inGameScene; });
         };
         setup.hooks = {[this] { ++loadingShown; }, [this] { ++loadingHidden; }, [this] { ++noVideoTold; }};
         return setup;
     }
 
-    AdNetworkManager::CloseHandler Into(std::vector<bool>& calls) {
+    services::AdNetworkManager::CloseHandler Into(std::vector<bool>& calls) {
         return [&calls](bool rewarded) { calls.push_back(rewarded); };
     }
 
     // Starts ads and shows a ready rewarded video to `handler`.
-    void ShowVideo(AdNetworkManager::CloseHandler handler) {
+    void ShowVideo(services::AdNetworkManager::CloseHandler handler) {
         sdk.rewarded.loaded = true;
         manager->ShowRewardAVIAd(std::move(handler));
     }
     std::size_t RewardedLoads() const { return sdk.rewarded.loads.size(); }
     void Start() {
-        manager = AdNetworkManager::Instance();
+        manager = services::AdNetworkManager::Instance();
         manager->Configure(MakeSetup());
         manager->AdNetworkInit();
     }
@@ -84,8 +84,8 @@ TEST_F(AdPollTest, AVideoClosedEarlyHidesTheIndicatorWithoutCallingTheHandler) {
     const auto loads = RewardedLoads();
 
     sdk.rewarded.handlers.closed();
-    EXPECT_EQ(manager->Backend()->UpdateCheckState(), AdNetworkState::Closed);
-    manager->HandleShowResult(AdNetworkState::Closed);
+    EXPECT_EQ(manager->Backend()->UpdateCheckState(), services::AdNetworkState::Closed);
+    manager->HandleShowResult(services::AdNetworkState::Closed);
 
     EXPECT_TRUE(firstHandler.empty());
     EXPECT_EQ(loadingHidden, 1);
@@ -129,20 +129,20 @@ TEST_F(AdPollTest, AClosedOrFailedInterstitialIsReplacedOnTheNextPollAfterAnyRew
     sdk.rewarded.handlers.closed();
     sdk.interstitials[0]->handlers.failedToLoad("No fill");
 
-    EXPECT_EQ(manager->Backend()->UpdateCheckState(), AdNetworkState::Closed);
+    EXPECT_EQ(manager->Backend()->UpdateCheckState(), services::AdNetworkState::Closed);
     EXPECT_EQ(sdk.interstitials.size(), 1u);
-    EXPECT_EQ(manager->Backend()->UpdateCheckState(), AdNetworkState::None);
+    EXPECT_EQ(manager->Backend()->UpdateCheckState(), services::AdNetworkState::None);
     ASSERT_EQ(sdk.interstitials.size(), 2u);
     EXPECT_EQ(sdk.interstitials[0]->destroys, 1);
     EXPECT_EQ(sdk.interstitials[1]->loads.size(), 1u);
-    EXPECT_EQ(manager->Backend()->UpdateCheckState(), AdNetworkState::None);
+    EXPECT_EQ(manager->Backend()->UpdateCheckState(), services::AdNetworkState::None);
     EXPECT_EQ(sdk.interstitials.size(), 2u);
 
     sdk.interstitials[1]->loaded = true;
     manager->ShowInterstitalAd();
     EXPECT_EQ(sdk.interstitials[1]->shows, 1);
     sdk.interstitials[1]->handlers.closed();
-    EXPECT_EQ(manager->Backend()->UpdateCheckState(), AdNetworkState::None);
+    EXPECT_EQ(manager->Backend()->UpdateCheckState(), services::AdNetworkState::None);
     EXPECT_EQ(sdk.interstitials.size(), 3u);
 }
 
@@ -158,7 +158,7 @@ TEST_F(AdPollTest, AnInterstitialThatIsNotReadyIsRequestedInstead) {
 class NoAdsTest : public AdPollTest {
 protected:
     void SetUp() override {
-        store->SetBool(AdNetworkManager::NO_ADS_KEY, true);
+        store->SetBool(services::AdNetworkManager::NO_ADS_KEY, true);
         Start();
     }
 };
@@ -187,7 +187,7 @@ TEST_F(NoAdsTest, NoVideoIsOfferedAndThePlayerIsToldInsteadOfWaiting) {
 TEST(AdNetworkManagerTest, BeforeInitNoVideoIsOfferedAndNothingBreaks) {
     engine::Engine engine;
     int told = 0;
-    AdNetworkManager* manager = AdNetworkManager::Instance();
+    services::AdNetworkManager* manager = services::AdNetworkManager::Instance();
     manager->Configure({nullptr, {}, {{}, {}, [&] { ++told; }}});
     EXPECT_FALSE(manager->isRewardAvailable());
     manager->ShowRewardAVIAd([](bool) { FAIL() << "no video was shown"; });
@@ -202,9 +202,9 @@ TEST(AdNetworkManagerTest, BeforeInitNoVideoIsOfferedAndNothingBreaks) {
 TEST(AdNetworkManagerTest, SetNoAdsIsRememberedForTheNextRun) {
     engine::Engine engine;
     auto store = std::make_shared<services::MemoryProtectedStore>();
-    AdNetworkManager::Instance()->Configure({store, {}, {}});
-    AdNetworkManager::Instance()->SetNoAds();
-    EXPECT_TRUE(store->GetBool(AdNetworkManager::NO_ADS_KEY, false));
+    services::AdNetworkManager::Instance()->Configure({store, {}, {}});
+    services::AdNetworkManager::Instance()->SetNoAds();
+    EXPECT_TRUE(store->GetBool(services::AdNetworkManager::NO_ADS_KEY, false));
 }
 
 // The manager placed in a scene moves out of it, so unloading the scene leaves ads running; a new
@@ -212,11 +212,11 @@ TEST(AdNetworkManagerTest, SetNoAdsIsRememberedForTheNextRun) {
 TEST(AdNetworkManagerTest, APlacedManagerOutlivesItsSceneAndStartsWithTheSharedSetup) {
     engine::Engine engine;
     auto store = std::make_shared<services::MemoryProtectedStore>();
-    store->SetBool(AdNetworkManager::NO_ADS_KEY, true);
-    services::Services().adNetworkSetup = AdNetworkManager::Setup{store, {}, {}};
-    AdNetworkManager* placed = nullptr;
+    store->SetBool(services::AdNetworkManager::NO_ADS_KEY, true);
+    services::Services().adNetworkSetup = services::AdNetworkManager::Setup{store, {}, {}};
+    services::AdNetworkManager* placed = nullptr;
     engine.Scenes().Register("FirstLoad", [&](engine::Scene& scene) {
-        placed = &scene.CreateObject("AdNetworkManager").AddComponent<AdNetworkManager>();
+        placed = &scene.CreateObject("AdNetworkManager").AddComponent<services::AdNetworkManager>();
     });
     engine.Scenes().Load("FirstLoad", engine::LoadMode::Immediate);
     engine.Frame();
@@ -224,7 +224,7 @@ TEST(AdNetworkManagerTest, APlacedManagerOutlivesItsSceneAndStartsWithTheSharedS
     EXPECT_EQ(placed->Object().GetScene(), &engine.Scenes().KeepAlive());
     engine.Scenes().Unload("FirstLoad");
     engine.Frame();
-    EXPECT_EQ(AdNetworkManager::Instance(), placed);
+    EXPECT_EQ(services::AdNetworkManager::Instance(), placed);
     placed->AdNetworkInit();
     EXPECT_TRUE(placed->IsNoAds());
     services::ResetServices();

@@ -96,7 +96,8 @@ protected:
         input.PointerUp(0, window);
     }
     void ShowVideo() {
-        AdNetworkManager::Instance()->ShowRewardAVIAd([this](bool rewarded) { paid.push_back(rewarded); });
+        services::AdNetworkManager::Instance()->ShowRewardAVIAd(
+            [this](bool rewarded) { paid.push_back(rewarded); });
     }
     int Count(const std::string& action, const std::string& format) const {
         int count = 0;
@@ -109,7 +110,7 @@ protected:
 
 TEST_F(AdvertisingTest, AWatchedVideoCountsDownPaysOnceWhenClosedAndIsReplaced) {
     Start();
-    ASSERT_TRUE(AdNetworkManager::Instance()->isRewardAvailable());
+    ASSERT_TRUE(services::AdNetworkManager::Instance()->isRewardAvailable());
     ShowVideo();
     engine.Frame();
     EXPECT_EQ(loadingShown, 1);
@@ -130,7 +131,7 @@ TEST_F(AdvertisingTest, AWatchedVideoCountsDownPaysOnceWhenClosedAndIsReplaced) 
 
     Run(2.0f);
     EXPECT_EQ(paid.size(), 1u);
-    EXPECT_TRUE(AdNetworkManager::Instance()->isRewardAvailable());
+    EXPECT_TRUE(services::AdNetworkManager::Instance()->isRewardAvailable());
 }
 
 TEST_F(AdvertisingTest, AVideoClosedEarlyHidesTheIndicatorAndPaysNothing) {
@@ -267,7 +268,7 @@ TEST_F(AdvertisingTest, NoAdsStoredKeepsEveryAdAwayAndSaysSoWhenAVideoIsAsked) {
     core::Services().adNetwork.InitBanner();
     core::Services().adNetwork.ShowBanner();
     core::Services().adNetwork.ShowInterstitalAd();
-    EXPECT_FALSE(AdNetworkManager::Instance()->isRewardAvailable());
+    EXPECT_FALSE(services::AdNetworkManager::Instance()->isRewardAvailable());
     ShowVideo();
     Run(4.0f);
     EXPECT_FALSE(Screen().BannerObject()->ActiveInHierarchy());
@@ -282,7 +283,7 @@ TEST_F(AdvertisingTest, NoAdsStoredKeepsEveryAdAwayAndSaysSoWhenAVideoIsAsked) {
 TEST_F(AdvertisingTest, NoticeAppearsForAWhileAndSetNoAdsIsSaved) {
     Connect();
     core::Services().adNetwork.AdNetworkInit();
-    AdNetworkManager::Instance()->SetNoAds();
+    services::AdNetworkManager::Instance()->SetNoAds();
     EXPECT_EQ(protectedStore.GetInt("NoAds", 0), 1);
     EXPECT_GE(protectedStore.SaveCount(), 1);
     ShowVideo();
@@ -301,7 +302,7 @@ TEST_F(AdvertisingTest, DroppingTheConnectionUnhooksCoreAndLeavesNewManagersUnse
     const core::AdNetworkCalls& calls = core::Services().adNetwork;
     EXPECT_FALSE(calls.AdNetworkInit || calls.ShowInterstitalAd || calls.InitBanner || calls.ShowBanner);
     engine::SceneObject& holder = engine.CreateObject("Late");
-    AdNetworkManager& late = holder.AddComponent<AdNetworkManager>();
+    services::AdNetworkManager& late = holder.AddComponent<services::AdNetworkManager>();
     late.AdNetworkInit();
     EXPECT_EQ(late.Backend(), nullptr);
     Run(0.1f);  // the screen's object outlives the connection without harm

@@ -11,9 +11,9 @@ public:
     AgeGateReset& operator=(const AgeGateReset&) = delete;
 
     static void Set(int age, bool showPopup, bool shutDown) {
-        PopupZelGoogleFamiliesPolicy::age = age;
-        PopupZelGoogleFamiliesPolicy::ShowPopup = showPopup;
-        PopupZelGoogleFamiliesPolicy::ShutDown = shutDown;
+        services::PopupZelGoogleFamiliesPolicy::age = age;
+        services::PopupZelGoogleFamiliesPolicy::ShowPopup = showPopup;
+        services::PopupZelGoogleFamiliesPolicy::ShutDown = shutDown;
     }
 
 private:

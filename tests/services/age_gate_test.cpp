@@ -31,7 +31,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using engine::SystemLanguage;
-using Gate = PopupZelGoogleFamiliesPolicy;
+using Gate = services::PopupZelGoogleFamiliesPolicy;
 
 // The gate of a real engine, talking to the local service host on a loopback port over the real
 // HTTP client, with the real UI input routing. NextRun() is a restart of the app.
@@ -60,7 +60,7 @@ protected:
     ~AgeGateTest() override { Disconnect(); }
 
     void Connect() {
-        core::Services().localNow = [this] { return LocalDateTime{year, 6, 1, 12, 0, 0}; };
+        core::Services().localNow = [this] { return core::LocalDateTime{year, 6, 1, 12, 0, 0}; };
         core::Services().openUrl = [this](std::string_view url) { opened.emplace_back(url); };
         engine->SetHttpClient(&client);
         stage = std::make_unique<engine::HttpStage>(client);
@@ -68,7 +68,7 @@ protected:
         input = std::make_unique<engine::UiInput>(*engine);
         input->SetScreenSize({1080.0f, 1920.0f});
         input->SetPlatformShowsKeyboard(true);
-        PlayerDataManager::Instance();
+        core::PlayerDataManager::Instance();
     }
     void Disconnect() {
         input.reset();
@@ -90,8 +90,8 @@ protected:
     }
 
     Gate& StartGate(std::string address = host->Address()) {
-        Gate& gate = BuildAgeGatePopup(*engine);
-        gate.PolicyServerURL = std::move(address);
+        Gate& gate = services::BuildAgeGatePopup(*engine);
+        gate.policyServerUrl = std::move(address);
         gate.URLOutLinkForPP = "https://example.com/privacy";
         gate.URLOutLinkForTS = "https://example.com/terms";
         gate.CustomKoreanFont = "Noto Sans CJK KR";
@@ -130,7 +130,9 @@ protected:
         typed.text = text;
         input->Handle(typed);
     }
-    engine::UiButton& Accept() { return *Named(AGE_ACCEPT_BUTTON).GetComponent<engine::UiButton>(); }
+    engine::UiButton& Accept() {
+        return *Named(services::AGE_ACCEPT_BUTTON).GetComponent<engine::UiButton>();
+    }
 
     static inline std::filesystem::path folder;
     static inline tools::ServiceHost* host = nullptr;
@@ -252,8 +254,8 @@ TEST_F(AgeGateTest, TypedAgeEnablesAcceptAndAcceptingStoresItWithTheYear) {
     StartGate();
     Settle();
     ASSERT_TRUE(handle.IsAlive());
-    TapOn(AGE_FIELD);
-    ASSERT_TRUE(Named(AGE_FIELD).GetComponent<engine::UiTextField>()->IsFocused());
+    TapOn(services::AGE_FIELD);
+    ASSERT_TRUE(Named(services::AGE_FIELD).GetComponent<engine::UiTextField>()->IsFocused());
     const struct {
         const char* typed;
         int age;
@@ -261,18 +263,18 @@ TEST_F(AgeGateTest, TypedAgeEnablesAcceptAndAcceptingStoresItWithTheYear) {
     } steps[] = {{"abc", 0, false}, {"0", 0, false}, {"12", 12, true}};
     for (const auto& step : steps) {
         SCOPED_TRACE(step.typed);
-        auto* field = Named(AGE_FIELD).GetComponent<engine::UiTextField>();
+        auto* field = Named(services::AGE_FIELD).GetComponent<engine::UiTextField>();
         field->SetText("");
         Type(step.typed);
         EXPECT_EQ(Gate::Age(), step.age);
         EXPECT_EQ(Accept().Interactable(), step.enabled);
     }
-    TapOn(AGE_PRIVACY_LINK);
-    TapOn(AGE_TERMS_LINK);
+    TapOn(services::AGE_PRIVACY_LINK);
+    TapOn(services::AGE_TERMS_LINK);
     EXPECT_EQ(opened, (std::vector<std::string>{"https://example.com/privacy", "https://example.com/terms"}));
     EXPECT_EQ(accepted, 0);
 
-    TapOn(AGE_ACCEPT_BUTTON);
+    TapOn(services::AGE_ACCEPT_BUTTON);
     engine->Frame();
     EXPECT_EQ(accepted, 1);
     EXPECT_FALSE(handle.IsAlive());
@@ -289,10 +291,10 @@ TEST_F(AgeGateTest, EveryTextReadsAgainstWhatIsBehindIt) {
     StartGate();
     Settle();
     ASSERT_TRUE(handle.IsAlive());
-    TapOn(AGE_FIELD);
+    TapOn(services::AGE_FIELD);
     for (const char* typed : {"", "12"}) {
         SCOPED_TRACE(typed);
-        Named(AGE_FIELD).GetComponent<engine::UiTextField>()->SetText("");
+        Named(services::AGE_FIELD).GetComponent<engine::UiTextField>()->SetText("");
         Type(typed);
         engine->Frame();
         std::vector<engine::UiLabel*> labels;
@@ -318,11 +320,12 @@ TEST_F(AgeGateTest, QuestionTakesTheLanguagesTextsAndFont) {
     EXPECT_EQ(gate.TextDesc.Get()->text.rfind("최상의 플레이를 위해서", 0), 0u);
     EXPECT_EQ(gate.TextButtonAccept.Get()->text, "확인");
     EXPECT_EQ(gate.TextDesc.Get()->font, "Noto Sans CJK KR");
-    EXPECT_EQ(Named(AGE_PRIVACY_LINK).GetComponentInChildren<engine::UiLabel>()->font, "Noto Sans CJK KR");
+    EXPECT_EQ(Named(services::AGE_PRIVACY_LINK).GetComponentInChildren<engine::UiLabel>()->font,
+              "Noto Sans CJK KR");
 }
 
 TEST(AgeGateTexts, EveryLanguageOfTheTableAndTheServicesDescriptions) {
-    const POPUP_SHOWN_STATUS plain;
+    const services::POPUP_SHOWN_STATUS plain;
     const struct {
         SystemLanguage language;
         const char* prompt;
@@ -340,26 +343,27 @@ TEST(AgeGateTexts, EveryLanguageOfTheTableAndTheServicesDescriptions) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(engine::SystemLanguageName(c.language)));
-        const AgeGateTexts texts = AgeGateTextsFor(c.language, plain);
+        const services::AgeGateTexts texts = services::AgeGateTextsFor(c.language, plain);
         EXPECT_EQ(texts.prompt, c.prompt);
         EXPECT_EQ(texts.button, c.button);
         EXPECT_FALSE(texts.description.empty());
     }
-    POPUP_SHOWN_STATUS custom;
+    services::POPUP_SHOWN_STATUS custom;
     custom.string_en = "Custom English.";
     custom.string_kr = "맞춤 설명";
-    EXPECT_EQ(AgeGateTextsFor(SystemLanguage::English, custom).description, "Custom English.");
-    EXPECT_EQ(AgeGateTextsFor(SystemLanguage::Korean, custom).description, "맞춤 설명");
-    EXPECT_EQ(AgeGateTextsFor(SystemLanguage::French, custom).description,
-              AgeGateTextsFor(SystemLanguage::French, plain).description);
+    EXPECT_EQ(services::AgeGateTextsFor(SystemLanguage::English, custom).description, "Custom English.");
+    EXPECT_EQ(services::AgeGateTextsFor(SystemLanguage::Korean, custom).description, "맞춤 설명");
+    EXPECT_EQ(services::AgeGateTextsFor(SystemLanguage::French, custom).description,
+              services::AgeGateTextsFor(SystemLanguage::French, plain).description);
 
-    EXPECT_FALSE(POPUP_SHOWN_STATUS::Parse("[1]"));
-    EXPECT_FALSE(POPUP_SHOWN_STATUS::Parse("popup_on_android=1"));
-    const auto odd = POPUP_SHOWN_STATUS::Parse(R"({"popup_on_android": "1", "string_en": 5, "extra": true})");
+    EXPECT_FALSE(services::POPUP_SHOWN_STATUS::Parse("[1]"));
+    EXPECT_FALSE(services::POPUP_SHOWN_STATUS::Parse("popup_on_android=1"));
+    const auto odd =
+        services::POPUP_SHOWN_STATUS::Parse(R"({"popup_on_android": "1", "string_en": 5, "extra": true})");
     ASSERT_TRUE(odd);
     EXPECT_EQ(odd->popup_on_android, 0);
     EXPECT_EQ(odd->string_en, "");
-    EXPECT_EQ(POPUP_SHOWN_STATUS::Parse(R"({"popup_on_android": 1e300})")->popup_on_android, 0);
+    EXPECT_EQ(services::POPUP_SHOWN_STATUS::Parse(R"({"popup_on_android": 1e300})")->popup_on_android, 0);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace {
 using services::AppEventParams;
 using services::AppEventPlatform;
 using services::LocalAppEvents;
-using PARAM = FBAppEvent::PARAM;
+using PARAM = services::FBAppEvent::PARAM;
 
 // A fresh data folder per test, removed afterwards.
 class AppEventsTest : public testing::Test {
@@ -52,8 +52,8 @@ TEST_F(AppEventsTest, EachEventIsOneJsonLineWithItsParametersInOrderAndTyped) {
         .Set(PARAM::IS_FIRST_TIME_WATCHED, true)
         .Set(PARAM::PLATFORM, AppEventPlatform{"LinuxPlayer"})
         .Set(PARAM::ACQUIRED_JEWEL, 12);  // a key set again keeps its place
-    services::LogFBAppEvent(events, FBAppEvent::Name::LEVEL_FAILED, params);
-    services::LogFBAppEvent(events, FBAppEvent::Name::SKIN_UNLOCK, AppEventParams{});
+    services::LogFBAppEvent(events, services::FBAppEvent::Name::LEVEL_FAILED, params);
+    services::LogFBAppEvent(events, services::FBAppEvent::Name::SKIN_UNLOCK, AppEventParams{});
 
     const std::string failed =
         R"({"kind":"app_event","name":"LEVEL_FAILED","value":1.0,"params":{"LEVEL_NUMBER":4,"ACQUIRED_JEWEL":12,)"
@@ -66,7 +66,7 @@ TEST_F(AppEventsTest, EachEventIsOneJsonLineWithItsParametersInOrderAndTyped) {
 TEST_F(AppEventsTest, EventsBeforeInitAreDroppedAndLaterOnesAppendToTheSameFile) {
     {
         auto events = Make();
-        services::LogFBAppEvent(events, FBAppEvent::Name::LEVEL_STARTED, {});
+        services::LogFBAppEvent(events, services::FBAppEvent::Name::LEVEL_STARTED, {});
         events.LogAppEvent("LEVEL_STARTED", 1.0f, {});
         EXPECT_FALSE(events.IsInitialized());
         EXPECT_TRUE(traced.empty());
@@ -77,7 +77,7 @@ TEST_F(AppEventsTest, EventsBeforeInitAreDroppedAndLaterOnesAppendToTheSameFile)
     }
     auto nextRun = Make();
     nextRun.Init();
-    services::LogFBAppEvent(nextRun, FBAppEvent::Name::LEVEL_CLEARED, {});
+    services::LogFBAppEvent(nextRun, services::FBAppEvent::Name::LEVEL_CLEARED, {});
     EXPECT_EQ(FileLines(), (std::vector<std::string>{
                                R"({"kind":"app_event","name":"CUSTOM","value":null,"params":{}})",
                                R"({"kind":"app_event","name":"LEVEL_CLEARED","value":1.0,"params":{}})",
@@ -105,7 +105,7 @@ TEST_F(AppEventsTest, AnUnwritableFolderStillReachesTheTrace) {
     LogCapture log;
     auto events = Make();
     events.Init();
-    services::LogFBAppEvent(events, FBAppEvent::Name::LEVEL_STARTED, {});
+    services::LogFBAppEvent(events, services::FBAppEvent::Name::LEVEL_STARTED, {});
     EXPECT_EQ(traced.size(), 1u);
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_TRUE(log.lines[0].starts_with("AppEvents: cannot open the app-event log")) << log.lines[0];
@@ -113,15 +113,16 @@ TEST_F(AppEventsTest, AnUnwritableFolderStillReachesTheTrace) {
 
 TEST(FBAppEventTest, ParameterValuesPersistUnderTheParameterTextWithTheirDefaults) {
     services::MemoryKeyValueStore store;
-    EXPECT_EQ(FBAppEvent::GetInt(store, PARAM::SKIN_COUNT), 0);
-    EXPECT_EQ(FBAppEvent::GetString(store, PARAM::REWARD_TYPE), "default");
+    EXPECT_EQ(services::FBAppEvent::GetInt(store, PARAM::SKIN_COUNT), 0);
+    EXPECT_EQ(services::FBAppEvent::GetString(store, PARAM::REWARD_TYPE), "default");
 
-    FBAppEvent::Set(store, PARAM::SKIN_COUNT, 5);
-    FBAppEvent::Set(store, PARAM::REWARD_TYPE, "JEWEL");
+    services::FBAppEvent::Set(store, PARAM::SKIN_COUNT, 5);
+    services::FBAppEvent::Set(store, PARAM::REWARD_TYPE, "JEWEL");
     EXPECT_EQ(store.GetInt("SKIN_COUNT", -1), 5);
-    EXPECT_EQ(FBAppEvent::GetInt(store, PARAM::SKIN_COUNT), 5);
-    EXPECT_EQ(FBAppEvent::GetString(store, PARAM::REWARD_TYPE), "JEWEL");
-    EXPECT_EQ(FBAppEvent::GetString(store, PARAM::SKIN_COUNT), "default");  // holds an int, not a text
+    EXPECT_EQ(services::FBAppEvent::GetInt(store, PARAM::SKIN_COUNT), 5);
+    EXPECT_EQ(services::FBAppEvent::GetString(store, PARAM::REWARD_TYPE), "JEWEL");
+    EXPECT_EQ(services::FBAppEvent::GetString(store, PARAM::SKIN_COUNT),
+              "default");  // holds an int, not a text
 }
 
 }  // namespace

@@ -9,20 +9,20 @@
 
 // A mobile-ads SDK that does nothing by itself: tests read what the backend asked of it and fire
 // its notifications by hand, at the moment the case needs.
-class FakeMobileAds : public mobileads::MobileAds {
+class FakeMobileAds : public services::mobileads::MobileAds {
 public:
     struct AdState {
         std::string unit;
-        mobileads::AdHandlers handlers;
-        std::vector<mobileads::AdRequest> loads;
+        services::mobileads::AdHandlers handlers;
+        std::vector<services::mobileads::AdRequest> loads;
         bool loaded = false;
         int shows = 0;
         int hides = 0;
         int destroys = 0;
     };
     struct RewardedState {
-        mobileads::RewardedVideoHandlers handlers;
-        std::vector<std::pair<mobileads::AdRequest, std::string>> loads;
+        services::mobileads::RewardedVideoHandlers handlers;
+        std::vector<std::pair<services::mobileads::AdRequest, std::string>> loads;
         bool loaded = false;
         int shows = 0;
     };
@@ -39,25 +39,30 @@ public:
     void Initialize(const std::string& appId) override { calls.push_back("initialize " + appId); }
     void InitializeAppLovin() override { calls.push_back("initialize_applovin"); }
 
-    std::unique_ptr<mobileads::BannerView> CreateBannerView(const std::string& unit, mobileads::AdSize,
-                                                            mobileads::AdPosition) override {
+    std::unique_ptr<services::mobileads::BannerView> CreateBannerView(
+        const std::string& unit, services::mobileads::AdSize, services::mobileads::AdPosition) override {
         banners.push_back(std::make_shared<AdState>());
         banners.back()->unit = unit;
         return std::make_unique<Banner>(banners.back(), bannerHeightPixels);
     }
-    std::unique_ptr<mobileads::InterstitialAd> CreateInterstitialAd(const std::string& unit) override {
+    std::unique_ptr<services::mobileads::InterstitialAd> CreateInterstitialAd(
+        const std::string& unit) override {
         interstitials.push_back(std::make_shared<AdState>());
         interstitials.back()->unit = unit;
         return std::make_unique<Interstitial>(interstitials.back());
     }
-    mobileads::RewardBasedVideoAd& RewardBasedVideo() override { return rewardedAd_; }
+    services::mobileads::RewardBasedVideoAd& RewardBasedVideo() override { return rewardedAd_; }
 
 private:
-    class Banner : public mobileads::BannerView {
+    class Banner : public services::mobileads::BannerView {
     public:
         Banner(std::shared_ptr<AdState> state, float height) : state_(std::move(state)), height_(height) {}
-        void SetHandlers(mobileads::AdHandlers handlers) override { state_->handlers = std::move(handlers); }
-        void LoadAd(const mobileads::AdRequest& request) override { state_->loads.push_back(request); }
+        void SetHandlers(services::mobileads::AdHandlers handlers) override {
+            state_->handlers = std::move(handlers);
+        }
+        void LoadAd(const services::mobileads::AdRequest& request) override {
+            state_->loads.push_back(request);
+        }
         void Show() override { ++state_->shows; }
         void Hide() override { ++state_->hides; }
         void Destroy() override { ++state_->destroys; }
@@ -67,11 +72,15 @@ private:
         std::shared_ptr<AdState> state_;
         float height_;
     };
-    class Interstitial : public mobileads::InterstitialAd {
+    class Interstitial : public services::mobileads::InterstitialAd {
     public:
         explicit Interstitial(std::shared_ptr<AdState> state) : state_(std::move(state)) {}
-        void SetHandlers(mobileads::AdHandlers handlers) override { state_->handlers = std::move(handlers); }
-        void LoadAd(const mobileads::AdRequest& request) override { state_->loads.push_back(request); }
+        void SetHandlers(services::mobileads::AdHandlers handlers) override {
+            state_->handlers = std::move(handlers);
+        }
+        void LoadAd(const services::mobileads::AdRequest& request) override {
+            state_->loads.push_back(request);
+        }
         bool IsLoaded() const override { return state_->loaded; }
         void Show() override { ++state_->shows; }
         void Destroy() override { ++state_->destroys; }
@@ -79,13 +88,13 @@ private:
     private:
         std::shared_ptr<AdState> state_;
     };
-    class Rewarded : public mobileads::RewardBasedVideoAd {
+    class Rewarded : public services::mobileads::RewardBasedVideoAd {
     public:
         explicit Rewarded(RewardedState& state) : state_(state) {}
-        void SetHandlers(mobileads::RewardedVideoHandlers handlers) override {
+        void SetHandlers(services::mobileads::RewardedVideoHandlers handlers) override {
             state_.handlers = std::move(handlers);
         }
-        void LoadAd(const mobileads::AdRequest& request, const std::string& unit) override {
+        void LoadAd(const services::mobileads::AdRequest& request, const std::string& unit) override {
             state_.loads.emplace_back(request, unit);
         }
         bool IsLoaded() const override { return state_.loaded; }

@@ -28,7 +28,7 @@
 
 namespace {
 
-using purchasing::PurchaseFailureReason;
+using services::purchasing::PurchaseFailureReason;
 
 // The key the build ships with (assets/settings.json).
 constexpr const char* kShippedKey =
@@ -56,7 +56,8 @@ TEST(PrettyPrice, OneSpaceOnlyBetweenALoneSignAndAnAmount) {
          "4,99",
          "\xE2\x82\xAC 4,99"},
     };
-    for (const Case& c : cases) EXPECT_EQ(IAPManager::GetPrettyLocalizedPriceString(c.in), c.out) << c.in;
+    for (const Case& c : cases)
+        EXPECT_EQ(services::IAPManager::GetPrettyLocalizedPriceString(c.in), c.out) << c.in;
 }
 
 std::string Base64(const std::vector<unsigned char>& bytes) {
@@ -179,14 +180,14 @@ protected:
     engine::TraceWriter trace;
     std::vector<nlohmann::json> storeLines;
     core::Settings settings;
-    purchasing::LocalStoreConfig local;
+    services::purchasing::LocalStoreConfig local;
     std::unique_ptr<services::PurchasingConnection> connection;
     std::vector<std::string> bought;
     std::vector<PurchaseFailureReason> failures;
 
     void SetUp() override {
         core::ResetServices();
-        PlayerDataManager::ForgetCachedDeviceID();
+        core::PlayerDataManager::ForgetCachedDeviceID();
         core::Services().platformDeviceId = [] { return std::string("device-1"); };
         core::Services().utcNowUnixSeconds = [] { return int64_t{1766700000}; };
         core::Services().gameSettings.GameServerURL = services.Url("/game/");
@@ -201,7 +202,7 @@ protected:
         connection.reset();
         services::ResetServices();
         core::ResetServices();
-        PlayerDataManager::ForgetCachedDeviceID();
+        core::PlayerDataManager::ForgetCachedDeviceID();
     }
 
     void Connect(std::string platform = "LinuxPlayer") {
@@ -215,10 +216,11 @@ protected:
         services::Services().storeSetup = connection->ManagerSetup();
     }
     void Run(float seconds) { engine.RunFrames(static_cast<int>(seconds * 50.0f + 0.5f)); }
-    IAPManager& Manager() { return *IAPManager::Instance(); }
+    services::IAPManager& Manager() { return *services::IAPManager::Instance(); }
     bool Buy() {
         return Manager().BuyProduct(
-            "InputIAP_ID", [this](const purchasing::Product& product) { bought.push_back(product.receipt); },
+            "InputIAP_ID",
+            [this](const services::purchasing::Product& product) { bought.push_back(product.receipt); },
             [this](PurchaseFailureReason reason) { failures.push_back(reason); });
     }
     bool SheetShown() { return connection->Sheet()->SheetObject()->ActiveInHierarchy(); }
@@ -266,7 +268,7 @@ TEST_F(PurchaseFlow, ACompletedPurchasePaysTheHandlerAndAddsThePriceToThePayStat
     Connect();
     Run(1.1f);
     ASSERT_TRUE(Manager().IsStoreInitialized);
-    const purchasing::Product* product = Manager().GetProduct(0);
+    const services::purchasing::Product* product = Manager().GetProduct(0);
     ASSERT_NE(product, nullptr);
     EXPECT_EQ(product->metadata.localizedPriceString, "$4.99");
     EXPECT_EQ(product->metadata.isoCurrencyCode, "USD");
@@ -287,7 +289,7 @@ TEST_F(PurchaseFlow, ACompletedPurchasePaysTheHandlerAndAddsThePriceToThePayStat
     const auto receipt = nlohmann::json::parse(bought[0]);
     EXPECT_EQ(receipt["Store"], "LocalStore");
     EXPECT_FALSE(Manager().PurchaseInProgress());
-    const PayInfo& pay = PlayerDataManager::Instance()->Pay();
+    const core::PayInfo& pay = core::PlayerDataManager::Instance()->Pay();
     EXPECT_FLOAT_EQ(pay.PayTotalDollar, 14.99f);
     EXPECT_EQ(pay.PayCount, 3);
     EXPECT_FLOAT_EQ(core::Services().preferences->GetFloat("P_Total", 0.0f), 14.99f);
@@ -307,7 +309,7 @@ TEST_F(PurchaseFlow, ACompletedPurchasePaysTheHandlerAndAddsThePriceToThePayStat
 
 TEST_F(PurchaseFlow, AListPriceThatIsNotANumberIsStillRecordedButAddsNothingToThePayStatistics) {
     Connect();
-    IAPManager::Setup setup;
+    services::IAPManager::Setup setup;
     setup.service = connection->LocalStore();
     setup.storePublicKey = kShippedKey;
     setup.priceDollar = {"4,99 USD"};
@@ -319,7 +321,7 @@ TEST_F(PurchaseFlow, AListPriceThatIsNotANumberIsStillRecordedButAddsNothingToTh
     const tools::HeaderPairs form = Records().at(0).form;
     ASSERT_GE(form.size(), 2u);
     EXPECT_EQ(form[1], (std::pair<std::string, std::string>{"price", "4,99 USD"}));
-    EXPECT_EQ(PlayerDataManager::Instance()->Pay().PayTotalDollar, 0.0f);
+    EXPECT_EQ(core::PlayerDataManager::Instance()->Pay().PayTotalDollar, 0.0f);
     EXPECT_EQ(core::Services().preferences->GetFloat("P_Total", -1.0f), -1.0f) << "nothing saved";
 }
 
@@ -349,7 +351,7 @@ TEST_F(PurchaseFlow, CancelledAndDeclinedPurchasesReachOnlyTheFailureHandler) {
     EXPECT_EQ(failures, (std::vector<PurchaseFailureReason>{PurchaseFailureReason::UserCancelled,
                                                             PurchaseFailureReason::PaymentDeclined}));
     EXPECT_TRUE(bought.empty());
-    EXPECT_EQ(PlayerDataManager::Instance()->Pay().PayCount, 0);
+    EXPECT_EQ(core::PlayerDataManager::Instance()->Pay().PayCount, 0);
     EXPECT_FALSE(SheetShown());
     EXPECT_EQ(network.Client().PendingCount(), 0u) << "no record for a failed purchase";
     EXPECT_TRUE(Records().empty());
@@ -371,41 +373,42 @@ TEST_F(PurchaseFlow, AStoreThatFailsToStartStaysFailedUntilStartedAgain) {
 
 // A store whose listing holds a product the game's table does not: what a store keeps from an
 // earlier release looks like this.
-class ListingWithAnExtraProduct : public purchasing::PurchasingService,
-                                  public purchasing::StoreController,
+class ListingWithAnExtraProduct : public services::purchasing::PurchasingService,
+                                  public services::purchasing::StoreController,
                                   public std::enable_shared_from_this<ListingWithAnExtraProduct> {
 public:
-    std::vector<purchasing::Product> products;
+    std::vector<services::purchasing::Product> products;
     std::vector<std::string> purchases;
 
     ListingWithAnExtraProduct() {
         for (const char* id : {"InputIAP_ID", "OldBundle"}) {
-            purchasing::Product product;
-            product.definition = {id, id, purchasing::ProductType::Consumable};
+            services::purchasing::Product product;
+            product.definition = {id, id, services::purchasing::ProductType::Consumable};
             product.availableToPurchase = true;
             product.metadata = {"$1.99", 1.99, "USD", id, ""};
             products.push_back(product);
         }
     }
-    void Initialize(purchasing::StoreListener& listener, const purchasing::ConfigurationBuilder&) override {
+    void Initialize(services::purchasing::StoreListener& listener,
+                    const services::purchasing::ConfigurationBuilder&) override {
         listener.OnInitialized(shared_from_this(), nullptr);
     }
-    void Forget(purchasing::StoreListener&) override {}
-    const std::vector<purchasing::Product>& Products() const override { return products; }
-    const purchasing::Product* WithStoreSpecificID(std::string_view id) const override {
+    void Forget(services::purchasing::StoreListener&) override {}
+    const std::vector<services::purchasing::Product>& Products() const override { return products; }
+    const services::purchasing::Product* WithStoreSpecificID(std::string_view id) const override {
         for (const auto& product : products) {
             if (product.definition.storeSpecificId == id) return &product;
         }
         return nullptr;
     }
     void InitiatePurchase(const std::string& id) override { purchases.push_back(id); }
-    void ConfirmPendingPurchase(const purchasing::Product&) override {}
+    void ConfirmPendingPurchase(const services::purchasing::Product&) override {}
 };
 
 TEST_F(PurchaseFlow, AnIdOutsideTheTableIsStillBoughtAndRecordedUnderTheSelectedRow) {
     Connect();
     auto listing = std::make_shared<ListingWithAnExtraProduct>();
-    IAPManager::Setup setup;
+    services::IAPManager::Setup setup;
     setup.service = listing;
     Manager().Configure(setup);
     ASSERT_TRUE(Manager().IsStoreInitialized);
@@ -414,9 +417,9 @@ TEST_F(PurchaseFlow, AnIdOutsideTheTableIsStillBoughtAndRecordedUnderTheSelected
     ASSERT_TRUE(Manager().BuyProduct("OldBundle", nullptr, nullptr));
     EXPECT_EQ(listing->purchases, std::vector<std::string>{"OldBundle"});
     EXPECT_EQ(Manager().SelectedItemIndex(), 0) << "left as it was";
-    purchasing::Product bought = listing->products[1];
+    services::purchasing::Product bought = listing->products[1];
     bought.receipt = "receipt-of-the-old-bundle";
-    EXPECT_EQ(Manager().ProcessPurchase(bought), purchasing::PurchaseProcessingResult::Complete);
+    EXPECT_EQ(Manager().ProcessPurchase(bought), services::purchasing::PurchaseProcessingResult::Complete);
 
     ASSERT_TRUE(network.RunUntil([&] { return !Records().empty(); }));
     const tools::HeaderPairs form = Records().at(0).form;

@@ -30,8 +30,8 @@ const std::string kWebhook =
     "https://wh.jandi.com/connect-api/webhook/12345678/0123456789abcdef0123456789ABCDEF";
 
 TEST(JandiMessageTest, WithoutParametersOrValueThereAreExactlyTheTwoFixedEntries) {
-    const auto request = AppEventManager::BuildJandiRequest(
-        AppEventManager::BuildJandiAppEvent("LEVEL_STARTED", std::nullopt, nullptr, "dev-1"));
+    const auto request = services::AppEventManager::BuildJandiRequest(
+        services::AppEventManager::BuildJandiAppEvent("LEVEL_STARTED", std::nullopt, nullptr, "dev-1"));
     EXPECT_EQ(request.body,
               R"({"body":"LEVEL_STARTED","connectColor":"#FAC11B","connectInfo":[)"
               R"({"description":"dev-1","title":"Device ID"},{"description":"null","title":"_vts"}]})");
@@ -41,7 +41,8 @@ TEST(JandiMessageTest, WithoutParametersOrValueThereAreExactlyTheTwoFixedEntries
 TEST(JandiMessageTest, TheValueAndEveryParameterFollowAsTextInTheMapsOrder) {
     AppEventParams params;
     params.Set("ZETA", 7).Set("ALPHA", 0.25f).Set("FLAG", false).Set("PLACE", "Bonus Jewel");
-    const auto message = AppEventManager::BuildJandiAppEvent("REWARD_AD_WATCHED", 1.0f, &params, "dev-1");
+    const auto message =
+        services::AppEventManager::BuildJandiAppEvent("REWARD_AD_WATCHED", 1.0f, &params, "dev-1");
     std::vector<std::pair<std::string, std::string>> entries;
     for (const auto& info : message.connectInfo) entries.emplace_back(info.title, info.description);
     EXPECT_EQ(entries, (std::vector<std::pair<std::string, std::string>>{{"Device ID", "dev-1"},
@@ -54,10 +55,10 @@ TEST(JandiMessageTest, TheValueAndEveryParameterFollowAsTextInTheMapsOrder) {
 
 TEST(JandiMessageTest, SendingPostsOnceToTheWebhookAndNotAtAllWithoutOne) {
     RecordingHttpPost http;
-    AppEventManager(http, "", "dev-1").SendAppEventToJandi("LEVEL_STARTED");
+    services::AppEventManager(http, "", "dev-1").SendAppEventToJandi("LEVEL_STARTED");
     EXPECT_TRUE(http.posts.empty());
 
-    AppEventManager(http, kWebhook, "dev-1").SendAppEventToJandi("LEVEL_STARTED", 1.0f);
+    services::AppEventManager(http, kWebhook, "dev-1").SendAppEventToJandi("LEVEL_STARTED", 1.0f);
     ASSERT_EQ(http.posts.size(), 1u);
     EXPECT_EQ(http.posts[0].url, kWebhook);
     EXPECT_EQ(http.posts[0].headers, kJandiHeaders);
@@ -65,7 +66,7 @@ TEST(JandiMessageTest, SendingPostsOnceToTheWebhookAndNotAtAllWithoutOne) {
 }
 
 TEST(JandiMessageTest, WebhookAddressesAreCheckedWithoutRepeatingTheToken) {
-    EXPECT_TRUE(ValidateJandiWebhookUrl(kWebhook).ok());
+    EXPECT_TRUE(services::ValidateJandiWebhookUrl(kWebhook).ok());
     const std::string token = "0123456789abcdef0123456789abcdef";
     for (const std::string& bad : std::vector<std::string>{
              "ftp://wh.jandi.com/connect-api/webhook/12345678/" + token,
@@ -75,7 +76,7 @@ TEST(JandiMessageTest, WebhookAddressesAreCheckedWithoutRepeatingTheToken) {
              "https://wh.jandi.com/connect-api/webhook/12345678/" + token.substr(1),
              "https://wh.jandi.com/connect-api/webhook/12345678/" + token.substr(1) + "g",
          }) {
-        const auto result = ValidateJandiWebhookUrl(bad);
+        const auto result = services::ValidateJandiWebhookUrl(bad);
         ASSERT_FALSE(result.ok()) << bad;
         EXPECT_EQ(result.error().find(token.substr(1, 20)), std::string::npos);
     }
@@ -101,7 +102,7 @@ TEST(JandiMessageTest, TheSettingAndTheManagerAcceptTheSameAddresses) {
         settings.crk = "Pw4Ghu8Rk2XcbeqvLMaYtnsJF";
         settings.bundleName = "com.velloway.game";
         settings.jandiWebhookUrl = c.url;
-        EXPECT_EQ(ValidateJandiWebhookUrl(c.url).ok(), c.accepted) << c.url;
+        EXPECT_EQ(services::ValidateJandiWebhookUrl(c.url).ok(), c.accepted) << c.url;
         // The settings' other checks come after this one; only its verdict matters here.
         const auto valid = settings.Validate();
         const bool refused = !valid.ok() && valid.error().find("JandiWebhookURL") != std::string::npos;

@@ -95,7 +95,7 @@ TEST(LocalAdsScreenOffscreen, BannerStripAndTestAdOverTheWorld) {
         ASSERT_TRUE(first.ok()) << first.error();
         withBanner = std::move(*first);
 
-        AdNetworkManager::Instance()->ShowRewardAVIAd([](bool) {});
+        services::AdNetworkManager::Instance()->ShowRewardAVIAd([](bool) {});
         engine.RunFrames(110);
         auto second = renderer->ReadFrame();
         ASSERT_TRUE(second.ok()) << second.error();
@@ -108,7 +108,7 @@ TEST(LocalAdsScreenOffscreen, BannerStripAndTestAdOverTheWorld) {
         ASSERT_NE(screen, nullptr);
         screen->Ads()->RequestClose();
         engine.RunFrames(10);
-        AdNetworkManager::Instance()->ShowInterstitalAd();
+        services::AdNetworkManager::Instance()->ShowInterstitalAd();
         engine.RunFrames(30);
         ASSERT_NE(screen->TestAdObject(), nullptr);
         EXPECT_TRUE(screen->TestAdObject()->ActiveSelf()) << "an interstitial shows";

@@ -22,34 +22,35 @@ class LocalMobileAdsTest : public testing::Test {
 protected:
     std::vector<std::string> heard;
     std::vector<nlohmann::ordered_json> trace;
-    mobileads::LocalAdsConfig config;
+    services::mobileads::LocalAdsConfig config;
 
-    std::unique_ptr<mobileads::LocalMobileAds> MakeSdk() {
-        return std::make_unique<mobileads::LocalMobileAds>(
+    std::unique_ptr<services::mobileads::LocalMobileAds> MakeSdk() {
+        return std::make_unique<services::mobileads::LocalMobileAds>(
             config, [this](const nlohmann::ordered_json& record) { trace.push_back(record); });
     }
-    mobileads::AdHandlers Listen(const std::string& who) {
+    services::mobileads::AdHandlers Listen(const std::string& who) {
         return {[this, who] { heard.push_back(who + " loaded"); },
                 [this, who](const std::string& message) { heard.push_back(who + " failed: " + message); },
                 [this, who] { heard.push_back(who + " opening"); },
                 [this, who] { heard.push_back(who + " closed"); },
                 [this, who] { heard.push_back(who + " leaving"); }};
     }
-    mobileads::RewardedVideoHandlers ListenRewarded() {
-        return {
-            [this] { heard.push_back("rewarded loaded"); },
-            [this](const std::string& message) { heard.push_back("rewarded failed: " + message); },
-            [this] { heard.push_back("rewarded opening"); },
-            [this] { heard.push_back("rewarded started"); },
-            [this](const mobileads::Reward& reward) { heard.push_back("rewarded reward " + reward.type); },
-            [this] { heard.push_back("rewarded closed"); },
-            [this] { heard.push_back("rewarded leaving"); }};
+    services::mobileads::RewardedVideoHandlers ListenRewarded() {
+        return {[this] { heard.push_back("rewarded loaded"); },
+                [this](const std::string& message) { heard.push_back("rewarded failed: " + message); },
+                [this] { heard.push_back("rewarded opening"); },
+                [this] { heard.push_back("rewarded started"); },
+                [this](const services::mobileads::Reward& reward) {
+                    heard.push_back("rewarded reward " + reward.type);
+                },
+                [this] { heard.push_back("rewarded closed"); },
+                [this] { heard.push_back("rewarded leaving"); }};
     }
-    static void Run(mobileads::LocalMobileAds& sdk, float seconds) {
+    static void Run(services::mobileads::LocalMobileAds& sdk, float seconds) {
         for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) sdk.Update(kFrame);
     }
     // A rewarded video loaded and put on screen.
-    void ShowRewarded(mobileads::LocalMobileAds& sdk) {
+    void ShowRewarded(services::mobileads::LocalMobileAds& sdk) {
         sdk.RewardBasedVideo().SetHandlers(ListenRewarded());
         sdk.RewardBasedVideo().LoadAd({}, kRewardedUnit);
         Run(sdk, config.loadSeconds);
@@ -158,7 +159,7 @@ TEST_F(LocalMobileAdsTest, AFailureHandlerThatReloadsAtOnceGetsOneAnswerPerUpdat
     auto sdk = MakeSdk();
     auto& video = sdk->RewardBasedVideo();
     int failures = 0;
-    mobileads::RewardedVideoHandlers handlers;
+    services::mobileads::RewardedVideoHandlers handlers;
     handlers.failedToLoad = [&](const std::string&) {
         ++failures;
         video.LoadAd({}, kRewardedUnit);
@@ -195,15 +196,17 @@ TEST_F(LocalMobileAdsTest, TheManagerOverTheLocalNetworkPaysAWatchedVideoOnceAnd
     LogCapture quiet;
     auto play = [this] {
         trace.clear();
-        std::shared_ptr<mobileads::LocalMobileAds> sdk = MakeSdk();
+        std::shared_ptr<services::mobileads::LocalMobileAds> sdk = MakeSdk();
         engine::Engine engine;
         int hidden = 0;
         std::vector<bool> paid;
-        AdNetworkManager& manager = *AdNetworkManager::Instance();
-        manager.Configure(
-            {nullptr,
-             [&] { return std::make_unique<AdNetworkAdMob>(sdk, AdMobSettings{}, [] { return true; }); },
-             {{}, [&] { ++hidden; }, {}}});
+        services::AdNetworkManager& manager = *services::AdNetworkManager::Instance();
+        manager.Configure({nullptr,
+                           [&] {
+                               return std::make_unique<services::AdNetworkAdMob>(
+                                   sdk, services::AdMobSettings{}, [] { return true; });
+                           },
+                           {{}, [&] { ++hidden; }, {}}});
         auto frames = [&](float seconds) {
             for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) {
                 sdk->Update(kFrame);

@@ -19,8 +19,8 @@ protected:
     void SetUp() override {
         LoopbackServices::SetUp();
         core::Services().utcNowUnixSeconds = [this] { return now; };
-        services::Services().logServerUrl = GameServerLogManager::UrlForHost(host->Address());
-        GameServerLogManager::AdvertisingID.reset();
+        services::Services().logServerUrl = services::GameServerLogManager::UrlForHost(host->Address());
+        services::GameServerLogManager::AdvertisingID.reset();
     }
     void TearDown() override {
         services::Services().logServerUrl.clear();
@@ -50,7 +50,7 @@ TEST_F(LogServerTest, StartUpSendsTheFirstMessageWithItsFieldsInOrder) {
     core::Services().requestAdvertisingId = [](core::AdvertisingIdCallback callback) {
         callback("ad-1234", true, {});
     };
-    engine->CreateObject("log").AddComponent<GameServerLogManager>();
+    engine->CreateObject("log").AddComponent<services::GameServerLogManager>();
     Settle();
     const auto received = host->Requests().Find("/tamblin_ng/");
     ASSERT_EQ(received.size(), 1u);
@@ -58,11 +58,11 @@ TEST_F(LogServerTest, StartUpSendsTheFirstMessageWithItsFieldsInOrder) {
     EXPECT_EQ(received[0].form[0].first, "reqData");
     EXPECT_EQ(received[0].form[0].second,
               R"({"COMMON":{"platform":"android","project":"vello_way","deviceId":")" +
-                  PlayerDataManager::GetDeviceID() + R"(","adId":"ad-1234","byEvent":"first"}})");
+                  core::PlayerDataManager::GetDeviceID() + R"(","adId":"ad-1234","byEvent":"first"}})");
 }
 
 TEST_F(LogServerTest, OnlyReturnsAfterMoreThanThirtyMinutesSendResume) {
-    engine->CreateObject("log").AddComponent<GameServerLogManager>();
+    engine->CreateObject("log").AddComponent<services::GameServerLogManager>();
     Settle();
     AwayFor(30 * 60);
     EXPECT_EQ(LaunchEvents(), (std::vector<std::string>{"first"}))
@@ -74,7 +74,7 @@ TEST_F(LogServerTest, OnlyReturnsAfterMoreThanThirtyMinutesSendResume) {
 }
 
 TEST_F(LogServerTest, PurchaseLogGoesToPaymentWithItsData) {
-    auto& manager = engine->CreateObject("log").AddComponent<GameServerLogManager>();
+    auto& manager = engine->CreateObject("log").AddComponent<services::GameServerLogManager>();
     Settle();
     manager.SendInAppLog("noads_1", "1.99", "receipt-\"quoted\"");
     Settle();
@@ -83,13 +83,13 @@ TEST_F(LogServerTest, PurchaseLogGoesToPaymentWithItsData) {
     EXPECT_EQ(
         received[0].form.at(0).second,
         R"({"COMMON":{"platform":"android","project":"vello_way","deviceId":")" +
-            PlayerDataManager::GetDeviceID() +
+            core::PlayerDataManager::GetDeviceID() +
             R"(","adId":"","byEvent":""},"DATA":{"price":"1.99","order_id":"noads_1","receipt":"receipt-\"quoted\""}})");
 }
 
 TEST_F(LogServerTest, WithoutAnAddressNothingIsSent) {
     services::Services().logServerUrl.clear();
-    auto& manager = engine->CreateObject("log").AddComponent<GameServerLogManager>();
+    auto& manager = engine->CreateObject("log").AddComponent<services::GameServerLogManager>();
     Settle();
     manager.SendInAppLog("a", "1", "r");
     AwayFor(3600);

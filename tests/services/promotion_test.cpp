@@ -30,7 +30,7 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 // An observer that only counts what it is told.
-class CountingObserver : public engine::Component, public IZelCrossPromotionObserver {
+class CountingObserver : public engine::Component, public services::IZelCrossPromotionObserver {
 public:
     explicit CountingObserver(std::vector<std::string>& log, std::string name)
         : log_(log), name_(std::move(name)) {}
@@ -69,25 +69,27 @@ protected:
     ~PromotionTest() override { Disconnect(); }
 
     static fs::path DataFolder() { return folder / "data"; }
-    fs::path Cached(const std::string& name) const { return DataFolder() / PromotionCache::FOLDER / name; }
+    fs::path Cached(const std::string& name) const {
+        return DataFolder() / services::PromotionCache::FOLDER / name;
+    }
 
     void Connect(std::string address = host->Address()) {
         core::Services().openUrl = [this](std::string_view url) { opened.emplace_back(url); };
-        ZelCrossPromotion::Configure({std::move(address), "velloway", DataFolder()});
+        services::ZelCrossPromotion::Configure({std::move(address), "velloway", DataFolder()});
         engine->SetHttpClient(&client);
         stage = std::make_unique<engine::HttpStage>(client);
         engine->AddStage(*stage);
         input = std::make_unique<engine::UiInput>(*engine);
         input->SetScreenSize({1080.0f, 1920.0f});
         engine::Canvas& canvas = engine::CreateCanvas(*engine, "Panel");
-        placements = AddPromotionPlacements(canvas.Object());
-        for (const auto& [name, source] :
-             {std::pair{"icon", ZelXPMSource::Icon}, {"message", ZelXPMSource::Message}}) {
+        placements = services::AddPromotionPlacements(canvas.Object());
+        for (const auto& [name, source] : {std::pair{"icon", services::ZelXPMSource::Icon},
+                                           {"message", services::ZelXPMSource::Message}}) {
             engine::SceneObject& object = engine::CreateUiObject(canvas.Object(), name);
-            auto& image = object.AddComponent<ZelCrossPromotionImage>();
+            auto& image = object.AddComponent<services::ZelCrossPromotionImage>();
             image.Source = source;
             image.TargetImage = engine::Handle<engine::UiImage>(object.AddComponent<engine::UiImage>());
-            others.push_back(engine::Handle<ZelCrossPromotionImage>(image));
+            others.push_back(engine::Handle<services::ZelCrossPromotionImage>(image));
         }
         engine->Frame();
         host->Requests().Clear();
@@ -105,7 +107,7 @@ protected:
         Connect();
     }
 
-    ZelCrossPromotion& Promotion() { return *ZelCrossPromotion::Instance(); }
+    services::ZelCrossPromotion& Promotion() { return *services::ZelCrossPromotion::Instance(); }
 
     // Asks for the campaign and runs frames until it is done and its observers had their turn.
     void Load() {
@@ -122,8 +124,8 @@ protected:
     size_t PictureRequests() const {
         return host->Requests().Find(tools::ServiceHost::PROMOTION_IMAGES_PATH).size();
     }
-    const engine::UiImage& Art(ZelCrossPromotionImage* image) { return *image->TargetImage.Get(); }
-    bool Shown(ZelCrossPromotionImage* image) {
+    const engine::UiImage& Art(services::ZelCrossPromotionImage* image) { return *image->TargetImage.Get(); }
+    bool Shown(services::ZelCrossPromotionImage* image) {
         return image->ActiveOrDeactiveObject.Get()->ActiveInHierarchy();
     }
 
@@ -132,8 +134,8 @@ protected:
     engine::HttpClient client;
     std::unique_ptr<engine::HttpStage> stage;
     std::unique_ptr<engine::UiInput> input;
-    PromotionPlacements placements;
-    std::vector<engine::Handle<ZelCrossPromotionImage>> others;
+    services::PromotionPlacements placements;
+    std::vector<engine::Handle<services::ZelCrossPromotionImage>> others;
     std::vector<std::string> opened;
 };
 
@@ -171,7 +173,7 @@ TEST_F(PromotionTest, NewCampaignFetchesBannerAndPopupOnlyAndEveryObserverIsServ
     EXPECT_TRUE(fs::exists(Cached("xpm_banner_v1.png")));
     EXPECT_TRUE(fs::exists(Cached("xpm_popup_v1.png")));
     EXPECT_FALSE(fs::exists(Cached("xpm_icon_v1.png")));
-    EXPECT_EQ(store->GetInt(ZelCrossPromotion::PREF_VERSION, 0), 1);
+    EXPECT_EQ(store->GetInt(services::ZelCrossPromotion::PREF_VERSION, 0), 1);
     EXPECT_EQ(store->GetStringOr("BannerName", ""), "xpm_banner_v1.png");
     EXPECT_EQ(store->GetStringOr("PopupName", ""), "xpm_popup_v1.png");
 }
@@ -200,7 +202,7 @@ TEST_F(PromotionTest, SameVersionReadsThePicturesFromDiskAndANewOneReplacesThem)
     EXPECT_FALSE(fs::exists(Cached("xpm_banner_v1.png")));
     EXPECT_FALSE(fs::exists(Cached("xpm_popup_v1.png")));
     EXPECT_TRUE(fs::exists(Cached("xpm_banner_v2.png")));
-    EXPECT_EQ(store->GetInt(ZelCrossPromotion::PREF_VERSION, 0), 2);
+    EXPECT_EQ(store->GetInt(services::ZelCrossPromotion::PREF_VERSION, 0), 2);
     EXPECT_EQ(store->GetStringOr("BannerName", ""), "xpm_banner_v2.png");
 }
 
@@ -260,7 +262,7 @@ TEST_F(PromotionTest, FailedUndecodableOrOversizedPicturesLeaveTheirPlacementEmp
         fs::remove_all(DataFolder());
         host->SetCampaignArt(variant);
         NextRun();
-        store->SetInt(ZelCrossPromotion::PREF_VERSION, 0);
+        store->SetInt(services::ZelCrossPromotion::PREF_VERSION, 0);
         Load();
         EXPECT_TRUE(Promotion().IsCompleted);
         const bool brokenBanner = variant == tools::CampaignArtVariant::BrokenBanner;
@@ -283,7 +285,7 @@ TEST_F(PromotionTest, HostileFileNamesAreNeitherFetchedNorWritten) {
     EXPECT_FALSE(store->HasKey("BannerName"));
     EXPECT_FALSE(store->HasKey("PopupName"));
     EXPECT_FALSE(fs::exists(DataFolder() / "x.png"));
-    EXPECT_FALSE(fs::exists(DataFolder() / PromotionCache::FOLDER / "a"));
+    EXPECT_FALSE(fs::exists(DataFolder() / services::PromotionCache::FOLDER / "a"));
 
     const struct {
         const char* name;
@@ -298,9 +300,10 @@ TEST_F(PromotionTest, HostileFileNamesAreNeitherFetchedNorWritten) {
                  {"a\\b.png", false},
                  {"ü.png", false},
                  {"C:x.png", false}};
-    for (const auto& n : names) EXPECT_EQ(PromotionCache::IsPlainFileName(n.name), n.plain) << n.name;
-    EXPECT_TRUE(PromotionCache::IsPlainFileName(std::string(128, 'a')));
-    EXPECT_FALSE(PromotionCache::IsPlainFileName(std::string(129, 'a')));
+    for (const auto& n : names)
+        EXPECT_EQ(services::PromotionCache::IsPlainFileName(n.name), n.plain) << n.name;
+    EXPECT_TRUE(services::PromotionCache::IsPlainFileName(std::string(128, 'a')));
+    EXPECT_FALSE(services::PromotionCache::IsPlainFileName(std::string(129, 'a')));
 }
 
 TEST_F(PromotionTest, TapOpensTheStoreLinkWithTheAppKeyAndThePlacementTag) {
@@ -311,19 +314,19 @@ TEST_F(PromotionTest, TapOpensTheStoreLinkWithTheAppKeyAndThePlacementTag) {
                                  ->ScreenCenter();
     input->Feed({engine::PointerAction::Down, 0, centre});
     input->Feed({engine::PointerAction::Up, 0, centre});
-    Promotion().OnPressBanner(ZelXPMSource::Popup);
-    Promotion().OnPressBanner(ZelXPMSource::Icon);
-    Promotion().OnPressBanner(ZelXPMSource::Message);
+    Promotion().OnPressBanner(services::ZelXPMSource::Popup);
+    Promotion().OnPressBanner(services::ZelXPMSource::Icon);
+    Promotion().OnPressBanner(services::ZelXPMSource::Message);
     const std::string link = "https://play.google.com/store/apps/details?id=com.velloway.stackdrop";
     EXPECT_EQ(opened, (std::vector<std::string>{
                           link + "&c=velloway&af_adset=banner", link + "&c=velloway&af_adset=front_popup",
                           link + "&c=velloway&af_adset=icon", link + "&c=velloway&af_adset=message"}));
 
     Promotion().data.xpm_url.clear();
-    Promotion().OnPressBanner(ZelXPMSource::Banner);
+    Promotion().OnPressBanner(services::ZelXPMSource::Banner);
     EXPECT_EQ(opened.size(), 4u);
 
-    const auto outside = static_cast<ZelXPMSource>(4);
+    const auto outside = static_cast<services::ZelXPMSource>(4);
     try {
         Promotion().OnPressBanner(outside);
         ADD_FAILURE() << "no error";

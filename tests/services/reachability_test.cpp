@@ -17,8 +17,8 @@
 
 namespace {
 
-using reachability::ProbeAnswer;
-using reachability::Status;
+using services::reachability::ProbeAnswer;
+using services::reachability::Status;
 
 TEST(ReachabilityClassify, EachWayAProbeEndsMeansOneState) {
     struct Case {
@@ -37,7 +37,7 @@ TEST(ReachabilityClassify, EachWayAProbeEndsMeansOneState) {
         {{ProbeAnswer::Kind::NoConnection, 0, "", "Couldn't connect to server"}, Status::Offline},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(reachability::Classify(c.answer, "velloway-reachable"), c.expected)
+        EXPECT_EQ(services::reachability::Classify(c.answer, "velloway-reachable"), c.expected)
             << c.answer.status << " " << c.answer.body << " " << c.answer.errorText;
     }
 }
@@ -55,7 +55,7 @@ protected:
     engine::Engine engine;
     EngineNetwork network{engine};
     core::Settings settings;
-    IRVManager* manager = nullptr;
+    services::IRVManager* manager = nullptr;
     std::unique_ptr<services::PurchasingConnection> store;
 
     void SetUp() override { core::ResetServices(); }
@@ -71,7 +71,7 @@ protected:
     }
     // A store that fails its first start (after 0.1 s) and would succeed afterwards.
     void ConnectFailingStore() {
-        purchasing::LocalStoreConfig local;
+        services::purchasing::LocalStoreConfig local;
         local.initSeconds = 0.1f;
         local.initFails = true;
         services::PurchasingOptions options;
@@ -88,7 +88,7 @@ protected:
         ASSERT_TRUE(connected.ok()) << connected.error();
         store = std::move(*connected);
     }
-    reachability::InternetReachabilityVerifier& Verifier() { return *manager->verifier.Get(); }
+    services::reachability::InternetReachabilityVerifier& Verifier() { return *manager->verifier.Get(); }
     Status State() const { return manager->CurrentNetStatus(); }
     size_t Probes() { return services.Host().Requests().Find("/reachability").size(); }
     // Waits for the probe on its way to be answered.
@@ -188,7 +188,7 @@ TEST_F(ReachabilityFlow, AStoreThatFailedToStartIsStartedAgainOnlyWhenTheNetwork
     Connect(services.Url("/reachability"));
     ASSERT_TRUE(Answered());
     engine.RunFrames(10);
-    ASSERT_TRUE(IAPManager::Instance()->IsStoreInitFailed);
+    ASSERT_TRUE(services::IAPManager::Instance()->IsStoreInitFailed);
     EXPECT_EQ(StoreStarts(), 1) << "an error state restarts nothing";
 
     store->LocalStore()->Config().initFails = false;
@@ -197,7 +197,7 @@ TEST_F(ReachabilityFlow, AStoreThatFailedToStartIsStartedAgainOnlyWhenTheNetwork
     ASSERT_TRUE(Answered());
     EXPECT_EQ(StoreStarts(), 2);
     engine.RunFrames(10);
-    EXPECT_TRUE(IAPManager::Instance()->IsStoreInitialized);
+    EXPECT_TRUE(services::IAPManager::Instance()->IsStoreInitialized);
 
     // Verified again after a successful start: nothing happens.
     services.Host().SetFaults(failing);
@@ -213,7 +213,7 @@ TEST_F(ReachabilityFlow, AStoreThatFailedToStartIsStartedAgainOnlyWhenTheNetwork
 TEST_F(ReachabilityFlow, VerifiedWhileTheStoreIsStillStartingStartsItOnlyOnce) {
     ConnectFailingStore();
     store->LocalStore()->Config().initSeconds = 5.0f;  // still starting when the probe answers
-    IAPManager::Instance()->Initialize();
+    services::IAPManager::Instance()->Initialize();
     Connect(services.Url("/reachability"));
     ASSERT_TRUE(Answered());
     EXPECT_EQ(State(), Status::NetVerified);

@@ -23,11 +23,11 @@ tools::ServiceFaults FaultsWith(void (*set)(tools::ServiceFaults&)) {
 }
 
 // An answer that declares itself failed unless its result is "success".
-class ResultPacket : public ResPacketBase, public IPacketBaseError {
+class ResultPacket : public services::ResPacketBase, public services::IPacketBaseError {
 public:
     std::string result;
     void ReadFields(const nlohmann::json& json) override {
-        ResPacketBase::ReadFields(json);
+        services::ResPacketBase::ReadFields(json);
         if (json.contains("result")) result = json.at("result").get<std::string>();
     }
     bool IsError() const override { return result != "success"; }
@@ -46,10 +46,11 @@ protected:
         LoopbackServices::TearDown();
     }
 
-    std::shared_ptr<WebCommand<ResultPacket>> Form(const std::string& command, int zip, Heard& heard) {
-        auto req = std::make_shared<ReqPacketBase>();
+    std::shared_ptr<services::WebCommand<ResultPacket>> Form(const std::string& command, int zip,
+                                                             Heard& heard) {
+        auto req = std::make_shared<services::ReqPacketBase>();
         req->zip = zip;
-        return WebCommand<ResultPacket>::MakeForm(
+        return services::WebCommand<ResultPacket>::MakeForm(
             command, req,
             [&heard](std::shared_ptr<ResultPacket> packet) {
                 heard.called = true;
@@ -57,19 +58,19 @@ protected:
             },
             false, false, false);
     }
-    NetworkManager& Manager() { return *NetworkManager::Instance(); }
+    services::NetworkManager& Manager() { return *services::NetworkManager::Instance(); }
 };
 
 TEST_F(ServerCommandTest, ResumeGoesAsAFormOfTheRequestsNonNullFieldsInOrder) {
-    NetRequestResume::Request();
+    services::NetRequestResume::Request();
     EXPECT_TRUE(Manager().IsConnecting);
     Settle();
     const auto received = host->Requests().Find("/game/resume");
     ASSERT_EQ(received.size(), 1u);
     const tools::HeaderPairs expected = {
         {"device", "android"},
-        {"device_id", PlayerDataManager::GetDeviceID()},
-        {"userversion", std::to_string(GlobalSetting::ConfigData.AppVersionNumber)},
+        {"device_id", core::PlayerDataManager::GetDeviceID()},
+        {"userversion", std::to_string(core::GlobalSetting::ConfigData.AppVersionNumber)},
         {"order", "0"},
         {"zip", "0"}};
     EXPECT_EQ(received[0].form, expected);
@@ -78,8 +79,8 @@ TEST_F(ServerCommandTest, ResumeGoesAsAFormOfTheRequestsNonNullFieldsInOrder) {
 
 TEST_F(ServerCommandTest, JsonCommandsSendTheWholePacketAndKeepTheAnswerText) {
     Heard heard;
-    auto req = std::make_shared<ReqPacketBase>();
-    auto command = WebCommand<ResultPacket>::MakeCommand(
+    auto req = std::make_shared<services::ReqPacketBase>();
+    auto command = services::WebCommand<ResultPacket>::MakeCommand(
         "resume", req,
         [&heard](std::shared_ptr<ResultPacket> packet) {
             heard.called = true;
@@ -88,14 +89,14 @@ TEST_F(ServerCommandTest, JsonCommandsSendTheWholePacketAndKeepTheAnswerText) {
         true);
     EXPECT_TRUE(command->requestBodyJson);
     EXPECT_EQ(command->URL, host->Address() + "/game/resume");
-    EXPECT_FLOAT_EQ(command->TimeOut, WebCommandBase::DefaultTimeout);
+    EXPECT_FLOAT_EQ(command->TimeOut, services::WebCommandBase::DefaultTimeout);
     Manager().PushWebCommand(command);
     Settle();
 
     const auto received = host->Requests().Find("/game/resume");
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].body,
-              R"({"device":"android","device_id":")" + PlayerDataManager::GetDeviceID() +
+              R"({"device":"android","device_id":")" + core::PlayerDataManager::GetDeviceID() +
                   R"(","userversion":"100000","signed_key":null,"access_token":null,"order":0,"zip":0})");
     bool json = false;
     for (const auto& [name, value] : received[0].headers)
@@ -167,7 +168,7 @@ TEST_F(ServerCommandTest, OfflineDropsTheCommandAndCancelsTheOneInFlight) {
     engine->Frame();
     EXPECT_EQ(client->PendingCount(), 1u);
 
-    services::Services().reachability = [] { return NetworkReachability::Offline; };
+    services::Services().reachability = [] { return services::NetworkReachability::Offline; };
     Heard dropped;
     Manager().PushWebCommand(Form("payment", 0, dropped));
     EXPECT_FALSE(Manager().IsConnecting);
@@ -177,8 +178,9 @@ TEST_F(ServerCommandTest, OfflineDropsTheCommandAndCancelsTheOneInFlight) {
     EXPECT_FALSE(dropped.called);
     EXPECT_TRUE(host->Requests().Find("/game/payment").empty());
 
-    for (auto status : {NetworkReachability::PendingVerification, NetworkReachability::Error,
-                        NetworkReachability::Mismatch, NetworkReachability::Verified}) {
+    for (auto status :
+         {services::NetworkReachability::PendingVerification, services::NetworkReachability::Error,
+          services::NetworkReachability::Mismatch, services::NetworkReachability::Verified}) {
         services::Services().reachability = [status] { return status; };
         Heard heard;
         Manager().PushWebCommand(Form("payment", 0, heard));
@@ -191,9 +193,10 @@ TEST_F(ServerCommandTest, HandlersOfDestroyedTargetsAndAnEmptyAddressHearNothing
     engine::SceneObject& owner = engine->CreateObject("owner");
     engine::Component& target = owner.AddComponent<engine::Component>();
     bool called = false;
-    auto command = WebCommand<ResultPacket>::MakeForm(
-        "resume", std::make_shared<ReqPacketBase>(),
-        NetReqCompleteHandler<ResultPacket>(target, [&](std::shared_ptr<ResultPacket>) { called = true; }),
+    auto command = services::WebCommand<ResultPacket>::MakeForm(
+        "resume", std::make_shared<services::ReqPacketBase>(),
+        services::NetReqCompleteHandler<ResultPacket>(target,
+                                                      [&](std::shared_ptr<ResultPacket>) { called = true; }),
         false, false, false);
     Manager().PushWebCommand(command);
     engine->Destroy(owner);
@@ -207,25 +210,25 @@ TEST_F(ServerCommandTest, HandlersOfDestroyedTargetsAndAnEmptyAddressHearNothing
 }
 
 TEST(WebCommandBase, NumbersCommandsAndSpellsTextAsUtf16) {
-    WebCommandBase first;
-    WebCommandBase second;
+    services::WebCommandBase first;
+    services::WebCommandBase second;
     first.MakeKey();
     second.MakeKey();
     EXPECT_GE(first.CommandKey, 1);
     EXPECT_EQ(second.CommandKey, first.CommandKey + 1);
 
-    EXPECT_EQ(WebCommandBase::GetBytes("A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"),
+    EXPECT_EQ(services::WebCommandBase::GetBytes("A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"),
               (std::vector<uint8_t>{0x41, 0x00, 0xE9, 0x00, 0xAC, 0x20, 0x3D, 0xD8, 0x00, 0xDE}));
-    EXPECT_TRUE(WebCommandBase::GetBytes("").empty());
+    EXPECT_TRUE(services::WebCommandBase::GetBytes("").empty());
 }
 
 TEST(NetCommonData, NamesEveryStoreMarket) {
-    EXPECT_EQ(NetCommonData::GetStoreMarket(StoreMarket::GooglePlay), "android");
-    EXPECT_EQ(NetCommonData::GetStoreMarket(StoreMarket::AppStore), "ios");
-    EXPECT_EQ(NetCommonData::GetStoreMarket(StoreMarket::AmazonStore), "amazon");
-    EXPECT_EQ(NetCommonData::GetStoreMarket(StoreMarket::OneStore), "onestore");
-    EXPECT_EQ(NetCommonData::GetStoreMarket(StoreMarket::Unknown), "android");
-    EXPECT_EQ(NetCommonData::GetStoreMarket(static_cast<StoreMarket>(9)), "android");
+    EXPECT_EQ(services::NetCommonData::GetStoreMarket(core::StoreMarket::GooglePlay), "android");
+    EXPECT_EQ(services::NetCommonData::GetStoreMarket(core::StoreMarket::AppStore), "ios");
+    EXPECT_EQ(services::NetCommonData::GetStoreMarket(core::StoreMarket::AmazonStore), "amazon");
+    EXPECT_EQ(services::NetCommonData::GetStoreMarket(core::StoreMarket::OneStore), "onestore");
+    EXPECT_EQ(services::NetCommonData::GetStoreMarket(core::StoreMarket::Unknown), "android");
+    EXPECT_EQ(services::NetCommonData::GetStoreMarket(static_cast<core::StoreMarket>(9)), "android");
 }
 
 }  // namespace

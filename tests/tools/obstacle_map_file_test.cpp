@@ -9,8 +9,9 @@
 namespace {
 
 TEST(ObstacleMapFile, NameIsTheLocalDateAndTimeWithoutSeparators) {
-    EXPECT_EQ(tools::ObstacleMapFileName(LocalDateTime{2026, 12, 25, 21, 2, 24}), "obs12252026210224.json");
-    EXPECT_EQ(tools::ObstacleMapFileName(LocalDateTime{2027, 1, 5, 0, 0, 9}), "obs01052027000009.json");
+    EXPECT_EQ(tools::ObstacleMapFileName(core::LocalDateTime{2026, 12, 25, 21, 2, 24}),
+              "obs12252026210224.json");
+    EXPECT_EQ(tools::ObstacleMapFileName(core::LocalDateTime{2027, 1, 5, 0, 0, 9}), "obs01052027000009.json");
 }
 
 TEST(ObstacleMapFile, OnlyPlainFileNamesAreJoinedWithTheFolder) {

@@ -17,14 +17,14 @@ public:
     const engine::Component* lastSender = nullptr;
 
     void OnCreated() override {
-        EventManager::Subscribe<EVENT_TYPE::UPDATE_LEVEL_UI>(*this, &LevelWatcher::OnUpdate);
+        core::EventManager::Subscribe<core::EVENT_TYPE::UPDATE_LEVEL_UI>(*this, &LevelWatcher::OnUpdate);
     }
     void OnDestroyed() override {
-        EventManager::Unsubscribe<EVENT_TYPE::UPDATE_LEVEL_UI>(*this, &LevelWatcher::OnUpdate);
+        core::EventManager::Unsubscribe<core::EVENT_TYPE::UPDATE_LEVEL_UI>(*this, &LevelWatcher::OnUpdate);
     }
-    void OnUpdate(EVENT_TYPE, engine::Component* sender, const NoPayload&) {
+    void OnUpdate(core::EVENT_TYPE, engine::Component* sender, const core::NoPayload&) {
         lastSender = sender;
-        seen.push_back(GameManager::Instance()->GetLevel());
+        seen.push_back(core::GameManager::Instance()->GetLevel());
     }
 };
 
@@ -45,7 +45,7 @@ TEST_F(TempLevelSetTest, EveryPressMovesTheSavedLevelAndTellsTheCaptionsButNever
     EXPECT_EQ(watcher.lastSender, &levels);
     // The change is the saved progress itself, not a copy of the tool's.
     NextRun();
-    EXPECT_EQ(GameManager::Instance()->GetLevel(), 1);
+    EXPECT_EQ(core::GameManager::Instance()->GetLevel(), 1);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST(Section, InitShapesTheTiles) {
     Section corner(11, TYPE::DEFAULT);
     corner.Init(TYPE::CORNER);
     EXPECT_EQ(corner.data, (std::vector<int32_t>{3, 0, 0, 0, 0}));
-    EXPECT_EQ(corner.GetTypeAt(0), GROUND_TYPE::CORNER);
+    EXPECT_EQ(corner.GetTypeAt(0), core::GROUND_TYPE::CORNER);
 }
 
 TEST(SectionBuilder, SizeTwoIsStartAndGoalOnly) {

@@ -51,7 +51,7 @@ std::vector<int32_t> Walls(const TrackPlan& plan, size_t section) {
     return walls;
 }
 
-glm::vec3 Step(DIRECTION direction) {
+glm::vec3 Step(core::DIRECTION direction) {
     return GetCurrentDirection(direction) * TrackGenerator::interval;
 }
 
@@ -64,16 +64,16 @@ TEST(TrackGenerator, TilesStartAtTheOriginAndCornersTurnAfterThemselves) {
     EXPECT_EQ(tiles[0].position, glm::vec3(0.0f));
     const size_t corner = 7;
     ASSERT_TRUE(tiles[corner].corner);
-    const DIRECTION turned = tiles[corner].ground.direction;
-    ASSERT_NE(turned, DIRECTION::FORWARD);
+    const core::DIRECTION turned = tiles[corner].ground.direction;
+    ASSERT_NE(turned, core::DIRECTION::FORWARD);
     for (size_t i = 1; i < tiles.size(); ++i) {
-        const DIRECTION heading = i <= corner ? DIRECTION::FORWARD : turned;
+        const core::DIRECTION heading = i <= corner ? core::DIRECTION::FORWARD : turned;
         EXPECT_EQ(tiles[i].position - tiles[i - 1].position, Step(heading)) << "tile " << i;
-        EXPECT_EQ(tiles[i].ground.direction, i < corner ? DIRECTION::FORWARD : turned) << "tile " << i;
+        EXPECT_EQ(tiles[i].ground.direction, i < corner ? core::DIRECTION::FORWARD : turned) << "tile " << i;
     }
-    EXPECT_FLOAT_EQ(tiles[corner].ground.YawDegrees(), turned == DIRECTION::RIGHT ? 90.0f : -90.0f);
+    EXPECT_FLOAT_EQ(tiles[corner].ground.YawDegrees(), turned == core::DIRECTION::RIGHT ? 90.0f : -90.0f);
     EXPECT_FLOAT_EQ(tiles[corner - 1].ground.YawDegrees(), 0.0f);
-    EXPECT_EQ(tiles[corner].ground.type, GROUND_TYPE::CORNER);
+    EXPECT_EQ(tiles[corner].ground.type, core::GROUND_TYPE::CORNER);
     EXPECT_TRUE(tiles[tiles.size() - 4].goal);
     EXPECT_TRUE(tiles[tiles.size() - 4].ground.ShowsGoalLine());
     EXPECT_FLOAT_EQ(laid.progress, static_cast<float>(tiles.size()) * 5.0f - 10.0f);
@@ -87,7 +87,7 @@ TEST(TrackGenerator, HeadingsAlternateAndNeverHeadBack) {
         middle.push_back(Make(TYPE::DEFAULT, 2));
     }
     const auto sections = Track(middle);
-    std::set<DIRECTION> sideways;
+    std::set<core::DIRECTION> sideways;
     for (uint64_t seed = 1; seed <= 12; ++seed) {
         const auto laid = Lay(sections, tables, 0.0f, TrackGenerator::NO_BOOSTER, seed);
         bool expectSide = true;
@@ -95,13 +95,13 @@ TEST(TrackGenerator, HeadingsAlternateAndNeverHeadBack) {
             const PlannedTile& tile = laid.plan.tiles[i];
             EXPECT_GE(tile.position.z, laid.plan.tiles[i - 1].position.z);
             if (!tile.corner) continue;
-            EXPECT_EQ(tile.ground.direction != DIRECTION::FORWARD, expectSide)
+            EXPECT_EQ(tile.ground.direction != core::DIRECTION::FORWARD, expectSide)
                 << "seed " << seed << " tile " << i;
             if (expectSide) sideways.insert(tile.ground.direction);
             expectSide = !expectSide;
         }
     }
-    EXPECT_EQ(sideways, (std::set<DIRECTION>{DIRECTION::LEFT, DIRECTION::RIGHT}));
+    EXPECT_EQ(sideways, (std::set<core::DIRECTION>{core::DIRECTION::LEFT, core::DIRECTION::RIGHT}));
 }
 
 TEST(TrackGenerator, ObstacleRunStartsTwoTilesBeforeCentreAndIsCutAtTheSectionEnd) {

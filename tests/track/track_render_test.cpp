@@ -90,7 +90,7 @@ TEST_F(TrackRender, ShipsAPictureOfALaidTrack) {
     Build({});
     generator->SetTables({});
     constexpr int LEVEL = 10;
-    GameManager::Instance()->AddLevel(LEVEL);
+    core::GameManager::Instance()->AddLevel(LEVEL);
     // A seed whose track puts a wall in view of the start and has a booster.
     engine::Random::Seed(1);
     Lay(StageForLevel(tables->stageDB, LEVEL));
@@ -123,7 +123,7 @@ TEST_F(TrackRender, ShipsAPictureOfALaidTrack) {
     shootBehind(static_cast<Money*>(nullptr), "track_jewel_540x960.png");
     const engine::SceneObject* goal = nullptr;
     for (const auto& handle : generator->groundList)
-        if (handle.Get()->GetGroundType() == GROUND_TYPE::END) goal = &handle.Get()->Object();
+        if (handle.Get()->GetGroundType() == core::GROUND_TYPE::END) goal = &handle.Get()->Object();
     ASSERT_NE(goal, nullptr);
     const glm::vec3 at = goal->GetTransform().WorldPosition();
     const glm::vec3 ahead = goal->GetTransform().Forward();

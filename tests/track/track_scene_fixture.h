@@ -25,30 +25,32 @@ namespace track::testing_scene {
 
 // One bus event as a listener saw it.
 struct SeenEvent {
-    EVENT_TYPE type;
+    core::EVENT_TYPE type;
     engine::Component* sender;
-    EventPayload payload;
+    core::EventPayload payload;
 };
 
 // Hears every event the track raises.
 class EventLog : public engine::Component {
 public:
-    static constexpr EVENT_TYPE HEARD[] = {EVENT_TYPE::GENERATE_GROUNDS, EVENT_TYPE::START_PROGRESS_UI,
-                                           EVENT_TYPE::ON_ENTER_CORNER,  EVENT_TYPE::ON_ENTER_GOAL,
-                                           EVENT_TYPE::ON_PLAYER_HIT,    EVENT_TYPE::ON_PLAYER_PASS,
-                                           EVENT_TYPE::ON_GET_MONEY,     EVENT_TYPE::ON_GET_BOOST};
+    static constexpr core::EVENT_TYPE HEARD[] = {
+        core::EVENT_TYPE::GENERATE_GROUNDS, core::EVENT_TYPE::START_PROGRESS_UI,
+        core::EVENT_TYPE::ON_ENTER_CORNER,  core::EVENT_TYPE::ON_ENTER_GOAL,
+        core::EVENT_TYPE::ON_PLAYER_HIT,    core::EVENT_TYPE::ON_PLAYER_PASS,
+        core::EVENT_TYPE::ON_GET_MONEY,     core::EVENT_TYPE::ON_GET_BOOST};
 
     void OnCreated() override {
-        for (EVENT_TYPE type : HEARD) EventManager::SubscribeRaw(type, *this, &EventLog::OnEvent);
+        for (core::EVENT_TYPE type : HEARD) core::EventManager::SubscribeRaw(type, *this, &EventLog::OnEvent);
     }
     void OnDestroyed() override {
-        for (EVENT_TYPE type : HEARD) EventManager::UnsubscribeRaw(type, *this, &EventLog::OnEvent);
+        for (core::EVENT_TYPE type : HEARD)
+            core::EventManager::UnsubscribeRaw(type, *this, &EventLog::OnEvent);
     }
-    void OnEvent(EVENT_TYPE type, engine::Component* sender, const EventPayload& param) {
+    void OnEvent(core::EVENT_TYPE type, engine::Component* sender, const core::EventPayload& param) {
         seen.push_back({type, sender, param});
     }
 
-    std::vector<SeenEvent> Of(EVENT_TYPE type) const {
+    std::vector<SeenEvent> Of(core::EVENT_TYPE type) const {
         std::vector<SeenEvent> result;
         for (const SeenEvent& event : seen)
             if (event.type == type) result.push_back(event);
@@ -103,7 +105,7 @@ protected:
     }
 
     void Lay(const Stage& stage, int32_t level = 0) {
-        EventManager::Raise<EVENT_TYPE::BUILD_STAGE>(nullptr, StageRequest{level, stage});
+        core::EventManager::Raise<core::EVENT_TYPE::BUILD_STAGE>(nullptr, StageRequest{level, stage});
     }
 
     engine::SceneObject& Tile(size_t index) const { return generator->groundList.at(index).Get()->Object(); }

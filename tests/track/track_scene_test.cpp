@@ -42,22 +42,22 @@ TEST_F(TrackScene, LaysASmallStageFromThePool) {
     Build({{{1}, 3, 3, 0}}, MapsWithArch());
     Lay(SMALL_STAGE);
 
-    ASSERT_EQ(log->Of(EVENT_TYPE::GENERATE_GROUNDS).size(), 1u);
-    EXPECT_EQ(log->Of(EVENT_TYPE::GENERATE_GROUNDS)[0].sender, builder);
-    const auto progress = log->Of(EVENT_TYPE::START_PROGRESS_UI);
+    ASSERT_EQ(log->Of(core::EVENT_TYPE::GENERATE_GROUNDS).size(), 1u);
+    EXPECT_EQ(log->Of(core::EVENT_TYPE::GENERATE_GROUNDS)[0].sender, builder);
+    const auto progress = log->Of(core::EVENT_TYPE::START_PROGRESS_UI);
     ASSERT_EQ(progress.size(), 1u);
     EXPECT_EQ(progress[0].sender, generator);
     EXPECT_FLOAT_EQ(progress[0].payload.ValueOr(0.0f), 5.0f * 12 - 10);
     // What a session trace shows of the two.
-    const auto sectionsLine = EventManager::TraceFields(EVENT_TYPE::GENERATE_GROUNDS, builder,
-                                                        log->Of(EVENT_TYPE::GENERATE_GROUNDS)[0].payload);
+    const auto sectionsLine = core::EventManager::TraceFields(
+        core::EVENT_TYPE::GENERATE_GROUNDS, builder, log->Of(core::EVENT_TYPE::GENERATE_GROUNDS)[0].payload);
     EXPECT_EQ(sectionsLine["sender"], "StageBuilder");
     EXPECT_EQ(sectionsLine["payload"].dump(),
               R"([{"sectionType":"START","data":[1,0,0,0]},{"sectionType":"DEFAULT","data":[0,0,0]},)"
               R"({"sectionType":"END","data":[0,2,0,0,0]}])");
-    EXPECT_EQ(
-        EventManager::TraceFields(EVENT_TYPE::START_PROGRESS_UI, generator, progress[0].payload)["sender"],
-        "GroundGenerator");
+    EXPECT_EQ(core::EventManager::TraceFields(core::EVENT_TYPE::START_PROGRESS_UI, generator,
+                                              progress[0].payload)["sender"],
+              "GroundGenerator");
 
     ASSERT_EQ(generator->groundList.size(), 12u);
     EXPECT_EQ(engine->Pool().InstanceCount("Ground"), 12u);
@@ -114,22 +114,23 @@ TEST_F(TrackScene, CornerTilesTurnAndTellTheRunnerEveryStep) {
     ASSERT_EQ(generator->groundList.size(), 14u);
     engine::SceneObject& corner = Tile(4);
     ASSERT_NE(corner.GetComponent<Corner>(), nullptr);
-    const DIRECTION heading = corner.GetComponent<Ground>()->GetGroundDirection();
-    ASSERT_NE(heading, DIRECTION::FORWARD);
+    const core::DIRECTION heading = corner.GetComponent<Ground>()->GetGroundDirection();
+    ASSERT_NE(heading, core::DIRECTION::FORWARD);
     const glm::vec3 centre = corner.GetTransform().WorldPosition();
     EXPECT_NEAR(centre.z, 20.0f, 1e-4f);
     // The corner lies on the old heading; the next tile on the new one.
-    EXPECT_NEAR(Tile(5).GetTransform().WorldPosition().x, heading == DIRECTION::RIGHT ? 5.0f : -5.0f, 1e-4f);
+    EXPECT_NEAR(Tile(5).GetTransform().WorldPosition().x, heading == core::DIRECTION::RIGHT ? 5.0f : -5.0f,
+                1e-4f);
 
     MakeRunner(centre + glm::vec3(0, RUNNER_FEET, 0), {1.1f, 1.1f, 0.44f}, "Untagged");
     MakeRunner(centre + glm::vec3(0, RUNNER_FEET, 0));
     constexpr int STEPS = 6;
     engine->RunFrames(STEPS);
-    const auto corners = log->Of(EVENT_TYPE::ON_ENTER_CORNER);
+    const auto corners = log->Of(core::EVENT_TYPE::ON_ENTER_CORNER);
     ASSERT_EQ(corners.size(), static_cast<size_t>(STEPS));
     for (const auto& event : corners) {
         EXPECT_EQ(event.sender, corner.GetComponent<Corner>());
-        EXPECT_EQ(event.payload.ValueOr(DIRECTION::UP), heading);
+        EXPECT_EQ(event.payload.ValueOr(core::DIRECTION::UP), heading);
     }
 }
 
@@ -147,14 +148,14 @@ TEST_F(TrackScene, GoalIsReachedOnceAndWallsAndJewelsCollectOnce) {
     visit(goal);
     visit({0, 0, -20.0f});
     visit(goal);
-    EXPECT_EQ(log->Of(EVENT_TYPE::ON_ENTER_GOAL).size(), 1u);
+    EXPECT_EQ(log->Of(core::EVENT_TYPE::ON_ENTER_GOAL).size(), 1u);
 
     engine::SceneObject* jewel = ChildrenWith(Tile(5), "Money").at(0);
     const glm::vec3 jewelAt = jewel->GetTransform().WorldPosition();
     visit({0, jewelAt.y - RUNNER_FEET - 0.3f, jewelAt.z});
     visit({0, 0, -20.0f});
     visit({0, jewelAt.y - RUNNER_FEET - 0.3f, jewelAt.z});
-    const auto money = log->Of(EVENT_TYPE::ON_GET_MONEY);
+    const auto money = log->Of(core::EVENT_TYPE::ON_GET_MONEY);
     ASSERT_EQ(money.size(), 1u);
     EXPECT_EQ(money[0].sender, jewel->GetComponent<Money>());
     EXPECT_TRUE(money[0].payload.IsEmpty());
@@ -164,7 +165,7 @@ TEST_F(TrackScene, GoalIsReachedOnceAndWallsAndJewelsCollectOnce) {
     visit(wall + glm::vec3(0, 0, 0.45f));
     visit({0, 0, -20.0f});
     visit(wall + glm::vec3(0, 0, 0.45f));
-    const auto passes = log->Of(EVENT_TYPE::ON_PLAYER_PASS);
+    const auto passes = log->Of(core::EVENT_TYPE::ON_PLAYER_PASS);
     ASSERT_EQ(passes.size(), 1u);
     EXPECT_NE(dynamic_cast<Pass*>(passes[0].sender), nullptr);
 }
@@ -186,7 +187,7 @@ TEST_F(TrackScene, ATouchedBlockIsKickedAwayOnceAndFalls) {
     engine::SceneObject& runner =
         MakeRunner(Tile(4).GetTransform().WorldPosition() + glm::vec3(0, RUNNER_FEET, -0.2f));
     engine->RunFrames(1);
-    const auto hits = log->Of(EVENT_TYPE::ON_PLAYER_HIT);
+    const auto hits = log->Of(core::EVENT_TYPE::ON_PLAYER_HIT);
     ASSERT_FALSE(hits.empty());
     for (const auto& hit : hits) {
         auto* unit = dynamic_cast<ObstacleUnit*>(hit.sender);
@@ -197,7 +198,7 @@ TEST_F(TrackScene, ATouchedBlockIsKickedAwayOnceAndFalls) {
     const size_t firstHits = hits.size();
     const glm::vec3 kickedFrom = hits[0].sender->GetTransform().WorldPosition();
     engine->RunFrames(30);
-    EXPECT_EQ(log->Of(EVENT_TYPE::ON_PLAYER_HIT).size(), firstHits) << "each block hits once";
+    EXPECT_EQ(log->Of(core::EVENT_TYPE::ON_PLAYER_HIT).size(), firstHits) << "each block hits once";
     const glm::vec3 now = hits[0].sender->GetTransform().WorldPosition();
     EXPECT_GT(now.z, kickedFrom.z + 1.0f) << "pushed away from the runner, who stands behind it";
     engine->RunFrames(90);
@@ -225,7 +226,7 @@ TEST_F(TrackScene, ItemsFloatFromWhereTheyArePlacedToTheirOwnHeight) {
 
     MakeRunner(booster->GetTransform().WorldPosition() - glm::vec3(0, 1.0f, 0));
     engine->RunFrames(2);
-    const auto boosts = log->Of(EVENT_TYPE::ON_GET_BOOST);
+    const auto boosts = log->Of(core::EVENT_TYPE::ON_GET_BOOST);
     ASSERT_EQ(boosts.size(), 1u);
     EXPECT_EQ(boosts[0].sender, booster->GetComponent<Booster>());
     EXPECT_TRUE(boosts[0].payload.IsEmpty());
@@ -294,12 +295,14 @@ TEST_F(TrackScene, ThePoolHandsBackEverythingRearmed) {
 
 TEST_F(TrackScene, BuildsNothingFromAMissingOrForbiddenStage) {
     Build({{{1}, 1, 20, 0}});
-    EventManager::Instance()->DispatchEvent(EVENT_TYPE::BUILD_STAGE, nullptr, EventPayload(3));
+    core::EventManager::Instance()->DispatchEvent(core::EVENT_TYPE::BUILD_STAGE, nullptr,
+                                                  core::EventPayload(3));
     Lay(Stage(0, 1, 0, 3, 4));  // no room for start and goal
     Lay(Stage(0, 4, 3, 3, 4));  // more corners than middle sections
-    EventManager::Instance()->DispatchEvent(EVENT_TYPE::GENERATE_GROUNDS, nullptr, EventPayload(3));
-    EXPECT_EQ(log->Of(EVENT_TYPE::GENERATE_GROUNDS).size(), 1u);  // only the raise above
-    EXPECT_TRUE(log->Of(EVENT_TYPE::START_PROGRESS_UI).empty());
+    core::EventManager::Instance()->DispatchEvent(core::EVENT_TYPE::GENERATE_GROUNDS, nullptr,
+                                                  core::EventPayload(3));
+    EXPECT_EQ(log->Of(core::EVENT_TYPE::GENERATE_GROUNDS).size(), 1u);  // only the raise above
+    EXPECT_TRUE(log->Of(core::EVENT_TYPE::START_PROGRESS_UI).empty());
     EXPECT_TRUE(generator->groundList.empty());
 }
 

@@ -50,8 +50,8 @@ protected:
         }
         RunOutcome outcome;
         for (size_t i = before; i < log->seen.size(); ++i) {
-            outcome.hits += log->seen[i].type == EVENT_TYPE::ON_PLAYER_HIT;
-            outcome.passes += log->seen[i].type == EVENT_TYPE::ON_PLAYER_PASS;
+            outcome.hits += log->seen[i].type == core::EVENT_TYPE::ON_PLAYER_HIT;
+            outcome.passes += log->seen[i].type == core::EVENT_TYPE::ON_PLAYER_PASS;
         }
         runner.Destroy();
         return outcome;

@@ -6,6 +6,8 @@
 
 #include "engine/base/json_text.h"
 
+namespace core {
+
 namespace {
 
 using Json = nlohmann::json;
@@ -136,3 +138,5 @@ engine::Result<CommonValue> CommonValue::Parse(std::string_view text, std::strin
     }
     return table;
 }
+
+}  // namespace core

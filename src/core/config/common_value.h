@@ -7,6 +7,8 @@
 
 #include "engine/base/result.h"
 
+namespace core {
+
 // One named tuning number.
 struct CommonValueData {
     std::string key;
@@ -48,3 +50,5 @@ struct CommonValueRule {
 
 // Every key the game reads, in the shipped table's order.
 std::span<const CommonValueRule> CommonValueRules();
+
+}  // namespace core

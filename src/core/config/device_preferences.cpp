@@ -5,6 +5,8 @@
 
 #include "core/log.h"
 
+namespace core {
+
 void PayInfo::AddPurchase(float dollars, std::int64_t unixSeconds) {
     PayTotalDollar += dollars;
     if (PayCount < std::numeric_limits<int>::max()) ++PayCount;
@@ -21,8 +23,8 @@ bool IsLeapYear(int year) {
 }
 
 int DaysInMonth(int year, int month) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+    static constexpr int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && IsLeapYear(year) ? 29 : DAYS[month - 1];
 }
 
 // Reads exactly `width` decimal digits at `at`.
@@ -74,3 +76,5 @@ LastLogin ReadLastLogin(const std::optional<std::string>& stored, const LocalDat
     }
     return result;
 }
+
+}  // namespace core

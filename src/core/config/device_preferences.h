@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace core {
+
 // Preference keys of the device-level settings; they are stored in the clear, unlike the progress.
 struct DevicePreferenceKeys {
     static constexpr std::string_view KEY_DEVICE_ID = "Device";
@@ -68,3 +70,5 @@ struct LastLogin {
 // shows an earlier start happened, so it is not a first install; its time is taken as now and the
 // problem is logged.
 LastLogin ReadLastLogin(const std::optional<std::string>& stored, const LocalDateTime& now);
+
+}  // namespace core

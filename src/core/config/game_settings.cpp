@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+namespace core {
+
 engine::Result<void> GameSettings::Validate() const {
     const bool idOk = !BundleName.empty() &&
                       std::all_of(BundleName.begin(), BundleName.end(),
@@ -10,8 +12,8 @@ engine::Result<void> GameSettings::Validate() const {
     if (!idOk)
         return engine::Error{
             "settings: BundleName must be a non-empty application id of letters, digits, '.' and '_'"};
-    const bool storeOk = StorePageURL.starts_with("market://") || StorePageURL.starts_with("https://") ||
-                         StorePageURL.starts_with("http://");
+    const bool storeOk = storePageUrl.starts_with("market://") || storePageUrl.starts_with("https://") ||
+                         storePageUrl.starts_with("http://");
     if (!storeOk)
         return engine::Error{"settings: StorePageURL must start with market://, http:// or https://"};
     if (!GameServerURL.empty()) {
@@ -23,3 +25,5 @@ engine::Result<void> GameSettings::Validate() const {
     }
     return {};
 }
+
+}  // namespace core

@@ -11,6 +11,8 @@
 #include "core/text/number_text.h"
 #include "engine/base/json_text.h"
 
+namespace core {
+
 namespace {
 
 std::vector<std::string_view> SplitAtDots(std::string_view text) {
@@ -87,3 +89,5 @@ void GlobalSetting::LoadConfigData() {
     const auto& load = core::Services().loadTextAsset;
     LoadConfigData(load ? load(CONFIG_ASSET_NAME) : std::nullopt);
 }
+
+}  // namespace core

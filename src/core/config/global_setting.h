@@ -6,6 +6,8 @@
 
 #include "engine/base/result.h"
 
+namespace core {
+
 // The store the build is published to; the game server is told its name.
 enum class StoreMarket : int {
     Unknown = 0,
@@ -60,3 +62,5 @@ public:
     // The same with the text asset "config.json.android" as the platform's assets give it.
     static void LoadConfigData();
 };
+
+}  // namespace core

@@ -4,9 +4,11 @@
 #include "core/platform/core_services.h"
 #include "core/sound/game_sound.h"
 
+namespace core {
+
 namespace {
 
-constexpr std::string_view kTag = "preferences";
+constexpr std::string_view TAG = "preferences";
 
 std::string& CachedDeviceID() {
     static std::string deviceID;
@@ -16,7 +18,7 @@ std::string& CachedDeviceID() {
 void Commit(core::PreferenceStore& store, std::string_view what) {
     const auto saved = store.Save();
     if (!saved)
-        core::Log(core::LogLevel::Error, kTag,
+        core::Log(core::LogLevel::Error, TAG,
                   "could not save the " + std::string(what) + ": " + saved.error());
 }
 
@@ -87,3 +89,5 @@ void PlayerDataManager::EnsureLoaded() {
     store->SetString(DevicePreferenceKeys::KEY_LAST_LOGIN, lastLogin_.textToStore);
     Commit(*store, "last login time");
 }
+
+}  // namespace core

@@ -6,6 +6,8 @@
 #include "core/config/device_preferences.h"
 #include "core/singleton/mono_singleton.h"
 
+namespace core {
+
 // Owns the device-level settings that are not game progress, kept in the clear in the preference
 // store: the device identifier, the sound options, the purchase statistics and the last login.
 // There is one per run, placed in the first scene and reached through Instance() by everyone; it
@@ -47,3 +49,5 @@ private:
     PayInfo pay_;
     LastLogin lastLogin_;
 };
+
+}  // namespace core

@@ -8,6 +8,8 @@
 #include "core/platform/core_services.h"
 #include "core/type_name.h"
 
+namespace core {
+
 void EventManager::OnCreated() {
     MonoSingleton<EventManager>::OnCreated();
     engine::Handle<EventManager> self(*this);
@@ -104,3 +106,5 @@ const std::vector<onEvent>* EventManager::ListenersOf(EVENT_TYPE eventType) cons
     const auto entry = listeners.find(eventType);
     return entry == listeners.end() ? nullptr : &entry->second;
 }
+
+}  // namespace core

@@ -15,6 +15,8 @@
 #include "core/singleton/mono_singleton.h"
 #include "engine/scene/scene_manager.h"
 
+namespace core {
+
 // The synchronous publish/subscribe hub of the game, keyed by EVENT_TYPE. Dispatch walks the live
 // list of the type by index, so a listener added to that type during the dispatch runs in the same
 // dispatch, and one removed during it shifts the rest down (the entry after it is skipped that
@@ -106,3 +108,5 @@ private:
     std::map<EVENT_TYPE, std::vector<onEvent>> listeners;
     engine::SceneListenerId sceneLoadedListener_ = 0;
 };
+
+}  // namespace core

@@ -4,6 +4,8 @@
 
 #include "core/type_name.h"
 
+namespace core {
+
 namespace {
 
 std::unordered_map<std::type_index, EventPayload::Converter>& Converters() {
@@ -39,3 +41,5 @@ nlohmann::ordered_json EventPayload::ToJson() const {
     };
     return std::visit(Visitor{}, value_);
 }
+
+}  // namespace core

@@ -14,6 +14,8 @@
 
 #include "core/game_enums.h"
 
+namespace core {
+
 // The payload of the events that carry nothing.
 struct NoPayload {
     bool operator==(const NoPayload&) const = default;
@@ -38,7 +40,7 @@ public:
     // A record payload, copied once into shared storage.
     template <class T>
     static EventPayload Object(T value) {
-        static_assert(!IsBoxed<std::decay_t<T>>, "boxed values and texts have their own constructors");
+        static_assert(!IS_BOXED<std::decay_t<T>>, "boxed values and texts have their own constructors");
         EventPayload payload;
         payload.value_ =
             Record{std::make_shared<const std::decay_t<T>>(std::move(value)), &typeid(std::decay_t<T>)};
@@ -51,7 +53,7 @@ public:
     static EventPayload From(P value) {
         if constexpr (std::is_same_v<P, NoPayload>) {
             return {};
-        } else if constexpr (IsBoxed<P>) {
+        } else if constexpr (IS_BOXED<P>) {
             return EventPayload(std::move(value));
         } else {
             return Object(std::move(value));
@@ -63,7 +65,7 @@ public:
     // The payload read as T, or nullptr when it holds something else.
     template <class T>
     const T* Get() const {
-        if constexpr (IsBoxed<T>) {
+        if constexpr (IS_BOXED<T>) {
             return std::get_if<T>(&value_);
         } else {
             const Record* record = std::get_if<Record>(&value_);
@@ -100,7 +102,7 @@ private:
     };
 
     template <class T>
-    static constexpr bool IsBoxed =
+    static constexpr bool IS_BOXED =
         std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, bool> ||
         std::is_same_v<T, DIRECTION> || std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> ||
         std::is_same_v<T, std::string>;
@@ -108,3 +110,5 @@ private:
     std::variant<std::monostate, int, float, bool, DIRECTION, glm::vec2, glm::vec3, std::string, Record>
         value_;
 };
+
+}  // namespace core

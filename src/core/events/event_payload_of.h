@@ -10,6 +10,8 @@
 #include "core/events/event_type.h"
 #include "core/game_enums.h"
 
+namespace core {
+
 // What each event carries, checked when the code compiles: EventManager::Raise<E> takes exactly
 // this type and a listener subscribed with Subscribe<E> reads exactly it, so a wrong payload is a
 // compile error instead of a silent default. NoPayload is the payload of the events that carry
@@ -102,3 +104,5 @@ constexpr bool EventCarriesNothing(EVENT_TYPE type) {
             return true;
     }
 }
+
+}  // namespace core

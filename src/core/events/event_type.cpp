@@ -2,9 +2,11 @@
 
 #include <array>
 
+namespace core {
+
 namespace {
 
-constexpr std::array<std::string_view, EVENT_TYPE_COUNT> kNames = {
+constexpr std::array<std::string_view, EVENT_TYPE_COUNT> NAMES = {
     "START_GAME",
     "BUILD_STAGE",
     "START_STAGE",
@@ -54,10 +56,12 @@ constexpr std::array<std::string_view, EVENT_TYPE_COUNT> kNames = {
 std::string_view EventTypeName(EVENT_TYPE type) {
     const auto index = static_cast<std::int32_t>(type);
     if (index < 0 || index >= EVENT_TYPE_COUNT) return {};
-    return kNames[static_cast<std::size_t>(index)];
+    return NAMES[static_cast<std::size_t>(index)];
 }
 
 std::optional<EVENT_TYPE> EventTypeFromNumber(std::int32_t number) {
     if (number < 0 || number >= EVENT_TYPE_COUNT) return std::nullopt;
     return static_cast<EVENT_TYPE>(number);
 }
+
+}  // namespace core

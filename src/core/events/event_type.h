@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+namespace core {
+
 // Every message of the event bus. The numbers are stored in templates (an item's event to raise), so
 // they never change, including those of events that nothing raises.
 enum class EVENT_TYPE : std::int32_t {
@@ -58,3 +60,5 @@ std::string_view EventTypeName(EVENT_TYPE type);
 
 // For event numbers read from templates and data: nothing when the number names no event.
 std::optional<EVENT_TYPE> EventTypeFromNumber(std::int32_t number);
+
+}  // namespace core

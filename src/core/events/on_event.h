@@ -10,6 +10,8 @@
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 
+namespace core {
+
 // A bus listener: one method bound to one target component. Two listeners are equal when they bind
 // the same method to the same target, so a component unsubscribes with a freshly made listener
 // (EventManager::Unsubscribe does that). The target is held through a weak handle, so a listener
@@ -59,7 +61,7 @@ public:
 
 private:
     template <class T, class P>
-    onEvent(T& target, Method<T, P> method) : target_(target.GetHandle()), ops_(&OpsFor<T, P>::ops) {
+    onEvent(T& target, Method<T, P> method) : target_(target.GetHandle()), ops_(&OpsFor<T, P>::OPS) {
         static_assert(std::is_base_of_v<engine::Component, T>, "listeners bind methods of components");
         static_assert(sizeof(Method<T, P>) <= sizeof(Storage), "member pointer too large for a listener");
         new (&storage_) Method<T, P>(method);
@@ -101,7 +103,7 @@ private:
             }
         }
         static bool Equals(const Storage& a, const Storage& b) { return MethodIn(a) == MethodIn(b); }
-        static constexpr Ops ops{&Invoke, &Equals};
+        static constexpr Ops OPS{&Invoke, &Equals};
     };
 
     static void ReportMismatch(EVENT_TYPE eventType);
@@ -134,3 +136,5 @@ constexpr EventSubscription<typename event_detail::MethodClass<decltype(M)>::typ
     using T = typename event_detail::MethodClass<decltype(M)>::type;
     return {E, [](T& target) { return onEvent::Of<E, T>(target, M); }};
 }
+
+}  // namespace core

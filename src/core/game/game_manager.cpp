@@ -9,9 +9,11 @@
 #include "core/platform/core_services.h"
 #include "core/progress/ad_watch_log.h"
 
+namespace core {
+
 namespace {
 
-constexpr std::string_view kTag = "game";
+constexpr std::string_view TAG = "game";
 
 void CallIfSet(const std::function<void()>& call) {
     if (call) call();
@@ -30,7 +32,7 @@ std::string ResolveCipherKey() {
             }
         }
     }
-    core::Log(core::LogLevel::Warning, kTag,
+    core::Log(core::LogLevel::Warning, TAG,
               "no cipher key (setting \"crk\") is set; progress uses an empty key");
     return {};
 }
@@ -75,7 +77,7 @@ void GameManager::PrepareNow() {
         commonValue_ = std::move(*table);
     } else {
         startupError_ = "the tuning table could not be loaded: " + table.error();
-        core::Log(core::LogLevel::Error, kTag, *startupError_);
+        core::Log(core::LogLevel::Error, TAG, *startupError_);
         if (engine::Engine::HasCurrent()) engine::Engine::Current().RequestQuit();
     }
 
@@ -110,7 +112,7 @@ void GameManager::OnPhysicsStep() {
     if (!services.backKeyPressed) return;
     services.backKeyPressed = false;
     // Below the trace's level: scripted back keys keep their traces.
-    engine::Log::Debug(kTag, "quitting: the back key (Escape) was pressed");
+    engine::Log::Debug(TAG, "quitting: the back key (Escape) was pressed");
     GetEngine().RequestQuit();
 }
 
@@ -180,3 +182,5 @@ const CommonValue& GameManager::commonValue() const {
     Prepare();
     return commonValue_;
 }
+
+}  // namespace core

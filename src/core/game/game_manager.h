@@ -11,6 +11,8 @@
 #include "core/progress/player_progress.h"
 #include "core/singleton/mono_singleton.h"
 
+namespace core {
+
 // Owns the player's progress for the whole run, the tuning table "CommonValueDB" and the counters
 // that space the interstitial ads. Progress is saved at once whenever it changes (so a killed app
 // loses nothing), and again on every pause-state change and on quit.
@@ -88,3 +90,5 @@ private:
     bool isFirstWatch_ = true;
     bool prepared_ = false;
 };
+
+}  // namespace core

@@ -63,8 +63,8 @@ CoreServices MakeDefaults() {
     services.releaseUnusedAssets = [] {};
     services.initAppEvents = [] {};
     services.attribution = std::make_shared<LocalAttribution>();
-    services.uiInput.IsPresent = [] { return CurrentUiInput() != nullptr; };
-    services.uiInput.SetEnabled = [](bool enabled) {
+    services.uiInput.isPresent = [] { return CurrentUiInput() != nullptr; };
+    services.uiInput.setEnabled = [](bool enabled) {
         if (engine::UiInput* input = CurrentUiInput()) input->SetEnabled(enabled);
     };
     return services;
@@ -83,7 +83,7 @@ void ResetServices() {
 
 void ReportBackKey() {
     CoreServices& services = Services();
-    if (services.adNetwork.TakeBackKey && services.adNetwork.TakeBackKey()) {
+    if (services.adNetwork.takeBackKey && services.adNetwork.takeBackKey()) {
         Log(LogLevel::Info, "back key", "taken by the full-screen ad");
         return;
     }

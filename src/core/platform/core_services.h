@@ -16,15 +16,15 @@
 #include "engine/audio/sound_player.h"
 #include "engine/base/result.h"
 
-class Attribution;
-class VibrationService;
-enum class PopupTraceAction;
-
 namespace engine {
 class Component;
 }
 
 namespace core {
+
+class Attribution;
+class VibrationService;
+enum class PopupTraceAction;
 
 // The calls the core framework makes into the ad network. The advertising subsystem fills these in
 // (each reaching its manager through Instance()); until it does they do nothing.
@@ -35,13 +35,13 @@ struct AdNetworkCalls {
     std::function<void()> ShowBanner;
     // The back key while a full-screen ad covers the game: true when the ad took it (closing
     // itself when it may be closed, otherwise ignoring it), false when no such ad is showing.
-    std::function<bool()> TakeBackKey;
+    std::function<bool()> takeBackKey;
 };
 
 // The UI input layer's switch: whether one is current, and turning all UI input off or on.
 struct UiInputCalls {
-    std::function<bool()> IsPresent;
-    std::function<void(bool enabled)> SetEnabled;
+    std::function<bool()> isPresent;
+    std::function<void(bool enabled)> setEnabled;
 };
 
 // What the bus and the popups tell the run's trace. Nothing by default: the app's trace hooks set

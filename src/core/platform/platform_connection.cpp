@@ -70,7 +70,7 @@ PlatformConnection::PlatformConnection(engine::PlatformServices& platform, const
     services.crk = settings.crk;
     services.appsFlyerDevKey = settings.appsFlyerDevKey;
     services.gameSettings.BundleName = settings.bundleName;
-    services.gameSettings.StorePageURL = settings.storePageUrl;
+    services.gameSettings.storePageUrl = settings.storePageUrl;
     services.gameSettings.GameServerURL = settings.gameServerUrl;
     services.gameSettings.ZelCrossPromotionAppID = settings.zelCrossPromotionAppId;
 

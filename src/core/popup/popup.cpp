@@ -4,6 +4,8 @@
 #include "core/popup/popup_manager.h"
 #include "core/text/localizing_string_manager.h"
 
+namespace core {
+
 void Popup::Open(PopupType popupType, Action actionEvent, Action actionNegativeEvent, Action actionCloseEvent,
                  bool holdOK, bool holdNegative) {
     m_PopupType = popupType;
@@ -41,11 +43,11 @@ void PopupCommon::SetText(std::string_view title, std::string_view message, std:
 }
 
 void PopupCommon::OnTextsChanged() {
-    engine::UiLabel* title = LabelTitle.Get();
-    engine::UiLabel* message = LabelMessage.Get();
+    engine::UiLabel* title = labelTitle.Get();
+    engine::UiLabel* message = labelMessage.Get();
     if (title != nullptr) title->SetText(TextTitle);
     if (message != nullptr) message->SetText(TextMessage);
-    if (engine::UiLabel* button = LabelButton.Get(); button != nullptr && TextButton)
+    if (engine::UiLabel* button = labelButton.Get(); button != nullptr && TextButton)
         button->SetText(*TextButton);
     const LocalizingStringManager& strings = *LocalizingStringManager::Instance();
     if (title != nullptr) strings.SetFont(*title);
@@ -54,9 +56,11 @@ void PopupCommon::OnTextsChanged() {
 
 std::string RatingPopup::StoreLink() {
     const GameSettings& settings = core::Services().gameSettings;
-    return settings.StorePageURL + settings.BundleName;
+    return settings.storePageUrl + settings.BundleName;
 }
 
 void RatingPopup::OpenStorePage() {
     if (const auto& open = core::Services().openUrl) open(StoreLink());
 }
+
+}  // namespace core

@@ -10,6 +10,8 @@
 #include "engine/scene/component.h"
 #include "engine/scene/handle.h"
 
+namespace core {
+
 // Base of every popup, on the root of its template's instance. The buttons end in the three
 // handlers, which close the popup (unless held) and then run what the opener asked for.
 class Popup : public engine::Component {
@@ -55,9 +57,9 @@ public:
     // Absent when the template has no button text.
     std::optional<std::string> TextButton;
     // The labels that show the texts; a template without one of them just keeps that text.
-    engine::Handle<engine::UiLabel> LabelTitle;
-    engine::Handle<engine::UiLabel> LabelMessage;
-    engine::Handle<engine::UiLabel> LabelButton;
+    engine::Handle<engine::UiLabel> labelTitle;
+    engine::Handle<engine::UiLabel> labelMessage;
+    engine::Handle<engine::UiLabel> labelButton;
 
     // Each text is set only when the given one is not empty (the button's only when there is one);
     // then the title and message take the font of the device's language.
@@ -85,3 +87,5 @@ public:
 
 // A test popup without behaviour.
 class PopupTest1 : public Popup {};
+
+}  // namespace core

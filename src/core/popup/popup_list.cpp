@@ -4,6 +4,8 @@
 
 #include "core/log.h"
 
+namespace core {
+
 void PopupList::OnCreated() {
     if (listPopupType.size() != listPopupObject.size()) {
         core::Log(core::LogLevel::Warning, "popup",
@@ -18,3 +20,5 @@ const std::string* PopupList::TemplateFor(PopupType type) const {
     const auto found = dicPopupList.find(type);
     return found != dicPopupList.end() ? &found->second : nullptr;
 }
+
+}  // namespace core

@@ -7,6 +7,8 @@
 #include "core/popup/popup_type.h"
 #include "engine/scene/component.h"
 
+namespace core {
+
 // Pairs each popup type with the template its popups are made from: the i-th type with the i-th
 // template name, set by whoever builds the list.
 class PopupList : public engine::Component {
@@ -21,3 +23,5 @@ public:
 protected:
     void OnCreated() override;
 };
+
+}  // namespace core

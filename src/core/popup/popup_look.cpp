@@ -148,7 +148,7 @@ void BuildPopupBox(SceneObject& root, PopupCommon& popup, const PopupBoxLook& sp
         if (i + 1 == count) {
             popup.TextButton = button.text;
             if (auto* text = pill.GetComponentInChildren<UiLabel>(true))
-                popup.LabelButton = engine::Handle<UiLabel>(*text);
+                popup.labelButton = engine::Handle<UiLabel>(*text);
         }
     }
 
@@ -165,8 +165,8 @@ void BuildPopupBox(SceneObject& root, PopupCommon& popup, const PopupBoxLook& sp
 
     popup.TextTitle = spec.title;
     popup.TextMessage = spec.message;
-    popup.LabelTitle = engine::Handle<UiLabel>(titleLabel);
-    popup.LabelMessage = engine::Handle<UiLabel>(messageLabel);
+    popup.labelTitle = engine::Handle<UiLabel>(titleLabel);
+    popup.labelMessage = engine::Handle<UiLabel>(messageLabel);
 }
 
 void PopupAppear::OnActivated() {

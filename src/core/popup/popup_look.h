@@ -13,9 +13,9 @@ class SceneObject;
 class UiLabel;
 }  // namespace engine
 
-class PopupCommon;
-
 namespace core {
+
+class PopupCommon;
 
 // The colours of the game's popups: a white rounded card with ink text and candy-coloured pills.
 namespace popup_colors {

@@ -9,6 +9,8 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 
+namespace core {
+
 void BackBlocker::OnPointerDown(engine::PointerEventData&) {
     if (!pressEnabled) return;
     if (PopupManager* popups = PopupManager::Existing()) popups->OnPressBlocker();
@@ -202,3 +204,5 @@ void PopupManager::ResetToNoPopup() {
     CurrentPopupType = PopupType::PopupNone;
     CurrentPopup.Reset();
 }
+
+}  // namespace core

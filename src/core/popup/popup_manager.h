@@ -9,6 +9,8 @@
 #include "core/popup/popup_list.h"
 #include "core/singleton/mono_singleton.h"
 
+namespace core {
+
 // The full-screen back blocker's press trigger: while switched on, a press on the blocker goes to
 // the popup manager.
 class BackBlocker : public engine::Component {
@@ -81,3 +83,5 @@ private:
     void ResetToNoPopup();
     static void Trace(PopupTraceAction action, const Popup& popup);
 };
+
+}  // namespace core

@@ -1,5 +1,7 @@
 #include "core/popup/popup_type.h"
 
+namespace core {
+
 std::string_view PopupTypeName(PopupType type) {
     switch (type) {
         case PopupType::PopupNone:
@@ -23,3 +25,5 @@ std::string_view PopupTypeName(PopupType type) {
     }
     return {};
 }
+
+}  // namespace core

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+namespace core {
+
 // Every kind of popup; templates are paired with these in the popup list.
 enum class PopupType : int {
     PopupNone = -1,
@@ -20,3 +22,5 @@ enum class PopupEventType : int { OK = 0, Yes = 1, No = 2, Close = 3 };
 
 // The member's name ("GameOver"), as the trace shows it; empty outside the enumeration.
 std::string_view PopupTypeName(PopupType type);
+
+}  // namespace core

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace core {
+
 // The device-wide note of whether a rewarded ad was ever completed, kept as plain "YES" / "NO" text.
 struct AdWatchLog {
     static constexpr std::string_view KEY = "key_ad_watch_log_rewarded";
@@ -18,3 +20,5 @@ struct AdWatchLog {
     // True while no rewarded ad has been completed on this device (the text is "NO" or absent).
     static bool IsFirstWatch(const std::optional<std::string>& stored) { return Text(stored) == NO; }
 };
+
+}  // namespace core

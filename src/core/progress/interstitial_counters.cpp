@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace core {
+
 InterstitialCounters::InterstitialCounters(ShowInterstitial show) : show_(std::move(show)) {}
 
 void InterstitialCounters::SetGamePlayCount(int value) {
@@ -19,3 +21,5 @@ void InterstitialCounters::SetGameClearCount(int value) {
     if (show_) show_(TRIGGER_CLEAR);
     gameClearCount_ = 0;
 }
+
+}  // namespace core

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string_view>
 
+namespace core {
+
 // Decides when an interstitial ad follows a game start or a level clear: every third of each, with the
 // play count pulled back when a clear interstitial would otherwise be followed by a play one at once.
 // Both counters live in memory only and start at 0 on every launch.
@@ -33,3 +35,5 @@ private:
     int gamePlayCount_ = 0;
     int gameClearCount_ = 0;
 };
+
+}  // namespace core

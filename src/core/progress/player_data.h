@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+namespace core {
+
 // The player's progress as the game holds it in memory for the whole run.
 struct PlayerData {
     int level = 0;              // 0-based
@@ -17,3 +19,5 @@ struct PlayerData {
 
     bool operator==(const PlayerData&) const = default;
 };
+
+}  // namespace core

@@ -10,7 +10,7 @@
 namespace core {
 namespace {
 
-constexpr std::string_view kTag = "progress";
+constexpr std::string_view TAG = "progress";
 
 // Reads one entry down to its plain text. Nothing means "use the default"; an error means the entry
 // exists but is damaged.
@@ -32,12 +32,12 @@ public:
     Recovery(ProgressStore& store, LoadedPlayerData& result) : store_(store), result_(result) {}
 
     void Note(std::string_view key, std::string_view problem) {
-        const std::string backupKey = std::string(key) + std::string(kUnreadableSuffix);
+        const std::string backupKey = std::string(key) + std::string(UNREADABLE_SUFFIX);
         auto original = store_.GetString(key);
         if (!original) original = store_.EntryOfAnotherKind(key);
         backups_.emplace_back(backupKey, original.value_or(""));
         result_.unreadableKeys.emplace_back(key);
-        Log(LogLevel::Warning, kTag,
+        Log(LogLevel::Warning, TAG,
             "entry \"" + std::string(key) + "\" could not be read (" + std::string(problem) +
                 "); kept it under \"" + backupKey + "\" and started that field from its first-run value");
     }
@@ -45,7 +45,7 @@ public:
     void Commit() {
         if (backups_.empty()) return;
         const auto written = store_.SetStrings(backups_);
-        if (!written) Log(LogLevel::Error, kTag, "could not keep the unreadable entries: " + written.error());
+        if (!written) Log(LogLevel::Error, TAG, "could not keep the unreadable entries: " + written.error());
     }
 
 private:
@@ -80,11 +80,11 @@ LoadedPlayerData LoadPlayerData(ProgressStore& store, std::string_view crk) {
     LoadedPlayerData result;
     Recovery recovery(store, result);
 
-    constexpr int anyCount = std::numeric_limits<int>::max();
-    result.data.level = ReadInt(store, PlayerProgressKeys::key_level, crk, kMaxSavedLevel, recovery);
-    result.data.money = ReadInt(store, PlayerProgressKeys::key_money, crk, anyCount, recovery);
+    constexpr int ANY_COUNT = std::numeric_limits<int>::max();
+    result.data.level = ReadInt(store, PlayerProgressKeys::key_level, crk, MAX_SAVED_LEVEL, recovery);
+    result.data.money = ReadInt(store, PlayerProgressKeys::key_money, crk, ANY_COUNT, recovery);
     result.lastMoney = result.data.money;
-    result.data.selected = ReadInt(store, PlayerProgressKeys::key_select, crk, anyCount, recovery);
+    result.data.selected = ReadInt(store, PlayerProgressKeys::key_select, crk, ANY_COUNT, recovery);
 
     const auto skinsText = ReadPlain(store, PlayerProgressKeys::key_skins, crk);
     if (!skinsText) {
@@ -126,11 +126,11 @@ engine::Result<void> SavePlayerData(ProgressStore& store, std::string_view crk, 
     if (data == nullptr) return {};
     auto entries = EncipherPlayerData(*data, crk);
     if (!entries) {
-        Log(LogLevel::Error, kTag, "could not encipher the progress: " + entries.error());
+        Log(LogLevel::Error, TAG, "could not encipher the progress: " + entries.error());
         return engine::Error{entries.error()};
     }
     auto written = store.SetStrings(*entries);
-    if (!written) Log(LogLevel::Error, kTag, "could not save the progress: " + written.error());
+    if (!written) Log(LogLevel::Error, TAG, "could not save the progress: " + written.error());
     return written;
 }
 

@@ -9,6 +9,8 @@
 #include "core/progress/progress_store.h"
 #include "engine/base/result.h"
 
+namespace core {
+
 // Preference keys of the four enciphered progress entries.
 struct PlayerProgressKeys {
     static constexpr std::string_view key_level = "pd_level";
@@ -17,14 +19,12 @@ struct PlayerProgressKeys {
     static constexpr std::string_view key_skins = "pd_skins";
 };
 
-namespace core {
-
 // The highest saved level (0-based) the game accepts from a save or the command line: far beyond any
 // player, and far enough below the int limit that level numbers and captions never overflow.
-inline constexpr int kMaxSavedLevel = 999'999;
+inline constexpr int MAX_SAVED_LEVEL = 999'999;
 
 // An entry that cannot be read is kept, untouched, under its key followed by this suffix.
-inline constexpr std::string_view kUnreadableSuffix = "_unreadable";
+inline constexpr std::string_view UNREADABLE_SUFFIX = "_unreadable";
 
 // What loading found: the record, the balance `lastMoney` starts from, and the entries that could not
 // be read (each was backed up and its field started from the first-run value).

@@ -6,6 +6,8 @@
 #include <limits>
 #include <utility>
 
+namespace core {
+
 namespace {
 
 // Progress values never come near the int limits in play; saturating keeps a runaway caller from
@@ -23,7 +25,7 @@ PlayerProgress::PlayerProgress(core::LoadedPlayerData loaded, Changed onChanged)
 
 void PlayerProgress::AddLevel(int amount) {
     const int before = data_.level;
-    data_.level = std::clamp(SaturatingAdd(data_.level, amount), 0, core::kMaxSavedLevel);
+    data_.level = std::clamp(SaturatingAdd(data_.level, amount), 0, core::MAX_SAVED_LEVEL);
     if (data_.level != before) Report();
 }
 
@@ -61,3 +63,5 @@ int PlayerProgress::AmountFromFloat(float amount) {
 void PlayerProgress::Report() const {
     if (onChanged_) onChanged_(data_);
 }
+
+}  // namespace core

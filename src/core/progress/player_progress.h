@@ -4,6 +4,8 @@
 
 #include "core/progress/player_data_codec.h"
 
+namespace core {
+
 // The player's progress during a run and the operations the game changes it by. Every operation
 // that changes the level, the jewels, the owned skins or the selected skin reports the new record
 // at once, so the owner can save it straight away instead of losing it to a killed app.
@@ -43,3 +45,5 @@ private:
     int lastMoney_ = 0;
     Changed onChanged_;
 };
+
+}  // namespace core

@@ -2,6 +2,8 @@
 
 #include "core/scene/scene_control_manager.h"
 
+namespace core {
+
 void SceneClass::OnCreated() {
     SceneControlManager::Instance()->CurrentScene = engine::Handle<SceneClass>(*this);
 }
@@ -9,3 +11,5 @@ void SceneClass::OnCreated() {
 engine::Sequence SceneClass::OnSceneShow() {
     co_await engine::NextFrame();
 }
+
+}  // namespace core

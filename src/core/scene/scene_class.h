@@ -3,6 +3,8 @@
 #include "engine/loop/sequence.h"
 #include "engine/scene/component.h"
 
+namespace core {
+
 // Base of every scene's controller: registers itself as the scene in front when created, and takes
 // part in scene changes through the show and hide steps.
 class SceneClass : public engine::Component {
@@ -21,3 +23,5 @@ protected:
     // Subclasses that override the creation hook call this first.
     void OnCreated() override;
 };
+
+}  // namespace core

@@ -6,11 +6,13 @@
 #include "core/ui/ui_scene_loading.h"
 #include "engine/scene/object_pool.h"
 
+namespace core {
+
 namespace {
 
 bool HasUiInput() {
     const core::UiInputCalls& input = core::Services().uiInput;
-    return input.IsPresent && input.SetEnabled && input.IsPresent();
+    return input.isPresent && input.setEnabled && input.isPresent();
 }
 
 }  // namespace
@@ -19,7 +21,7 @@ void SceneControlManager::LoadScene(SceneType newSceneType, SceneChangeEffect sc
                                     glm::vec4 fadeColor) {
     if (HasUiInput()) {
         MainEventSystem = true;
-        core::Services().uiInput.SetEnabled(false);
+        core::Services().uiInput.setEnabled(false);
     }
     OldScene = CurrentScene;
     OldSceneType = CurrentSceneType;
@@ -27,7 +29,7 @@ void SceneControlManager::LoadScene(SceneType newSceneType, SceneChangeEffect sc
         StartSequence(LoadSceneAsync(newSceneType, sceneChangeEffect, fadeColor));
     // A loader whose object is inactive cannot run the change; the touch input it switched off
     // would otherwise stay off for good.
-    if (!change.IsSet() && MainEventSystem && HasUiInput()) core::Services().uiInput.SetEnabled(true);
+    if (!change.IsSet() && MainEventSystem && HasUiInput()) core::Services().uiInput.setEnabled(true);
 }
 
 engine::Sequence SceneControlManager::LoadSceneAsync(SceneType newSceneType,
@@ -95,7 +97,7 @@ engine::Sequence SceneControlManager::LoadSceneAsync(SceneType newSceneType,
         }
     }
 
-    if (MainEventSystem && HasUiInput()) core::Services().uiInput.SetEnabled(true);
+    if (MainEventSystem && HasUiInput()) core::Services().uiInput.setEnabled(true);
     IsLoadingScene = false;
 }
 
@@ -127,3 +129,5 @@ engine::Sequence SceneControlManager::LoadByType(SceneType newSceneType) {
     }
     co_await engine::NextFrame();
 }
+
+}  // namespace core

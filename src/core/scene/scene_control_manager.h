@@ -8,6 +8,8 @@
 #include "core/scene/scene_type.h"
 #include "core/singleton/mono_singleton.h"
 
+namespace core {
+
 class UISceneLoading;
 
 // Runs every scene change as one timed sequence: UI input off, popups closed, optional fade in, the
@@ -40,3 +42,5 @@ private:
                                     glm::vec4 fadeColor);
     engine::Sequence LoadByType(SceneType newSceneType);
 };
+
+}  // namespace core

@@ -9,6 +9,8 @@
 #include "core/platform/core_services.h"
 #include "core/scene/scene_control_manager.h"
 
+namespace core {
+
 namespace {
 
 void CallIfSet(const std::function<void()>& call) {
@@ -56,3 +58,5 @@ void FirstLoadScene::OnFirstActive() {
 void LobbyScene::OnFirstActive() {
     SceneControlManager::Instance()->LoadScene(SceneType::Game, SceneChangeEffect::None, glm::vec4(0.0f));
 }
+
+}  // namespace core

@@ -2,6 +2,8 @@
 
 #include "core/scene/scene_class.h"
 
+namespace core {
+
 // The controller of the app's first scene: frame rate, configuration, then on to "FirstLoad".
 class SceneFirstLoadTemplate : public SceneClass {
 protected:
@@ -38,3 +40,5 @@ class SceneLobby : public SceneClass {
 public:
     void OnSceneHideStart() override {}
 };
+
+}  // namespace core

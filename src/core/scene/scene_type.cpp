@@ -1,5 +1,7 @@
 #include "core/scene/scene_type.h"
 
+namespace core {
+
 std::string_view SceneNameOf(SceneType type) {
     switch (type) {
         case SceneType::FirstLoadTemplate:
@@ -17,3 +19,5 @@ std::string_view SceneNameOf(SceneType type) {
     }
     return {};
 }
+
+}  // namespace core

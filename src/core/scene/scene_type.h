@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+namespace core {
+
 // The scenes the scene loader knows; the names in the comments are the engine scenes loaded for them.
 enum class SceneType : int {
     None = -1,
@@ -20,3 +22,5 @@ enum class SceneChangeEffect : int {
 
 // The engine scene of a type; empty for None.
 std::string_view SceneNameOf(SceneType type);
+
+}  // namespace core

@@ -11,6 +11,8 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 
+namespace core {
+
 // Base of every manager: one globally reachable instance of T, found in the loaded scenes or made on
 // demand on a hidden holder object in the keep-alive scene. The instance is remembered through a weak
 // handle, so a destroyed instance reads as missing and the next Instance() finds or makes another.
@@ -49,3 +51,5 @@ private:
 
     inline static engine::Handle<T> instance_;
 };
+
+}  // namespace core

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace core {
+
 // Base of plain services that are not scene components: one instance made with T's no-argument
 // constructor on first use and kept for the rest of the run.
 template <class T>
@@ -16,3 +18,5 @@ protected:
     Singleton(const Singleton&) = delete;
     Singleton& operator=(const Singleton&) = delete;
 };
+
+}  // namespace core

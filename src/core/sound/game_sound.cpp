@@ -4,6 +4,8 @@
 #include "core/platform/core_services.h"
 #include "core/sound/string_enum.h"
 
+namespace core {
+
 namespace {
 
 engine::SoundPlayer* Player() {
@@ -56,3 +58,5 @@ void GameSound::SetMusicVolume(float volume) {
 void GameSound::SetEffectsEnabled(bool enabled) {
     if (engine::SoundPlayer* player = Player()) player->SetEffectsEnabled(enabled);
 }
+
+}  // namespace core

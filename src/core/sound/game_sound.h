@@ -4,6 +4,8 @@
 
 #include "core/sound/sound_type.h"
 
+namespace core {
+
 // The game's calls into the sound player (the one the app connected, a silent one by default):
 // one-shot effects by SOUND_TYPE or by clip name, fire and forget, plus the mute and effects switches.
 // The mute switch is the player's own choice and outlives the run: it is kept in the device
@@ -27,3 +29,5 @@ public:
     static void SetMusicVolume(float volume);
     static void SetEffectsEnabled(bool enabled);
 };
+
+}  // namespace core

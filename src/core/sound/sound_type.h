@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace core {
+
 // Every one-shot sound effect of the game by role; each member has a clip name (its StringValue).
 enum class SOUND_TYPE : std::int32_t {
     BUTTON_TOUCH = 0,
@@ -33,3 +35,5 @@ std::optional<std::string_view> StringValueOf(SOUND_TYPE value);
 
 // The runner's pass sound for its pass counter (0 to 7): "crt_pass_" followed by the digit.
 std::string PassSoundClipName(int passStack);
+
+}  // namespace core

@@ -4,6 +4,8 @@
 #include "engine/canvas/ui_label.h"
 #include "engine/scene/scene_object.h"
 
+namespace core {
+
 namespace {
 
 SystemLanguage DeviceLanguage() {
@@ -65,3 +67,5 @@ void LocalizingText::Refresh() {
     strings.SetFont(*label);
     if (std::string text = strings.GetLangValue(StringKey); !text.empty()) label->SetLabelText(text);
 }
+
+}  // namespace core

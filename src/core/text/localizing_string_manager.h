@@ -10,6 +10,8 @@ namespace engine {
 class UiLabel;
 }
 
+namespace core {
+
 // What localisation needs of a UI label: its font family and its text.
 class LocalizableLabel {
 public:
@@ -65,3 +67,5 @@ public:
 protected:
     void OnFirstActive() override { Refresh(); }
 };
+
+}  // namespace core

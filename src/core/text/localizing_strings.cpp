@@ -7,6 +7,8 @@
 
 #include "engine/base/json_text.h"
 
+namespace core {
+
 namespace {
 
 std::string Lowercase(std::string_view text) {
@@ -142,3 +144,5 @@ engine::Result<LocalizingStringTable> LocalizingStringTable::Parse(std::string_v
     }
     return table;
 }
+
+}  // namespace core

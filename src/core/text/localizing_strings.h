@@ -7,6 +7,8 @@
 
 #include "engine/base/result.h"
 
+namespace core {
+
 // The device's language as the platform reports it, reduced to what the game tells apart.
 enum class SystemLanguage {
     Unknown,
@@ -67,3 +69,5 @@ public:
 private:
     std::map<std::string, std::string, std::less<>> dicStringByKey_;
 };
+
+}  // namespace core

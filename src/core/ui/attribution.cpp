@@ -2,7 +2,9 @@
 
 #include "core/log.h"
 
-void LocalAttribution::initSDK(std::string_view devKey) {
+namespace core {
+
+void LocalAttribution::InitSdk(std::string_view devKey) {
     started_ = true;
     startKeyMatches_ = devKey == devKey_;
     core::Log(core::LogLevel::Info, "attribution",
@@ -10,3 +12,5 @@ void LocalAttribution::initSDK(std::string_view devKey) {
                   (customerUserId_.empty() ? "missing" : "given") + ", developer key " +
                   (devKey.empty() ? "missing" : "given"));
 }
+
+}  // namespace core

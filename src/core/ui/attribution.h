@@ -3,25 +3,27 @@
 #include <string>
 #include <string_view>
 
+namespace core {
+
 // The attribution SDK as the game calls it: it is handed the developer key, the customer user id
 // and the app id, and is then started with the key.
 class Attribution {
 public:
     virtual ~Attribution() = default;
-    virtual void setAppsFlyerKey(std::string_view devKey) = 0;
-    virtual void setCustomerUserId(std::string_view customerUserId) = 0;
-    virtual void setAppID(std::string_view appId) = 0;
-    virtual void initSDK(std::string_view devKey) = 0;
+    virtual void SetAppsFlyerKey(std::string_view devKey) = 0;
+    virtual void SetCustomerUserId(std::string_view customerUserId) = 0;
+    virtual void SetAppId(std::string_view appId) = 0;
+    virtual void InitSdk(std::string_view devKey) = 0;
 };
 
 // The local stand-in: records what it is given and logs the start-up without ever printing the key
 // or the customer's device id (only whether they were given).
 class LocalAttribution : public Attribution {
 public:
-    void setAppsFlyerKey(std::string_view devKey) override { devKey_ = devKey; }
-    void setCustomerUserId(std::string_view customerUserId) override { customerUserId_ = customerUserId; }
-    void setAppID(std::string_view appId) override { appId_ = appId; }
-    void initSDK(std::string_view devKey) override;
+    void SetAppsFlyerKey(std::string_view devKey) override { devKey_ = devKey; }
+    void SetCustomerUserId(std::string_view customerUserId) override { customerUserId_ = customerUserId; }
+    void SetAppId(std::string_view appId) override { appId_ = appId; }
+    void InitSdk(std::string_view devKey) override;
 
     bool IsStarted() const { return started_; }
     bool HasDevKey() const { return !devKey_.empty(); }
@@ -37,3 +39,5 @@ private:
     bool started_ = false;
     bool startKeyMatches_ = false;
 };
+
+}  // namespace core

@@ -6,6 +6,8 @@
 #include "engine/canvas/ui_image.h"
 #include "engine/scene/scene_object.h"
 
+namespace core {
+
 float AdvanceFade(FadeState state, float& fadeDeltaTime, float duration, float frameTime) {
     fadeDeltaTime = std::min(fadeDeltaTime + frameTime, duration);
     const float progress = duration > 0.0f ? fadeDeltaTime / duration : 1.0f;
@@ -37,3 +39,5 @@ void FadePanel::Apply() {
         image->SetColor(color);
     }
 }
+
+}  // namespace core

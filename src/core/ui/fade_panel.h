@@ -6,6 +6,8 @@
 
 #include "engine/scene/component.h"
 
+namespace core {
+
 // The opacity and tint of a full-screen panel that fades (the loading screen's panels, the modal
 // overlay). The opacity goes to a canvas group on the same object when it has one (the panel and
 // everything on it fade together), otherwise into the alpha of its image; the tint colours the image.
@@ -44,3 +46,5 @@ float AdvanceFade(FadeState state, float& fadeDeltaTime, float duration, float f
 void StepFade(FadeState& state, float& fadeDeltaTime, float duration, float frameTime, FadePanel* panel,
               engine::SceneObject& screen, const std::function<void()>& onFadedIn,
               const std::function<void()>& onFadedOut);
+
+}  // namespace core

@@ -4,6 +4,8 @@
 #include "core/platform/core_services.h"
 #include "core/ui/attribution.h"
 
+namespace core {
+
 namespace {
 
 std::int64_t UtcNow() {
@@ -27,10 +29,10 @@ void UIManager::OnCreated() {
 
     core::CoreServices& services = core::Services();
     if (Attribution* attribution = services.attribution.get()) {
-        attribution->setAppsFlyerKey(services.appsFlyerDevKey);
-        attribution->setCustomerUserId(PlayerDataManager::GetDeviceID());
-        attribution->setAppID(services.gameSettings.BundleName);
-        attribution->initSDK(services.appsFlyerDevKey);
+        attribution->SetAppsFlyerKey(services.appsFlyerDevKey);
+        attribution->SetCustomerUserId(PlayerDataManager::GetDeviceID());
+        attribution->SetAppId(services.gameSettings.BundleName);
+        attribution->InitSdk(services.appsFlyerDevKey);
     }
     if (services.requestAdvertisingId) services.requestAdvertisingId(AdvertisingIdReceiver());
 }
@@ -60,3 +62,5 @@ void UIManager::HideLoading() {
     IsModalLoading = false;
     if (UIModalLoading* overlay = modalLoading.Get()) overlay->FadeOut({});
 }
+
+}  // namespace core

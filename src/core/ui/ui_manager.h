@@ -6,6 +6,8 @@
 #include "core/singleton/mono_singleton.h"
 #include "core/ui/ui_modal_loading.h"
 
+namespace core {
+
 // Starts the attribution SDK and asks for the advertising id when the app starts, shows the modal
 // wait overlay around rewarded-ad fetches, and remembers when the app was last paused.
 class UIManager : public MonoSingleton<UIManager> {
@@ -32,3 +34,5 @@ protected:
     void OnFirstActive() override;
     void OnApplicationPause(bool paused) override;
 };
+
+}  // namespace core

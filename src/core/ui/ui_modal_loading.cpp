@@ -3,6 +3,8 @@
 #include "engine/engine.h"
 #include "engine/scene/scene_object.h"
 
+namespace core {
+
 void UIModalLoading::FadeIn(Action onEventFadeInEnd) {
     fadeDeltaTime = 0.0f;
     if (FadePanel* panel = PanelObject.Get()) panel->SetAlpha(0.0f);
@@ -24,3 +26,5 @@ void UIModalLoading::OnFrame() {
     StepFade(CurFadeState, fadeDeltaTime, duration, GetEngine().DeltaTime(), PanelObject.Get(), Object(),
              OnCompleteFadeIn, OnCompleteFadeOut);
 }
+
+}  // namespace core

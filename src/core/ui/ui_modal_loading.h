@@ -5,6 +5,8 @@
 #include "core/ui/fade_panel.h"
 #include "engine/scene/component.h"
 
+namespace core {
+
 // The small modal wait overlay shown while a rewarded ad is being fetched; fades in and out over 0.4 s.
 class UIModalLoading : public engine::Component {
 public:
@@ -25,3 +27,5 @@ public:
 protected:
     void OnFrame() override;
 };
+
+}  // namespace core

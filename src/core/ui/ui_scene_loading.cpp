@@ -3,6 +3,8 @@
 #include "engine/engine.h"
 #include "engine/scene/scene_object.h"
 
+namespace core {
+
 void UISceneLoading::OnCreated() {
     SetAllPanelsActive(false);
 }
@@ -49,3 +51,5 @@ void UISceneLoading::OnFrame() {
     StepFade(CurFadeState, fadeDeltaTime, duration, GetEngine().DeltaTime(), currentPanel.Get(), Object(),
              OnCompleteFadeIn, OnCompleteFadeOut);
 }
+
+}  // namespace core

@@ -9,6 +9,8 @@
 #include "core/ui/fade_panel.h"
 #include "engine/scene/component.h"
 
+namespace core {
+
 // The scene-change loading screen: one panel per change effect, faded in over 0.6 s before the
 // outgoing scene goes and out over 0.8 s once the new one is shown.
 class UISceneLoading : public engine::Component {
@@ -47,3 +49,5 @@ protected:
 private:
     void SetAllPanelsActive(bool active);
 };
+
+}  // namespace core

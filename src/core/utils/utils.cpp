@@ -2,6 +2,8 @@
 
 #include "engine/base/json_text.h"
 
+namespace core {
+
 engine::Result<JsonDict> Utils::JsonToDict(std::string_view strInputJson) {
     auto parsed = engine::ParseJsonText<nlohmann::ordered_json>(strInputJson, "JsonToDict");
     if (!parsed) return engine::Error{parsed.error()};
@@ -13,3 +15,5 @@ engine::Result<JsonDict> Utils::JsonToDict(std::string_view strInputJson) {
     for (auto& [key, value] : root.items()) dict.emplace(key, std::move(value));
     return dict;
 }
+
+}  // namespace core

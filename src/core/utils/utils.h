@@ -7,6 +7,8 @@
 
 #include "engine/base/result.h"
 
+namespace core {
+
 // The top-level members of a JSON object in document order, values as the JSON reader gives them.
 using JsonDict = nlohmann::ordered_map<std::string, nlohmann::ordered_json>;
 
@@ -19,3 +21,5 @@ public:
     // object, is an error for the caller; nothing is thrown.
     static engine::Result<JsonDict> JsonToDict(std::string_view strInputJson);
 };
+
+}  // namespace core

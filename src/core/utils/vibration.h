@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace core {
+
 // The platform's vibration motor, behind the one call the game makes.
 class VibrationService {
 public:
@@ -19,3 +21,5 @@ public:
     // Durations of zero or less do nothing: no device treats them as a request.
     static void Vibrate(std::int64_t milliseconds);
 };
+
+}  // namespace core

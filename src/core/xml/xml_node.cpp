@@ -4,6 +4,8 @@
 
 #include "core/text/number_text.h"
 
+namespace core {
+
 std::size_t XMLNodeList::Count() const {
     return nodes_.size();
 }
@@ -106,3 +108,5 @@ std::optional<std::string> XMLNode::GetValue(std::string_view path) const {
     if (auto* text = std::get_if<std::string>(&found)) return std::move(*text);
     return std::nullopt;
 }
+
+}  // namespace core

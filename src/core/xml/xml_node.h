@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+namespace core {
+
 class XMLNode;
 
 // Elements of one name under one parent, in document order.
@@ -66,3 +68,5 @@ public:
 private:
     std::map<std::string, XMLValue, std::less<>> entries_;
 };
+
+}  // namespace core

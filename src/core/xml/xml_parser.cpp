@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace core {
+
 namespace {
 
 // Inside tags any white space separates, as a line break between attributes is common.
@@ -220,3 +222,5 @@ private:
 engine::Result<XMLNode> XMLParser::Parse(std::string_view content) {
     return Reader(content).Run();
 }
+
+}  // namespace core

@@ -5,6 +5,8 @@
 #include "core/xml/xml_node.h"
 #include "engine/base/result.h"
 
+namespace core {
+
 // A small single-pass XML reader: elements, attributes, character data, CDATA; comments and
 // declarations are skipped, entities are left as written. Closing tags close the current element
 // whatever their name.
@@ -30,3 +32,5 @@ public:
     // elements still open at the end, an element without a name) is an error naming the byte offset.
     static engine::Result<XMLNode> Parse(std::string_view content);
 };
+
+}  // namespace core

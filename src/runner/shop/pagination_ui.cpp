@@ -15,7 +15,7 @@ void PaginationUI::SetPage(int page) {
             ui::SetImageColor(*icon, static_cast<int>(i) == page_ ? iconActivedColor : iconDeactivedColor);
         }
     }
-    EventManager::Raise<EVENT_TYPE::SET_PAGE>(this, page_);
+    core::EventManager::Raise<core::EVENT_TYPE::SET_PAGE>(this, page_);
 }
 
 void PaginationUI::OnBeginDrag(engine::PointerEventData& event) {

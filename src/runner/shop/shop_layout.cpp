@@ -161,7 +161,7 @@ void BuildSkinShop(engine::SceneObject& root) {
         header, "SKINS", {.fontSize = 84.0f, .color = Hex(0x5B3FC4), .bold = true, .shrinkToFit = false});
     title.shadowOffset = {0.0f, -5.0f};
     title.shadowColor = Hex(0x2A1A6B, 0.25f);
-    shop.LabelTitle = engine::Handle<engine::UiLabel>(title);
+    shop.labelTitle = engine::Handle<engine::UiLabel>(title);
 
     engine::SceneObject& close =
         engine::CreateUiObject(root, "ShopCloseButton", {1.0f, 1.0f}, {-90.0f, -88.0f}, {110.0f, 110.0f});

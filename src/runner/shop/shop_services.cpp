@@ -12,7 +12,7 @@ ShopServices& Services() {
 
 bool IsRewardAvailable() {
     if (Services().isRewardAvailable) return Services().isRewardAvailable();
-    return AdNetworkManager::Instance()->isRewardAvailable();
+    return services::AdNetworkManager::Instance()->isRewardAvailable();
 }
 
 void ShowRewardAVIAd(std::function<void(bool rewarded)> handler) {
@@ -20,13 +20,13 @@ void ShowRewardAVIAd(std::function<void(bool rewarded)> handler) {
         Services().showRewardAVIAd(std::move(handler));
         return;
     }
-    AdNetworkManager::Instance()->ShowRewardAVIAd(std::move(handler));
+    services::AdNetworkManager::Instance()->ShowRewardAVIAd(std::move(handler));
 }
 
 float BannerHeightPixels() {
     if (Services().bannerHeight) return Services().bannerHeight();
     // The banner's height as the SDK last reported it.
-    return AdNetworkAdMob::bannerHeight;
+    return services::AdNetworkAdMob::bannerHeight;
 }
 
 }  // namespace runner::shop

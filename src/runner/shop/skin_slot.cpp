@@ -45,11 +45,11 @@ std::shared_ptr<engine::Material> ShopMaterialFor(const engine::Material& paint,
 }
 
 void SkinSlot::OnCreated() {
-    EventManager::Subscribe<EVENT_TYPE::CHANGE_SKIN>(*this, &SkinSlot::OnChangeSkin);
+    core::EventManager::Subscribe<core::EVENT_TYPE::CHANGE_SKIN>(*this, &SkinSlot::OnChangeSkin);
 }
 
 void SkinSlot::OnDestroyed() {
-    EventManager::Unsubscribe<EVENT_TYPE::CHANGE_SKIN>(*this, &SkinSlot::OnChangeSkin);
+    core::EventManager::Unsubscribe<core::EVENT_TYPE::CHANGE_SKIN>(*this, &SkinSlot::OnChangeSkin);
 }
 
 runner::Character* SkinSlot::GetCharacter() const {
@@ -91,7 +91,7 @@ void SkinSlot::GiveShopMaterials(engine::SceneObject& copy, bool typeA) {
 }
 
 void SkinSlot::UpdateSlot() {
-    GameManager* game = GameManager::Instance();
+    core::GameManager* game = core::GameManager::Instance();
     const bool owned = game->CheckSkinOwn(index_);
     if (owned) {
         if (engine::SceneObject* question = iconQuestion.Get()) question->SetActive(false);
@@ -155,17 +155,17 @@ void SkinSlot::OnPointerExit(engine::PointerEventData& /*event*/) {
 }
 
 void SkinSlot::OnPointerClick(engine::PointerEventData& /*event*/) {
-    GameManager* game = GameManager::Instance();
+    core::GameManager* game = core::GameManager::Instance();
     if (!game->CheckSkinOwn(index_)) return;
-    GameSound::Play(SOUND_TYPE::UI_SKIN_SELECT);
+    core::GameSound::Play(core::SOUND_TYPE::UI_SKIN_SELECT);
     GetTransform().SetLocalScale(glm::vec3(1.0f));
     if (runner::Character* character = character_.Get()) character->StartSequenceByName("Turn");
     game->SetSelected(index_);
-    EventManager::Raise<EVENT_TYPE::CHANGE_SKIN>(this);
+    core::EventManager::Raise<core::EVENT_TYPE::CHANGE_SKIN>(this);
 }
 
-void SkinSlot::OnChangeSkin(EVENT_TYPE /*eventType*/, engine::Component* /*sender*/,
-                            const NoPayload& /*param*/) {
+void SkinSlot::OnChangeSkin(core::EVENT_TYPE /*eventType*/, engine::Component* /*sender*/,
+                            const core::NoPayload& /*param*/) {
     if (!circulate) UpdateSlot();
 }
 

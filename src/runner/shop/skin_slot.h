@@ -67,7 +67,7 @@ public:
     void OnPointerUp(engine::PointerEventData& event) override;
     void OnPointerExit(engine::PointerEventData& event) override;
     void OnPointerClick(engine::PointerEventData& event) override;
-    void OnChangeSkin(EVENT_TYPE eventType, engine::Component* sender, const NoPayload& param);
+    void OnChangeSkin(core::EVENT_TYPE eventType, engine::Component* sender, const core::NoPayload& param);
 
 private:
     void SetTint(glm::vec4 tint);

@@ -46,7 +46,7 @@ void SkinUI::OnCreated() {
         Object().GetComponentsInChildren<SkinSlot>(slots, true);
         for (SkinSlot* slot : slots) skinSlots.emplace_back(*slot);
     }
-    GameManager* game = GameManager::Instance();
+    core::GameManager* game = core::GameManager::Instance();
     skinPrice = {game->GetCommonValue("skinPrice1"), game->GetCommonValue("skinPrice2")};
     if (engine::SceneObject* label = rewardButtonText.Get()) {
         ui::SetLabelText(*label, "+" + PlainNumber(game->GetCommonValue("adRewardAmount")));
@@ -73,7 +73,7 @@ void SkinUI::OnFirstActive() {
     ui::SetSizeDelta(Object(), {ui::GetSizeDelta(Object()).x, banner + 1300.0f});
     ui::SetAnchoredPosition(Object(), {0.0f, -1000.0f});
     StartSequence(OpenElastic());
-    EventManager::Raise<EVENT_TYPE::OPEN_SKIN_UI>(this);
+    core::EventManager::Raise<core::EVENT_TYPE::OPEN_SKIN_UI>(this);
     // The counter has moved itself onto the shop in answer.
     for (int i = 0; i < Object().ChildCount() && !moneyUI; ++i) {
         if (auto* counter = Object().Child(i).GetComponent<level::MoneyUI>()) Bind(*counter);
@@ -81,7 +81,8 @@ void SkinUI::OnFirstActive() {
 }
 
 void SkinUI::OnDestroyed() {
-    if (subscribedToPages_) EventManager::Unsubscribe<EVENT_TYPE::SET_PAGE>(*this, &SkinUI::OnSetPage);
+    if (subscribedToPages_)
+        core::EventManager::Unsubscribe<core::EVENT_TYPE::SET_PAGE>(*this, &SkinUI::OnSetPage);
     subscribedToPages_ = false;
 }
 
@@ -93,13 +94,13 @@ engine::Sequence SkinUI::OpenElastic() {
     ui::TweenAnchoredAxis(Object(), 1, 0.0f, 0.05f, engine::Ease::OutQuad);
 }
 
-void SkinUI::Open(PopupType popupType, Action actionEvent, Action actionNegativeEvent,
+void SkinUI::Open(core::PopupType popupType, Action actionEvent, Action actionNegativeEvent,
                   Action actionCloseEvent, bool holdOK, bool holdNegative) {
-    Popup::Open(popupType, std::move(actionEvent), std::move(actionNegativeEvent),
-                std::move(actionCloseEvent), holdOK, holdNegative);
-    GameSound::Play(SOUND_TYPE::POPUP_OPEN);
+    core::Popup::Open(popupType, std::move(actionEvent), std::move(actionNegativeEvent),
+                      std::move(actionCloseEvent), holdOK, holdNegative);
+    core::GameSound::Play(core::SOUND_TYPE::POPUP_OPEN);
     if (!subscribedToPages_) {
-        EventManager::Subscribe<EVENT_TYPE::SET_PAGE>(*this, &SkinUI::OnSetPage);
+        core::EventManager::Subscribe<core::EVENT_TYPE::SET_PAGE>(*this, &SkinUI::OnSetPage);
         subscribedToPages_ = true;
     }
     SetInteractable(true);
@@ -107,9 +108,9 @@ void SkinUI::Open(PopupType popupType, Action actionEvent, Action actionNegative
 }
 
 void SkinUI::OnTextsChanged() {
-    PopupCommon::OnTextsChanged();
+    core::PopupCommon::OnTextsChanged();
     // The shop's header is set in capitals.
-    engine::UiLabel* label = LabelTitle.Get();
+    engine::UiLabel* label = labelTitle.Get();
     if (label == nullptr) return;
     std::string shown = label->Text();
     for (char& c : shown) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -140,7 +141,7 @@ float SkinUI::CurrentPrice() const {
 }
 
 std::optional<std::vector<int>> SkinUI::isBuyable() const {
-    const GameManager* game = GameManager::Instance();
+    const core::GameManager* game = core::GameManager::Instance();
     std::vector<int> unowned;
     const int page = CurrentPage();
     for (const auto& handle : skinSlots) {
@@ -152,13 +153,13 @@ std::optional<std::vector<int>> SkinUI::isBuyable() const {
     return unowned;
 }
 
-void SkinUI::OnSetPage(EVENT_TYPE /*eventType*/, engine::Component* /*sender*/, const int& /*param*/) {
+void SkinUI::OnSetPage(core::EVENT_TYPE /*eventType*/, engine::Component* /*sender*/, const int& /*param*/) {
     const float price = CurrentPrice();
     if (engine::SceneObject* label = buyButtonText.Get()) ui::SetLabelText(*label, PlainNumber(price));
     engine::SceneObject* button = buyButton.Get();
     if (button == nullptr) return;
     button->SetActive(isBuyable().has_value());
-    ui::SetImageColor(*button, BuyButtonTint(price, GameManager::Instance()->GetMoney()));
+    ui::SetImageColor(*button, BuyButtonTint(price, core::GameManager::Instance()->GetMoney()));
 }
 
 void SkinUI::SetInteractable(bool value) {
@@ -167,17 +168,17 @@ void SkinUI::SetInteractable(bool value) {
 }
 
 void SkinUI::OnEventBuySkin() {
-    GameSound::Play(SOUND_TYPE::BUTTON_TOUCH);
+    core::GameSound::Play(core::SOUND_TYPE::BUTTON_TOUCH);
     const auto unowned = isBuyable();
     if (!unowned || !interactable) return;
     const float price = CurrentPrice();
-    GameManager* game = GameManager::Instance();
+    core::GameManager* game = core::GameManager::Instance();
     if (!CanAfford(price, game->GetMoney())) return;
     const int target =
         (*unowned)[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(unowned->size())))];
     StartSequence(Circulate(target));
     game->AddMoney(-static_cast<int>(price));
-    EventManager::Raise<EVENT_TYPE::UPDATE_MONEY_UI>(this);
+    core::EventManager::Raise<core::EVENT_TYPE::UPDATE_MONEY_UI>(this);
     if (PaginationUI* strip = pagination.Get()) strip->SetPage(strip->page());
 }
 
@@ -185,7 +186,7 @@ engine::Sequence SkinUI::Circulate(int targetIndex) {
     SetInteractable(false);
     rouletteRunning_ = true;
     const int page = CurrentPage();
-    GameManager* game = GameManager::Instance();
+    core::GameManager* game = core::GameManager::Instance();
     std::vector<engine::Handle<SkinSlot>> list;
     int targetPosition = -1;
     for (const auto& handle : skinSlots) {
@@ -198,7 +199,7 @@ engine::Sequence SkinUI::Circulate(int targetIndex) {
     }
     game->AddSkin(targetIndex);
     lastWonSkin_ = targetIndex;
-    EventManager::Raise<EVENT_TYPE::SKIN_UNLOCK>(this);
+    core::EventManager::Raise<core::EVENT_TYPE::SKIN_UNLOCK>(this);
 
     SkinSlot* previous = nullptr;
     for (const RouletteStep& step : RouletteSchedule(static_cast<int>(list.size()), targetPosition)) {
@@ -208,12 +209,12 @@ engine::Sequence SkinUI::Circulate(int targetIndex) {
         if (previous != nullptr) previous->OnCirculate(false);
         current->OnCirculate(true);
         if (step.isLast) {
-            GameSound::Play(SOUND_TYPE::UI_SKIN_GET);
-            GameSound::Play(SOUND_TYPE::UI_SKIN_GET2);
+            core::GameSound::Play(core::SOUND_TYPE::UI_SKIN_GET);
+            core::GameSound::Play(core::SOUND_TYPE::UI_SKIN_GET2);
             current->Pop();
             break;
         }
-        GameSound::Play(SOUND_TYPE::UI_SKIN_CIRCULATE);
+        core::GameSound::Play(core::SOUND_TYPE::UI_SKIN_CIRCULATE);
         previous = current;
         co_await engine::Seconds(step.waitAfter);
         // Resumed on a later frame: the previous cell must still exist to be switched off.
@@ -224,7 +225,7 @@ engine::Sequence SkinUI::Circulate(int targetIndex) {
 }
 
 void SkinUI::OnEventWatchAd() {
-    GameSound::Play(SOUND_TYPE::BUTTON_TOUCH);
+    core::GameSound::Play(core::SOUND_TYPE::BUTTON_TOUCH);
     const engine::Handle<SkinUI> self(*this);
     ShowRewardAVIAd([self](bool rewarded) {
         if (!rewarded) return;
@@ -232,7 +233,7 @@ void SkinUI::OnEventWatchAd() {
         // flying jewels and the burst need the shop.
         SkinUI* shop = self.Get();
         if (core::PreferenceStore* store = core::Services().preferences.get()) {
-            store->SetString(AdWatchLog::KEY, AdWatchLog::YES);
+            store->SetString(core::AdWatchLog::KEY, core::AdWatchLog::YES);
             // A device-wide note, not progress: written at once like the result screen does.
             (void)store->Save();
         }
@@ -240,18 +241,18 @@ void SkinUI::OnEventWatchAd() {
             if (level::MoneyUI* counter = shop->moneyUI.Get()) shop->StartEffect(counter->Object(), 20);
             shop->CreateEffectExplosion();
         }
-        GameManager* game = GameManager::Instance();
+        core::GameManager* game = core::GameManager::Instance();
         game->AddMoney(static_cast<int>(game->GetCommonValue("adRewardAmount")));
-        EventManager::Raise<EVENT_TYPE::FB_EVENT_REWARD>(shop, "Bonus Jewel");
-        EventManager::Raise<EVENT_TYPE::UPDATE_MONEY_UI>(shop);
+        core::EventManager::Raise<core::EVENT_TYPE::FB_EVENT_REWARD>(shop, "Bonus Jewel");
+        core::EventManager::Raise<core::EVENT_TYPE::UPDATE_MONEY_UI>(shop);
         if (shop == nullptr) return;
         if (PaginationUI* strip = shop->pagination.Get()) strip->SetPage(strip->page());
     });
 }
 
 void SkinUI::CreateEffectExplosion() {
-    GameSound::Play(SOUND_TYPE::UI_SKIN_GET);
-    GameSound::Play(SOUND_TYPE::UI_SKIN_GET2);
+    core::GameSound::Play(core::SOUND_TYPE::UI_SKIN_GET);
+    core::GameSound::Play(core::SOUND_TYPE::UI_SKIN_GET2);
     engine::SceneObject* button = rewardButton.Get();
     const glm::vec3 at =
         (button != nullptr ? button->GetTransform().WorldPosition() : GetTransform().WorldPosition()) +
@@ -290,21 +291,22 @@ engine::Sequence SkinUI::CreateEffect(float delay, engine::Handle<engine::SceneO
     const float flight = jewel->OnCreated(*counter);
     if (!last) co_return;
     co_await engine::Seconds(flight);
-    EventManager::Raise<EVENT_TYPE::UPDATE_MONEY_UI>(this);
+    core::EventManager::Raise<core::EVENT_TYPE::UPDATE_MONEY_UI>(this);
 }
 
 void SkinUI::OnEventClose() {
     if (rouletteRunning_ || !interactable) return;
-    EventManager::Raise<EVENT_TYPE::ON_CLOSE_SKIN_UI>(this);
+    core::EventManager::Raise<core::EVENT_TYPE::ON_CLOSE_SKIN_UI>(this);
     if (level::MoneyUI* counter = moneyUI.Get()) {
         counter->Init();
         ui::SetAnchoredPosition(counter->Object(), counterHome_);
     }
     moneyUI.Reset();
     // Closing destroys the shop at the end of the phase, so this object is still whole below.
-    Popup::OnEventClose();
-    GameSound::Play(SOUND_TYPE::POPUP_CLOSE);
-    if (subscribedToPages_) EventManager::Unsubscribe<EVENT_TYPE::SET_PAGE>(*this, &SkinUI::OnSetPage);
+    core::Popup::OnEventClose();
+    core::GameSound::Play(core::SOUND_TYPE::POPUP_CLOSE);
+    if (subscribedToPages_)
+        core::EventManager::Unsubscribe<core::EVENT_TYPE::SET_PAGE>(*this, &SkinUI::OnSetPage);
     subscribedToPages_ = false;
 }
 

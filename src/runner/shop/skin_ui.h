@@ -27,7 +27,7 @@ class SkinSlot;
 // The skin shop popup: two pages of nine live characters, a buy button that spends the page's
 // price on a roulette over the page's unowned skins, and a video button that pays bonus jewels.
 // Owned skins are chosen by a tap on their cell.
-class SkinUI : public PopupCommon {
+class SkinUI : public core::PopupCommon {
 public:
     std::array<float, 2> skinPrice{0.0f, 0.0f};
     std::vector<engine::Handle<SkinSlot>> skinSlots;
@@ -42,8 +42,8 @@ public:
     engine::Handle<level::MoneyUI> moneyUI;
     glm::vec2 mup{0.0f};
 
-    void Open(PopupType popupType, Action actionEvent, Action actionNegativeEvent, Action actionCloseEvent,
-              bool holdOK, bool holdNegative) override;
+    void Open(core::PopupType popupType, Action actionEvent, Action actionNegativeEvent,
+              Action actionCloseEvent, bool holdOK, bool holdNegative) override;
     void OnEventBuySkin();
     void OnEventWatchAd();
     // Nothing while the roulette runs.
@@ -55,7 +55,7 @@ public:
     void Bind(level::MoneyUI& counter);
     void StartEffect(engine::SceneObject& counter, int money);
     void CreateEffectExplosion();
-    void OnSetPage(EVENT_TYPE eventType, engine::Component* sender, const int& param);
+    void OnSetPage(core::EVENT_TYPE eventType, engine::Component* sender, const int& param);
 
     float CurrentPrice() const;
     bool IsRouletteRunning() const { return rouletteRunning_; }

@@ -7,7 +7,7 @@ namespace runner::ui {
 
 bool IsNotchScreen() {
     // Existing, not Instance: a layout should not start the UI manager (and its SDKs) by itself.
-    const UIManager* manager = UIManager::Existing();
+    const core::UIManager* manager = core::UIManager::Existing();
     return manager != nullptr && manager->IsNotchScreen();
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace services {
+
 // What one poll of the ad backend reports.
 enum class AdNetworkState : std::int32_t {
     None = 0,      // nothing to report this frame
@@ -48,3 +50,5 @@ public:
     virtual bool IsRewardedVideoReady() = 0;
     virtual AdNetworkState UpdateCheckState() = 0;
 };
+
+}  // namespace services

@@ -6,24 +6,26 @@
 #include "core/log.h"
 #include "services/agegate/popup_zel_google_families_policy.h"
 
+namespace services {
+
 namespace {
 
-constexpr std::string_view kLogTag = "AdMob";
+constexpr std::string_view LOG_TAG = "AdMob";
 
 void Info(std::string_view text) {
-    core::Log(core::LogLevel::Info, kLogTag, text);
+    core::Log(core::LogLevel::Info, LOG_TAG, text);
 }
 
 void Failure(std::string_view prefix, const std::string& message) {
-    core::Log(core::LogLevel::Warning, kLogTag, std::string(prefix) + message);
+    core::Log(core::LogLevel::Warning, LOG_TAG, std::string(prefix) + message);
 }
 
 }  // namespace
 
 AdNetworkAdMob::AdNetworkAdMob(std::shared_ptr<mobileads::MobileAds> sdk, const AdMobSettings& settings,
                                IsGameScene isGameScene)
-    : sdk(std::move(sdk)),
-      isGameScene(std::move(isGameScene)),
+    : sdk_(std::move(sdk)),
+      isGameScene_(std::move(isGameScene)),
       AdMob_AppID(settings.AdMob_AppID),
       AdMob_BannerID(settings.AdMob_BannerID),
       AdMob_InterstitialID(settings.AdMob_InterstitialID),
@@ -68,9 +70,9 @@ void AdNetworkAdMob::Init() {
         AdMob_InterstitialID = AdMob_InterstitialID_Child;
         AdMob_RewardVideoID = AdMob_RewardVideoID_Child;
     }
-    sdk->SetiOSAppPauseOnBackground(true);
-    sdk->Initialize(AdMob_AppID);
-    sdk->InitializeAppLovin();
+    sdk_->SetiOSAppPauseOnBackground(true);
+    sdk_->Initialize(AdMob_AppID);
+    sdk_->InitializeAppLovin();
     RequestInterstitial();
     InitRewarded();
     CreateBanner();
@@ -80,7 +82,7 @@ mobileads::AdHandlers AdNetworkAdMob::BannerHandlers() {
     mobileads::AdHandlers handlers;
     handlers.loaded = [this] {
         Info("BannerView HandleAdLoaded event received");
-        const bool inGame = isGameScene && isGameScene();
+        const bool inGame = isGameScene_ && isGameScene_();
         if (!inGame && bannerView) bannerView->Show();
     };
     handlers.failedToLoad = [](const std::string& message) {
@@ -135,7 +137,7 @@ mobileads::RewardedVideoHandlers AdNetworkAdMob::RewardedHandlers() {
 void AdNetworkAdMob::CreateBanner() {
     if (bannerView) bannerView->Destroy();
     bannerView =
-        sdk->CreateBannerView(AdMob_BannerID, mobileads::AdSize::SmartBanner, mobileads::AdPosition::Bottom);
+        sdk_->CreateBannerView(AdMob_BannerID, mobileads::AdSize::SmartBanner, mobileads::AdPosition::Bottom);
     bannerView->SetHandlers(BannerHandlers());
     bannerView->LoadAd(CreateAdRequest());
 }
@@ -154,7 +156,7 @@ void AdNetworkAdMob::DestroyBanner() {
 
 void AdNetworkAdMob::RequestInterstitial() {
     if (interstitial) interstitial->Destroy();
-    interstitial = sdk->CreateInterstitialAd(AdMob_InterstitialID);
+    interstitial = sdk_->CreateInterstitialAd(AdMob_InterstitialID);
     interstitial->SetHandlers(InterstitialHandlers());
     interstitial->LoadAd(CreateAdRequest());
 }
@@ -170,7 +172,7 @@ void AdNetworkAdMob::ShowInterstitial() {
 }
 
 void AdNetworkAdMob::InitRewarded() {
-    rewardBasedVideo = &sdk->RewardBasedVideo();
+    rewardBasedVideo = &sdk_->RewardBasedVideo();
     rewardBasedVideo->SetHandlers(RewardedHandlers());
     RequestRewardedVideo();
 }
@@ -207,3 +209,5 @@ AdNetworkState AdNetworkAdMob::UpdateCheckState() {
     }
     return AdNetworkState::None;
 }
+
+}  // namespace services

@@ -8,6 +8,8 @@
 #include "services/ads/admob_settings.h"
 #include "services/ads/mobile_ads.h"
 
+namespace services {
+
 // The AdMob backend: a banner at the bottom of the screen, one interstitial per request and the
 // SDK's rewarded video. Its notification handlers only log and set flags (the banner's also act on
 // the banner); the manager's per-frame poll turns the flags into game actions.
@@ -63,8 +65,8 @@ private:
     mobileads::AdHandlers InterstitialHandlers();
     mobileads::RewardedVideoHandlers RewardedHandlers();
 
-    std::shared_ptr<mobileads::MobileAds> sdk;
-    IsGameScene isGameScene;
+    std::shared_ptr<mobileads::MobileAds> sdk_;
+    IsGameScene isGameScene_;
 
     std::unique_ptr<mobileads::BannerView> bannerView;
     std::unique_ptr<mobileads::InterstitialAd> interstitial;
@@ -82,3 +84,5 @@ private:
     const std::string AdMob_InterstitialID_Child;
     const std::string AdMob_RewardVideoID_Child;
 };
+
+}  // namespace services

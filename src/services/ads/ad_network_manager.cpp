@@ -4,8 +4,10 @@
 
 #include "services/services_ports.h"
 
+namespace services {
+
 void AdNetworkManager::OnCreated() {
-    MonoSingleton<AdNetworkManager>::OnCreated();
+    core::MonoSingleton<AdNetworkManager>::OnCreated();
     // Placed in a scene, the manager still outlives it. Only a root can be moved, and moving it
     // here is safe because no walk is going over the scene's roots while hooks run.
     engine::SceneManager& scenes = GetEngine().Scenes();
@@ -16,13 +18,13 @@ void AdNetworkManager::OnCreated() {
 }
 
 void AdNetworkManager::Configure(Setup newSetup) {
-    setup = std::move(newSetup);
+    setup_ = std::move(newSetup);
 }
 
 services::ProtectedStore& AdNetworkManager::Store() {
     // Without a store the switch lives for this run only.
-    if (!setup.store) setup.store = std::make_shared<services::MemoryProtectedStore>();
-    return *setup.store;
+    if (!setup_.store) setup_.store = std::make_shared<services::MemoryProtectedStore>();
+    return *setup_.store;
 }
 
 void AdNetworkManager::AdNetworkInit() {
@@ -30,7 +32,7 @@ void AdNetworkManager::AdNetworkInit() {
     if (isInit) return;
     isInit = true;
     NoAds = Store().GetBool(NO_ADS_KEY, false);
-    adNetwork = setup.makeBackend ? setup.makeBackend() : nullptr;
+    adNetwork = setup_.makeBackend ? setup_.makeBackend() : nullptr;
     if (adNetwork && !NoAds) adNetwork->Init();
 }
 
@@ -42,10 +44,10 @@ void AdNetworkManager::OnFrame() {
 void AdNetworkManager::HandleShowResult(AdNetworkState result) {
     switch (result) {
         case AdNetworkState::Closed:
-            if (setup.hooks.hideLoading) setup.hooks.hideLoading();
+            if (setup_.hooks.hideLoading) setup_.hooks.hideLoading();
             break;
         case AdNetworkState::Rewarded:
-            if (setup.hooks.hideLoading) setup.hooks.hideLoading();
+            if (setup_.hooks.hideLoading) setup_.hooks.hideLoading();
             // Kept after the call: the next request replaces it.
             if (eventAdClose) eventAdClose(true);
             break;
@@ -87,7 +89,7 @@ bool AdNetworkManager::isRewardAvailable() {
 }
 
 void AdNetworkManager::TellNoVideo() {
-    if (setup.hooks.tellNoVideo) setup.hooks.tellNoVideo();
+    if (setup_.hooks.tellNoVideo) setup_.hooks.tellNoVideo();
 }
 
 void AdNetworkManager::ShowRewardAVIAd(CloseHandler closeHandler) {
@@ -97,7 +99,7 @@ void AdNetworkManager::ShowRewardAVIAd(CloseHandler closeHandler) {
         return;
     }
     if (adNetwork->IsRewardedVideoReady()) {
-        if (setup.hooks.showLoading) setup.hooks.showLoading();
+        if (setup_.hooks.showLoading) setup_.hooks.showLoading();
         adNetwork->ShowRewardedVideo();
     } else {
         adNetwork->RequestRewardedVideo();
@@ -117,3 +119,5 @@ void AdNetworkManager::ShowInterstitalAd() {
 void AdNetworkManager::OnDestroyed() {
     if (adNetwork) adNetwork->DestroyBanner();
 }
+
+}  // namespace services

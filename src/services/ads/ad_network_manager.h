@@ -8,11 +8,13 @@
 #include "services/ads/ad_network.h"
 #include "services/protected_store.h"
 
+namespace services {
+
 // The game's one entry to advertising: banner, interstitials and rewarded videos through one
 // backend, with the player's ad switch "NoAds" from the protected store. Once a frame it polls the
 // backend and turns a finished rewarded video into the caller's handler. Its object survives scene
 // loads.
-class AdNetworkManager : public MonoSingleton<AdNetworkManager> {
+class AdNetworkManager : public core::MonoSingleton<AdNetworkManager> {
 public:
     static constexpr std::string_view NO_ADS_KEY = "NoAds";
 
@@ -74,9 +76,11 @@ private:
     void TellNoVideo();
     services::ProtectedStore& Store();
 
-    Setup setup;
+    Setup setup_;
     CloseHandler eventAdClose;
     std::unique_ptr<IAdNetwork> adNetwork;
     bool NoAds = false;
     bool isInit = false;
 };
+
+}  // namespace services

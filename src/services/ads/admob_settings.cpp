@@ -5,10 +5,12 @@
 #include <utility>
 #include <vector>
 
+namespace services {
+
 namespace {
 
-constexpr std::string_view kPublisherPrefix = "ca-app-pub-";
-constexpr std::size_t kPublisherLength = 11 + 16;
+constexpr std::string_view PUBLISHER_PREFIX = "ca-app-pub-";
+constexpr std::size_t PUBLISHER_LENGTH = 11 + 16;
 
 bool IsDigits(std::string_view text, std::size_t count) {
     return text.size() == count && std::all_of(text.begin(), text.end(), [](char c) {
@@ -17,9 +19,9 @@ bool IsDigits(std::string_view text, std::size_t count) {
 }
 
 bool HasForm(std::string_view id, char separator) {
-    if (!id.starts_with(kPublisherPrefix) || id.size() != kPublisherLength + 1 + 10) return false;
-    return IsDigits(id.substr(kPublisherPrefix.size(), 16), 16) && id[kPublisherLength] == separator &&
-           IsDigits(id.substr(kPublisherLength + 1), 10);
+    if (!id.starts_with(PUBLISHER_PREFIX) || id.size() != PUBLISHER_LENGTH + 1 + 10) return false;
+    return IsDigits(id.substr(PUBLISHER_PREFIX.size(), 16), 16) && id[PUBLISHER_LENGTH] == separator &&
+           IsDigits(id.substr(PUBLISHER_LENGTH + 1), 10);
 }
 
 }  // namespace
@@ -45,15 +47,17 @@ engine::Result<void> AdMobSettings::Validate() const {
         {"AdMob_InterstitialID_Child", &AdMob_InterstitialID_Child},
         {"AdMob_RewardVideoID_Child", &AdMob_RewardVideoID_Child},
     };
-    const std::string_view publisher = std::string_view(AdMob_AppID).substr(0, kPublisherLength);
+    const std::string_view publisher = std::string_view(AdMob_AppID).substr(0, PUBLISHER_LENGTH);
     for (const auto& [field, id] : units) {
         if (!IsAdMobUnitIdForm(*id)) {
             return engine::Error{std::string(field) +
                                  " is not an AdMob ad unit id (ca-app-pub-<16 digits>/<10 digits>)"};
         }
-        if (std::string_view(*id).substr(0, kPublisherLength) != publisher) {
+        if (std::string_view(*id).substr(0, PUBLISHER_LENGTH) != publisher) {
             return engine::Error{std::string(field) + " belongs to another publisher than AdMob_AppID"};
         }
     }
     return {};
 }
+
+}  // namespace services

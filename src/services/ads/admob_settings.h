@@ -5,6 +5,8 @@
 
 #include "engine/base/result.h"
 
+namespace services {
+
 // The AdMob application id and the six ad unit ids of the build. The defaults are AdMob's public
 // test ids, which serve test ads only; a published build sets its own in the settings.
 struct AdMobSettings {
@@ -25,3 +27,5 @@ struct AdMobSettings {
 bool IsAdMobAppIdForm(std::string_view id);
 // "ca-app-pub-" and sixteen digits, then "/" and ten digits.
 bool IsAdMobUnitIdForm(std::string_view id);
+
+}  // namespace services

@@ -14,7 +14,7 @@
 namespace services {
 namespace {
 
-constexpr const char* kNoVideoNotice = "No video available right now";
+constexpr const char* NO_VIDEO_NOTICE = "No video available right now";
 
 // The trace outlives nothing: the connection closes this gate when it goes, and the SDK's records
 // stop with it.
@@ -88,7 +88,7 @@ engine::Result<std::unique_ptr<AdvertisingConnection>> ConnectAdvertising(engine
         if (tell) {
             tell();
         } else if (LocalAdsScreen* screen = screenHandle.Get()) {
-            screen->ShowNotice(kNoVideoNotice);
+            screen->ShowNotice(NO_VIDEO_NOTICE);
         }
     };
     connection->managerSetup_ = setup;
@@ -101,7 +101,7 @@ engine::Result<std::unique_ptr<AdvertisingConnection>> ConnectAdvertising(engine
     calls.ShowInterstitalAd = [] { AdNetworkManager::Instance()->ShowInterstitalAd(); };
     calls.InitBanner = [] { AdNetworkManager::Instance()->InitBanner(); };
     calls.ShowBanner = [] { AdNetworkManager::Instance()->ShowBanner(); };
-    calls.TakeBackKey = [ads = connection->localAds_] {
+    calls.takeBackKey = [ads = connection->localAds_] {
         const std::optional<mobileads::FullScreenAdView> showing = ads->ShowingAd();
         if (!showing) return false;
         if (showing->closeAllowed) ads->RequestClose();

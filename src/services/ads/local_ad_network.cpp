@@ -5,12 +5,12 @@
 
 #include "services/ads/admob_settings.h"
 
-namespace mobileads {
+namespace services::mobileads {
 namespace {
 
 // Game time arrives in float steps; a countdown within this of its end counts as over, so that
 // 50 steps of 0.02 s finish a one-second load.
-constexpr float kTimeEpsilon = 1e-4f;
+constexpr float TIME_EPSILON = 1e-4f;
 
 std::string_view SizeName(AdSize size) {
     return size == AdSize::SmartBanner ? "smart_banner" : "banner";
@@ -195,7 +195,7 @@ void LocalAdNetwork::FinishLoad(int id, Slot& slot) {
     if (!config_.fill) {
         slot.state = State::Failed;
         queue_.push_back({id, Event::FailedToLoad, std::string(NO_FILL_MESSAGE)});
-    } else if (!IsAdMobUnitIdForm(slot.adUnitId)) {
+    } else if (!services::IsAdMobUnitIdForm(slot.adUnitId)) {
         slot.state = State::Failed;
         queue_.push_back({id, Event::FailedToLoad, std::string(INVALID_UNIT_MESSAGE)});
     } else {
@@ -205,7 +205,7 @@ void LocalAdNetwork::FinishLoad(int id, Slot& slot) {
 }
 
 bool LocalAdNetwork::CountdownOver(const Showing& showing) const {
-    return showing.elapsed >= showing.countdown - kTimeEpsilon;
+    return showing.elapsed >= showing.countdown - TIME_EPSILON;
 }
 
 void LocalAdNetwork::Update(float dt) {
@@ -213,7 +213,7 @@ void LocalAdNetwork::Update(float dt) {
     for (auto& [id, slot] : slots_) {
         if (slot.state != State::Loading) continue;
         slot.loadLeft -= dt;
-        if (slot.loadLeft <= kTimeEpsilon) FinishLoad(id, slot);
+        if (slot.loadLeft <= TIME_EPSILON) FinishLoad(id, slot);
     }
     if (showing_) {
         showing_->elapsed += dt;
@@ -384,4 +384,4 @@ void LocalAdNetwork::ClickBanner() {
     }
 }
 
-}  // namespace mobileads
+}  // namespace services::mobileads

@@ -9,7 +9,7 @@
 #include "services/ads/mobile_ads.h"
 #include "services/trace_sink.h"
 
-namespace mobileads {
+namespace services::mobileads {
 
 // How the local network behaves; the defaults feel like a real network on a good connection.
 struct LocalAdsConfig {
@@ -140,4 +140,4 @@ private:
     int nextId_ = 1;
 };
 
-}  // namespace mobileads
+}  // namespace services::mobileads

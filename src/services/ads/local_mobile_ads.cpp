@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace mobileads {
+namespace services::mobileads {
 namespace {
 
 // Base of the local ad objects: a weak link to the network and the object's id there, so an
@@ -149,4 +149,4 @@ void LocalMobileAds::Update(float dt) {
     network_->Update(dt);
 }
 
-}  // namespace mobileads
+}  // namespace services::mobileads

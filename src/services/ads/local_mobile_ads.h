@@ -7,7 +7,7 @@
 #include "services/ads/mobile_ads.h"
 #include "services/trace_sink.h"
 
-namespace mobileads {
+namespace services::mobileads {
 
 // The mobile-ads SDK of builds without the vendor's: a local network that answers loads after a
 // delay (or not at all without fill) and shows full-screen test ads with a countdown. Nothing
@@ -59,4 +59,4 @@ private:
     bool initialized_ = false;
 };
 
-}  // namespace mobileads
+}  // namespace services::mobileads

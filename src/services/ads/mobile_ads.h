@@ -11,7 +11,7 @@
 // The mobile-ads SDK as the ad backend drives it: one application id, banner views, interstitials
 // created per request and the SDK's single rewarded-video object. Results come back as
 // notifications on the game's main thread; which implementation runs is a setting.
-namespace mobileads {
+namespace services::mobileads {
 
 enum class AdSize {
     Banner,       // 320 x 50 density-independent pixels
@@ -116,4 +116,4 @@ public:
     virtual RewardBasedVideoAd& RewardBasedVideo() = 0;
 };
 
-}  // namespace mobileads
+}  // namespace services::mobileads

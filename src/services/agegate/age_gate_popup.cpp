@@ -19,6 +19,8 @@
 #include "engine/scene/scene_object.h"
 #include "services/agegate/popup_zel_google_families_policy.h"
 
+namespace services {
+
 namespace {
 
 using engine::SceneObject;
@@ -146,7 +148,7 @@ PopupZelGoogleFamiliesPolicy& BuildAgeGatePopup(engine::Engine& engine) {
                          {.fontSize = 88.0f, .color = colors::INK, .bold = true, .shrinkToFit = false});
     field.textComponent = engine::Handle<UiLabel>(typed);
     field.AddOnValueChanged(gate, [&gate](const std::string& text) { gate.OnInputAgeChanged(text); });
-    gate.InputAge = engine::Handle<engine::UiTextField>(field);
+    gate.inputAge = engine::Handle<engine::UiTextField>(field);
 
     UiLabel& description = engine::AddLabel(
         engine::CreateUiObject(card, "Description", TOP, {0.0f, -545.0f}, {800.0f, 210.0f}), "",
@@ -205,8 +207,8 @@ PopupZelGoogleFamiliesPolicy& StartAgeGate(engine::Engine& engine, const core::S
 
     PopupZelGoogleFamiliesPolicy& gate = BuildAgeGatePopup(engine);
     AddWaitSign(hold, gate);
-    gate.PolicyServerURL = settings.policyServerUrl;
-    gate.PolicyTimeoutSeconds = settings.PolicyTimeoutSeconds();
+    gate.policyServerUrl = settings.policyServerUrl;
+    gate.policyTimeoutSeconds = settings.PolicyTimeoutSeconds();
     gate.StudioID = settings.studioId;
     gate.ProjectID = settings.projectId;
     gate.URLOutLinkForPP = settings.privacyPolicyUrl;
@@ -214,7 +216,7 @@ PopupZelGoogleFamiliesPolicy& StartAgeGate(engine::Engine& engine, const core::S
     gate.systemLanguage = std::move(systemLanguage);
     if (const auto& loadText = core::Services().loadTextAsset) {
         if (const auto text = loadText("localization/fonts.json")) {
-            if (auto fonts = LanguageFonts::Parse(*text)) {
+            if (auto fonts = core::LanguageFonts::Parse(*text)) {
                 gate.CustomKoreanFont = fonts->FontKorean;
                 gate.CustomJapaneseFont = fonts->FontJapanese;
             }
@@ -225,3 +227,5 @@ PopupZelGoogleFamiliesPolicy& StartAgeGate(engine::Engine& engine, const core::S
     });
     return gate;
 }
+
+}  // namespace services

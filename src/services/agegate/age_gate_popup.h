@@ -13,6 +13,8 @@ namespace core {
 struct Settings;
 }  // namespace core
 
+namespace services {
+
 class PopupZelGoogleFamiliesPolicy;
 
 // Object names of the question, for taps by name.
@@ -34,3 +36,5 @@ PopupZelGoogleFamiliesPolicy& BuildAgeGatePopup(engine::Engine& engine);
 // catcher from start-up until then, so no run starts under the question or before the answer.
 PopupZelGoogleFamiliesPolicy& StartAgeGate(engine::Engine& engine, const core::Settings& settings,
                                            std::function<engine::SystemLanguage()> systemLanguage);
+
+}  // namespace services

@@ -4,6 +4,8 @@
 #include "engine/scene/scene_manager.h"
 #include "services/agegate/popup_zel_google_families_policy.h"
 
+namespace services {
+
 std::string DescribeAgeGate() {
     using Gate = PopupZelGoogleFamiliesPolicy;
     std::string text;
@@ -23,3 +25,5 @@ std::string DescribeAgeGate() {
     }
     return text;
 }
+
+}  // namespace services

@@ -5,6 +5,8 @@
 #include "engine/base/json_text.h"
 #include "services/answer_fields.h"
 
+namespace services {
+
 namespace {
 
 using Json = nlohmann::json;
@@ -64,3 +66,5 @@ AgeGateTexts AgeGateTextsFor(engine::SystemLanguage language, const POPUP_SHOWN_
                     "ACCEPT"};
     }
 }
+
+}  // namespace services

@@ -6,6 +6,8 @@
 
 #include "engine/platform/system_language.h"
 
+namespace services {
+
 // The policy service's answer (JSON): whether this app must ask for the player's age.
 struct POPUP_SHOWN_STATUS {
     int popup_on_android = 0;
@@ -29,3 +31,5 @@ struct AgeGateTexts {
 // reads English. The service's `string_kr` and `string_en`, when not empty, replace the Korean and
 // the English description.
 AgeGateTexts AgeGateTextsFor(engine::SystemLanguage language, const POPUP_SHOWN_STATUS& answer);
+
+}  // namespace services

@@ -18,6 +18,8 @@
 #include "engine/scene/scene_object.h"
 #include "services/agegate/age_gate_texts.h"
 
+namespace services {
+
 namespace {
 
 constexpr const char* TAG = "agegate";
@@ -62,16 +64,16 @@ void PopupZelGoogleFamiliesPolicy::OnFirstActive() {
 
 engine::Sequence PopupZelGoogleFamiliesPolicy::checkGameServer(bool onlyValueCheck) {
     POPUP_SHOWN_STATUS answer;
-    if (PolicyServerURL.empty()) {
+    if (policyServerUrl.empty()) {
         core::Log(core::LogLevel::Info, TAG, "no policy service address; the gate passes");
     } else {
         engine::HttpFormFields fields;
         fields.emplace_back(std::string("studio_id"), StudioID);
         fields.emplace_back(std::string("app_id"), ProjectID);
         engine::HttpRequest request =
-            engine::HttpRequest::PostForm(engine::JoinUrl(PolicyServerURL, SERVICE_PATH), std::move(fields));
+            engine::HttpRequest::PostForm(engine::JoinUrl(policyServerUrl, SERVICE_PATH), std::move(fields));
         // Touches wait for this answer, so it gets a time-out of its own, shorter than the client's.
-        request.totalTimeoutSeconds = PolicyTimeoutSeconds;
+        request.totalTimeoutSeconds = policyTimeoutSeconds;
         request.prepare = [](const engine::HttpResponse& answered) -> std::any {
             return answered.Succeeded() && !answered.body.empty() ? POPUP_SHOWN_STATUS::Parse(answered.body)
                                                                   : std::nullopt;
@@ -97,7 +99,7 @@ engine::Sequence PopupZelGoogleFamiliesPolicy::checkGameServer(bool onlyValueChe
                         ShutDown = true;
                         break;
                     case 3:
-                        if (!PlayerDataManager::Instance()->IsFirstAppInstall()) ShowPopup = true;
+                        if (!core::PlayerDataManager::Instance()->IsFirstAppInstall()) ShowPopup = true;
                         break;
                     default:
                         break;
@@ -181,3 +183,5 @@ void PopupZelGoogleFamiliesPolicy::OnPressOutLinkPP() {
 void PopupZelGoogleFamiliesPolicy::OnPressOutLinkTS() {
     OpenLink(URLOutLinkForTS, "terms of service");
 }
+
+}  // namespace services

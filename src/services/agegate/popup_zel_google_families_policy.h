@@ -17,6 +17,8 @@ class UiLabel;
 class UiTextField;
 }  // namespace engine
 
+namespace services {
+
 struct POPUP_SHOWN_STATUS;
 
 // The age gate of the store's families policy. At start-up it asks the maker's policy service
@@ -43,9 +45,9 @@ public:
     static constexpr const char* SERVICE_PATH = "/common/gg_family";
 
     // Base address of the policy service; empty: no request is made and the gate passes at once.
-    std::string PolicyServerURL;
+    std::string policyServerUrl;
     // The whole request's time-out in seconds; an answer later than that counts as none.
-    double PolicyTimeoutSeconds = 5.0;
+    double policyTimeoutSeconds = 5.0;
     std::string StudioID = "VW";
     std::string ProjectID = "0";
     std::string URLOutLinkForPP;
@@ -62,7 +64,7 @@ public:
     engine::Handle<engine::UiLabel> TextDesc;
     engine::Handle<engine::UiLabel> TextButtonAccept;
     engine::Handle<engine::UiButton> ButtonAccept;
-    engine::Handle<engine::UiTextField> InputAge;
+    engine::Handle<engine::UiTextField> inputAge;
     // Run once when the gate is passed, in order.
     std::vector<std::function<void()>> acceptEvent;
 
@@ -89,3 +91,5 @@ private:
     bool waiting_ = false;
     bool passed_ = false;
 };
+
+}  // namespace services

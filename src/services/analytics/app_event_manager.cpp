@@ -6,6 +6,8 @@
 
 #include "engine/net/url.h"
 
+namespace services {
+
 nlohmann::ordered_json JandiAppEvent::ToJson() const {
     nlohmann::ordered_json json;
     json["body"] = body;
@@ -87,11 +89,11 @@ engine::Result<void> ValidateJandiWebhookUrl(std::string_view url) {
         return engine::Error{"the Jandi webhook address has no host or no path"};
     }
     std::string_view path = rest.substr(slash);
-    constexpr std::string_view prefix = "/connect-api/webhook/";
-    if (!path.starts_with(prefix)) {
+    constexpr std::string_view PREFIX = "/connect-api/webhook/";
+    if (!path.starts_with(PREFIX)) {
         return engine::Error{"the Jandi webhook path must start with /connect-api/webhook/"};
     }
-    path.remove_prefix(prefix.size());
+    path.remove_prefix(PREFIX.size());
     const auto split = path.find('/');
     const std::string_view team = path.substr(0, split);
     if (split == std::string_view::npos || !IsDigits(team, 8)) {
@@ -102,3 +104,5 @@ engine::Result<void> ValidateJandiWebhookUrl(std::string_view url) {
     }
     return {};
 }
+
+}  // namespace services

@@ -11,6 +11,8 @@
 #include "services/analytics/app_event_params.h"
 #include "services/http_post.h"
 
+namespace services {
+
 // One line of a Jandi message card. Field order is the wire order: description, then title.
 struct JandiConnectInfo {
     std::string description;
@@ -63,3 +65,5 @@ private:
 // "/connect-api/webhook/" + an eight-digit team id + "/" + a 32-hex-digit token. The error never
 // repeats the token.
 engine::Result<void> ValidateJandiWebhookUrl(std::string_view url);
+
+}  // namespace services

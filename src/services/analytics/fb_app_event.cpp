@@ -3,9 +3,11 @@
 #include <array>
 #include <cassert>
 
+namespace services {
+
 namespace {
 
-constexpr std::array<std::string_view, FBAppEvent::NAME_COUNT> kNameTexts = {
+constexpr std::array<std::string_view, FBAppEvent::NAME_COUNT> NAME_TEXTS = {
     "LEVEL_STARTED",           "LEVEL_FAILED",      "LEVEL_CLEARED", "LEVEL_CONTINUED",
     "INTERSTITIAL_AD_WATCHED", "REWARD_AD_WATCHED", "SKIN_UNLOCK",
 };
@@ -16,7 +18,7 @@ struct ParamEntry {
 };
 
 using VT = FBAppEvent::ValueType;
-constexpr std::array<ParamEntry, FBAppEvent::PARAM_COUNT> kParams = {{
+constexpr std::array<ParamEntry, FBAppEvent::PARAM_COUNT> PARAMS = {{
     {"LEVEL_NUMBER", VT::Integer},
     {"ACQUIRED_JEWEL", VT::Integer},
     {"REWARD_TYPE", VT::Text},
@@ -37,7 +39,7 @@ constexpr std::array<ParamEntry, FBAppEvent::PARAM_COUNT> kParams = {{
 const ParamEntry& EntryOf(FBAppEvent::PARAM param) {
     const auto index = static_cast<std::int32_t>(param);
     assert(index >= 0 && index < FBAppEvent::PARAM_COUNT && "FBAppEvent::PARAM out of range");
-    return kParams[static_cast<std::size_t>(index)];
+    return PARAMS[static_cast<std::size_t>(index)];
 }
 
 }  // namespace
@@ -45,13 +47,13 @@ const ParamEntry& EntryOf(FBAppEvent::PARAM param) {
 std::optional<std::string_view> StringValueOf(FBAppEvent::Name value) {
     const auto index = static_cast<std::int32_t>(value);
     if (index < 0 || index >= FBAppEvent::NAME_COUNT) return std::nullopt;
-    return kNameTexts[static_cast<std::size_t>(index)];
+    return NAME_TEXTS[static_cast<std::size_t>(index)];
 }
 
 std::optional<std::string_view> StringValueOf(FBAppEvent::PARAM value) {
     const auto index = static_cast<std::int32_t>(value);
     if (index < 0 || index >= FBAppEvent::PARAM_COUNT) return std::nullopt;
-    return kParams[static_cast<std::size_t>(index)].text;
+    return PARAMS[static_cast<std::size_t>(index)].text;
 }
 
 FBAppEvent::ValueType FBAppEvent::ValueTypeOf(PARAM param) {
@@ -73,3 +75,5 @@ int FBAppEvent::GetInt(const services::KeyValueStore& store, PARAM param) {
 std::string FBAppEvent::GetString(const services::KeyValueStore& store, PARAM param) {
     return store.GetString(EntryOf(param).text, "default");
 }
+
+}  // namespace services

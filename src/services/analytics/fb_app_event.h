@@ -7,6 +7,8 @@
 
 #include "services/key_value_store.h"
 
+namespace services {
+
 // The vocabulary of the game's analytics app events, and a small store of parameter values kept in
 // the plain preference store under the parameter's text.
 class FBAppEvent {
@@ -63,3 +65,5 @@ public:
 // Texts of the members, for StringEnum; nothing for a number outside the enumeration.
 std::optional<std::string_view> StringValueOf(FBAppEvent::Name value);
 std::optional<std::string_view> StringValueOf(FBAppEvent::PARAM value);
+
+}  // namespace services

@@ -9,7 +9,7 @@
 namespace services {
 namespace {
 
-constexpr std::string_view kLogTag = "AppEvents";
+constexpr std::string_view LOG_TAG = "AppEvents";
 
 }  // namespace
 
@@ -24,10 +24,10 @@ void LocalAppEvents::Init() {
     const auto opened = file_.Open(path_);
     if (!opened) {
         writeFailureReported_ = true;
-        core::Log(core::LogLevel::Warning, kLogTag,
+        core::Log(core::LogLevel::Warning, LOG_TAG,
                   "cannot open the app-event log (" + opened.error() + "); events go to the trace only");
     } else if (opened->trimmedBytes > 0) {
-        core::Log(core::LogLevel::Warning, kLogTag,
+        core::Log(core::LogLevel::Warning, LOG_TAG,
                   "the app-event log " + path_.string() + " ended in an unfinished record; cut away its " +
                       std::to_string(opened->trimmedBytes) + " bytes");
     }
@@ -54,7 +54,7 @@ void LocalAppEvents::LogAppEvent(std::string_view name, std::optional<float> val
         if (!written && !writeFailureReported_) {
             writeFailureReported_ = true;
             core::Log(
-                core::LogLevel::Warning, kLogTag,
+                core::LogLevel::Warning, LOG_TAG,
                 "writing the app-event log failed (" + written.error() + "); events go to the trace only");
         }
     }

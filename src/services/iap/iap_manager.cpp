@@ -10,9 +10,11 @@
 #include "services/iap/iap_pay_logger.h"
 #include "services/services_ports.h"
 
+namespace services {
+
 namespace {
 
-constexpr std::string_view kTag = "iap";
+constexpr std::string_view TAG = "iap";
 
 // Bytes of the UTF-8 character that starts at `at`, at least 1.
 size_t CharacterLength(const std::string& text, size_t at) {
@@ -56,7 +58,7 @@ std::string DecimalText(double value) {
 }  // namespace
 
 void IAPManager::OnCreated() {
-    MonoSingleton<IAPManager>::OnCreated();
+    core::MonoSingleton<IAPManager>::OnCreated();
     engine::SceneManager& scenes = GetEngine().Scenes();
     if (Object().Parent() == nullptr && Object().GetScene() != &scenes.KeepAlive()) {
         scenes.KeepAcrossLoads(Object());
@@ -65,26 +67,26 @@ void IAPManager::OnCreated() {
 }
 
 void IAPManager::OnDestroyed() {
-    if (setup.service) setup.service->Forget(*this);
+    if (setup_.service) setup_.service->Forget(*this);
 }
 
 void IAPManager::Configure(Setup newSetup) {
-    if (setup.service) setup.service->Forget(*this);
-    setup = std::move(newSetup);
+    if (setup_.service) setup_.service->Forget(*this);
+    setup_ = std::move(newSetup);
     builder.reset();
     m_Controller.reset();
     m_AppleExtensions.reset();
     IsStoreInitialized = false;
     IsStoreInitFailed = false;
-    if (setup.productIds.size() != setup.priceDollar.size()) {
-        core::Log(core::LogLevel::Error, kTag, "the product table's ids and prices differ in length");
-        setup.service.reset();
+    if (setup_.productIds.size() != setup_.priceDollar.size()) {
+        core::Log(core::LogLevel::Error, TAG, "the product table's ids and prices differ in length");
+        setup_.service.reset();
     }
     // Without a store there is nothing to set up.
-    if (!setup.service) return;
+    if (!setup_.service) return;
     purchasing::ConfigurationBuilder configuration;
-    configuration.googlePlayPublicKey = setup.storePublicKey;
-    for (const std::string& id : setup.productIds)
+    configuration.googlePlayPublicKey = setup_.storePublicKey;
+    for (const std::string& id : setup_.productIds)
         configuration.AddProduct(id, purchasing::ProductType::Consumable);
     builder = std::move(configuration);
     StartInitialization();
@@ -95,9 +97,9 @@ void IAPManager::Initialize() {
 }
 
 void IAPManager::StartInitialization() {
-    if (!setup.service || !builder) return;
-    core::Log(core::LogLevel::Info, kTag, "starting the store");
-    setup.service->Initialize(*this, *builder);
+    if (!setup_.service || !builder) return;
+    core::Log(core::LogLevel::Info, TAG, "starting the store");
+    setup_.service->Initialize(*this, *builder);
 }
 
 void IAPManager::OnInitialized(std::shared_ptr<purchasing::StoreController> controller,
@@ -107,21 +109,21 @@ void IAPManager::OnInitialized(std::shared_ptr<purchasing::StoreController> cont
     m_Controller = controller;
     m_AppleExtensions = extensions;
     if (controller && !controller->Products().empty()) m_SelectedItemIndex = 0;
-    core::Log(core::LogLevel::Info, kTag, "store initialised");
+    core::Log(core::LogLevel::Info, TAG, "store initialised");
 }
 
 void IAPManager::OnInitializeFailed(purchasing::InitializationFailureReason reason) {
     IsStoreInitialized = false;
     IsStoreInitFailed = true;
-    core::Log(core::LogLevel::Warning, kTag,
+    core::Log(core::LogLevel::Warning, TAG,
               "store initialisation failed: " + std::string(purchasing::ReasonName(reason)));
 }
 
 const purchasing::Product* IAPManager::GetProduct(int storeIdIndex) const {
     const std::shared_ptr<purchasing::StoreController> controller = m_Controller.lock();
     if (!IsStoreInitialized || !controller) return nullptr;
-    if (storeIdIndex < 0 || static_cast<size_t>(storeIdIndex) >= setup.productIds.size()) return nullptr;
-    return controller->WithStoreSpecificID(setup.productIds[static_cast<size_t>(storeIdIndex)]);
+    if (storeIdIndex < 0 || static_cast<size_t>(storeIdIndex) >= setup_.productIds.size()) return nullptr;
+    return controller->WithStoreSpecificID(setup_.productIds[static_cast<size_t>(storeIdIndex)]);
 }
 
 bool IAPManager::StartPurchase(const std::string& productId) {
@@ -133,8 +135,8 @@ bool IAPManager::StartPurchase(const std::string& productId) {
 
 bool IAPManager::BuyProduct(const std::string& productId, SuccessHandler success, FailHandler fail) {
     if (!IsStoreInitialized || m_Controller.expired()) return false;
-    for (size_t i = 0; i < setup.productIds.size(); ++i) {
-        if (setup.productIds[i] == productId) {
+    for (size_t i = 0; i < setup_.productIds.size(); ++i) {
+        if (setup_.productIds[i] == productId) {
             m_SelectedItemIndex = static_cast<int>(i);
             break;
         }
@@ -148,12 +150,12 @@ bool IAPManager::BuyProduct(const std::string& productId, SuccessHandler success
 bool IAPManager::BuyProduct(int storeIdIndex, SuccessHandler success, FailHandler fail) {
     if (!IsStoreInitialized || m_Controller.expired()) return false;
     // An index past the table names no product; refusing it keeps the selection meaningful.
-    if (storeIdIndex < 0 || static_cast<size_t>(storeIdIndex) >= setup.productIds.size()) return false;
+    if (storeIdIndex < 0 || static_cast<size_t>(storeIdIndex) >= setup_.productIds.size()) return false;
     m_SelectedItemIndex = storeIdIndex;
     m_PurchaseInProgress = true;
     actionPurchaseSuccess = std::move(success);
     actionPurchaseFail = std::move(fail);
-    return StartPurchase(setup.productIds[static_cast<size_t>(storeIdIndex)]);
+    return StartPurchase(setup_.productIds[static_cast<size_t>(storeIdIndex)]);
 }
 
 bool IAPManager::IsApplePlatform(std::string_view platform) {
@@ -161,11 +163,11 @@ bool IAPManager::IsApplePlatform(std::string_view platform) {
 }
 
 bool IAPManager::CanRestorePurchases() const {
-    return IsApplePlatform(setup.platform) && !m_AppleExtensions.expired();
+    return IsApplePlatform(setup_.platform) && !m_AppleExtensions.expired();
 }
 
 void IAPManager::RestorePurchases() {
-    if (!IsApplePlatform(setup.platform)) return;
+    if (!IsApplePlatform(setup_.platform)) return;
     const std::shared_ptr<purchasing::AppleExtensions> extensions = m_AppleExtensions.lock();
     if (!extensions) return;
     extensions->RestoreTransactions([](bool) {});
@@ -176,22 +178,22 @@ purchasing::PurchaseProcessingResult IAPManager::ProcessPurchase(const purchasin
     if (actionPurchaseSuccess) actionPurchaseSuccess(product);
 
     const bool indexed =
-        m_SelectedItemIndex >= 0 && static_cast<size_t>(m_SelectedItemIndex) < setup.productIds.size();
+        m_SelectedItemIndex >= 0 && static_cast<size_t>(m_SelectedItemIndex) < setup_.productIds.size();
     if (!indexed) {
         // Only a store that listed no products leaves no selection; there is no table row to record.
-        core::Log(core::LogLevel::Error, kTag,
+        core::Log(core::LogLevel::Error, TAG,
                   "purchase of " + product.definition.storeSpecificId + " has no product table row");
         return purchasing::PurchaseProcessingResult::Complete;
     }
     const size_t index = static_cast<size_t>(m_SelectedItemIndex);
-    const std::string& oldPrice = setup.priceDollar[index];
-    IAPPayLogger::SendIAPLog(setup.productIds[index], product.metadata.isoCurrencyCode,
+    const std::string& oldPrice = setup_.priceDollar[index];
+    IAPPayLogger::SendIAPLog(setup_.productIds[index], product.metadata.isoCurrencyCode,
                              DecimalText(product.metadata.localizedPrice), oldPrice,
-                             PlayerDataManager::GetDeviceID(), product.receipt);
+                             core::PlayerDataManager::GetDeviceID(), product.receipt);
     if (const auto cents = ParsePrice(oldPrice)) {
-        PlayerDataManager::Instance()->AddPurchase(static_cast<float>(*cents / 100.0));
+        core::PlayerDataManager::Instance()->AddPurchase(static_cast<float>(*cents / 100.0));
     } else {
-        core::Log(core::LogLevel::Warning, kTag,
+        core::Log(core::LogLevel::Warning, TAG,
                   "list price \"" + oldPrice + "\" is not a number; not added to the pay statistics");
     }
     return purchasing::PurchaseProcessingResult::Complete;
@@ -200,7 +202,7 @@ purchasing::PurchaseProcessingResult IAPManager::ProcessPurchase(const purchasin
 void IAPManager::OnPurchaseFailed(const purchasing::Product& product,
                                   purchasing::PurchaseFailureReason reason) {
     m_PurchaseInProgress = false;
-    core::Log(core::LogLevel::Info, kTag,
+    core::Log(core::LogLevel::Info, TAG,
               "purchase of " + product.definition.storeSpecificId +
                   " failed: " + std::string(purchasing::ReasonName(reason)));
     if (actionPurchaseFail) actionPurchaseFail(reason);
@@ -214,3 +216,5 @@ std::string IAPManager::GetPrettyLocalizedPriceString(const std::string& s) {
     if (first >= s.size() || !IsDecimalDigit(s[first])) return s;
     return s.substr(0, first) + " " + s.substr(first);
 }
+
+}  // namespace services

@@ -10,13 +10,15 @@
 #include "core/singleton/mono_singleton.h"
 #include "services/iap/purchasing.h"
 
+namespace services {
+
 // Product slots of the product table.
 enum class StoreProductType { BlankID = 0 };
 
 // The game's front to the platform's in-app purchasing service: registers the product table,
 // starts purchases, and on a completed one calls the buyer's handler, sends the purchase record to
 // the game server and adds the price to the pay statistics. Its object survives scene loads.
-class IAPManager : public MonoSingleton<IAPManager>, public purchasing::StoreListener {
+class IAPManager : public core::MonoSingleton<IAPManager>, public purchasing::StoreListener {
 public:
     using SuccessHandler = std::function<void(const purchasing::Product& purchase)>;
     using FailHandler = std::function<void(purchasing::PurchaseFailureReason reason)>;
@@ -56,7 +58,7 @@ public:
     static bool IsApplePlatform(std::string_view platform);
     bool CanRestorePurchases() const;
     // Why the store is off (see Setup::storeOff); empty when it is not.
-    const std::string& StoreOffReason() const { return setup.storeOff; }
+    const std::string& StoreOffReason() const { return setup_.storeOff; }
 
     // "$ 4.99" from "$4.99": a space between a one-character currency sign and the amount.
     static std::string GetPrettyLocalizedPriceString(const std::string& s);
@@ -66,8 +68,8 @@ public:
 
     int SelectedItemIndex() const { return m_SelectedItemIndex; }
     bool PurchaseInProgress() const { return m_PurchaseInProgress; }
-    const std::vector<std::string>& productIds() const { return setup.productIds; }
-    const std::vector<std::string>& priceDollar() const { return setup.priceDollar; }
+    const std::vector<std::string>& productIds() const { return setup_.productIds; }
+    const std::vector<std::string>& priceDollar() const { return setup_.priceDollar; }
 
     // Service notifications.
     void OnInitialized(std::shared_ptr<purchasing::StoreController> controller,
@@ -85,7 +87,7 @@ private:
     void StartInitialization();
     bool StartPurchase(const std::string& productId);
 
-    Setup setup;
+    Setup setup_;
     std::optional<purchasing::ConfigurationBuilder> builder;
     std::weak_ptr<purchasing::StoreController> m_Controller;
     std::weak_ptr<purchasing::AppleExtensions> m_AppleExtensions;
@@ -94,3 +96,5 @@ private:
     SuccessHandler actionPurchaseSuccess;
     FailHandler actionPurchaseFail;
 };
+
+}  // namespace services

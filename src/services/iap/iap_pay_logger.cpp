@@ -5,6 +5,8 @@
 #include "engine/net/http_client.h"
 #include "engine/net/url.h"
 
+namespace services {
+
 std::string IAPPayLogger::URL() {
     const std::string& base = core::Services().gameSettings.GameServerURL;
     return engine::JoinUrl(base, "payment");
@@ -35,3 +37,5 @@ void IAPPayLogger::SendIAPLog(const std::string& order_id, const std::string& cu
     client->Send(engine::HttpRequest::PostForm(
         url, MakeFields(order_id, currency_code, currency_price, oldPrice, device_id, receipt)));
 }
+
+}  // namespace services

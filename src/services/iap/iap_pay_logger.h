@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+namespace services {
+
 // Sends the record of a completed purchase to the game server: one URL-encoded form POST to
 // GameServerURL followed by "payment", started and never awaited. Without a server address (or
 // without a network client) nothing is sent.
@@ -23,3 +25,5 @@ public:
                            const std::string& currency_price, const std::string& oldPrice,
                            const std::string& device_id, const std::string& receipt);
 };
+
+}  // namespace services

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <utility>
 
-namespace purchasing {
+namespace services::purchasing {
 
 std::string_view ReasonName(InitializationFailureReason reason) {
     switch (reason) {
@@ -282,4 +282,4 @@ void LocalStore::Update(float dt) {
     }
 }
 
-}  // namespace purchasing
+}  // namespace services::purchasing

@@ -11,7 +11,7 @@
 #include "services/iap/purchasing.h"
 #include "services/trace_sink.h"
 
-namespace purchasing {
+namespace services::purchasing {
 
 // A product as the store's console lists it: the store, not the game, decides its price.
 struct LocalCatalogueEntry {
@@ -122,4 +122,4 @@ private:
     int64_t transactions_ = 0;
 };
 
-}  // namespace purchasing
+}  // namespace services::purchasing

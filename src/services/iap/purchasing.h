@@ -10,7 +10,7 @@
 // products, an initialisation that reports to a listener, a controller that starts purchases and
 // confirms them, and the Apple extensions for restoring. Notifications arrive on the game's main
 // thread, never inside the caller's own call; which implementation runs is a setting.
-namespace purchasing {
+namespace services::purchasing {
 
 enum class ProductType { Consumable, NonConsumable, Subscription };
 
@@ -57,7 +57,7 @@ struct Product {
     std::string transactionID;
     std::string receipt;
 
-    bool hasReceipt() const { return !receipt.empty(); }
+    bool HasReceipt() const { return !receipt.empty(); }
 };
 
 // The products to register and the key the store checks its receipts with.
@@ -109,4 +109,4 @@ public:
     virtual void Forget(StoreListener& listener) = 0;
 };
 
-}  // namespace purchasing
+}  // namespace services::purchasing

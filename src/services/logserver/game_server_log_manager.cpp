@@ -9,11 +9,13 @@
 #include "services/logserver/net_req_body.h"
 #include "services/services_ports.h"
 
+namespace services {
+
 namespace {
 
 NetReqCommon MakeCommon(std::string byEvent) {
     NetReqCommon common;
-    common.deviceId = PlayerDataManager::GetDeviceID();
+    common.deviceId = core::PlayerDataManager::GetDeviceID();
     common.adId = GameServerLogManager::AdvertisingID.value_or("");
     common.byEvent = std::move(byEvent);
     return common;
@@ -76,3 +78,5 @@ void GameServerLogManager::SendInAppLog(const std::string& order_id, const std::
     client->Send(engine::HttpRequest::PostForm(engine::JoinUrl(services::Services().logServerUrl, "payment"),
                                                engine::HttpFormFields{{"reqData", ToJson(body)}}));
 }
+
+}  // namespace services

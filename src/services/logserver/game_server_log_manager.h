@@ -7,6 +7,8 @@
 #include "engine/loop/sequence.h"
 #include "engine/scene/component.h"
 
+namespace services {
+
 // Tells the maker's log server about launches: once when it starts, and again for every return
 // from the background after more than 30 minutes away (on the wall clock, so a long pause counts
 // however little game time passed). Also offers the purchase log message. Every message is one
@@ -35,3 +37,5 @@ private:
     engine::Sequence connectGameServer(bool isAppStart);
     static int64_t Now();
 };
+
+}  // namespace services

@@ -1,5 +1,7 @@
 #include "services/logserver/net_req_body.h"
 
+namespace services {
+
 namespace {
 
 nlohmann::ordered_json CommonJson(const NetReqCommon& common) {
@@ -27,3 +29,5 @@ std::string ToJson(const NetReqBodyInAppLog& body) {
         {"price", body.DATA.price}, {"order_id", body.DATA.order_id}, {"receipt", body.DATA.receipt}};
     return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
+
+}  // namespace services

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace services {
+
 // The block every log-server message starts with.
 struct NetReqCommon {
     std::string platform = "android";  // on every platform: the log server knows no other
@@ -31,3 +33,5 @@ struct NetReqBodyInAppLog {
 // The JSON texts of the messages, members in declaration order.
 std::string ToJson(const NetReqBody& body);
 std::string ToJson(const NetReqBodyInAppLog& body);
+
+}  // namespace services

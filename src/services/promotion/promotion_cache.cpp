@@ -6,6 +6,8 @@
 
 #include "engine/platform/kept_file.h"
 
+namespace services {
+
 PromotionCache::PromotionCache(const std::filesystem::path& dataFolder) {
     if (!dataFolder.empty()) folder_ = dataFolder / FOLDER;
 }
@@ -71,3 +73,5 @@ void PromotionCache::Delete(std::string_view name) const {
     std::error_code error;
     std::filesystem::remove(*path, error);
 }
+
+}  // namespace services

@@ -9,6 +9,8 @@
 
 #include "engine/base/result.h"
 
+namespace services {
+
 // The promotion's pictures on the device: a folder of their own inside the data folder, holding
 // files the promotion service named. The service's names are outside input, so only plain names are
 // taken: 1 to 128 letters, digits, "-", "_" and ".", not starting with a dot and without "..".
@@ -39,3 +41,5 @@ private:
 
     std::filesystem::path folder_;
 };
+
+}  // namespace services

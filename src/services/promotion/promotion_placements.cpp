@@ -8,6 +8,8 @@
 #include "engine/scene/scene_object.h"
 #include "services/promotion/zel_cross_promotion_image.h"
 
+namespace services {
+
 namespace {
 
 constexpr glm::vec2 BOTTOM{0.5f, 0.0f};
@@ -53,3 +55,5 @@ PromotionPlacements AddPromotionPlacements(engine::SceneObject& parent) {
     placements.popup = &AddPicture(popup, popupArt, popupArt, ZelXPMSource::Popup);
     return placements;
 }
+
+}  // namespace services

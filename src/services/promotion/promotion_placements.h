@@ -4,6 +4,8 @@ namespace engine {
 class SceneObject;
 }
 
+namespace services {
+
 class ZelCrossPromotionImage;
 
 // The two placements the game handles, live, side by side along the bottom edge of `parent` (a
@@ -17,3 +19,5 @@ struct PromotionPlacements {
 };
 
 PromotionPlacements AddPromotionPlacements(engine::SceneObject& parent);
+
+}  // namespace services

@@ -7,6 +7,8 @@
 #include "services/promotion/zel_cross_promotion.h"
 #include "services/promotion/zel_cross_promotion_image.h"
 
+namespace services {
+
 void StartPromotion(engine::Engine& engine, const core::Settings& settings,
                     const std::filesystem::path& dataFolder) {
     ZelCrossPromotion::Configure({settings.promotionServerUrl, settings.zelCrossPromotionAppId, dataFolder});
@@ -14,3 +16,5 @@ void StartPromotion(engine::Engine& engine, const core::Settings& settings,
     engine::SceneObject& demo = engine.Scenes().KeepAlive().CreateObject("ZelCrossPromotionDemo");
     demo.AddComponent<ZelCrossPromotionDemo>();
 }
+
+}  // namespace services

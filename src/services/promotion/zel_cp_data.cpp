@@ -7,6 +7,8 @@
 #include "engine/base/json_text.h"
 #include "services/answer_fields.h"
 
+namespace services {
+
 namespace {
 
 using Json = nlohmann::json;
@@ -71,3 +73,5 @@ std::optional<ZelCPData> ZelCPData::Parse(std::string_view json) {
     data.xpm_image_info.banner_name = TextField(images, "banner_name");
     return data;
 }
+
+}  // namespace services

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace services {
+
 // The placements of the promotion's pictures.
 enum class ZelXPMSource : std::int32_t {
     Icon = 0,
@@ -43,3 +45,5 @@ struct ZelCPData {
     // of another type keep their defaults.
     static std::optional<ZelCPData> Parse(std::string_view json);
 };
+
+}  // namespace services

@@ -11,6 +11,8 @@
 #include "engine/net/url.h"
 #include "engine/window/image_file.h"
 
+namespace services {
+
 namespace {
 
 constexpr const char* TAG = "promotion";
@@ -230,3 +232,5 @@ void ZelCrossPromotion::OnFrame() {
             GetEngine().Guard("ZelCrossPromotion SetImage", component, [observer] { observer->SetImage(); });
     }
 }
+
+}  // namespace services

@@ -12,6 +12,8 @@
 #include "services/promotion/promotion_cache.h"
 #include "services/promotion/zel_cp_data.h"
 
+namespace services {
+
 // Told when its placement's picture is ready (or known to be missing).
 class IZelCrossPromotionObserver {
 public:
@@ -33,7 +35,7 @@ struct ZelCrossPromotionConfig {
 // done, hands each registered image its picture, in registration order. A tap opens the promoted
 // app's store link. Pictures that do not decode, or that are over 4096 pixels a side, leave their
 // placement without a picture.
-class ZelCrossPromotion : public MonoSingleton<ZelCrossPromotion> {
+class ZelCrossPromotion : public core::MonoSingleton<ZelCrossPromotion> {
 public:
     static constexpr const char* SERVICE_PATH = "/zel_xpm/get_xpm_info";
     static constexpr const char* PREF_VERSION = "ZelXPMVer";
@@ -80,3 +82,5 @@ private:
     std::string serviceUrl_;
     std::unique_ptr<engine::HttpRequestGroup> requests_;
 };
+
+}  // namespace services

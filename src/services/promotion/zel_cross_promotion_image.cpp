@@ -6,6 +6,8 @@
 #include "engine/canvas/ui_image.h"
 #include "engine/scene/scene_object.h"
 
+namespace services {
+
 // A placement is shown only with its picture: one that was refused or never came would be an
 // empty white box that opens a store link nobody asked for.
 void ZelCrossPromotionImage::OnFirstActive() {
@@ -30,3 +32,5 @@ void ZelCrossPromotionImage::OnPressDownloadButton() {
 void ZelCrossPromotionDemo::OnFirstActive() {
     ZelCrossPromotion::Instance()->LoadData();
 }
+
+}  // namespace services

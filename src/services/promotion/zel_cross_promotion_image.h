@@ -9,6 +9,8 @@ class SceneObject;
 class UiImage;
 }  // namespace engine
 
+namespace services {
+
 // A banner or pop-up picture of the promotion: hidden (its ActiveOrDeactiveObject) while the campaign
 // is off, given its placement's picture once the promotion is done, and a tap on it opens the
 // promoted app's store link.
@@ -31,3 +33,5 @@ class ZelCrossPromotionDemo : public engine::Component {
 protected:
     void OnFirstActive() override;
 };
+
+}  // namespace services

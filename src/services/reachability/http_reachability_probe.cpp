@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace reachability {
+namespace services::reachability {
 
 ProbeAnswer HttpReachabilityProbe::Translate(const engine::HttpResponse& response) {
     ProbeAnswer answer;
@@ -46,4 +46,4 @@ void HttpReachabilityProbe::Cancel() {
     running_ = {};
 }
 
-}  // namespace reachability
+}  // namespace services::reachability

@@ -5,7 +5,7 @@
 #include "engine/net/http_client.h"
 #include "services/reachability/reachability_probe.h"
 
-namespace reachability {
+namespace services::reachability {
 
 // Probes with a GET through the game's HTTP client, with the client's own time-outs.
 class HttpReachabilityProbe : public ReachabilityProbe {
@@ -23,4 +23,4 @@ private:
     engine::HttpRequestId running_;
 };
 
-}  // namespace reachability
+}  // namespace services::reachability

@@ -5,7 +5,7 @@
 
 #include "engine/engine.h"
 
-namespace reachability {
+namespace services::reachability {
 
 std::string_view StatusName(Status status) {
     switch (status) {
@@ -115,4 +115,4 @@ void InternetReachabilityVerifier::SetStatus(Status status) {
     }
 }
 
-}  // namespace reachability
+}  // namespace services::reachability

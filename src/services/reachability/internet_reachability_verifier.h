@@ -10,7 +10,7 @@
 #include "engine/scene/component.h"
 #include "services/reachability/reachability_probe.h"
 
-namespace reachability {
+namespace services::reachability {
 
 // The verifier's states, in its own order.
 enum class Status {
@@ -46,9 +46,9 @@ public:
     // Call once, right after adding the component; the first probe goes out at the next frame.
     void Attach(std::shared_ptr<ReachabilityProbe> probe, VerifierSettings settings);
 
-    Status status() const { return status_; }
+    Status CurrentStatus() const { return status_; }
     // What went wrong with the last probe that ended in Error (or Offline).
-    const std::string& lastError() const { return lastError_; }
+    const std::string& LastError() const { return lastError_; }
     const VerifierSettings& Settings() const { return settings_; }
     // Seconds until the next probe; negative while one is on its way.
     double SecondsToNextProbe() const { return inFlight_ ? -1.0 : untilNextProbe_; }
@@ -80,4 +80,4 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-}  // namespace reachability
+}  // namespace services::reachability

@@ -5,12 +5,14 @@
 #include "core/log.h"
 #include "services/iap/iap_manager.h"
 
+namespace services {
+
 namespace {
-constexpr std::string_view kTag = "reachability";
+constexpr std::string_view TAG = "reachability";
 }
 
 void IRVManager::OnCreated() {
-    MonoSingleton<IRVManager>::OnCreated();
+    core::MonoSingleton<IRVManager>::OnCreated();
     engine::SceneManager& scenes = GetEngine().Scenes();
     if (Object().Parent() == nullptr && Object().GetScene() != &scenes.KeepAlive()) {
         scenes.KeepAcrossLoads(Object());
@@ -39,14 +41,14 @@ void IRVManager::OnDestroyed() {
 
 reachability::Status IRVManager::CurrentNetStatus() const {
     const reachability::InternetReachabilityVerifier* watched = verifier.Get();
-    return watched ? watched->status() : reachability::Status::PendingVerification;
+    return watched ? watched->CurrentStatus() : reachability::Status::PendingVerification;
 }
 
 void IRVManager::OnStatusChanged(reachability::Status status) {
-    core::Log(core::LogLevel::Info, kTag, std::string(reachability::StatusName(status)));
+    core::Log(core::LogLevel::Info, TAG, std::string(reachability::StatusName(status)));
     if (status == reachability::Status::Error) {
         if (const auto* watched = verifier.Get())
-            core::Log(core::LogLevel::Warning, kTag, watched->lastError());
+            core::Log(core::LogLevel::Warning, TAG, watched->LastError());
     }
     CheckCurrentNetStatus();
 }
@@ -57,3 +59,5 @@ void IRVManager::CheckCurrentNetStatus() {
     if (store == nullptr || store->IsStoreInitialized || !store->IsStoreInitFailed) return;
     store->Initialize();
 }
+
+}  // namespace services

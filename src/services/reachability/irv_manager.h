@@ -4,10 +4,12 @@
 #include "engine/scene/handle.h"
 #include "services/reachability/internet_reachability_verifier.h"
 
+namespace services {
+
 // The game's view of the network: the reachability verifier's state for the server commands, and
 // the restart of the purchase service once the network is verified after the store failed to
 // start. Its object survives scene loads.
-class IRVManager : public MonoSingleton<IRVManager> {
+class IRVManager : public core::MonoSingleton<IRVManager> {
 public:
     // The verifier this manager follows (normally on its own object); set before it is first
     // active. A manager with none reads as pending verification.
@@ -28,3 +30,5 @@ private:
 
     reachability::InternetReachabilityVerifier::ListenerId listener_ = 0;
 };
+
+}  // namespace services

@@ -6,7 +6,11 @@
 #include "services/reachability/internet_reachability_verifier.h"
 #include "services/reachability/reachability_probe.h"
 
+namespace services {
+
 class IRVManager;
+
+}  // namespace services
 
 namespace engine {
 class Engine;

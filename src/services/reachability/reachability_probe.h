@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-namespace reachability {
+namespace services::reachability {
 
 // How one probe of the reachability address ended.
 struct ProbeAnswer {
@@ -30,4 +30,4 @@ public:
     virtual void Cancel() = 0;
 };
 
-}  // namespace reachability
+}  // namespace services::reachability

@@ -7,7 +7,7 @@
 #include "engine/platform/crypto.h"
 #include "engine/platform/log.h"
 
-namespace server_ciphers {
+namespace services::server_ciphers {
 namespace {
 
 constexpr const char* TAG = "ServerCiphers";
@@ -68,12 +68,12 @@ std::optional<std::string> Open(Algorithm algorithm, std::string_view key, std::
 }
 
 std::string ToHex(std::string_view bytes) {
-    static const char* const DIGITS = "0123456789abcdef";
+    static const char* const digits = "0123456789abcdef";
     std::string hex;
     hex.reserve(bytes.size() * 2);
     for (const char c : bytes) {
-        hex += DIGITS[static_cast<unsigned char>(c) >> 4];
-        hex += DIGITS[static_cast<unsigned char>(c) & 15];
+        hex += digits[static_cast<unsigned char>(c) >> 4];
+        hex += digits[static_cast<unsigned char>(c) & 15];
     }
     return hex;
 }
@@ -97,4 +97,4 @@ std::optional<std::string> FromHex(std::string_view hex) {
     return bytes;
 }
 
-}  // namespace server_ciphers
+}  // namespace services::server_ciphers

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace server_ciphers {
+namespace services::server_ciphers {
 
 enum class Algorithm { Aes128Cbc, TripleDesCbc };
 
@@ -19,4 +19,4 @@ size_t KeyLength(Algorithm algorithm);
 std::string ToHex(std::string_view bytes);
 std::optional<std::string> FromHex(std::string_view hex);
 
-}  // namespace server_ciphers
+}  // namespace services::server_ciphers

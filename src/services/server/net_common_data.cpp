@@ -1,16 +1,20 @@
 #include "services/server/net_common_data.h"
 
-std::string NetCommonData::GetStoreMarket(StoreMarket market) {
+namespace services {
+
+std::string NetCommonData::GetStoreMarket(core::StoreMarket market) {
     switch (market) {
-        case StoreMarket::AppStore:
+        case core::StoreMarket::AppStore:
             return "ios";
-        case StoreMarket::AmazonStore:
+        case core::StoreMarket::AmazonStore:
             return "amazon";
-        case StoreMarket::OneStore:
+        case core::StoreMarket::OneStore:
             return "onestore";
-        case StoreMarket::GooglePlay:
-        case StoreMarket::Unknown:
+        case core::StoreMarket::GooglePlay:
+        case core::StoreMarket::Unknown:
             break;
     }
     return "android";
 }
+
+}  // namespace services

@@ -4,6 +4,8 @@
 
 #include "core/config/global_setting.h"
 
+namespace services {
+
 // What every command shares: the game token and the store market's name for the server.
 class NetCommonData {
 public:
@@ -12,6 +14,8 @@ public:
     inline static std::string CurrentGameToken;
 
     // "android", "ios", "amazon", "onestore"; an unknown market counts as "android".
-    static std::string GetStoreMarket(StoreMarket market);
-    static std::string GetStoreMarket() { return GetStoreMarket(GlobalSetting::storeMarket); }
+    static std::string GetStoreMarket(core::StoreMarket market);
+    static std::string GetStoreMarket() { return GetStoreMarket(core::GlobalSetting::storeMarket); }
 };
+
+}  // namespace services

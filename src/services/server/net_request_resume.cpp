@@ -2,6 +2,8 @@
 
 #include "services/server/network_manager.h"
 
+namespace services {
+
 void NetRequestResume::Request() {
     auto req = std::make_shared<ReqPacketBase>();
     auto command =
@@ -10,3 +12,5 @@ void NetRequestResume::Request() {
     manager->IsConnecting = true;
     manager->PushWebCommand(std::move(command));
 }
+
+}  // namespace services

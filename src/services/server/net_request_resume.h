@@ -1,5 +1,7 @@
 #pragma once
 
+namespace services {
+
 // The game's one server command, "resume"; no game code starts it yet.
 class NetRequestResume {
 public:
@@ -7,3 +9,5 @@ public:
 
     static void Request();
 };
+
+}  // namespace services

@@ -8,6 +8,8 @@
 #include "engine/net/http_awaitable.h"
 #include "engine/net/url.h"
 
+namespace services {
+
 namespace web_command_detail {
 
 std::string ManagerUrl() {
@@ -78,7 +80,7 @@ engine::HttpRequest NetworkManager::POST(const WebCommandBase& cmd) {
                                             {{"Content-Type", "application/json"}});
     }
     engine::HttpFormFields fields;
-    if (auto dict = Utils::JsonToDict(cmd.RequestString)) {
+    if (auto dict = core::Utils::JsonToDict(cmd.RequestString)) {
         for (const auto& [key, value] : *dict) {
             if (value.is_null()) continue;
             fields.emplace_back(key, value.is_string() ? value.get<std::string>() : value.dump());
@@ -105,3 +107,5 @@ engine::Sequence NetworkManager::WaitForRequest(engine::HttpRequest request,
     }
     cmd->Complete();
 }
+
+}  // namespace services

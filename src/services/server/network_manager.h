@@ -11,10 +11,12 @@
 #include "services/server/web_command.h"
 #include "services/services_ports.h"
 
+namespace services {
+
 // Sends the game server's commands and hands their answers back, one timed sequence per command
 // in flight. A transport failure of any command abandons every command in flight: none of their
 // handlers runs. Nothing is sent while the game server's address is empty.
-class NetworkManager : public MonoSingleton<NetworkManager> {
+class NetworkManager : public core::MonoSingleton<NetworkManager> {
 public:
     enum class URLList { Dev = 0, Release = 1 };
 
@@ -41,3 +43,5 @@ private:
     static engine::HttpRequest POST(const WebCommandBase& cmd);
     engine::Sequence WaitForRequest(engine::HttpRequest request, std::shared_ptr<WebCommandBase> cmd);
 };
+
+}  // namespace services

@@ -9,10 +9,12 @@
 #include "core/config/player_data_manager.h"
 #include "services/server/net_common_data.h"
 
+namespace services {
+
 ReqPacketBase::ReqPacketBase()
     : device(NetCommonData::GetStoreMarket()),
-      device_id(PlayerDataManager::GetDeviceID()),
-      userversion(std::to_string(GlobalSetting::ConfigData.AppVersionNumber)) {}
+      device_id(core::PlayerDataManager::GetDeviceID()),
+      userversion(std::to_string(core::GlobalSetting::ConfigData.AppVersionNumber)) {}
 
 void ReqPacketBase::WriteFields(nlohmann::ordered_json& json) const {
     json["device"] = device;
@@ -61,3 +63,5 @@ void ResPacketBase::ReadFields(const nlohmann::json& json) {
     if (json.contains("network_result")) network_result = WholeNumber(json, "network_result");
     if (json.contains("order")) order = WholeNumber(json, "order");
 }
+
+}  // namespace services

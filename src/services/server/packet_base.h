@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace services {
+
 // Every packet of the game server: a request written to JSON, or an answer read from it. Fields
 // are written and read in declaration order, a subclass's after its base's.
 class PacketBase {
@@ -121,3 +123,5 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(PacketDataOption, option_id, opt
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(PacketDataSpecItemData, iid, normal_cnt, normal_price, mark,
                                                 sale_rate)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(PacketDataLanguageData, lang_key, lang_value)
+
+}  // namespace services

@@ -4,6 +4,8 @@
 #include "services/server/cipher_box.h"
 #include "services/services_ports.h"
 
+namespace services {
+
 using server_ciphers::Algorithm;
 
 namespace {
@@ -92,3 +94,5 @@ std::optional<std::string> XOR::DecryptFromBase64(std::string_view base64, std::
     const auto plain = Apply(std::vector<uint8_t>(bytes->begin(), bytes->end()), key);
     return std::string(plain.begin(), plain.end());
 }
+
+}  // namespace services

@@ -9,6 +9,8 @@
 // and nothing in the game uses them yet. Every sealed text starts with a random IV, so the same
 // text never seals twice to the same bytes; opening refuses a wrong key or damaged text.
 
+namespace services {
+
 // AES-128 to hexadecimal text and back, with a key of the caller's (16 bytes or more).
 class AESWrapper {
 public:
@@ -53,3 +55,5 @@ public:
     static std::string EncryptToBase64(std::string_view text, std::string_view key);
     static std::optional<std::string> DecryptFromBase64(std::string_view base64, std::string_view key);
 };
+
+}  // namespace services

@@ -6,6 +6,8 @@
 #include "engine/base/json_text.h"
 #include "engine/net/gzip.h"
 
+namespace services {
+
 WebCommandBase& WebCommandBase::MakeParam(const std::string& url) {
     URL = url;
     TimeOut = DefaultTimeout;
@@ -132,7 +134,9 @@ void ReportUnreadableAnswer(const std::string& reason) {
 }
 
 std::optional<std::string> Inflate(const std::string& bytes) {
-    return engine::GzipInflate(bytes, WebCommandBase::MaxInflatedBytes);
+    return engine::GzipInflate(bytes, WebCommandBase::MAX_INFLATED_BYTES);
 }
 
 }  // namespace web_command_detail
+
+}  // namespace services

@@ -16,6 +16,8 @@
 #include "engine/scene/handle.h"
 #include "services/server/packet_base.h"
 
+namespace services {
+
 namespace web_command_detail {
 // What reading an answer gave: nothing (an empty answer), the text read as a JSON object, or a
 // problem to log (broken or oversized gzip, not JSON, not an object, nested too deep). Made on
@@ -38,7 +40,7 @@ public:
     inline static std::mutex GenKeyLock;
     static constexpr float DefaultTimeout = 10.0f;
     // The most a compressed answer may inflate to; past it the answer counts as unreadable.
-    static constexpr size_t MaxInflatedBytes = 8u << 20;
+    static constexpr size_t MAX_INFLATED_BYTES = 8u << 20;
 
     std::string AES128Key;
     int CommandKey = -1;
@@ -227,3 +229,5 @@ void WebCommand<RES_PACKET>::Complete() {
     }
     OnComplete(res);
 }
+
+}  // namespace services

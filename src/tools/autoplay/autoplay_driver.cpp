@@ -220,13 +220,15 @@ bool AutoplayDriver::SitOutAd(engine::Engine& engine) {
         adsScreen_ = engine::Handle<services::LocalAdsScreen>(*screen);
     }
     const auto& ads = screen->Ads();
-    const std::optional<mobileads::FullScreenAdView> showing = ads ? ads->ShowingAd() : std::nullopt;
+    const std::optional<services::mobileads::FullScreenAdView> showing =
+        ads ? ads->ShowingAd() : std::nullopt;
     if (!showing) return false;
     Release();
     // An interstitial is closed as soon as it may be; a rewarded video is watched to its end, since
     // closing it earlier forfeits the reward.
-    const bool over = showing->format == mobileads::AdFormat::Rewarded ? showing->secondsLeft <= 0.0f
-                                                                       : showing->closeAllowed;
+    const bool over = showing->format == services::mobileads::AdFormat::Rewarded
+                          ? showing->secondsLeft <= 0.0f
+                          : showing->closeAllowed;
     if (over && framesSinceTry_ >= RETRY_FRAMES) {
         if (std::optional<glm::vec2> close = pointer_.CentreOf(AD_CLOSE_BUTTON)) {
             framesSinceTry_ = 0;
@@ -279,7 +281,7 @@ void AutoplayDriver::AfterResult(engine::Engine& engine) {
         reloadAsked_ = true;
         handledResults_ = watcher->results;
         resultSeenAt_ = -1.0;
-        SceneControlManager::Instance()->LoadScene(SceneType::Game);
+        core::SceneControlManager::Instance()->LoadScene(core::SceneType::Game);
     }
     (void)engine;
 }

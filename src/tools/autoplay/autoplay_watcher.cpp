@@ -6,44 +6,47 @@
 namespace tools::autoplay {
 namespace {
 
-constexpr EVENT_TYPE WATCHED[] = {EVENT_TYPE::START_GAME, EVENT_TYPE::END_GAME, EVENT_TYPE::DEAD,
-                                  EVENT_TYPE::REVIVE, EVENT_TYPE::ON_GET_MONEY};
+constexpr core::EVENT_TYPE WATCHED[] = {core::EVENT_TYPE::START_GAME, core::EVENT_TYPE::END_GAME,
+                                        core::EVENT_TYPE::DEAD, core::EVENT_TYPE::REVIVE,
+                                        core::EVENT_TYPE::ON_GET_MONEY};
 
 }  // namespace
 
 void AutoplayWatcher::OnCreated() {
-    for (EVENT_TYPE type : WATCHED) EventManager::SubscribeRaw(type, *this, &AutoplayWatcher::OnGameEvent);
+    for (core::EVENT_TYPE type : WATCHED)
+        core::EventManager::SubscribeRaw(type, *this, &AutoplayWatcher::OnGameEvent);
 }
 
 void AutoplayWatcher::OnDestroyed() {
-    for (EVENT_TYPE type : WATCHED) EventManager::UnsubscribeRaw(type, *this, &AutoplayWatcher::OnGameEvent);
+    for (core::EVENT_TYPE type : WATCHED)
+        core::EventManager::UnsubscribeRaw(type, *this, &AutoplayWatcher::OnGameEvent);
 }
 
-void AutoplayWatcher::OnGameEvent(EVENT_TYPE eventType, engine::Component*, const EventPayload&) {
+void AutoplayWatcher::OnGameEvent(core::EVENT_TYPE eventType, engine::Component*, const core::EventPayload&) {
     switch (eventType) {
-        case EVENT_TYPE::START_GAME:
+        case core::EVENT_TYPE::START_GAME:
             ++attempts;
             break;
-        case EVENT_TYPE::END_GAME:
+        case core::EVENT_TYPE::END_GAME:
             ++cleared;
             ++results;
             lastResultTime = GetEngine().Time();
             lastResultWasFailure = false;
             break;
-        case EVENT_TYPE::DEAD:
+        case core::EVENT_TYPE::DEAD:
             ++failed;
             ++results;
             lastResultTime = GetEngine().Time();
             lastResultWasFailure = true;
             break;
-        case EVENT_TYPE::REVIVE:
+        case core::EVENT_TYPE::REVIVE:
             // The failure turned into a continued run: it is no result after all.
             ++revives;
             --failed;
             --results;
             lastResultWasFailure = false;
             break;
-        case EVENT_TYPE::ON_GET_MONEY:
+        case core::EVENT_TYPE::ON_GET_MONEY:
             ++jewels;
             break;
         default:

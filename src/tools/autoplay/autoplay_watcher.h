@@ -23,7 +23,7 @@ public:
     void OnCreated() override;
     void OnDestroyed() override;
 
-    void OnGameEvent(EVENT_TYPE eventType, engine::Component* sender, const EventPayload& param);
+    void OnGameEvent(core::EVENT_TYPE eventType, engine::Component* sender, const core::EventPayload& param);
 };
 
 }  // namespace tools::autoplay

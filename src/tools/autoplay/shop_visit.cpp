@@ -30,11 +30,11 @@ constexpr double RETAP = 1.0;
 
 // The price of a page as the shop shows it: "skinPrice1" for the first, "skinPrice2" for the second.
 float PagePrice(int page) {
-    return GameManager::Instance()->GetCommonValue("skinPrice" + std::to_string(page + 1));
+    return core::GameManager::Instance()->GetCommonValue("skinPrice" + std::to_string(page + 1));
 }
 
 bool PageHasUnownedSkin(int page) {
-    const GameManager* game = GameManager::Instance();
+    const core::GameManager* game = core::GameManager::Instance();
     for (int skin = runner::shop::FirstSlotOfPage(page);
          skin < runner::shop::FirstSlotOfPage(page) + runner::shop::SLOTS_PER_PAGE; ++skin) {
         if (!game->CheckSkinOwn(skin)) return true;
@@ -44,7 +44,7 @@ bool PageHasUnownedSkin(int page) {
 
 bool CanBuyOnPage(int page) {
     return PageHasUnownedSkin(page) &&
-           runner::shop::CanAfford(PagePrice(page), GameManager::Instance()->GetMoney());
+           runner::shop::CanAfford(PagePrice(page), core::GameManager::Instance()->GetMoney());
 }
 
 // The first page, from the one shown on, where the jewels would win a skin; nothing when none.
@@ -178,7 +178,7 @@ bool ShopVisit::Busy(engine::Engine& engine, const level::SwipeArea& level, doub
             }
             break;
         case Step::Wearing:
-            if (GameManager::Instance()->GetSelected() == wonSkin_) {
+            if (core::GameManager::Instance()->GetSelected() == wonSkin_) {
                 Go(Step::Choosing, now);
             } else if (TimedOut(now)) {
                 GiveUp(now);
@@ -207,7 +207,7 @@ void ShopVisit::Choose(runner::shop::SkinUI& shop, double now) {
     // The tap may be answered at once: what the roulette gave before it is noted first.
     wonSkin_ = shop.LastWonSkin();
     if (shop.isBuyable() &&
-        runner::shop::CanAfford(shop.CurrentPrice(), GameManager::Instance()->GetMoney()) &&
+        runner::shop::CanAfford(shop.CurrentPrice(), core::GameManager::Instance()->GetMoney()) &&
         TapObject("BuyButton")) {
         Go(Step::Buying, now);
         return;

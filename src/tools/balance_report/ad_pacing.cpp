@@ -24,7 +24,7 @@ SessionTimes GameSessionTimes() {
     SessionTimes times;
     times.failPopupDelay = level::GameUI::FAIL_POPUP_DELAY;
     times.clearPopupDelay = level::GameUI::CLEAR_POPUP_DELAY;
-    const mobileads::LocalAdsConfig ads;
+    const services::mobileads::LocalAdsConfig ads;
     times.interstitialSeconds = ads.interstitialCloseSeconds;
     times.adLoadSeconds = ads.loadSeconds;
     times.rewardedSeconds = ads.rewardedSeconds;
@@ -42,7 +42,7 @@ AdTimeline PlanAdTimeline(const std::vector<LevelPlay>& plan, int failEvery, con
     // The level being played; the saved level is one on from it once the goal is reached.
     int playing = savedLevel;
     int attempt = 0;
-    InterstitialCounters counters([&](std::string_view trigger) {
+    core::InterstitialCounters counters([&](std::string_view trigger) {
         if (now < interstitialReadyAt) {
             ++timeline.interstitialsNotReady;
             interstitialReadyAt = now + times.adLoadSeconds;

@@ -70,7 +70,7 @@ engine::Result<ShopPrices> ReadShopPrices(const std::filesystem::path& assetsDir
     if (!in) return engine::Error{"cannot read " + file.string()};
     std::ostringstream text;
     text << in.rdbuf();
-    auto table = CommonValue::Parse(text.str(), "CommonValueDB.json");
+    auto table = core::CommonValue::Parse(text.str(), "CommonValueDB.json");
     if (!table) return engine::Error{table.error()};
     if (auto playable = table->CheckPlayable("CommonValueDB.json"); !playable)
         return engine::Error{playable.error()};

@@ -20,14 +20,14 @@ namespace tools::balance_report {
 namespace {
 
 constexpr const char* TAG = "balance";
-constexpr EVENT_TYPE WATCHED[] = {EVENT_TYPE::START_PROGRESS_UI,
-                                  EVENT_TYPE::START_GAME,
-                                  EVENT_TYPE::ON_PLAYER_PASS,
-                                  EVENT_TYPE::ON_GET_MONEY,
-                                  EVENT_TYPE::ON_GET_BOOST,
-                                  EVENT_TYPE::ON_PLAYER_HIT,
-                                  EVENT_TYPE::DEAD,
-                                  EVENT_TYPE::ON_ENTER_GOAL};
+constexpr core::EVENT_TYPE WATCHED[] = {core::EVENT_TYPE::START_PROGRESS_UI,
+                                        core::EVENT_TYPE::START_GAME,
+                                        core::EVENT_TYPE::ON_PLAYER_PASS,
+                                        core::EVENT_TYPE::ON_GET_MONEY,
+                                        core::EVENT_TYPE::ON_GET_BOOST,
+                                        core::EVENT_TYPE::ON_PLAYER_HIT,
+                                        core::EVENT_TYPE::DEAD,
+                                        core::EVENT_TYPE::ON_ENTER_GOAL};
 // A hit block sits within a tile's reach of its wall's base.
 constexpr float WALL_MATCH_DISTANCE = 2.5f;
 
@@ -85,11 +85,13 @@ private:
 
 void LevelRecorder::OnCreated() {
     observer_ = std::make_shared<LaidTrackObserver>(record_);
-    for (EVENT_TYPE type : WATCHED) EventManager::SubscribeRaw(type, *this, &LevelRecorder::OnGameEvent);
+    for (core::EVENT_TYPE type : WATCHED)
+        core::EventManager::SubscribeRaw(type, *this, &LevelRecorder::OnGameEvent);
 }
 
 void LevelRecorder::OnDestroyed() {
-    for (EVENT_TYPE type : WATCHED) EventManager::UnsubscribeRaw(type, *this, &LevelRecorder::OnGameEvent);
+    for (core::EVENT_TYPE type : WATCHED)
+        core::EventManager::UnsubscribeRaw(type, *this, &LevelRecorder::OnGameEvent);
     // The generators are told nothing more from here on.
     observer_.reset();
     OnApplicationQuit();
@@ -127,41 +129,42 @@ int LevelRecorder::WallOf(const engine::Component& block) const {
     return bestDistance <= WALL_MATCH_DISTANCE ? best : -1;
 }
 
-void LevelRecorder::OnGameEvent(EVENT_TYPE eventType, engine::Component* sender, const EventPayload& param) {
+void LevelRecorder::OnGameEvent(core::EVENT_TYPE eventType, engine::Component* sender,
+                                const core::EventPayload& param) {
     const double now = GetEngine().Time();
-    if (eventType == EVENT_TYPE::START_PROGRESS_UI) {
+    if (eventType == core::EVENT_TYPE::START_PROGRESS_UI) {
         if (trackLaid_) return;
         trackLaid_ = true;
         observer_->Close();
-        record_.level = GameManager::Instance()->GetLevel();
+        record_.level = core::GameManager::Instance()->GetLevel();
         record_.levelLoadedAt = now;
         record_.progressLength = param.ValueOr(0.0f);
         return;
     }
     if (!trackLaid_ || Finished()) return;
     switch (eventType) {
-        case EVENT_TYPE::START_GAME:
+        case core::EVENT_TYPE::START_GAME:
             if (record_.startedAt < 0.0) record_.startedAt = now;
             break;
-        case EVENT_TYPE::ON_PLAYER_PASS:
+        case core::EVENT_TYPE::ON_PLAYER_PASS:
             ++record_.passes;
             break;
-        case EVENT_TYPE::ON_GET_MONEY:
+        case core::EVENT_TYPE::ON_GET_MONEY:
             ++record_.jewels;
             break;
-        case EVENT_TYPE::ON_GET_BOOST:
+        case core::EVENT_TYPE::ON_GET_BOOST:
             record_.boosterTaken = true;
             break;
-        case EVENT_TYPE::ON_PLAYER_HIT:
+        case core::EVENT_TYPE::ON_PLAYER_HIT:
             // The runner reacts after this listener: a hit that kills raises DEAD from its handler.
             if (sender != nullptr) lastHitWall_ = WallOf(*sender);
             break;
-        case EVENT_TYPE::DEAD:
+        case core::EVENT_TYPE::DEAD:
             record_.outcome = RunOutcome::Failed;
             record_.endedAt = now;
             record_.fatalWall = lastHitWall_;
             break;
-        case EVENT_TYPE::ON_ENTER_GOAL:
+        case core::EVENT_TYPE::ON_ENTER_GOAL:
             record_.outcome = RunOutcome::Cleared;
             record_.endedAt = now;
             break;

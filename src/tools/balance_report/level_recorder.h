@@ -42,7 +42,7 @@ public:
     void OnPhysicsStep() override;
     void OnApplicationQuit() override;
 
-    void OnGameEvent(EVENT_TYPE eventType, engine::Component* sender, const EventPayload& param);
+    void OnGameEvent(core::EVENT_TYPE eventType, engine::Component* sender, const core::EventPayload& param);
 
 private:
     // The wall a block of which was hit, by its place on the track; -1 when none matches.

@@ -8,8 +8,8 @@
 
 namespace tools {
 
-std::string ObstacleMapFileName(const LocalDateTime& now) {
-    std::string stamp = FormatLoginDateTime(now);
+std::string ObstacleMapFileName(const core::LocalDateTime& now) {
+    std::string stamp = core::FormatLoginDateTime(now);
     std::erase_if(stamp, [](char c) { return c == '/' || c == ':' || c == ' '; });
     return "obs" + stamp + ".json";
 }

@@ -12,7 +12,7 @@ namespace tools {
 
 // "obs" + the local date and time as "MM/dd/yyyy HH:mm:ss" with every "/", ":" and space taken
 // out + ".json": "obs12252026210224.json". Saves within one second share the name.
-std::string ObstacleMapFileName(const LocalDateTime& now);
+std::string ObstacleMapFileName(const core::LocalDateTime& now);
 
 // The file a map of that name is written to: `name` inside `folder`. Only a plain file name is
 // accepted (no folder part, no "." or ".."), so nothing is ever written outside the folder.

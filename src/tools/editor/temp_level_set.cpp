@@ -6,14 +6,14 @@
 namespace tools {
 
 void TempLevelSet::LevelUp() {
-    GameManager::Instance()->AddLevel(1);
-    EventManager::Raise<EVENT_TYPE::UPDATE_LEVEL_UI>(this);
+    core::GameManager::Instance()->AddLevel(1);
+    core::EventManager::Raise<core::EVENT_TYPE::UPDATE_LEVEL_UI>(this);
 }
 
 void TempLevelSet::LevelDown() {
-    GameManager* manager = GameManager::Instance();
+    core::GameManager* manager = core::GameManager::Instance();
     if (manager->GetLevel() > 0) manager->AddLevel(-1);
-    EventManager::Raise<EVENT_TYPE::UPDATE_LEVEL_UI>(this);
+    core::EventManager::Raise<core::EVENT_TYPE::UPDATE_LEVEL_UI>(this);
 }
 
 }  // namespace tools

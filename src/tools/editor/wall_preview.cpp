@@ -99,7 +99,7 @@ void WallPreview::BuildStage() {
     tile.GetTransform().SetParent(&GetTransform(), false);
     tile.GetTransform().SetLocalPosition(glm::vec3(0.0f));
     if (auto* ground = tile.GetComponent<track::Ground>())
-        ground->InitGround(GROUND_TYPE::DEFAULT, DIRECTION::FORWARD);
+        ground->InitGround(core::GROUND_TYPE::DEFAULT, core::DIRECTION::FORWARD);
     tile_ = engine::Handle<engine::SceneObject>(tile);
 
     engine::SceneObject& obstacle = Spawn(pool, "Obstacle");

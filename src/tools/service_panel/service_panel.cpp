@@ -37,9 +37,9 @@ const glm::vec4 kOdd = engine::ColorFromHex("#8E6CF0");
 const glm::vec4 kIdle = engine::ColorFromHex("#B8BDC8");
 const glm::vec4 kRestoreColor = engine::ColorFromHex("#4C8DF6");
 
-constexpr float kRowHeight = 96.0f;
-constexpr float kCardTop = -250.0f;
-constexpr float kCardPadding = 24.0f;
+constexpr float ROW_HEIGHT = 96.0f;
+constexpr float CARD_TOP = -250.0f;
+constexpr float CARD_PADDING = 24.0f;
 
 // Left-aligned unless told otherwise: these screens are lists of captions and values.
 UiLabel& Label(SceneObject& object, std::string text, float size, glm::vec4 color, bool bold = false,
@@ -47,29 +47,30 @@ UiLabel& Label(SceneObject& object, std::string text, float size, glm::vec4 colo
     return engine::AddLabel(object, std::move(text), size, color, bold, alignment);
 }
 
-glm::vec4 NetworkColor(reachability::Status status) {
+glm::vec4 NetworkColor(services::reachability::Status status) {
     switch (status) {
-        case reachability::Status::NetVerified:
+        case services::reachability::Status::NetVerified:
             return kGood;
-        case reachability::Status::PendingVerification:
+        case services::reachability::Status::PendingVerification:
             return kWaiting;
-        case reachability::Status::Mismatch:
+        case services::reachability::Status::Mismatch:
             return kOdd;
-        case reachability::Status::Offline:
-        case reachability::Status::Error:
+        case services::reachability::Status::Offline:
+        case services::reachability::Status::Error:
             return kBad;
     }
     return kIdle;
 }
 
-std::string NetworkText(const IRVManager* manager) {
+std::string NetworkText(const services::IRVManager* manager) {
     if (manager == nullptr) return "no reachability monitor";
-    const reachability::InternetReachabilityVerifier* verifier = manager->verifier.Get();
-    std::string text(reachability::StatusName(manager->CurrentNetStatus()));
+    const services::reachability::InternetReachabilityVerifier* verifier = manager->verifier.Get();
+    std::string text(services::reachability::StatusName(manager->CurrentNetStatus()));
     if (verifier == nullptr) return text;
     if (verifier->Settings().url.empty()) return text + "  \xC2\xB7  no ReachabilityURL set";
-    if (manager->CurrentNetStatus() == reachability::Status::Error && !verifier->lastError().empty()) {
-        text += "  \xC2\xB7  " + verifier->lastError();
+    if (manager->CurrentNetStatus() == services::reachability::Status::Error &&
+        !verifier->LastError().empty()) {
+        text += "  \xC2\xB7  " + verifier->LastError();
     }
     const double next = verifier->SecondsToNextProbe();
     text += next < 0.0 ? "  \xC2\xB7  probing\xE2\x80\xA6"
@@ -77,15 +78,16 @@ std::string NetworkText(const IRVManager* manager) {
     return text;
 }
 
-std::string StoreText(const IAPManager* manager) {
+std::string StoreText(const services::IAPManager* manager) {
     if (manager == nullptr) return "no store on this platform";
     if (!manager->StoreOffReason().empty()) return "store off: " + manager->StoreOffReason();
     if (manager->IsStoreInitialized) {
         std::string text = "ready";
-        if (const purchasing::Product* product = manager->GetProduct(0)) {
-            text += "  \xC2\xB7  " + product->metadata.localizedTitle + "  " +
-                    IAPManager::GetPrettyLocalizedPriceString(product->metadata.localizedPriceString) + " (" +
-                    product->metadata.isoCurrencyCode + ")";
+        if (const services::purchasing::Product* product = manager->GetProduct(0)) {
+            text +=
+                "  \xC2\xB7  " + product->metadata.localizedTitle + "  " +
+                services::IAPManager::GetPrettyLocalizedPriceString(product->metadata.localizedPriceString) +
+                " (" + product->metadata.isoCurrencyCode + ")";
         }
         return text;
     }
@@ -93,7 +95,7 @@ std::string StoreText(const IAPManager* manager) {
     return "starting\xE2\x80\xA6";
 }
 
-glm::vec4 StoreColor(const IAPManager* manager) {
+glm::vec4 StoreColor(const services::IAPManager* manager) {
     if (manager == nullptr) return kIdle;
     if (!manager->StoreOffReason().empty()) return kBad;
     if (manager->IsStoreInitialized) return kGood;
@@ -129,7 +131,7 @@ void BuildServicePanelScene(engine::Scene& scene) {
     engine::Canvas& canvas = engine::CreateCanvas(scene, "ServicePanelCanvas");
     canvas.Object().AddComponent<TempLevelSet>();
     canvas.Object().AddComponent<ServicePanel>().Build();
-    AddPromotionPlacements(canvas.Object());
+    services::AddPromotionPlacements(canvas.Object());
 }
 
 void ServicePanel::Build() {
@@ -143,8 +145,8 @@ void ServicePanel::Build() {
         engine::CreateUiObject(root, "PanelSubtitle", {0.5f, 1.0f}, {0.0f, -190.0f}, {960.0f, 50.0f});
     Label(subtitle, "developer panel  \xC2\xB7  the live state of every outside service", 34.0f, kMuted);
 
-    const float cardHeight = kRowHeight * static_cast<float>(Row::Count) + 2.0f * kCardPadding;
-    SceneObject& card = engine::CreateUiObject(root, "PanelStatusCard", {0.5f, 1.0f}, {0.0f, kCardTop},
+    const float cardHeight = ROW_HEIGHT * static_cast<float>(Row::Count) + 2.0f * CARD_PADDING;
+    SceneObject& card = engine::CreateUiObject(root, "PanelStatusCard", {0.5f, 1.0f}, {0.0f, CARD_TOP},
                                                {980.0f, cardHeight}, {0.5f, 1.0f});
     UiImage& cardImage = engine::AddImage(card, glm::vec4(1.0f), 40.0f);
     cardImage.shadow.enabled = true;
@@ -152,7 +154,7 @@ void ServicePanel::Build() {
     cardImage.shadow.color = {0.0f, 0.0f, 0.0f, 0.12f};
 
     for (size_t i = 0; i < rows_.size(); ++i) {
-        const float y = -kCardPadding - kRowHeight * (static_cast<float>(i) + 0.5f);
+        const float y = -CARD_PADDING - ROW_HEIGHT * (static_cast<float>(i) + 0.5f);
         const std::string name = "PanelRow" + std::to_string(i);
         SceneObject& dot =
             engine::CreateUiObject(card, name + "Dot", {0.0f, 1.0f}, {48.0f, y}, {26.0f, 26.0f});
@@ -167,12 +169,12 @@ void ServicePanel::Build() {
         rows_[i].value = engine::Handle(valueLabel);
         if (i + 1 < rows_.size()) {
             SceneObject& rule = engine::CreateUiObject(card, name + "Rule", {0.5f, 1.0f},
-                                                       {0.0f, y - kRowHeight / 2.0f}, {920.0f, 3.0f});
+                                                       {0.0f, y - ROW_HEIGHT / 2.0f}, {920.0f, 3.0f});
             engine::AddImage(rule, engine::ColorFromHex("#EEF0F4"));
         }
     }
 
-    const float top = kCardTop - cardHeight - 100.0f;
+    const float top = CARD_TOP - cardHeight - 100.0f;
     const glm::vec2 half{465.0f, 130.0f};
     const float left = -242.0f;
     const float right = 242.0f;
@@ -215,7 +217,7 @@ void ServicePanel::Tell(std::string text) {
 }
 
 void ServicePanel::Buy() {
-    IAPManager* manager = IAPManager::Existing();
+    services::IAPManager* manager = services::IAPManager::Existing();
     if (manager == nullptr) {
         Tell("no store on this platform");
         return;
@@ -223,7 +225,7 @@ void ServicePanel::Buy() {
     const engine::Handle<ServicePanel> self(*this);
     const bool started = manager->BuyProduct(
         0,
-        [self](const purchasing::Product& product) {
+        [self](const services::purchasing::Product& product) {
             if (ServicePanel* panel = self.Get()) {
                 panel->purchaseColor_ = kGood;
                 panel->lastReceipt_ = product.receipt;
@@ -232,11 +234,12 @@ void ServicePanel::Buy() {
                 panel->Tell("purchase completed; its record goes to the game server");
             }
         },
-        [self](purchasing::PurchaseFailureReason reason) {
+        [self](services::purchasing::PurchaseFailureReason reason) {
             if (ServicePanel* panel = self.Get()) {
                 panel->purchaseColor_ = kBad;
-                panel->purchase_ = "failed  \xC2\xB7  " + std::string(purchasing::ReasonName(reason));
-                panel->Tell("purchase failed: " + std::string(purchasing::ReasonName(reason)));
+                panel->purchase_ =
+                    "failed  \xC2\xB7  " + std::string(services::purchasing::ReasonName(reason));
+                panel->Tell("purchase failed: " + std::string(services::purchasing::ReasonName(reason)));
             }
         });
     if (!started) {
@@ -254,7 +257,7 @@ void ServicePanel::Buy() {
 }
 
 void ServicePanel::Restore() {
-    IAPManager* manager = IAPManager::Existing();
+    services::IAPManager* manager = services::IAPManager::Existing();
     if (manager == nullptr) {
         Tell("no store on this platform");
         return;
@@ -302,9 +305,9 @@ void ServicePanel::SetRow(Row row, const std::string& text, glm::vec4 dotColor) 
 }
 
 void ServicePanel::Refresh() {
-    const IRVManager* network = IRVManager::Existing();
+    const services::IRVManager* network = services::IRVManager::Existing();
     SetRow(Row::Network, NetworkText(network), network ? NetworkColor(network->CurrentNetStatus()) : kIdle);
-    const IAPManager* store = IAPManager::Existing();
+    const services::IAPManager* store = services::IAPManager::Existing();
     SetRow(Row::Store, StoreText(store), StoreColor(store));
     SetRow(Row::Purchase, purchase_, purchaseColor_);
     // What the servers received is read from the local host's store: a few times a second is
@@ -326,9 +329,12 @@ void ServicePanel::Refresh() {
         button->SetInteractable(canRestore);
         if (UiImage* face = restoreFace_.Get()) face->color = canRestore ? kRestoreColor : kIdle;
     }
-    SetRow(Row::AgeGate, DescribeAgeGate(),
-           PopupZelGoogleFamiliesPolicy::ShowPopup || PopupZelGoogleFamiliesPolicy::ShutDown ? kGood : kIdle);
-    const GameManager* game = GameManager::Existing();
+    SetRow(
+        Row::AgeGate, services::DescribeAgeGate(),
+        services::PopupZelGoogleFamiliesPolicy::ShowPopup || services::PopupZelGoogleFamiliesPolicy::ShutDown
+            ? kGood
+            : kIdle);
+    const core::GameManager* game = core::GameManager::Existing();
     SetRow(Row::Level,
            game ? "LEVEL " + std::to_string(game->GetLevel() + 1) + "  (saved level " +
                       std::to_string(game->GetLevel()) + ")"

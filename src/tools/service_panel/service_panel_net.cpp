@@ -52,8 +52,8 @@ std::string Answer(const engine::HttpRequestEnd& end) {
 }
 
 bool Offline() {
-    const IRVManager* monitor = IRVManager::Existing();
-    return monitor != nullptr && monitor->CurrentNetStatus() == reachability::Status::Offline;
+    const services::IRVManager* monitor = services::IRVManager::Existing();
+    return monitor != nullptr && monitor->CurrentNetStatus() == services::reachability::Status::Offline;
 }
 
 // The newest request under `path`, if the local host has one.
@@ -72,24 +72,25 @@ std::string SendResume() {
         return "resume command dropped: no address (GameServerURL is not set)";
     // Commands are dropped while the network is known to be down.
     if (Offline()) {
-        NetRequestResume::Request();
+        services::NetRequestResume::Request();
         return "resume command dropped: offline";
     }
-    NetRequestResume::Request();
-    return "resume command #" + std::to_string(WebCommandBase::GenKey) + " sent";
+    services::NetRequestResume::Request();
+    return "resume command #" + std::to_string(services::WebCommandBase::GenKey) + " sent";
 }
 
 std::string SendInAppLog(const std::string& receipt) {
     if (services::Services().logServerUrl.empty())
         return "in-app log dropped: no address (LogServerURL is not set)";
-    GameServerLogManager* logs = engine::Engine::Current().Scenes().FindObjectOfType<GameServerLogManager>();
+    services::GameServerLogManager* logs =
+        engine::Engine::Current().Scenes().FindObjectOfType<services::GameServerLogManager>();
     if (logs == nullptr) return "in-app log dropped: no log manager in this run";
     logs->SendInAppLog("InputIAP_ID", "499", receipt);
     return "in-app log sent";
 }
 
 std::string SendWebhookTest() {
-    AppEventManager* webhook = services::AppEventWebhook();
+    services::AppEventManager* webhook = services::AppEventWebhook();
     if (webhook == nullptr) return "test app event dropped: no address (JandiWebhookURL is not set)";
     services::AppEventParams params;
     params.Set("source", std::string("service panel"));
@@ -123,7 +124,7 @@ std::string GameServerState() {
 }
 
 std::string WebhookState() {
-    const AppEventManager* webhook = services::AppEventWebhook();
+    const services::AppEventManager* webhook = services::AppEventWebhook();
     if (webhook == nullptr) return "off  \xC2\xB7  no JandiWebhookURL set";
     const auto end = NewestEnd(webhook->WebhookUrl());
     if (!end) return "nothing sent yet";
