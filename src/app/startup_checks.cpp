@@ -8,11 +8,8 @@ namespace app {
 
 engine::Result<void> CheckDataTables(const std::filesystem::path& assetsFolder) {
     const engine::DirectoryAssetSource assets(assetsFolder);
-    auto commonValues = assets.LoadData("CommonValueDB");
-    if (!commonValues) return engine::Error{commonValues.error()};
-    auto parsed = core::CommonValue::Parse(*commonValues, "CommonValueDB.json");
-    if (!parsed) return engine::Error{parsed.error()};
-    if (auto playable = parsed->CheckPlayable("CommonValueDB.json"); !playable) return playable;
+    if (auto commonValues = core::CommonValue::LoadPlayable(assets); !commonValues)
+        return engine::Error{commonValues.error()};
     if (auto tables = track::LoadLevelTables(assetsFolder); !tables) {
         return engine::Error{tables.error()};
     }

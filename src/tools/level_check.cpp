@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <new>
-#include <sstream>
+#include <ostream>
 #include <string>
 
 #include "core/config/common_value.h"
 #include "engine/base/random.h"
+#include "engine/platform/assets.h"
 #include "track/level_bounds.h"
 #include "track/obstacle_table.h"
 #include "track/recording_track_layer.h"
@@ -39,17 +39,14 @@ struct CommonValues {
 // stand; a file that is there must be one the game itself would start with.
 engine::Result<CommonValues> ReadCommonValues(const std::filesystem::path& assetsDir) {
     CommonValues values;
-    std::ifstream in(assetsDir / "data" / "CommonValueDB.json", std::ios::binary);
-    if (!in) {
+    const engine::DirectoryAssetSource assets(assetsDir);
+    std::error_code missing;
+    if (!std::filesystem::exists(assets.DataPath("CommonValueDB"), missing)) {
         values.source = "defaults, no CommonValueDB.json";
         return values;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto table = core::CommonValue::Parse(text.str(), "CommonValueDB.json");
+    auto table = core::CommonValue::LoadPlayable(assets);
     if (!table) return engine::Error{table.error()};
-    if (auto playable = table->CheckPlayable("CommonValueDB.json"); !playable)
-        return engine::Error{playable.error()};
     values.source = "CommonValueDB.json";
     values.jewelProp = table->GetCommonValue("jewelProp");
     values.groundInsertProp = table->GetCommonValue("groundInsertProp");

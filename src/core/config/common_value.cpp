@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/json_text.h"
+#include "engine/platform/assets.h"
 
 namespace core {
 
@@ -136,6 +137,16 @@ engine::Result<CommonValue> CommonValue::Parse(std::string_view text, std::strin
         }
         table.dataArray.push_back({key->get<std::string>(), static_cast<float>(value)});
     }
+    return table;
+}
+
+engine::Result<CommonValue> CommonValue::LoadPlayable(const engine::AssetSource& assets) {
+    constexpr std::string_view FILE_NAME = "CommonValueDB.json";
+    auto text = assets.LoadData("CommonValueDB");
+    if (!text) return engine::Error{text.error()};
+    auto table = Parse(*text, FILE_NAME);
+    if (!table) return table;
+    if (auto playable = table->CheckPlayable(FILE_NAME); !playable) return engine::Error{playable.error()};
     return table;
 }
 

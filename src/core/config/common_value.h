@@ -7,6 +7,10 @@
 
 #include "engine/base/result.h"
 
+namespace engine {
+class AssetSource;
+}  // namespace engine
+
 namespace core {
 
 // One named tuning number.
@@ -37,6 +41,10 @@ struct CommonValue {
     // (speeds above 0, probabilities 0 to 1, prices and times not negative). The error names
     // `fileName`, the row and the field. Start-up runs this on the shipped table.
     engine::Result<void> CheckPlayable(std::string_view fileName) const;
+
+    // The shipped table as the game loads it: the "CommonValueDB" data asset, parsed and checked
+    // playable. Start-up and the developer tools that reason about the shipped numbers read it here.
+    static engine::Result<CommonValue> LoadPlayable(const engine::AssetSource& assets);
 };
 
 // One key the game reads from "CommonValueDB" and the values it can play with.

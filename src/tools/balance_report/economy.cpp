@@ -1,13 +1,12 @@
 #include "tools/balance_report/economy.h"
 
 #include <algorithm>
-#include <fstream>
 #include <numeric>
 #include <optional>
 #include <set>
-#include <sstream>
 
 #include "core/config/common_value.h"
+#include "engine/platform/assets.h"
 #include "runner/shop/shop_rules.h"
 
 namespace tools::balance_report {
@@ -65,15 +64,8 @@ double ShopPrices::AllSkinsCost() const {
 }
 
 engine::Result<ShopPrices> ReadShopPrices(const std::filesystem::path& assetsDir) {
-    const std::filesystem::path file = assetsDir / "data" / "CommonValueDB.json";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return engine::Error{"cannot read " + file.string()};
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto table = core::CommonValue::Parse(text.str(), "CommonValueDB.json");
+    auto table = core::CommonValue::LoadPlayable(engine::DirectoryAssetSource(assetsDir));
     if (!table) return engine::Error{table.error()};
-    if (auto playable = table->CheckPlayable("CommonValueDB.json"); !playable)
-        return engine::Error{playable.error()};
     ShopPrices prices;
     prices.pagePrices = {table->GetCommonValue("skinPrice1"), table->GetCommonValue("skinPrice2")};
     prices.slotsPerPage = runner::shop::SLOTS_PER_PAGE;
